@@ -1,0 +1,3 @@
+#include "lustrine/hooks/loader/LSStartup.h"
+
+extern "C" void LSStartup() {}

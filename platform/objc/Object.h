@@ -75,8 +75,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    Class isa() const { return m_isa.load(std::memory_order_relaxed); }
-    void setIsa(Class cls) { m_isa.store(cls, std::memory_order_relaxed); }
+    Class isa() const { return m_isa; }
+    /// Set while the object is made, before any other thread can see it.
+    void setIsa(Class cls) { m_isa = cls; }
 
     void retain() const;
     void release() const;
@@ -120,7 +121,7 @@ private:
     static constexpr int32_t kImmortal = 0x40000000;
     void destroy() const;
 
-    std::atomic<Class> m_isa{nullptr};
+    Class m_isa = nullptr;
     mutable std::atomic<int32_t> m_refs{1};
     mutable std::atomic<SideTable*> m_side{nullptr};
 };

@@ -470,6 +470,10 @@ public:
     explicit operator bool() const { return m_filled; }
     /// The implementation to run now (null when the slot is empty).
     const Imp* current() const;
+    const Imp* currentFast() const {
+        if (m_own) [[likely]] return &m_own;
+        return current();
+    }
     void fill(const Imp& own, Class inheritedFrom, SEL sel);
 
 private:
@@ -489,8 +493,8 @@ public:
 
     template <class... B>
     R operator()(const Object* self, SEL cmd, B&&... args) const {
-        const Imp* imp = current();
-        if (!imp || !self) return R();
+        const Imp* imp = currentFast();
+        if (!imp || !self) [[unlikely]] return R();
         return invokeImp<R>(*imp, const_cast<Object*>(self), cmd, static_cast<A>(std::forward<B>(args))...);
     }
 };

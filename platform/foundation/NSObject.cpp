@@ -1,5 +1,6 @@
 // The root class's methods and key-value coding.
 
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
 
 #include <cstdio>
@@ -17,6 +18,13 @@ bool Root_isMemberOfClass(NSObject* self, SEL, Class cls) { return objc::object_
 bool Root_respondsToSelector(NSObject* self, SEL, SEL sel) { return objc::lookupImp(self->isa(), sel) != nullptr; }
 Strong<NSObject> Root_copy(NSObject* self, SEL) { return Strong<NSObject>(self); }
 Strong<NSObject> Root_init(NSObject* self, SEL) { return Strong<NSObject>(self); }
+Strong<NSString> Root_description(NSObject* self, SEL) {
+    // A class object describes itself by its name, an instance as "<Name: 0x…>".
+    if (objc::class_isMetaClass(self->isa())) return NSString::make(objc::class_getName(static_cast<Class>(self)));
+    char buf[32];
+    snprintf(buf, sizeof buf, "%p", static_cast<const void*>(self));
+    return NSString::make(std::string("<") + objc::class_getName(self->isa()) + ": " + buf + ">");
+}
 Strong<NSObject> Root_new(NSObject* self, SEL) {
     // +new on a class object: a fresh instance, initialised.
     if (!objc::class_isMetaClass(self->isa())) return nullptr;
@@ -52,11 +60,14 @@ void setupRootClass(Class cls) {
     class_addMethod(cls, SEL_("respondsToSelector:"), &Root_respondsToSelector);
     class_addMethod(cls, SEL_("copy"), &Root_copy);
     class_addMethod(cls, SEL_("init"), &Root_init);
+    class_addMethod(cls, SEL_("description"), &Root_description);
+    class_addMethod(cls, SEL_("debugDescription"), &Root_description);
     class_addMethod(cls, SEL_("new"), &Root_new);
 }
 
 } // namespace objc
 
+Strong<NSString> objc::Object::description() const { return objc::send<Strong<NSString>>(this, SEL_("description")); }
 NSUInteger objc::Object::hash() const { return objc::send<NSUInteger>(this, SEL_("hash")); }
 bool objc::Object::isEqual(const Object* other) const {
     if (this == other) return true;

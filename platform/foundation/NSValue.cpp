@@ -1,5 +1,7 @@
 #include "platform/foundation/NSValue.h"
 
+#include "platform/foundation/NSString.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,8 @@ bool NSValue::getValue(void* out, size_t size, const std::string& encoding) cons
     return true;
 }
 
+static Strong<NSString> NSValue_description(NSValue* self, SEL);
+
 static bool NSValue_isEqual(NSValue* self, SEL, NSObject* other) {
     auto* o = dynamic_cast<NSValue*>(other);
     if (!o) return false;
@@ -30,6 +34,7 @@ static bool NSValue_isEqual(NSValue* self, SEL, NSObject* other) {
 
 OBJC_CLASS_IMPL(NSValue, NSObject) {
     objc::class_addMethod(cls, SEL_("isEqual:"), &NSValue_isEqual);
+    objc::class_addMethod(cls, SEL_("description"), &NSValue_description);
 }
 
 Strong<NSNumber> NSNumber::numberWithBool(bool v) {
@@ -136,7 +141,33 @@ std::string NSNumber::stringValueStd() const {
     }
 }
 
-OBJC_CLASS_IMPL(NSNumber, NSValue) {}
+Strong<NSString> NSNumber::stringValue() const { return NSString::make(stringValueStd()); }
+
+static Strong<NSString> NSNumber_description(NSNumber* self, SEL) { return self->stringValue(); }
+
+static NSUInteger NSNumber_hash(NSNumber* self, SEL) {
+    // Equal numbers hash alike whatever their kind: 1, 1.0 and YES share a hash.
+    double d = self->doubleValue();
+    if (d == std::floor(d) && std::fabs(d) < 9.2e18) return static_cast<NSUInteger>(self->longLongValue());
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return static_cast<NSUInteger>(bits ^ (bits >> 29));
+}
+
+static Strong<NSString> NSValue_description(NSValue* self, SEL) {
+    std::string hex;
+    char b[4];
+    for (unsigned char c : self->bytes()) {
+        snprintf(b, sizeof b, "%02x", c);
+        hex += b;
+    }
+    return NSString::make("<" + hex + ">");
+}
+
+OBJC_CLASS_IMPL(NSNumber, NSValue) {
+    objc::class_addMethod(cls, SEL_("description"), &NSNumber_description);
+    objc::class_addMethod(cls, SEL_("hash"), &NSNumber_hash);
+}
 
 namespace objc {
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 /// A boxed struct: bytes with the type encoding they were made from.
+class NSString;
+
 class NSValue : public NSObject {
     OBJC_CLASS(NSValue)
 public:
@@ -59,6 +61,8 @@ public:
     int compare(const NSNumber* other) const;
     /// "1", "0.5", "true"-less: booleans print as 1 or 0, as NSNumber does.
     std::string stringValueStd() const;
+    /// The same text as an NSString (also the number's description).
+    Strong<NSString> stringValue() const;
 
 private:
     Kind m_kind = Kind::Int;

@@ -153,6 +153,14 @@ public:
     T& operator*() const { return *m_ptr; }
     operator T*() const { return m_ptr; }
     explicit operator bool() const { return m_ptr != nullptr; }
+    /// Iterates the collection it holds: `for (auto& x : dict->allKeys())` keeps
+    /// the temporary reference alive for the whole loop, where dereferencing it
+    /// (`*dict->allKeys()`) would not.
+    template <class U = T>
+    auto begin() const -> decltype(std::declval<U&>().begin()) { return m_ptr->begin(); }
+    template <class U = T>
+    auto end() const -> decltype(std::declval<U&>().end()) { return m_ptr->end(); }
+
     /// Gives up the reference without releasing it.
     T* leak() { return std::exchange(m_ptr, nullptr); }
     void reset() { Strong().swap(*this); }

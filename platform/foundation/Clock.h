@@ -1,0 +1,88 @@
+#pragma once
+// The platform clock and the main run loop behind every timed thing: the
+// main queue, dispatch_after, NSTimer, dispatch timer sources, display links
+// and performSelector:afterDelay:.
+//
+// Programs run on the real clock. Tests switch to a virtual clock first
+// (LSPlatformUseVirtualClock); then time stands still until the test advances
+// it, and everything that falls due runs in time order, on the calling (main)
+// thread for main-queue work.
+//
+// How tests pump:
+// - LSPlatformDrainMainQueue() runs pending main-queue work without moving time.
+// - LSPlatformAdvanceClock(s) moves virtual time forward by s seconds, firing
+//   each due item with the clock set to its fire time.
+// - LSPlatformRunMainLoopUntil(pred, maxRealSeconds) waits for background work
+//   (threads, network) that reports back on the main queue.
+
+#include <cstdint>
+#include <functional>
+
+using CFTimeInterval = double;
+
+/// Seconds on the platform clock: monotonic, the same time base as
+/// dispatch_time, timers and display links. Under the virtual clock it starts
+/// at kLSVirtualClockStart and moves only when a test advances it.
+CFTimeInterval CACurrentMediaTime();
+
+/// Where virtual media time starts.
+inline constexpr CFTimeInterval kLSVirtualClockStart = 1000.0;
+/// The wall-clock time (seconds since 1970) that virtual time starts at:
+/// 2025-01-01 00:00:00 UTC.
+inline constexpr double kLSVirtualWallClockStart = 1735689600.0;
+
+/// Switches to the virtual clock (tests call it first). Media time becomes
+/// kLSVirtualClockStart; work already scheduled keeps its remaining delay.
+/// The wall clock (LSPlatformWallClock in NSDate.h) then reads
+/// kLSVirtualWallClockStart plus the virtual time that has passed. The
+/// calling thread becomes the main thread.
+void LSPlatformUseVirtualClock();
+bool LSPlatformClockIsVirtual();
+
+/// Virtual clock only: moves time forward by `seconds`, running every item that
+/// falls due on the way in time order (same fire time: the order it was
+/// scheduled), with the clock set to that item's fire time while it runs.
+/// Items scheduled meanwhile that fall inside the window run too, and the main
+/// queue is drained before each item and at the end. Work due on other queues
+/// is handed to them when time reaches it. Call on the main thread.
+void LSPlatformAdvanceClock(double seconds);
+
+/// Runs every pending main-queue block on the calling (main) thread, including
+/// blocks enqueued meanwhile, without moving time. Stops after 100000 blocks
+/// so that a block that re-posts itself cannot hang a test. Answers how many
+/// ran.
+size_t LSPlatformDrainMainQueue();
+
+/// Runs the main loop on the real clock for `seconds` of real time (programs).
+/// Under the virtual clock it only drains the main queue as blocks arrive.
+void LSPlatformRunMainLoop(double seconds);
+/// Runs the main loop until LSPlatformStopMainLoop is called.
+void LSPlatformRunMainLoopForever();
+void LSPlatformStopMainLoop();
+/// Runs the main loop until `predicate` holds (checked after each turn) or
+/// `maxRealSeconds` of real time have passed; answers whether it holds. Under
+/// the virtual clock time does not move: only main-queue work runs.
+bool LSPlatformRunMainLoopUntil(const std::function<bool()>& predicate, double maxRealSeconds);
+
+/// Whether the caller runs on the main thread: the thread that loaded the
+/// platform, or the one that last claimed it through the calls above.
+bool LSPlatformIsMainThread();
+
+/// A callback that the main loop runs once per frame: the scheduling
+/// primitive under CADisplayLink. The argument is the frame's timestamp
+/// (media time of the tick).
+using LSFrameCallback = std::function<void(CFTimeInterval timestamp)>;
+using LSFrameCallbackHandle = uint64_t;
+/// Default frame rate of the main screen.
+inline constexpr int kLSMaximumFramesPerSecond = 60;
+
+/// Ticks `callback` on the main thread every 1/fps seconds of clock time,
+/// first one frame from now. fps <= 0 or above the maximum means the maximum.
+/// The callback may remove its own handle.
+LSFrameCallbackHandle LSPlatformAddFrameCallback(LSFrameCallback callback, int framesPerSecond);
+/// Stops the ticks; the callback is destroyed. Unknown handles are ignored.
+void LSPlatformRemoveFrameCallback(LSFrameCallbackHandle handle);
+/// A paused callback keeps its cadence but is not called.
+void LSPlatformSetFrameCallbackPaused(LSFrameCallbackHandle handle, bool paused);
+/// Changes the rate; the next tick comes one new frame from now.
+void LSPlatformSetFrameCallbackRate(LSFrameCallbackHandle handle, int framesPerSecond);

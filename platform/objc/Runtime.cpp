@@ -288,6 +288,15 @@ void raiseUnrecognizedSelector(const Object* self, SEL sel) {
                                                        (isClass ? "class " : "instance ") + buf);
 }
 
+void checkSignatureSlow(const Object* self, SEL sel, const Imp& imp, const std::type_info& wanted) {
+    if (*imp.sig != wanted) raiseBadSignature(self, sel, imp, wanted);
+}
+
+void Imp::checkSelfSlow(Object* self) const {
+    if (!acceptsSelf(self)) raiseTypeMismatch("receiver", types);
+    checkedClass.store(self->isa(), std::memory_order_relaxed);
+}
+
 void raiseBadSignature(const Object* self, SEL sel, const Imp& imp, const std::type_info& wanted) {
     NSException::raise(NSInvalidArgumentException, std::string("-[") + class_getName(self ? self->isa() : nullptr) + " " +
                                                        sel_getName(sel) + "] called with signature " + wanted.name() +

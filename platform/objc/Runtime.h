@@ -209,11 +209,9 @@ struct Imp {
     explicit operator bool() const { return raw != nullptr; }
     /// Raises unless `self` may be passed to this implementation.
     void checkSelf(Object* self) const {
-        Class cls = self->isa();
-        if (checkedClass.load(std::memory_order_relaxed) == cls) [[likely]] return;
-        if (!acceptsSelf(self)) raiseTypeMismatch("receiver", types);
-        checkedClass.store(cls, std::memory_order_relaxed);
+        if (checkedClass.load(std::memory_order_relaxed) != self->isa()) [[unlikely]] checkSelfSlow(self);
     }
+    [[gnu::noinline]] void checkSelfSlow(Object* self) const;
 };
 
 /// The receiver as the implementation's own type; `checkSelf` has vouched for it.
@@ -380,6 +378,9 @@ inline const Imp* lookupImp(Class cls, SEL sel) {
 
 [[noreturn]] void raiseUnrecognizedSelector(const Object* self, SEL sel);
 [[noreturn]] void raiseBadSignature(const Object* self, SEL sel, const Imp& imp, const std::type_info& wanted);
+/// The same signature may have two type_info objects (one per library);
+/// compares them by name and raises when they really differ.
+[[gnu::noinline]] void checkSignatureSlow(const Object* self, SEL sel, const Imp& imp, const std::type_info& wanted);
 
 /// Forwarding for a selector the class doesn't implement: the target that
 /// `forwardingTargetForSelector:` names, or null when the class swallows the
@@ -390,7 +391,7 @@ template <class R, class... A>
 inline R invokeImp(const Imp& imp, Object* self, SEL sel, A&&... args) {
     using NR = Norm_t<R>;
     using Sig = NR(Norm_t<A>...);
-    if (imp.sig != &typeid(Sig) && *imp.sig != typeid(Sig)) [[unlikely]] raiseBadSignature(self, sel, imp, typeid(Sig));
+    if (imp.sig != &typeid(Sig)) [[unlikely]] checkSignatureSlow(self, sel, imp, typeid(Sig));
     imp.checkSelf(self);
     auto inv = reinterpret_cast<NR (*)(RawFn, Object*, SEL, Norm_t<A>...)>(imp.invoker);
     if constexpr (std::is_void_v<R>) inv(imp.raw, self, sel, toNorm(std::forward<A>(args))...);

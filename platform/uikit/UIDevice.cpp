@@ -1,0 +1,32 @@
+#include "platform/uikit/UIDevice.h"
+
+namespace {
+Strong<NSString> Device_systemVersion(UIDevice* self, SEL) { return NSString::make(self->m_systemVersion); }
+Strong<NSString> Device_systemName(UIDevice* self, SEL) { return NSString::make(self->systemName()); }
+Strong<NSString> Device_model(UIDevice* self, SEL) { return NSString::make(self->model()); }
+NSUUID* Device_identifierForVendor(UIDevice* self, SEL) { return self->m_identifierForVendor.get(); }
+float Device_batteryLevel(UIDevice* self, SEL) { return self->batteryLevel(); }
+NSInteger Device_batteryState(UIDevice* self, SEL) { return self->batteryState(); }
+NSInteger Device_idiom(UIDevice* self, SEL) { return self->userInterfaceIdiom(); }
+UIDevice* Device_current(NSObject*, SEL) { return UIDevice::currentDevice(); }
+} // namespace
+
+OBJC_CLASS_IMPL(UIDevice, NSObject) {
+    objc::class_addMethod(cls, SEL_("systemVersion"), &Device_systemVersion);
+    objc::class_addMethod(cls, SEL_("systemName"), &Device_systemName);
+    objc::class_addMethod(cls, SEL_("model"), &Device_model);
+    objc::class_addMethod(cls, SEL_("identifierForVendor"), &Device_identifierForVendor);
+    objc::class_addMethod(cls, SEL_("batteryLevel"), &Device_batteryLevel);
+    objc::class_addMethod(cls, SEL_("batteryState"), &Device_batteryState);
+    objc::class_addMethod(cls, SEL_("userInterfaceIdiom"), &Device_idiom);
+    objc::class_addMethod(objc::object_getClass(cls), SEL_("currentDevice"), &Device_current);
+}
+
+UIDevice* UIDevice::currentDevice() {
+    static UIDevice* s_device = [] {
+        auto* d = new UIDevice();
+        d->makeImmortal();
+        return d;
+    }();
+    return s_device;
+}

@@ -1,0 +1,99 @@
+#include "platform/uikit/UIWindow.h"
+
+#include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIScreen.h"
+
+namespace {
+
+LSRootViewControllerInstaller& installer() {
+    static LSRootViewControllerInstaller s_installer;
+    return s_installer;
+}
+
+Strong<UIView> Window_initWithFrame(UIWindow* self, SEL cmd, CGRect frame) {
+    Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIWindow::class_(), cmd, frame);
+    self->layer()->setHidden(true);
+    if (!self->m_windowScene.lock()) self->setWindowScene(UIApplication::sharedApplication()->mainScene());
+    return v;
+}
+
+Strong<UIWindow> Window_initWithWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
+    objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), UIScreen::mainScreen()->bounds());
+    if (scene) self->setWindowScene(scene);
+    return Strong<UIWindow>(self);
+}
+
+void Window_setWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
+    Strong<UIWindowScene> old = self->m_windowScene.lock();
+    if (old.get() == scene) return;
+    if (old) old->detachWindow(self);
+    self->m_windowScene = scene;
+    if (scene) scene->attachWindow(self);
+}
+
+UIWindowScene* Window_windowScene(UIWindow* self, SEL) { return self->windowScene(); }
+UIResponder* Window_rootViewController(UIWindow* self, SEL) { return self->m_rootViewController.get(); }
+void Window_setRootViewController(UIWindow* self, SEL, UIResponder* controller) {
+    Strong<UIResponder> previous = self->m_rootViewController;
+    self->m_rootViewController = controller;
+    if (installer()) installer()(self, previous.get(), controller);
+}
+
+void Window_makeKeyAndVisible(UIWindow* self, SEL) {
+    self->setHidden(false);
+    self->makeKeyWindow();
+    self->setNeedsLayout();
+}
+
+void Window_makeKeyWindow(UIWindow* self, SEL) {
+    UIApplication* app = UIApplication::sharedApplication();
+    Strong<UIWindow> old(app->keyWindow());
+    if (old.get() == self) return;
+    if (old) old->resignKeyWindow();
+    app->setKeyWindow(self);
+    self->becomeKeyWindow();
+}
+
+void Window_noop(UIWindow*, SEL) {}
+bool Window_isKeyWindow(UIWindow* self, SEL) { return UIApplication::sharedApplication()->keyWindow() == self; }
+UIWindow* Window_window(UIWindow* self, SEL) { return self; }
+UIResponder* Window_nextResponder(UIWindow* self, SEL) {
+    if (UIWindowScene* s = self->windowScene()) return s;
+    return UIApplication::sharedApplication();
+}
+
+} // namespace
+
+OBJC_CLASS_IMPL(UIWindow, UIView) {
+    objc::class_addMethod(cls, SEL_("initWithFrame:"), &Window_initWithFrame);
+    objc::class_addMethod(cls, SEL_("initWithWindowScene:"), &Window_initWithWindowScene);
+    objc::class_addMethod(cls, SEL_("setWindowScene:"), &Window_setWindowScene);
+    objc::class_addMethod(cls, SEL_("windowScene"), &Window_windowScene);
+    objc::class_addMethod(cls, SEL_("rootViewController"), &Window_rootViewController);
+    objc::class_addMethod(cls, SEL_("setRootViewController:"), &Window_setRootViewController);
+    objc::class_addMethod(cls, SEL_("makeKeyAndVisible"), &Window_makeKeyAndVisible);
+    objc::class_addMethod(cls, SEL_("makeKeyWindow"), &Window_makeKeyWindow);
+    objc::class_addMethod(cls, SEL_("becomeKeyWindow"), &Window_noop);
+    objc::class_addMethod(cls, SEL_("resignKeyWindow"), &Window_noop);
+    objc::class_addMethod(cls, SEL_("isKeyWindow"), &Window_isKeyWindow);
+    objc::class_addMethod(cls, SEL_("window"), &Window_window);
+    objc::class_addMethod(cls, SEL_("nextResponder"), &Window_nextResponder);
+    objc::class_addIvar(cls, "_rootViewController", &UIWindow::m_rootViewController);
+}
+
+UIWindow::~UIWindow() {
+    if (Strong<UIWindowScene> s = m_windowScene.lock()) s->detachWindow(this);
+}
+
+Strong<UIWindow> UIWindow::makeWithScene(UIWindowScene* scene) {
+    Strong<NSObject> obj = objc::class_createInstance(UIWindow::class_());
+    return objc::send<Strong<UIWindow>>(obj.get(), SEL_("initWithWindowScene:"), scene);
+}
+
+Strong<UIWindow> UIWindow::makeFullScreen() { return makeWithScene(UIApplication::sharedApplication()->mainScene()); }
+
+UIWindowScene* UIWindow::windowScene() const { return m_windowScene.lock().get(); }
+
+UIScreen* UIWindow::screen() const { return UIScreen::mainScreen(); }
+
+void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer_) { installer() = std::move(installer_); }

@@ -1,0 +1,3 @@
+#pragma once
+// UITabBarAppearance lives with the other bar appearances.
+#include "platform/uikit/UIBarAppearance.h"

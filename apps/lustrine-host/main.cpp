@@ -1,0 +1,325 @@
+// lustrine-host: starts the host app with the extension and writes its
+// screens as PNG files.
+//
+//   lustrine-host shots [--out DIR] [--container DIR] [--theme PATH]
+//                       [--no-extension] [--light-only | --dark-only] [--scale N]
+//   lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]
+//                       [--theme PATH] [--no-extension] [--scale N]
+//   lustrine-host list
+//
+// Exit codes: 0 done, 1 the host or a file failed, 2 bad input.
+#include "apps/lustrine-host/HostShots.h"
+
+#include "host/launcher/HostLauncher.h"
+#include "host/launcher/HostScreens.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+/// A restart re-runs the program; this many in a row means the extension
+/// keeps asking, and the runner stops instead of looping.
+constexpr int kMaxRestarts = 3;
+constexpr const char* kRestartCountVariable = "LUSTRINE_HOST_RESTARTS";
+/// Tells a restarted run that the container is the temporary one its first
+/// run made, so that the last run removes it.
+constexpr const char* kTemporaryContainerVariable = "LUSTRINE_HOST_TEMP_CONTAINER";
+
+/// The temporary container this run removes at the end; empty when the user
+/// chose the container.
+std::string g_temporaryContainer;
+
+void removeTemporaryContainer() {
+    if (g_temporaryContainer.empty()) return;
+    std::error_code ec;
+    fs::remove_all(g_temporaryContainer, ec);
+    g_temporaryContainer.clear();
+}
+
+struct Arguments {
+    std::string command;
+    std::string screen;
+    std::string out;
+    std::string container;
+    std::string theme;
+    bool noExtension = false;
+    bool lightOnly = false;
+    bool darkOnly = false;
+    bool dark = false;
+    double scale = 3;
+};
+
+void printUsage(std::FILE* to) {
+    std::fputs(
+        "usage:\n"
+        "  lustrine-host shots [--out DIR] [--container DIR] [--theme PATH]\n"
+        "                      [--no-extension] [--light-only | --dark-only] [--scale N]\n"
+        "      renders every main screen in light and dark into DIR (default out/shots)\n"
+        "      and writes DIR/index.html showing them side by side\n"
+        "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
+        "                      [--theme PATH] [--no-extension] [--scale N]\n"
+        "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
+        "  lustrine-host list\n"
+        "      prints the screen names\n"
+        "Without --container the host runs in a temporary container that is removed\n"
+        "at the end.\n",
+        to);
+}
+
+void printScreenList(std::FILE* to) {
+    for (const HostScreenInfo& s : HostScreenCatalog()) {
+        std::fprintf(to, "%-18s %s%s\n", s.name.c_str(), s.title.c_str(),
+                     s.available ? "" : " (not available in this build yet)");
+    }
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "lustrine-host: %s\n", message.c_str());
+    printUsage(stderr);
+    return kExitUsage;
+}
+
+/// Parses argv into `args`; answers an exit code when the input is bad.
+std::optional<int> parse(int argc, char** argv, Arguments& args) {
+    if (argc < 2) return usageError("no command given");
+    args.command = argv[1];
+    if (args.command == "-h" || args.command == "--help" || args.command == "help") {
+        printUsage(stdout);
+        std::exit(0);
+    }
+    if (args.command != "shots" && args.command != "screen" && args.command != "list")
+        return usageError("unknown command '" + args.command + "'");
+
+    std::vector<std::string> rest(argv + 2, argv + argc);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= rest.size()) return false;
+            into = rest[++i];
+            return true;
+        };
+        if (a == "--out" || a == "--container" || a == "--theme" || a == "--scale") {
+            std::string v;
+            if (!value(v)) return usageError(a + " needs a value");
+            if (a == "--out") args.out = v;
+            else if (a == "--container") args.container = v;
+            else if (a == "--theme") args.theme = v;
+            else {
+                char* end = nullptr;
+                args.scale = std::strtod(v.c_str(), &end);
+                if (end == v.c_str() || *end != '\0' || !(args.scale > 0) || args.scale > 4)
+                    return usageError("--scale takes a number above 0 and at most 4, not '" + v + "'");
+            }
+        } else if (a == "--no-extension") {
+            args.noExtension = true;
+        } else if (a == "--light-only" && args.command == "shots") {
+            args.lightOnly = true;
+        } else if (a == "--dark-only" && args.command == "shots") {
+            args.darkOnly = true;
+        } else if (a == "--dark" && args.command == "screen") {
+            args.dark = true;
+        } else if (args.command == "screen" && args.screen.empty() && !a.starts_with("-")) {
+            args.screen = a;
+        } else {
+            return usageError("unexpected argument '" + a + "' for " + args.command);
+        }
+    }
+    if (args.lightOnly && args.darkOnly) return usageError("--light-only and --dark-only exclude each other");
+    if (args.command == "screen" && args.screen.empty()) return usageError("screen needs a screen name");
+    return std::nullopt;
+}
+
+/// Checks the theme package and says what happens to it. Answers an exit
+/// code when the file is missing.
+std::optional<int> checkTheme(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        std::fprintf(stderr, "lustrine-host: theme package not found: %s\n", path.c_str());
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+/// Imports and activates the theme package once the host is up.
+void applyTheme(const std::string& path) {
+    if (path.empty()) return;
+    std::printf("theme %s: theme import is not available in this build; rendering the host's own look\n",
+                path.c_str());
+}
+
+/// Runs the program again in the same container without the theme (it is
+/// already in the container): the user starting the host again after the
+/// extension ended it.
+[[noreturn]] void restart(int argc, char** argv, const std::string& container, int exitCode) {
+    const char* countText = std::getenv(kRestartCountVariable);
+    int count = countText ? std::atoi(countText) : 0;
+    if (count >= kMaxRestarts) {
+        std::fprintf(stderr, "lustrine-host: the host asked to exit %d times in a row; stopping\n", count + 1);
+        removeTemporaryContainer();
+        std::exit(kExitFailure);
+    }
+    std::printf("the host asked to exit (code %d); starting it again in %s\n", exitCode, container.c_str());
+    std::fflush(stdout);
+    setenv(kRestartCountVariable, std::to_string(count + 1).c_str(), 1);
+    if (!g_temporaryContainer.empty()) setenv(kTemporaryContainerVariable, container.c_str(), 1);
+
+    std::vector<std::string> again{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--container" || a == "--theme") && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        again.push_back(a);
+    }
+    again.push_back("--container");
+    again.push_back(container);
+    std::vector<char*> raw;
+    for (auto& s : again) raw.push_back(s.data());
+    raw.push_back(nullptr);
+    execv("/proc/self/exe", raw.data());
+    std::fprintf(stderr, "lustrine-host: could not start the host again\n");
+    std::exit(kExitFailure);
+}
+
+/// After each step: a recorded exit request restarts the host.
+void restartIfAsked(int argc, char** argv, const HostLaunchResult& host) {
+    HostExitRequest request = HostPendingExitRequest();
+    if (request.requested) restart(argc, argv, host.containerRoot, request.code);
+}
+
+std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance appearance) {
+    HostLaunchOptions options;
+    options.containerRoot = args.container;
+    options.loadExtension = !args.noExtension;
+    options.appearance = appearance;
+    HostInstallExitRecorder();
+    HostLaunchResult host = HostLaunch(options);
+    const char* temporary = std::getenv(kTemporaryContainerVariable);
+    if (args.container.empty() || (temporary && args.container == temporary)) g_temporaryContainer = host.containerRoot;
+    if (!host) {
+        std::fprintf(stderr, "lustrine-host: %s\n", host.error.c_str());
+        return std::nullopt;
+    }
+    std::printf("host started in %s%s\n", host.containerRoot.c_str(),
+                host.extensionPath.empty() ? " without the extension"
+                                           : (" with the extension " + host.extensionPath).c_str());
+    return host;
+}
+
+int runShots(int argc, char** argv, const Arguments& args) {
+    if (auto code = checkTheme(args.theme)) return *code;
+    std::vector<HostAppearance> appearances;
+    if (!args.darkOnly) appearances.push_back(HostAppearance::Light);
+    if (!args.lightOnly) appearances.push_back(HostAppearance::Dark);
+
+    auto host = launch(args, appearances.front());
+    if (!host) return kExitFailure;
+    restartIfAsked(argc, argv, *host);
+    applyTheme(args.theme);
+    restartIfAsked(argc, argv, *host);
+
+    HostShotSet set;
+    set.folder = args.out.empty() ? "out/shots" : args.out;
+    set.scale = args.scale;
+    std::error_code ec;
+    fs::create_directories(set.folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "lustrine-host: cannot make the folder %s: %s\n", set.folder.c_str(), ec.message().c_str());
+        return kExitFailure;
+    }
+
+    for (const HostScreenInfo& screen : HostScreenCatalog()) {
+        HostShotRow row{screen.name, screen.title, {}, {}, !screen.available};
+        if (!screen.available) {
+            std::printf("skipping %s: not available in this build yet\n", screen.name.c_str());
+            set.rows.push_back(row);
+            continue;
+        }
+        for (HostAppearance appearance : appearances) {
+            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
+            std::printf("rendering %s (%s)… ", screen.name.c_str(), look);
+            std::fflush(stdout);
+            std::string file = screen.name + "-" + look + ".png";
+            std::string error;
+            if (!HostRenderScreen(screen.name, appearance, (fs::path(set.folder) / file).string(), set.scale, &error)) {
+                std::printf("failed\n");
+                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+                return kExitFailure;
+            }
+            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
+            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
+            restartIfAsked(argc, argv, *host);
+        }
+        set.rows.push_back(row);
+    }
+
+    std::string error;
+    std::string index = (fs::path(set.folder) / "index.html").string();
+    if (!HostWriteShotIndex(set, index, &error)) {
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("wrote %s\n", index.c_str());
+    std::printf("screenshots are in %s (open index.html to see them side by side)\n",
+                fs::absolute(set.folder).lexically_normal().c_str());
+    return 0;
+}
+
+int runScreen(int argc, char** argv, const Arguments& args) {
+    const HostScreenInfo* screen = HostFindScreen(args.screen);
+    if (!screen) {
+        std::fprintf(stderr, "lustrine-host: unknown screen '%s'; the screens are:\n", args.screen.c_str());
+        printScreenList(stderr);
+        return kExitUsage;
+    }
+    if (!screen->available) {
+        std::fprintf(stderr, "lustrine-host: the screen '%s' is not available in this build yet\n", args.screen.c_str());
+        return kExitUsage;
+    }
+    if (auto code = checkTheme(args.theme)) return *code;
+    HostAppearance appearance = args.dark ? HostAppearance::Dark : HostAppearance::Light;
+    auto host = launch(args, appearance);
+    if (!host) return kExitFailure;
+    restartIfAsked(argc, argv, *host);
+    applyTheme(args.theme);
+    restartIfAsked(argc, argv, *host);
+
+    const char* look = args.dark ? "dark" : "light";
+    std::string file = args.out.empty() ? args.screen + "-" + look + ".png" : args.out;
+    std::printf("rendering %s (%s)… ", args.screen.c_str(), look);
+    std::fflush(stdout);
+    std::string error;
+    if (!HostRenderScreen(args.screen, appearance, file, args.scale, &error)) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("wrote %s\n", file.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (auto code = parse(argc, argv, args)) return *code;
+    if (args.command == "list") {
+        printScreenList(stdout);
+        return 0;
+    }
+    int code = args.command == "screen" ? runScreen(argc, argv, args) : runShots(argc, argv, args);
+    removeTemporaryContainer();
+    return code;
+}

@@ -1,0 +1,87 @@
+#include "host/launcher/HostScreens.h"
+
+#include "host/launcher/HostLauncher.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+
+namespace {
+
+/// Reaches a screen from the app at rest; answers false with the reason.
+using ScreenOpener = bool (*)(UITabBarController* tabBar, std::string* error);
+
+template <NSUInteger Tab>
+bool selectTab(UITabBarController* tabBar, std::string*) {
+    tabBar->setSelectedIndex(Tab);
+    return true;
+}
+
+/// A screen and how to reach it. A screen without an opener is listed but
+/// not yet available: the host's screens behind it are still to come.
+struct ScreenRoute {
+    const char* name;
+    const char* title;
+    ScreenOpener open;
+};
+
+const ScreenRoute kRoutes[] = {
+    {"sessions", "会话列表 (session list)", &selectTab<0>},
+    {"chat", "聊天 (chat)", nullptr},
+    {"contacts", "通讯录 (contacts)", &selectTab<1>},
+    {"discover", "发现 (Discover)", &selectTab<2>},
+    {"moments", "朋友圈 (Moments)", nullptr},
+    {"me", "我 (Me)", &selectTab<3>},
+    {"settings", "设置 (host settings)", nullptr},
+};
+
+const ScreenRoute* findRoute(const std::string& name) {
+    for (const ScreenRoute& r : kRoutes) {
+        if (name == r.name) return &r;
+    }
+    return nullptr;
+}
+
+bool fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+/// Back to the app at rest: nothing presented, every stack at its root.
+void resetToRoot(UITabBarController* tabBar) {
+    if (tabBar->presentedViewController()) tabBar->dismissViewControllerAnimated(false, nullptr);
+    Strong<NSArray> tabs = tabBar->viewControllers();
+    for (NSUInteger i = 0; tabs && i < tabs->count(); ++i) {
+        if (auto* nav = objc::as<UINavigationController>(tabs->objectAtIndex(i))) nav->popToRootViewControllerAnimated(false);
+    }
+}
+
+} // namespace
+
+std::vector<HostScreenInfo> HostScreenCatalog() {
+    std::vector<HostScreenInfo> out;
+    for (const ScreenRoute& r : kRoutes) out.push_back({r.name, r.title, r.open != nullptr});
+    return out;
+}
+
+const HostScreenInfo* HostFindScreen(const std::string& name) {
+    static const std::vector<HostScreenInfo> s_catalog = HostScreenCatalog();
+    for (const HostScreenInfo& s : s_catalog) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+bool HostShowScreen(const std::string& name, std::string* error) {
+    const ScreenRoute* route = findRoute(name);
+    if (!route) return fail(error, "unknown screen '" + name + "'");
+    if (!route->open) return fail(error, "the screen '" + name + "' is not available in this build yet");
+    UIWindow* window = HostKeyWindow();
+    if (!window) return fail(error, "the host has not been launched");
+    auto* tabBar = objc::as<UITabBarController>(window->rootViewController());
+    if (!tabBar) return fail(error, "the host's root is not a tab bar controller");
+
+    resetToRoot(tabBar);
+    HostRunUntilIdle();
+    if (!route->open(tabBar, error)) return false;
+    HostRunUntilIdle();
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The table manager that the host's settings-style screens are built from:
+// a manager holds sections ("sections", replaceable by key), a section holds
+// cell infos, a cell info says what a row shows and which selector it sends
+// to its target when tapped. The manager is the table's data source and
+// delegate.
+
+#include "platform/uikit/UITableView.h"
+
+#include <string>
+
+class WCTableViewCellManager : public NSObject {
+    OBJC_CLASS(WCTableViewCellManager)
+public:
+    WCTableViewCellManager() = default;
+    /// "+normalCellForSel:target:title:rightValue:accessoryType:" → Strong<WCTableViewCellManager>.
+    static Strong<WCTableViewCellManager> normalCell(SEL action, NSObject* target, NSStringArg title, NSStringArg rightValue,
+                                                     NSInteger accessoryType);
+    SEL m_sel = nullptr;
+    Weak<NSObject> m_target;
+    Strong<NSString> m_title, m_rightValue, m_iconName;
+    NSInteger m_accessoryType = 1;
+    CGFloat m_cellHeight = 56;
+};
+
+class WCTableViewSectionManager : public NSObject {
+    OBJC_CLASS(WCTableViewSectionManager)
+public:
+    WCTableViewSectionManager() = default;
+    /// "+defaultSection" → Strong<WCTableViewSectionManager>.
+    static Strong<WCTableViewSectionManager> defaultSection();
+    /// "addCell:".
+    void addCell(WCTableViewCellManager* cell) { objc::send<void>(this, SEL_("addCell:"), cell); }
+    Strong<NSMutableArray> m_cells = NSMutableArray::array();
+    Strong<NSString> m_headerTitle;
+    CGFloat m_headerHeight = 8;
+};
+
+class WCTableViewManager : public NSObject {
+    OBJC_CLASS(WCTableViewManager)
+public:
+    WCTableViewManager() = default;
+    /// A manager driving `table` (it becomes the data source and delegate).
+    static Strong<WCTableViewManager> managerForTable(UITableView* table);
+    /// "sections" / "setSections:".
+    NSMutableArray* sections() const { return objc::send<NSMutableArray*>(this, SEL_("sections")); }
+    void addSection(WCTableViewSectionManager* section);
+    /// "clearAllSection".
+    void clearAllSections() { objc::send<void>(this, SEL_("clearAllSection")); }
+    UITableView* tableView() const { return m_tableView.lock().get(); }
+
+    Strong<NSMutableArray> m_sections = NSMutableArray::array();
+    Weak<UITableView> m_tableView;
+};

@@ -1,0 +1,1063 @@
+#include "host/views/HostViews.h"
+
+#include "host/assets/HostAssets.h"
+#include "host/services/HostServices.h"
+#include "host/services/MMInputToolBarStyle.h"
+#include "host/services/WCSVGImage.h"
+
+#include "platform/quartzcore/CAGradientLayer.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIGraphics.h"
+
+using host::afterSuper;
+using host::afterSuperFrame;
+using host::maxX;
+using host::maxY;
+using host::override_;
+
+namespace {
+
+/// The designated initialiser of a host view: the superclass's, then `Build`.
+template <class C, void (*Build)(C*)>
+Strong<UIView> initWithFrame(C* self, SEL cmd, CGRect frame) {
+    objc::sendSuper<Strong<UIView>>(self, C::class_(), cmd, frame);
+    Build(self);
+    return Strong<UIView>(self);
+}
+
+template <class T>
+Strong<T> add(UIView* parent, Strong<T> child) {
+    parent->addSubview(child.get());
+    return child;
+}
+
+CGFloat width(UIView* v) { return v->bounds().size.width; }
+CGFloat height(UIView* v) { return v->bounds().size.height; }
+
+} // namespace
+
+OBJC_CLASS_IMPL(MMUIView, UIView) {}
+OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
+
+// --- VoicePlayingView: three wave frames on top of each other, one shown.
+
+static void Voice_build(VoicePlayingView* self) {
+    const char* names[] = {"ChatRoom_Bubble_Voice_Sender_Playing1", "ChatRoom_Bubble_Voice_Sender_Playing2",
+                           "ChatRoom_Bubble_Voice_Sender_Playing3"};
+    Strong<UIImageView>* views[] = {&self->m_imageView1, &self->m_imageView2, &self->m_imageView3};
+    for (int i = 0; i < 3; ++i) {
+        *views[i] = add(self, host::imageView(names[i]));
+        (*views[i])->setHidden(i != 2);
+    }
+}
+static void Voice_layout(VoicePlayingView* self) {
+    const CGFloat side = std::min<CGFloat>(24, height(self));
+    for (UIImageView* v : {self->m_imageView1.get(), self->m_imageView2.get(), self->m_imageView3.get()}) {
+        v->setFrame(CGRectMake(0, (height(self) - side) / 2, side, side));
+    }
+    // Received messages show the waves mirrored, pointing to the left.
+    self->setTransform(self->m_isSender ? CGAffineTransformMake(-1, 0, 0, 1, 0, 0) : CGAffineTransformIdentity);
+}
+static UIImageView* Voice_imageView1(VoicePlayingView* self, SEL) { return self->m_imageView1.get(); }
+static UIImageView* Voice_imageView2(VoicePlayingView* self, SEL) { return self->m_imageView2.get(); }
+static UIImageView* Voice_imageView3(VoicePlayingView* self, SEL) { return self->m_imageView3.get(); }
+
+OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<VoicePlayingView, &Voice_build>);
+    override_(cls, "layoutSubviews", &afterSuper<VoicePlayingView, &Voice_layout>);
+    HostAddMethod(cls, "imageView1", &Voice_imageView1);
+    HostAddMethod(cls, "imageView2", &Voice_imageView2);
+    HostAddMethod(cls, "imageView3", &Voice_imageView3);
+    objc::class_addIvar(cls, "m_isSender", &VoicePlayingView::m_isSender);
+}
+
+// --- chat header pieces
+
+static void Tips_build(MMPinnedMsgTipsView* self) {
+    self->m_card = add(self, UIView::make());
+    self->m_card->setBackgroundColor(HostColor("BG_2").get());
+    self->m_card->layer()->setCornerRadius(6);
+    self->m_textLabel = add(self->m_card.get(), host::label(13, HostColor("FG_1").get()));
+}
+static void Tips_layout(MMPinnedMsgTipsView* self) {
+    self->m_card->setFrame(CGRectMake(0, 0, width(self), height(self)));
+    self->m_textLabel->setFrame(CGRectMake(12, 0, width(self) - 24, height(self)));
+}
+OBJC_CLASS_IMPL(MMPinnedMsgTipsView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMPinnedMsgTipsView, &Tips_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMPinnedMsgTipsView, &Tips_layout>);
+    objc::class_addIvar(cls, "m_card", &MMPinnedMsgTipsView::m_card);
+    objc::class_addIvar(cls, "m_textLabel", &MMPinnedMsgTipsView::m_textLabel);
+}
+
+static void TopTips_build(MMChatTopTipsContainerView* self) {
+    self->m_backgroundImageView = add(self, host::imageView(""));
+    self->m_contentView = add(self, UIView::make());
+    self->m_tipsView = add(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
+    self->m_tipsView->m_textLabel->setText("置顶：周三下午三点评审，7 楼长安厅");
+    self->setBackgroundColor(HostColor("BG_0").get());
+}
+static void TopTips_layout(MMChatTopTipsContainerView* self) {
+    self->m_backgroundImageView->setFrame(self->bounds());
+    self->m_contentView->setFrame(CGRectMake(0, 0, width(self), height(self)));
+    self->m_tipsView->setFrame(CGRectMake(12, 6, width(self) - 24, std::max<CGFloat>(0, height(self) - 12)));
+}
+OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMChatTopTipsContainerView, &TopTips_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatTopTipsContainerView, &TopTips_layout>);
+    objc::class_addIvar(cls, "m_tipsView", &MMChatTopTipsContainerView::m_tipsView);
+}
+
+static void NavBar_build(MMMsgContentNavBarView* self) {
+    self->m_backgroundImageView = add(self, host::imageView("topbar_chat_bg"));
+    self->m_titleLabel = add(self, host::label(17, HostColor("FG_0").get(), true));
+    self->m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
+}
+static void NavBar_layout(MMMsgContentNavBarView* self) {
+    self->m_backgroundImageView->setFrame(self->bounds());
+    self->m_titleLabel->setFrame(CGRectMake(60, std::max<CGFloat>(0, height(self) - 44), width(self) - 120, 44));
+}
+OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMMsgContentNavBarView, &NavBar_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMMsgContentNavBarView, &NavBar_layout>);
+    objc::class_addIvar(cls, "m_titleLabel", &MMMsgContentNavBarView::m_titleLabel);
+}
+
+static void SubHeader_build(MMChatSubHeaderBarView* self) {
+    self->m_textLabel = add(self, host::label(12, HostColor("FG_1").get()));
+    self->m_separator = add(self, UIView::make());
+    self->m_separator->setBackgroundColor(HostColor("Separator_0").get());
+}
+static void SubHeader_layout(MMChatSubHeaderBarView* self) {
+    self->m_textLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
+    self->m_separator->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
+}
+OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMChatSubHeaderBarView, &SubHeader_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatSubHeaderBarView, &SubHeader_layout>);
+}
+
+// --- input bar
+
+static void TextField_build(MMInputTextFieldView* self) {
+    self->m_backgroundImageView = add(self, host::imageView("input_text_bg"));
+    self->m_textView = add(self, UIView::make<UITextView>());
+    self->m_textView->setBackgroundColor(UIColor::clearColor());
+}
+static void TextField_layout(MMInputTextFieldView* self) {
+    self->m_backgroundImageView->setFrame(self->bounds());
+    self->m_textView->setFrame(CGRectMake(6, 2, std::max<CGFloat>(0, width(self) - 12), std::max<CGFloat>(0, height(self) - 4)));
+}
+static void TextField_setBackgroundImage(MMInputTextFieldView* self, SEL, UIImage* image) {
+    self->m_backgroundImageView->setImage(image);
+}
+OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextFieldView, &TextField_build>);
+    override_(cls, "setFrame:", &afterSuperFrame<MMInputTextFieldView, &TextField_layout>);
+    override_(cls, "layoutSubviews", &afterSuper<MMInputTextFieldView, &TextField_layout>);
+    HostAddMethod(cls, "setBackgroundImage:", &TextField_setBackgroundImage);
+    objc::class_addIvar(cls, "m_textView", &MMInputTextFieldView::m_textView);
+}
+
+static void TextContainer_build(MMInputTextContainerView* self) {
+    self->m_contentView = add(self, UIView::make());
+    self->m_frameImageView = add(self->m_contentView.get(), host::imageView("input_text_bg"));
+    self->m_textField = add(self, UIView::make<MMInputTextFieldView>());
+}
+static void TextContainer_layout(MMInputTextContainerView* self) {
+    self->m_contentView->setFrame(self->bounds());
+    self->m_frameImageView->setFrame(self->bounds());
+    self->m_textField->setFrame(self->bounds());
+}
+OBJC_CLASS_IMPL(MMInputTextContainerView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextContainerView, &TextContainer_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMInputTextContainerView, &TextContainer_layout>);
+    objc::class_addIvar(cls, "m_textField", &MMInputTextContainerView::m_textField);
+}
+
+namespace {
+Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
+    Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
+    b->setImage(WCSVGImage::imageNamed(svgName).get(), UIControlStateNormal);
+    parent->addSubview(b.get());
+    return b;
+}
+} // namespace
+
+static void ToolBar_build(MMInputToolViewBar* self) {
+    self->m_backgroundImageView = add(self, host::imageView("buttontoolbarBkg_white"));
+    self->m_voiceButton = toolButton(self, "voice_circle_regular");
+    self->m_textContainer = add(self, UIView::make<MMInputTextContainerView>());
+    self->m_talkButton = add<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
+    self->m_talkButton->setTitle("按住 说话", UIControlStateNormal);
+    self->m_talkButton->setHidden(true);
+    self->m_emoticonButton = toolButton(self, "smile_regular");
+    self->m_moreButton = toolButton(self, "icons_outlined_addoutline");
+    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
+}
+static void ToolBar_layout(MMInputToolViewBar* self) {
+    const CGFloat w = width(self), top = 8, side = 36;
+    self->m_backgroundImageView->setFrame(self->bounds());
+    self->m_voiceButton->setFrame(CGRectMake(8, top, side, side));
+    self->m_moreButton->setFrame(CGRectMake(w - 8 - side, top, side, side));
+    self->m_emoticonButton->setFrame(CGRectMake(w - 8 - side * 2 - 6, top, side, side));
+    const CGRect text = CGRectMake(52, top, std::max<CGFloat>(0, w - 52 - (8 + side * 2 + 6 + 8)), side);
+    self->m_textContainer->setFrame(text);
+    self->m_talkButton->setFrame(text);
+}
+OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMInputToolViewBar, &ToolBar_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMInputToolViewBar, &ToolBar_layout>);
+    objc::class_addIvar(cls, "m_textContainer", &MMInputToolViewBar::m_textContainer);
+}
+
+static void InputTool_build(MMChatInputToolView* self) {
+    self->m_toolView = add(self, UIView::make<MMInputToolViewBar>());
+    self->m_textView = self->m_toolView->m_textContainer->m_textField;
+    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
+}
+static void InputTool_layout(MMChatInputToolView* self) {
+    self->m_toolView->setFrame(CGRectMake(0, 0, width(self), std::min<CGFloat>(52, height(self))));
+}
+static UIView* InputTool_toolView(MMChatInputToolView* self, SEL) { return self->m_toolView.get(); }
+static UIView* InputTool_textView(MMChatInputToolView* self, SEL) { return self->m_textView.get(); }
+OBJC_CLASS_IMPL(MMChatInputToolView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMChatInputToolView, &InputTool_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatInputToolView, &InputTool_layout>);
+    HostAddMethod(cls, "toolView", &InputTool_toolView);
+    HostAddMethod(cls, "textView", &InputTool_textView);
+}
+
+// --- search bars
+
+static void Search_build(MMSearchBarView* self) {
+    self->m_searchBoxContainer = add(self, UIView::make());
+    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2").get());
+    self->m_searchBoxContainer->layer()->setCornerRadius(6);
+    self->m_iconView = add(self->m_searchBoxContainer.get(), UIView::make<UIImageView>());
+    self->m_iconView->setImage(WCSVGImage::imageNamed("icons_outlined_search", CGSizeMake(16, 16), HostColor("FG_1").get()).get());
+    self->m_placeholderLabel = add(self->m_searchBoxContainer.get(), host::label(15, HostColor("FG_1").get()));
+    self->m_placeholderLabel->setText("搜索");
+    self->m_bottomLineView = add(self, UIView::make());
+    self->m_bottomLineView->setBackgroundColor(HostColor("Separator_0").get());
+    self->setBackgroundColor(HostColor("BG_0").get());
+}
+static void Search_layout(MMSearchBarView* self) {
+    const CGFloat w = width(self), h = height(self);
+    self->m_searchBoxContainer->setFrame(CGRectMake(8, (h - 36) / 2, std::max<CGFloat>(0, w - 16), 36));
+    const CGFloat boxW = std::max<CGFloat>(0, w - 16);
+    self->m_iconView->setFrame(CGRectMake(boxW / 2 - 26, 10, 16, 16));
+    self->m_placeholderLabel->setFrame(CGRectMake(boxW / 2 - 6, 0, 60, 36));
+    self->m_bottomLineView->setFrame(CGRectMake(0, h - 0.5, w, 0.5));
+}
+static void Search_setUnactiveStyle(MMSearchBarView* self, SEL) {
+    self->m_isActive = false;
+    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2").get());
+    self->m_placeholderLabel->setHidden(false);
+}
+static void Search_setUnactiveStyleWithEnableRestore(MMSearchBarView* self, SEL) {
+    objc::send<void>(self, SEL_("setUnactiveStyle"));
+}
+static void Search_restore(MMSearchBarView* self, SEL) { objc::send<void>(self, SEL_("setUnactiveStyle")); }
+static void Search_initContanerView(MMSearchBarView* self, SEL) {
+    self->m_searchBoxContainer->layer()->setCornerRadius(6);
+    self->setNeedsLayout();
+}
+static UIView* Search_searchBoxContainer(MMSearchBarView* self, SEL) { return self->m_searchBoxContainer.get(); }
+static void Search_setSearchBoxContainerColor(MMSearchBarView* self, SEL, UIColor* color) {
+    self->m_searchBoxContainer->setBackgroundColor(color);
+}
+static UIView* Search_bottomLineView(MMSearchBarView* self, SEL) { return self->m_bottomLineView.get(); }
+OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMSearchBarView, &Search_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMSearchBarView, &Search_layout>);
+    override_(cls, "didMoveToWindow", &afterSuper<MMSearchBarView, &Search_layout>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMSearchBarView>);
+    HostAddMethod(cls, "setUnactiveStyle", &Search_setUnactiveStyle);
+    HostAddMethod(cls, "setUnactiveStyleWithEnableRestore", &Search_setUnactiveStyleWithEnableRestore);
+    HostAddMethod(cls, "restore", &Search_restore);
+    HostAddMethod(cls, "initContanerView", &Search_initContanerView);
+    HostAddMethod(cls, "searchBoxContainer", &Search_searchBoxContainer);
+    HostAddMethod(cls, "setSearchBoxContainerColor:", &Search_setSearchBoxContainerColor);
+    HostAddMethod(cls, "bottomLineView", &Search_bottomLineView);
+}
+
+static void RecordSearch_build(MMChatRecordSearchBar* self) {
+    self->m_fieldView = add(self, UIView::make());
+    self->m_fieldView->setBackgroundColor(HostColor("BG_2").get());
+    self->m_fieldView->layer()->setCornerRadius(6);
+    self->m_placeholderLabel = add(self->m_fieldView.get(), host::label(15, HostColor("FG_1").get()));
+    self->m_placeholderLabel->setText("搜索聊天记录");
+}
+static void RecordSearch_layout(MMChatRecordSearchBar* self) {
+    self->m_fieldView->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
+    self->m_placeholderLabel->setFrame(CGRectMake(12, 0, 200, self->m_fieldView->bounds().size.height));
+}
+OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatRecordSearchBar, &RecordSearch_layout>);
+}
+
+// --- attachment panel
+
+static void PanelScroll_didScroll(MMPanelPagingScrollView* self) {
+    const CGFloat w = width(self);
+    self->m_currentPage = w > 0 ? NSInteger(std::lround(self->contentOffset().x / w)) : 0;
+}
+OBJC_CLASS_IMPL(MMPanelPagingScrollView, UIScrollView) {
+    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMPanelPagingScrollView, &PanelScroll_didScroll>);
+    objc::class_addIvar(cls, "m_currentPage", &MMPanelPagingScrollView::m_currentPage);
+}
+
+static void Panel_build(MMChatAttachmentPanelView* self) {
+    self->setBackgroundColor(HostColor("BG_5").get());
+    self->m_scrollView = add(self, UIView::make<MMPanelPagingScrollView>());
+    self->m_scrollView->setPagingEnabled(true);
+    static const char* const kItems[][2] = {{"icons_outlined_album", "相册"}, {"icons_outlined_camera", "拍摄"},
+                                            {"icons_outlined_voice", "语音通话"}, {"icons_outlined_location", "位置"},
+                                            {"icons_outlined_wallet", "红包"}, {"icons_outlined_star", "收藏"},
+                                            {"icons_outlined_contacts", "个人名片"}, {"icons_outlined_scan", "文件"},
+                                            {"icons_outlined_channels", "音乐"}, {"icons_outlined_moments", "卡券"}};
+    for (const auto& item : kItems) {
+        Strong<UIButton> b = UIButton::buttonWithType(AttachmentButton::class_(), UIButtonTypeCustom);
+        b->setImage(WCSVGImage::imageNamed(item[0], CGSizeMake(28, 28), HostColor("FG_0").get()).get(), UIControlStateNormal);
+        b->setTitle(item[1], UIControlStateNormal);
+        self->m_scrollView->addSubview(b.get());
+        self->m_items.push_back(b);
+    }
+}
+static void Panel_layout(MMChatAttachmentPanelView* self) {
+    const CGFloat w = width(self), h = height(self);
+    self->m_scrollView->setFrame(CGRectMake(0, 0, w, h));
+    const CGFloat cell = 64, gapX = (w - 4 * cell) / 5;
+    for (size_t i = 0; i < self->m_items.size(); ++i) {
+        const size_t page = i / 8, slot = i % 8;
+        self->m_items[i]->setFrame(CGRectMake(page * w + gapX + (slot % 4) * (cell + gapX), 20 + (slot / 4) * 96, cell, 86));
+    }
+    const size_t pages = (self->m_items.size() + 7) / 8;
+    self->m_scrollView->setContentSize(CGSizeMake(w * pages, h));
+}
+OBJC_CLASS_IMPL(MMChatAttachmentPanelView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMChatAttachmentPanelView, &Panel_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatAttachmentPanelView, &Panel_layout>);
+    objc::class_addIvar(cls, "m_scrollView", &MMChatAttachmentPanelView::m_scrollView);
+}
+
+static void Attachment_layout(AttachmentButton* self) {
+    const CGFloat w = width(self);
+    if (!self->m_itemBackgroundView) {
+        self->m_itemBackgroundView = UIView::make<UIImageView>();
+        self->m_itemBackgroundView->setImage(UIImage::imageNamed("MoreFunctionFrame").get());
+        self->insertSubview(self->m_itemBackgroundView.get(), 0);
+    }
+    self->m_itemBackgroundView->setFrame(CGRectMake(0, 0, w, w));
+    if (UIImageView* icon = self->imageView()) icon->setFrame(CGRectMake((w - 28) / 2, (w - 28) / 2, 28, 28));
+    if (UILabel* title = self->titleLabel()) {
+        title->setFrame(CGRectMake(-8, w + 6, w + 16, 16));
+        title->setFont(UIFont::systemFontOfSize(12).get());
+        title->setTextAlignment(NSTextAlignmentCenter);
+    }
+}
+OBJC_CLASS_IMPL(AttachmentButton, UIButton) {
+    override_(cls, "layoutSubviews", &afterSuper<AttachmentButton, &Attachment_layout>);
+}
+
+// --- bars, cards, wallet
+
+static void Backdrop_build(MMNavBarBackdropView* self) {
+    self->m_blurView = add(self, UIView::make());
+    self->m_blurView->setBackgroundColor(HostColor("Nav_BG").get());
+    self->m_lineView = add(self, UIView::make());
+    self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
+    self->setTag(100885);
+}
+static void Backdrop_layout(MMNavBarBackdropView* self) {
+    self->m_blurView->setFrame(self->bounds());
+    self->m_lineView->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
+}
+OBJC_CLASS_IMPL(MMNavBarBackdropView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMNavBarBackdropView, &Backdrop_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMNavBarBackdropView, &Backdrop_layout>);
+}
+
+static void Card_build(MMCardCellBackgroundView* self) {
+    Strong<CAGradientLayer> g = CAGradientLayer::layer();
+    g->setColors(std::vector<CGColorRef>{HostColor("BG_2")->CGColor(), HostColor("BG_1")->CGColor()});
+    self->layer()->addSublayer(g.get());
+    self->m_gradientLayer = g;
+}
+static void Card_layout(MMCardCellBackgroundView* self) {
+    self->m_gradientLayer->setFrame(self->bounds());
+    if (auto* g = objc::as<CAGradientLayer>(self->m_gradientLayer.get())) {
+        UITraitCollection* traits = self->traitCollection();
+        g->setColors(std::vector<CGColorRef>{HostColor("BG_2")->CGColorForTraits(traits), HostColor("BG_1")->CGColorForTraits(traits)});
+    }
+}
+OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMCardCellBackgroundView, &Card_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMCardCellBackgroundView, &Card_layout>);
+}
+
+static void WalletEntry_build(WCPayWalletEntryView* self) {
+    self->setBackgroundColor(HostColor("Brand").get());
+    self->m_container = add(self, UIView::make());
+    const char* titles[][2] = {{"收付款", "wcpay_records"}, {"钱包", "wallet_lct"}};
+    for (const auto& t : titles) {
+        Strong<UIView> entry = add(self->m_container.get(), UIView::make());
+        Strong<UIView> stack = add(entry.get(), UIView::make());
+        Strong<UILabel> label = add(stack.get(), host::label(15, UIColor::whiteColor()));
+        label->setText(t[0]);
+        add(stack.get(), host::imageView(t[1]));
+        self->m_entries.push_back(entry);
+    }
+}
+static void WalletEntry_layout(WCPayWalletEntryView* self) {
+    self->m_container->setFrame(self->bounds());
+    const CGFloat w = width(self) / std::max<size_t>(1, self->m_entries.size());
+    for (size_t i = 0; i < self->m_entries.size(); ++i) {
+        UIView* entry = self->m_entries[i].get();
+        entry->setFrame(CGRectMake(w * i, 0, w, height(self)));
+        UIView* stack = entry->subviews()[0].get();
+        stack->setFrame(CGRectMake(0, height(self) / 2 - 30, w, 60));
+        stack->subviews()[1]->setFrame(CGRectMake(w / 2 - 14, 0, 28, 28));
+        stack->subviews()[0]->setFrame(CGRectMake(0, 36, w, 20));
+        objc::as<UILabel>(stack->subviews()[0].get())->setTextAlignment(NSTextAlignmentCenter);
+    }
+}
+OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCPayWalletEntryView, &WalletEntry_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCPayWalletEntryView, &WalletEntry_layout>);
+}
+
+static void BusinessHeader_build(WCPayWalletBusinessSectionHeader* self) {
+    self->m_titleLabel = add(self, host::label(14, HostColor("FG_1").get()));
+    self->setBackgroundColor(HostColor("BG_0").get());
+}
+static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
+    self->m_titleLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
+}
+OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCPayWalletBusinessSectionHeader, &BusinessHeader_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCPayWalletBusinessSectionHeader, &BusinessHeader_layout>);
+    objc::class_addIvar(cls, "m_titleLabel", &WCPayWalletBusinessSectionHeader::m_titleLabel);
+}
+
+// --- Moments pieces
+
+static void TLHeader_build(WCTimeLineHeaderView* self) {
+    self->m_coverImageView = add(self, host::imageView("AlbumListViewBkg320x320"));
+    self->m_coverImageView->setContentMode(UIViewContentModeScaleAspectFill);
+    self->m_coverImageView->setClipsToBounds(true);
+    self->m_nameLabel = add(self, host::label(18, UIColor::whiteColor(), true));
+    self->m_nameLabel->setTextAlignment(NSTextAlignmentRight);
+    self->m_avatarView = add(self, UIView::make<UIImageView>());
+    self->m_avatarView->layer()->setCornerRadius(8);
+    self->m_avatarView->setClipsToBounds(true);
+    MMContactMgr* contacts = HostContactMgr();
+    if (WCContact* me = contacts ? contacts->selfContact() : nullptr) {
+        self->m_nameLabel->setText(me->nickName());
+        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70).get());
+    }
+}
+static void TLHeader_layout(WCTimeLineHeaderView* self) {
+    const CGFloat w = width(self), h = height(self);
+    self->m_coverImageView->setFrame(CGRectMake(0, 0, w, std::max<CGFloat>(0, h - 30)));
+    self->m_avatarView->setFrame(CGRectMake(w - 16 - 70, h - 70, 70, 70));
+    self->m_nameLabel->setFrame(CGRectMake(16, h - 60, w - 16 - 70 - 32, 24));
+}
+OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineHeaderView, &TLHeader_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCTimeLineHeaderView, &TLHeader_layout>);
+}
+
+static void TLContent_build(WCTimeLineContentView* self) {
+    self->m_textLabel = add(self, host::label(15, HostColor("FG_0").get()));
+    self->m_textLabel->setNumberOfLines(0);
+}
+static void TLContent_layout(WCTimeLineContentView* self) {
+    const CGFloat w = width(self);
+    self->m_textLabel->setFrame(CGRectMake(0, 0, w, 40));
+    CGFloat x = 0;
+    for (const auto& p : self->m_pictures) {
+        p->setFrame(CGRectMake(x, 46, 90, 90));
+        x += 95;
+    }
+}
+OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineContentView, &TLContent_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCTimeLineContentView, &TLContent_layout>);
+}
+
+static void TLEffect_build(WCTimeLineEffectContainerView* self) {
+    self->m_effectView = add(self, UIView::make());
+    self->m_effectView->setBackgroundColor(UIColor::colorWithWhite(0, 0.25).get());
+}
+static void TLEffect_layout(WCTimeLineEffectContainerView* self) { self->m_effectView->setFrame(self->bounds()); }
+OBJC_CLASS_IMPL(WCTimeLineEffectContainerView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineEffectContainerView, &TLEffect_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCTimeLineEffectContainerView, &TLEffect_layout>);
+}
+
+OBJC_CLASS_IMPL(WCTimeLineColorBarView, UIView) {
+    override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCTimeLineColorBarView>);
+}
+
+// --- enterprise entry and session avatar
+
+OBJC_CLASS_IMPL(MMEnterpriseItemIconView, UIImageView) {}
+
+static void Enterprise_build(WCEnterpriseItemView* self) {
+    self->m_iconView = add(self, UIView::make<MMEnterpriseItemIconView>());
+    self->m_iconView->setImage(UIImage::imageNamed("EnterpriseChatBrandHead").get());
+    self->m_titleLabel = add(self, host::label(17, HostColor("FG_0").get()));
+    self->m_titleLabel->setText("企业微信联系人");
+}
+static void Enterprise_layout(WCEnterpriseItemView* self) {
+    self->m_iconView->setFrame(CGRectMake(16, (height(self) - 40) / 2, 40, 40));
+    self->m_titleLabel->setFrame(CGRectMake(68, 0, width(self) - 84, height(self)));
+}
+OBJC_CLASS_IMPL(WCEnterpriseItemView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCEnterpriseItemView, &Enterprise_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCEnterpriseItemView, &Enterprise_layout>);
+}
+
+static void Head_build(MMSessionHeadView* self) {
+    self->m_headContainer = add(self, UIView::make());
+    self->m_headImageView = add(self->m_headContainer.get(), UIView::make<UIImageView>());
+    self->m_headImageView->setClipsToBounds(true);
+    self->m_headImageView->layer()->setCornerRadius(4);
+}
+static void Head_layout(MMSessionHeadView* self) {
+    self->m_headContainer->setFrame(self->bounds());
+    self->m_headImageView->setFrame(self->bounds());
+}
+static void Head_updateHeadView(MMSessionHeadView* self, SEL) {
+    WCContact* c = self->m_oContact.get();
+    if (!c) {
+        self->m_headImageView->setImage(UIImage::imageNamed("DefaultProfileHead_phone").get());
+        return;
+    }
+    // System accounts show their own host image; others a picture of their own.
+    const std::string account = HostText(c->m_nsHeadImgUsrName);
+    Strong<UIImage> image = c->m_uiType == WCContactTypeSystem ? UIImage::imageNamed(account) : nullptr;
+    if (!image) image = HostAvatarImage(HostText(c->userName()), 48);
+    self->m_headImageView->setImage(image.get());
+}
+OBJC_CLASS_IMPL(MMSessionHeadView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMSessionHeadView, &Head_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMSessionHeadView, &Head_layout>);
+    HostAddMethod(cls, "updateHeadView", &Head_updateHeadView);
+    objc::class_addIvar(cls, "m_oContact", &MMSessionHeadView::m_oContact);
+    objc::class_addIvar(cls, "m_headContainer", &MMSessionHeadView::m_headContainer);
+}
+
+// --- avatars
+
+static Strong<UIView> HeadImage_initWithUser(MMHeadImageView* self, SEL, NSString* userName, NSString* url, bool autoUpdate,
+                                             bool roundCorner) {
+    objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
+    self->m_nsUsrName = userName ? HostStr(userName->view()) : HostStr("");
+    self->m_nsHeadImgUrl = url ? HostStr(url->view()) : HostStr("");
+    self->m_bAutoUpdate = autoUpdate;
+    self->m_bRoundCorner = roundCorner;
+    self->m_headImageView = add(self, UIView::make<UIImageView>());
+    self->m_headImageView->setClipsToBounds(true);
+    self->m_headImageView->setImage(HostIsEmpty(userName) ? UIImage::imageNamed("DefaultProfileHead_phone").get()
+                                                          : HostAvatarImage(userName->view(), 40).get());
+    return Strong<UIView>(self);
+}
+static void HeadImage_layout(MMHeadImageView* self) {
+    if (!self->m_headImageView) return;
+    self->m_headImageView->setFrame(self->bounds());
+    const CGFloat side = std::min(width(self), height(self));
+    self->m_headImageView->layer()->setCornerRadius(self->m_bRoundCorner ? side / 2 : CGFloat(self->m_uiConerSize));
+}
+static void HeadImage_setConerSize(MMHeadImageView* self, SEL, NSUInteger size) {
+    self->m_uiConerSize = size;
+    if (self->m_headImageView && !self->m_bRoundCorner) self->m_headImageView->layer()->setCornerRadius(CGFloat(size));
+}
+static UIImageView* HeadImage_headImageView(MMHeadImageView* self, SEL) { return self->m_headImageView.get(); }
+OBJC_CLASS_IMPL(MMHeadImageView, UIView) {
+    HostAddMethod(cls, "initWithUsrName:headImgUrl:bAutoUpdate:bRoundCorner:", &HeadImage_initWithUser);
+    override_(cls, "layoutSubviews", &afterSuper<MMHeadImageView, &HeadImage_layout>);
+    override_(cls, "didMoveToSuperview", &afterSuper<MMHeadImageView, &HeadImage_layout>);
+    HostAddMethod(cls, "setConerSize:", &HeadImage_setConerSize);
+    HostAddMethod(cls, "headImageView", &HeadImage_headImageView);
+    objc::class_addIvar(cls, "m_nsUsrName", &MMHeadImageView::m_nsUsrName);
+    objc::class_addIvar(cls, "m_nsHeadImgUrl", &MMHeadImageView::m_nsHeadImgUrl);
+    objc::class_addIvar(cls, "m_uiConerSize", &MMHeadImageView::m_uiConerSize);
+}
+
+Strong<MMHeadImageView> MMHeadImageView::makeForUser(NSStringArg userName, bool roundCorner) {
+    Strong<NSObject> made = objc::class_createInstance(class_());
+    auto* view = objc::as<MMHeadImageView>(made.get());
+    objc::msg<Strong<UIView>(NSString*, NSString*, bool, bool)>(view, SEL_("initWithUsrName:headImgUrl:bAutoUpdate:bRoundCorner:"),
+                                                               HostStr(userName.view()).get(), nullptr, true, roundCorner);
+    return Strong<MMHeadImageView>(view);
+}
+
+static Strong<UIView> RoundAvatar_initWithRoundCorner(MMRoundAvatarView* self, SEL, bool round) {
+    objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
+    self->m_bRoundCorner = round;
+    self->m_imageView = add(self, host::imageView("DefaultProfileHead_phone"));
+    self->m_imageView->setClipsToBounds(true);
+    self->m_borderView = add(self, UIView::make());
+    self->m_borderView->layer()->setBorderWidth(0.5);
+    return Strong<UIView>(self);
+}
+static void RoundAvatar_layout(MMRoundAvatarView* self) {
+    if (!self->m_imageView) return;
+    const CGFloat side = std::min(width(self), height(self));
+    const CGFloat radius = self->m_bRoundCorner ? side / 2 : CGFloat(self->m_uiConerSize);
+    self->m_imageView->setFrame(self->bounds());
+    self->m_imageView->layer()->setCornerRadius(radius);
+    self->m_borderView->setFrame(self->bounds());
+    self->m_borderView->layer()->setCornerRadius(radius);
+}
+static void RoundAvatar_setConerSize(MMRoundAvatarView* self, SEL, NSUInteger size) {
+    self->m_uiConerSize = size;
+    self->setNeedsLayout();
+}
+static UIImageView* RoundAvatar_imageView(MMRoundAvatarView* self, SEL) { return self->m_imageView.get(); }
+static UIView* RoundAvatar_borderView(MMRoundAvatarView* self, SEL) { return self->m_borderView.get(); }
+OBJC_CLASS_IMPL(MMRoundAvatarView, UIView) {
+    HostAddMethod(cls, "initWithRoundCorner:", &RoundAvatar_initWithRoundCorner);
+    override_(cls, "layoutSubviews", &afterSuper<MMRoundAvatarView, &RoundAvatar_layout>);
+    HostAddMethod(cls, "setConerSize:", &RoundAvatar_setConerSize);
+    HostAddMethod(cls, "imageView", &RoundAvatar_imageView);
+    HostAddMethod(cls, "borderView", &RoundAvatar_borderView);
+}
+
+// --- message contents
+
+OBJC_CLASS_IMPL(MMRichTextView, UILabel) {}
+
+static bool Content_isShowHeadImage(MMMessageContentView* self, SEL) {
+    return !self->m_message || self->m_message->m_uiMessageType != WCMessageTypeSystem;
+}
+static bool Content_isShowSourceView(MMMessageContentView* self, SEL) {
+    return self->m_message && self->m_message->m_uiMessageType == WCMessageTypeApp;
+}
+static void Content_layout(MMMessageContentView* self) {
+    if (self->m_bubbleView) self->m_bubbleView->setFrame(self->bounds());
+}
+OBJC_CLASS_IMPL(MMMessageContentView, UIView) {
+    HostAddMethod(cls, "isShowHeadImage", &Content_isShowHeadImage);
+    HostAddMethod(cls, "isShowSourceView", &Content_isShowSourceView);
+    override_(cls, "layoutSubviews", &afterSuper<MMMessageContentView, &Content_layout>);
+    objc::class_addIvar(cls, "m_message", &MMMessageContentView::m_message);
+    objc::class_addIvar(cls, "m_bubbleView", &MMMessageContentView::m_bubbleView);
+}
+
+static bool TextContent_isSender(MMTextMessageContentView* self, SEL) { return self->m_message && self->m_message->m_bIsSender; }
+static Strong<UIColor> TextContent_contentTextColor(MMTextMessageContentView* self, SEL) {
+    return HostColor(TextContent_isSender(self, nullptr) ? "Chat_Text_Send" : "Chat_Text_Recv");
+}
+static void TextContent_layout(MMTextMessageContentView* self) {
+    if (!self->m_richTextView) return;
+    const bool sender = TextContent_isSender(self, nullptr);
+    self->m_richTextView->setFrame(CGRectMake(sender ? 12 : 18, 10, std::max<CGFloat>(0, width(self) - 30), std::max<CGFloat>(0, height(self) - 20)));
+    self->m_richTextView->setTextColor(objc::send<Strong<UIColor>>(self, SEL_("contentTextColor")).get());
+}
+OBJC_CLASS_IMPL(MMTextMessageContentView, MMMessageContentView) {
+    HostAddMethod(cls, "isSender", &TextContent_isSender);
+    HostAddMethod(cls, "contentTextColor", &TextContent_contentTextColor);
+    override_(cls, "layoutSubviews", &afterSuper<MMTextMessageContentView, &TextContent_layout>);
+    objc::class_addIvar(cls, "m_richTextView", &MMTextMessageContentView::m_richTextView);
+}
+
+static void VoiceContent_layout(MMVoiceMessageContentView* self) {
+    if (!self->m_voiceView) return;
+    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    self->m_voiceView->m_isSender = sender;
+    self->m_voiceView->setFrame(CGRectMake(sender ? width(self) - 44 : 18, (height(self) - 24) / 2, 24, 24));
+    if (self->m_durationLabel) self->m_durationLabel->setFrame(CGRectMake(sender ? 12 : width(self) - 50, 0, 38, height(self)));
+}
+OBJC_CLASS_IMPL(MMVoiceMessageContentView, MMMessageContentView) {
+    override_(cls, "layoutSubviews", &afterSuper<MMVoiceMessageContentView, &VoiceContent_layout>);
+    objc::class_addIvar(cls, "m_voiceView", &MMVoiceMessageContentView::m_voiceView);
+}
+
+OBJC_CLASS_IMPL(MMChatTintBackgroundView, UIView) {
+    override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMChatTintBackgroundView>);
+}
+
+// Media thumbnails keep their aspect inside the frame the cell gives them.
+static void Async_setFrame(YYAsyncImageView* self) {
+    self->setContentMode(UIViewContentModeScaleAspectFill);
+    self->setClipsToBounds(true);
+}
+OBJC_CLASS_IMPL(YYAsyncImageView, UIImageView) {
+    override_(cls, "setFrame:", &afterSuperFrame<YYAsyncImageView, &Async_setFrame>);
+}
+
+// --- red packets, tips, menus
+
+static void Cover_build(WCRedEnvelopesCoverView* self) {
+    self->m_cardView = add(self, host::imageView("defaultRedEnvelopeCover"));
+    self->m_cardView->setUserInteractionEnabled(true);
+    self->m_coverImageView = add(self->m_cardView.get(), host::imageView("defaultRedEnvelopeCover"));
+    self->m_senderLabel = add(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text").get(), true));
+    self->m_greetingLabel = add(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text").get()));
+    self->m_greetingLabel->setText("恭喜发财，大吉大利");
+}
+static void Cover_place(WCRedEnvelopesCoverView* self) {
+    const CGFloat w = std::min<CGFloat>(300, width(self)), h = w * 1.6;
+    self->m_cardView->setFrame(CGRectMake((width(self) - w) / 2, (height(self) - h) / 2, w, h));
+    self->m_coverImageView->setFrame(CGRectMake(0, 0, w, h));
+    self->m_senderLabel->setFrame(CGRectMake(20, 80, std::min<CGFloat>(180, w - 40), 24));
+    self->m_greetingLabel->setFrame(CGRectMake(20, 120, w - 40, 30));
+}
+OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesCoverView, &Cover_build>);
+    override_(cls, "didMoveToWindow", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
+    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
+}
+
+static void TipsButtons_layout(WCTipsButtonContainerView* self) {
+    CGFloat x = 12;
+    for (const auto& b : self->m_buttons) {
+        if (!b->backgroundImageForState(UIControlStateNormal)) b->setBackgroundImage(UIImage::imageNamed("tips_background").get(), UIControlStateNormal);
+        b->setFrame(CGRectMake(x, 6, 100, std::max<CGFloat>(0, height(self) - 12)));
+        x += 108;
+    }
+}
+OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
+    override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
+}
+
+static void HBMessage_build(WCRedEnvelopesMessageView* self) {
+    self->m_bubbleView = add(self, host::imageView("ChatRoom_Bubble_HB_Receiver"));
+    self->m_iconView = add(self, host::imageView("c2c_hongbao_icon_cn"));
+    self->m_titleLabel = add(self, host::label(15, HostColor("HongBao_Text").get()));
+    self->m_descLabel = add(self, host::label(12, HostColor("HongBao_Text").get()));
+}
+static void HBMessage_updateTitle(WCRedEnvelopesMessageView* self, SEL) {
+    self->m_titleLabel->setText(self->m_message ? self->m_message->m_nsContent.get() : HostStr("恭喜发财，大吉大利").get());
+}
+static void HBMessage_updateDesc(WCRedEnvelopesMessageView* self, SEL) { self->m_descLabel->setText("微信红包"); }
+static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
+    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    self->m_bubbleView->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver").get());
+    self->m_bubbleView->setFrame(self->bounds());
+    const CGFloat left = sender ? 10 : 16;
+    self->m_iconView->setFrame(CGRectMake(left, 14, 32, 40));
+    self->m_titleLabel->setFrame(CGRectMake(left + 42, 16, width(self) - left - 60, 20));
+    self->m_descLabel->setFrame(CGRectMake(left, height(self) - 22, 120, 16));
+}
+OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesMessageView, &HBMessage_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesMessageView, &HBMessage_layout>);
+    HostAddMethod(cls, "updateTitleLabel", &HBMessage_updateTitle);
+    HostAddMethod(cls, "updateDescLabel", &HBMessage_updateDesc);
+    objc::class_addIvar(cls, "m_titleLabel", &WCRedEnvelopesMessageView::m_titleLabel);
+    objc::class_addIvar(cls, "m_descLabel", &WCRedEnvelopesMessageView::m_descLabel);
+}
+
+static void HBLayout_build(WCRedEnvelopesLayoutView* self) {
+    self->m_topView = add(self, UIView::make());
+    self->m_titleLabel = add(self->m_topView.get(), host::label(17, HostColor("HongBao_Text").get(), true));
+    self->m_subtitleLabel = add(self->m_topView.get(), host::label(13, HostColor("HongBao_Text").get()));
+    self->setBackgroundColor(HostColor("HongBao").get());
+}
+static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
+    self->m_topView->setFrame(CGRectMake(0, 0, width(self), 80));
+    self->m_titleLabel->setFrame(CGRectMake(16, 16, width(self) - 32, 24));
+    self->m_subtitleLabel->setFrame(CGRectMake(16, 44, width(self) - 32, 18));
+}
+OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesLayoutView, &HBLayout_build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesLayoutView, &HBLayout_layout>);
+}
+
+static void RowLabel_build(MMRowLabelView* self) { self->m_label = add(self, host::label(16, HostColor("FG_0").get())); }
+static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
+OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMRowLabelView, &RowLabel_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMRowLabelView, &RowLabel_layout>);
+}
+
+static void MenuItem_build(MMMenuItemView* self) {
+    self->m_iconView = add(self, UIView::make<UIImageView>());
+    self->m_textLabel = add(self, host::label(12, UIColor::whiteColor()));
+    self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
+}
+static void MenuItem_updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
+    auto* dict = dynamic_cast<NSDictionary*>(item);
+    auto* title = dict ? dynamic_cast<NSString*>(dict->objectForKey("title")) : dynamic_cast<NSString*>(item);
+    self->m_textLabel->setText(title);
+    auto* icon = dict ? dynamic_cast<NSString*>(dict->objectForKey("icon")) : nullptr;
+    if (icon) self->m_iconView->setImage(WCSVGImage::imageNamed(icon->view(), UIColor::whiteColor()).get());
+    self->m_iconView->setFrame(CGRectMake((width(self) - 24) / 2, 10, 24, 24));
+    self->m_textLabel->setFrame(CGRectMake(0, 38, width(self), 16));
+}
+static UILabel* MenuItem_textLabel(MMMenuItemView* self, SEL) { return self->m_textLabel.get(); }
+OBJC_CLASS_IMPL(MMMenuItemView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMMenuItemView, &MenuItem_build>);
+    HostAddMethod(cls, "updateWithItem:", &MenuItem_updateWithItem);
+    HostAddMethod(cls, "textLabel", &MenuItem_textLabel);
+}
+
+// --- badge
+
+static void Badge_build(MMBadgeView* self) {
+    self->m_imageView = add(self, UIView::make<UIImageView>());
+    self->m_badgeLabel = add(self, host::label(12, UIColor::whiteColor()));
+    self->m_badgeLabel->setTextAlignment(NSTextAlignmentCenter);
+    self->m_bgColor = HostColor("Badge");
+    self->setUserInteractionEnabled(false);
+}
+static void Badge_setRedDot(MMBadgeView* self, SEL, CGFloat diameter, bool stretch) {
+    self->m_diameter = diameter;
+    const CGFloat h = std::max<CGFloat>(diameter, 1);
+    const CGFloat w = stretch ? std::max(h, width(self)) : h;
+    UIColor* fill = self->m_bgColor ? self->m_bgColor.get() : UIColor::redColor();
+    auto renderer = UIGraphicsImageRenderer::initWithSize(CGSizeMake(w, h));
+    Strong<UIImage> image = renderer->imageWithActions([&](UIGraphicsImageRendererContext* ctx) {
+        CGContextSetFillColorWithColor(ctx->CGContext(), fill->CGColorForTraits(self->traitCollection()));
+        CGContextFillEllipseInRect(ctx->CGContext(), CGRectMake(0, 0, h, h));
+        if (w > h) {
+            CGContextFillEllipseInRect(ctx->CGContext(), CGRectMake(w - h, 0, h, h));
+            CGContextFillRect(ctx->CGContext(), CGRectMake(h / 2, 0, w - h, h));
+        }
+    });
+    objc::send<void>(self, SEL_("setImage:"), image.get());
+}
+static void Badge_setImage(MMBadgeView* self, SEL, UIImage* image) { self->m_imageView->setImage(image); }
+static UILabel* Badge_badgeLabel(MMBadgeView* self, SEL) { return self->m_badgeLabel.get(); }
+static UIColor* Badge_bgColor(MMBadgeView* self, SEL) { return self->m_bgColor.get(); }
+static void Badge_setBgColor(MMBadgeView* self, SEL, UIColor* color) { self->m_bgColor = color; }
+static void Badge_innerSetBadgeShape(MMBadgeView* self, SEL) {
+    self->m_badgeLabel->setHidden(false);
+    objc::msg<void(CGFloat, bool)>(self, SEL_("setRedDotImageWithDiameter:shouldStretch:"), 18.0, true);
+}
+static void Badge_innerSetCircleShape(MMBadgeView* self, SEL) {
+    self->m_badgeLabel->setHidden(true);
+    objc::msg<void(CGFloat, bool)>(self, SEL_("setRedDotImageWithDiameter:shouldStretch:"), 10.0, false);
+}
+static void Badge_layout(MMBadgeView* self) {
+    self->m_imageView->setFrame(self->bounds());
+    self->m_badgeLabel->setFrame(self->bounds());
+}
+OBJC_CLASS_IMPL(MMBadgeView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMBadgeView, &Badge_build>);
+    HostAddMethod(cls, "setRedDotImageWithDiameter:shouldStretch:", &Badge_setRedDot);
+    override_(cls, "layoutSubviews", &afterSuper<MMBadgeView, &Badge_layout>);
+    HostAddMethod(cls, "innerSetBadgeShape", &Badge_innerSetBadgeShape);
+    HostAddMethod(cls, "innerSetCircleShape", &Badge_innerSetCircleShape);
+    HostAddMethod(cls, "setImage:", &Badge_setImage);
+    HostAddMethod(cls, "badgeLabel", &Badge_badgeLabel);
+    HostAddMethod(cls, "bgColor", &Badge_bgColor);
+    HostAddMethod(cls, "setBgColor:", &Badge_setBgColor);
+}
+
+void MMBadgeView::setBadgeValue(NSStringArg value) {
+    const std::string text(value.view());
+    m_badgeLabel->setText(text);
+    setHidden(value.isNil());
+    if (text.empty()) {
+        objc::send<void>(this, SEL_("innerSetCircleShape"));
+        return;
+    }
+    const CGRect f = frame();
+    const CGFloat w = text.size() > 1 ? 8 + 7 * CGFloat(std::min<size_t>(text.size(), 3)) : 18;
+    setFrame(CGRectMake(f.origin.x, f.origin.y, std::max<CGFloat>(18, w), 18));
+    objc::send<void>(this, SEL_("innerSetBadgeShape"));
+}
+
+// --- tab bar items
+
+static void TabItem_build(MMTabBarItemView* self) {
+    self->m_imageView = add(self, UIView::make<UIImageView>());
+    self->m_customIconView = add(self, UIView::make());
+    self->m_customIconView->setHidden(true);
+    self->m_textLabel = add(self, host::label(10, HostColor("FG_0").get()));
+    self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
+    self->m_badgeView = add(self, UIView::make<MMBadgeView>(CGRectMake(0, 0, 18, 18)));
+    self->m_badgeView->setHidden(true);
+}
+static void TabItem_apply(MMTabBarItemView* self) {
+    NSString* name = self->m_selected ? self->m_selectedImageName.get() : self->m_normalImageName.get();
+    if (name) self->m_imageView->setImage(UIImage::imageNamed(name).get());
+    self->m_textLabel->setTextColor(HostColor(self->m_selected ? "Brand" : "FG_0").get());
+}
+static void TabItem_setSelected(MMTabBarItemView* self, SEL, bool selected) {
+    self->m_selected = selected;
+    TabItem_apply(self);
+}
+static bool TabItem_isSelected(MMTabBarItemView* self, SEL) { return self->m_selected; }
+static void TabItem_layout(MMTabBarItemView* self) {
+    const CGFloat w = width(self);
+    self->m_imageView->setFrame(CGRectMake((w - 28) / 2, 6, 28, 28));
+    self->m_customIconView->setFrame(self->m_imageView->frame());
+    self->m_textLabel->setFrame(CGRectMake(0, 36, w, 14));
+    const CGRect b = self->m_badgeView->frame();
+    self->m_badgeView->setFrame(CGRectMake(w / 2 + 8, 2, b.size.width, b.size.height));
+    TabItem_apply(self);
+}
+static UIImageView* TabItem_imageView(MMTabBarItemView* self, SEL) { return self->m_imageView.get(); }
+static UIView* TabItem_customIconView(MMTabBarItemView* self, SEL) { return self->m_customIconView.get(); }
+static UILabel* TabItem_textLabel(MMTabBarItemView* self, SEL) { return self->m_textLabel.get(); }
+OBJC_CLASS_IMPL(MMTabBarItemView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMTabBarItemView, &TabItem_build>);
+    HostAddMethod(cls, "setSelected:", &TabItem_setSelected);
+    HostAddMethod(cls, "isSelected", &TabItem_isSelected);
+    override_(cls, "layoutSubviews", &afterSuper<MMTabBarItemView, &TabItem_layout>);
+    HostAddMethod(cls, "imageView", &TabItem_imageView);
+    HostAddMethod(cls, "customIconView", &TabItem_customIconView);
+    HostAddMethod(cls, "textLabel", &TabItem_textLabel);
+    objc::class_addIvar(cls, "m_badgeView", &MMTabBarItemView::m_badgeView);
+}
+
+// --- chat time line
+
+static void Time_build(ChatTimeCellView* self) {
+    self->m_backgroundImageView = add(self, host::imageView("MessageContent_TimeNodeBkg"));
+    self->m_timeLabel = add(self, host::label(12, HostColor("Chat_Time").get()));
+    self->m_timeLabel->setTextAlignment(NSTextAlignmentCenter);
+}
+static void Time_layoutInternal(ChatTimeCellView* self, SEL) {
+    self->m_timeLabel->sizeToFit();
+    const CGSize s = self->m_timeLabel->bounds().size;
+    const CGRect r = CGRectMake((width(self) - s.width) / 2, (height(self) - s.height) / 2, s.width, s.height);
+    self->m_timeLabel->setFrame(r);
+    self->m_backgroundImageView->setFrame(CGRectInset(r, -6, -2));
+}
+static void Time_layout(ChatTimeCellView* self) { objc::send<void>(self, SEL_("layoutInternal")); }
+OBJC_CLASS_IMPL(ChatTimeCellView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<ChatTimeCellView, &Time_build>);
+    HostAddMethod(cls, "layoutInternal", &Time_layoutInternal);
+    override_(cls, "layoutSubviews", &afterSuper<ChatTimeCellView, &Time_layout>);
+    override_(cls, "didMoveToWindow", &afterSuper<ChatTimeCellView, &Time_layout>);
+    objc::class_addIvar(cls, "m_timeLabel", &ChatTimeCellView::m_timeLabel);
+}
+
+void ChatTimeCellView::setTimeText(NSStringArg text) {
+    m_timeLabel->setText(text);
+    setNeedsLayout();
+}
+
+// --- in-app banner
+
+static UIImage* NotifyItem_customIconImage(MMInAppNotifyItem* self, SEL) { return self->m_customIconImage.get(); }
+OBJC_CLASS_IMPL(MMInAppNotifyItem, NSObject) {
+    HostAddMethod(cls, "customIconImage", &NotifyItem_customIconImage);
+    objc::class_addIvar(cls, "m_title", &MMInAppNotifyItem::m_title);
+    objc::class_addIvar(cls, "m_message", &MMInAppNotifyItem::m_message);
+}
+
+static void Banner_build(MMInAppNotifyBannerView* self) {
+    self->m_maskContainerView = add(self, UIView::make());
+    self->m_maskContainerView->setBackgroundColor(HostColor("BG_2").get());
+    self->m_maskContainerView->layer()->setCornerRadius(12);
+    self->m_contentView = add(self, UIView::make());
+    self->m_headImageView = add(self->m_contentView.get(), host::imageView("DefaultProfileHead_phone"));
+    self->m_headImageView->setClipsToBounds(true);
+    self->m_headImageView->layer()->setCornerRadius(6);
+    self->m_titleLabel = add(self->m_contentView.get(), host::label(15, HostColor("FG_0").get(), true));
+    self->m_messageLabel = add(self->m_contentView.get(), host::label(14, HostColor("FG_1").get()));
+}
+static void Banner_layout(MMInAppNotifyBannerView* self) {
+    const CGFloat w = width(self), h = height(self);
+    self->m_maskContainerView->setFrame(self->bounds());
+    self->m_contentView->setFrame(self->bounds());
+    self->m_headImageView->setFrame(CGRectMake(12, (h - 40) / 2, 40, 40));
+    self->m_titleLabel->setFrame(CGRectMake(62, h / 2 - 20, w - 74, 20));
+    self->m_messageLabel->setFrame(CGRectMake(62, h / 2 + 2, w - 74, 18));
+}
+static void Banner_sizeToFitWidth(MMInAppNotifyBannerView* self, SEL, CGFloat w) {
+    self->m_fitWidth = w;
+    const CGRect f = self->frame();
+    self->setFrame(CGRectMake(f.origin.x, f.origin.y, w, 72));
+}
+static void Banner_updateRoundCornerMask(MMInAppNotifyBannerView* self, SEL) {
+    self->m_maskContainerView->layer()->setCornerRadius(12);
+    self->m_maskContainerView->setClipsToBounds(true);
+}
+static void Banner_setupLayout(MMInAppNotifyBannerView* self, SEL) { self->setNeedsLayout(); }
+static void Banner_updateWithItem(MMInAppNotifyBannerView* self, SEL, MMInAppNotifyItem* item) {
+    self->m_notifyItem = item;
+    if (!item) return;
+    self->m_titleLabel->setText(item->m_title.get());
+    self->m_messageLabel->setText(item->m_message.get());
+    if (item->m_customIconImage) self->m_headImageView->setImage(item->m_customIconImage.get());
+}
+static UIView* Banner_contentView(MMInAppNotifyBannerView* self, SEL) { return self->m_contentView.get(); }
+static UIView* Banner_maskContainerView(MMInAppNotifyBannerView* self, SEL) { return self->m_maskContainerView.get(); }
+static UIImageView* Banner_headImageView(MMInAppNotifyBannerView* self, SEL) { return self->m_headImageView.get(); }
+static UILabel* Banner_titleLabel(MMInAppNotifyBannerView* self, SEL) { return self->m_titleLabel.get(); }
+static UILabel* Banner_messageLabel(MMInAppNotifyBannerView* self, SEL) { return self->m_messageLabel.get(); }
+static MMInAppNotifyItem* Banner_notifyItem(MMInAppNotifyBannerView* self, SEL) { return self->m_notifyItem.get(); }
+OBJC_CLASS_IMPL(MMInAppNotifyBannerView, UIView) {
+    override_(cls, "initWithFrame:", &initWithFrame<MMInAppNotifyBannerView, &Banner_build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMInAppNotifyBannerView, &Banner_layout>);
+    HostAddMethod(cls, "sizeToFitWidth:", &Banner_sizeToFitWidth);
+    HostAddMethod(cls, "updateRoundCornerMask", &Banner_updateRoundCornerMask);
+    HostAddMethod(cls, "setupLayout", &Banner_setupLayout);
+    HostAddMethod(cls, "updateWithItem:", &Banner_updateWithItem);
+    HostAddMethod(cls, "contentView", &Banner_contentView);
+    HostAddMethod(cls, "maskContainerView", &Banner_maskContainerView);
+    HostAddMethod(cls, "headImageView", &Banner_headImageView);
+    HostAddMethod(cls, "titleLabel", &Banner_titleLabel);
+    HostAddMethod(cls, "messageLabel", &Banner_messageLabel);
+    HostAddMethod(cls, "notifyItem", &Banner_notifyItem);
+}
+
+// --- small containers and buttons
+
+static void ClearView_layout(MMClearContainerView* self) {
+    for (const auto& v : self->subviews()) v->setFrame(self->bounds());
+}
+OBJC_CLASS_IMPL(MMClearContainerView, UIView) {
+    override_(cls, "layoutSubviews", &afterSuper<MMClearContainerView, &ClearView_layout>);
+    override_(cls, "didMoveToWindow", &afterSuper<MMClearContainerView>);
+}
+static void PageBg_layout(MMPageBackgroundView* self) {
+    if (!self->backgroundColor()) self->setBackgroundColor(HostColor("BG_0").get());
+}
+OBJC_CLASS_IMPL(MMPageBackgroundView, UIView) {
+    override_(cls, "layoutSubviews", &afterSuper<MMPageBackgroundView, &PageBg_layout>);
+}
+
+OBJC_CLASS_IMPL(MMBarButton, UIButton) {
+    override_(cls, "setImage:forState:", &host::afterSuperImageState<MMBarButton>);
+}
+
+// The talk button is as wide as the text field and keeps its capsule look.
+static void Talk_frame(MMInputTalkButton* self) { self->layer()->setCornerRadius(std::min<CGFloat>(6, height(self) / 2)); }
+static void Talk_traits(MMInputTalkButton* self, UITraitCollection*) {
+    self->setBackgroundImage(UIImage::imageNamed("input_text_bg").get(), UIControlStateNormal);
+    self->setTitleColor(HostColor("FG_0").get(), UIControlStateNormal);
+}
+OBJC_CLASS_IMPL(MMInputTalkButton, UIButton) {
+    override_(cls, "setFrame:", &afterSuperFrame<MMInputTalkButton, &Talk_frame>);
+    override_(cls, "setBackgroundImage:forState:", &host::afterSuperImageState<MMInputTalkButton>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTalkButton, &Talk_traits>);
+}
+
+static void PlusMenu_layout(MMPlusMenuItemButton* self) {
+    if (UIImageView* icon = self->imageView()) icon->setFrame(CGRectMake(16, (height(self) - 24) / 2, 24, 24));
+    if (UILabel* title = self->titleLabel()) title->setFrame(CGRectMake(56, 0, width(self) - 64, height(self)));
+}
+OBJC_CLASS_IMPL(MMPlusMenuItemButton, UIButton) {
+    override_(cls, "layoutSubviews", &afterSuper<MMPlusMenuItemButton, &PlusMenu_layout>);
+}
+
+static void FinderTab_layout(WCFinderTabButton* self) {
+    if (UILabel* title = self->titleLabel()) {
+        title->setFrame(self->bounds());
+        title->setTextAlignment(NSTextAlignmentCenter);
+    }
+}
+OBJC_CLASS_IMPL(WCFinderTabButton, UIButton) {
+    override_(cls, "layoutSubviews", &afterSuper<WCFinderTabButton, &FinderTab_layout>);
+}
+
+// Cell icons are drawn at their own colours, never tinted by the cell.
+static void CellIcon_setImage(MMCellIconImageView* self, SEL cmd, UIImage* image) {
+    Strong<UIImage> original = image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal) : nullptr;
+    objc::sendSuper<void>(self, MMCellIconImageView::class_(), cmd, original.get());
+}
+OBJC_CLASS_IMPL(MMCellIconImageView, UIImageView) {
+    override_(cls, "setImage:", &CellIcon_setImage);
+}

@@ -1,0 +1,190 @@
+// The runner program, started as a user starts it.
+#include "host/launcher/HostScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A run of a shots set takes a few seconds; a run past this bound is
+/// stopped and counts as a failure (a hang, not a slow machine).
+constexpr auto kRunBound = std::chrono::seconds(60);
+
+struct RunResult {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "host-runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        m_dir = templ;
+        ASSERT_TRUE(fs::exists(program())) << "build the target lustrine-host first";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    static std::string program() { return std::string(LUSTRINE_BINARY_DIR) + "/bin/lustrine-host"; }
+
+    /// Runs the program with `args`, its output going to files in the test's folder.
+    RunResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), program());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const fs::path outPath = m_dir / "stdout.txt", errPath = m_dir / "stderr.txt";
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        RunResult r;
+        if (spawned != 0) return r;
+
+        const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+        int status = 0;
+        for (;;) {
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                r.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.out = readFile(outPath);
+        r.err = readFile(errPath);
+        return r;
+    }
+
+    fs::path m_dir;
+};
+
+/// The width and height in a PNG's header, or zero when it is no PNG.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& bytes) {
+    static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+} // namespace
+
+TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
+    const fs::path out = m_dir / "shots";
+    RunResult r = run({"shots", "--out", out.string(), "--container", (m_dir / "container").string(), "--scale", "1"});
+    ASSERT_FALSE(r.timedOut) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    std::string index = readFile(out / "index.html");
+    ASSERT_FALSE(index.empty());
+    size_t available = 0;
+    for (const HostScreenInfo& screen : HostScreenCatalog()) {
+        EXPECT_NE(index.find("<code>" + screen.name + "</code>"), std::string::npos) << screen.name;
+        for (const char* look : {"light", "dark"}) {
+            const std::string file = screen.name + "-" + look + ".png";
+            if (!screen.available) {
+                EXPECT_FALSE(fs::exists(out / file)) << file;
+                continue;
+            }
+            auto [width, height] = pngSize(readFile(out / file));
+            EXPECT_EQ(width, 393u) << file;
+            EXPECT_EQ(height, 852u) << file;
+            EXPECT_NE(index.find("src=\"" + file + "\""), std::string::npos) << file;
+            EXPECT_NE(r.out.find("wrote " + (out / file).string()), std::string::npos) << file;
+        }
+        available += screen.available;
+    }
+    EXPECT_GE(available, 4u);
+    EXPECT_TRUE(fs::is_directory(m_dir / "container" / "Library" / "Preferences"));
+}
+
+TEST_F(RunnerTest, ScreenWritesOneFileAtTheAskedScale) {
+    const fs::path file = m_dir / "me.png";
+    RunResult r = run({"screen", "me", "--dark", "--out", file.string(), "--scale", "2"});
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto [width, height] = pngSize(readFile(file));
+    EXPECT_EQ(width, 786u);
+    EXPECT_EQ(height, 1704u);
+    EXPECT_NE(r.out.find("rendering me (dark)"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, BadInputExitsWithTwoAndSaysWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"screen", "no-such-screen"}, "unknown screen 'no-such-screen'"},
+        {{"shots", "--theme", (m_dir / "missing.zip").string(), "--out", (m_dir / "o").string()}, "theme package not found"},
+        {{"screen", "me", "--theme", (m_dir / "missing.zip").string()}, "theme package not found"},
+        {{"frobnicate"}, "unknown command"},
+        {{}, "no command"},
+        {{"shots", "--scale", "zero"}, "--scale"},
+        {{"shots", "--light-only", "--dark-only"}, "exclude each other"},
+        {{"screen"}, "needs a screen name"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // The unknown screen's message lists the screens there are.
+    RunResult r = run({"screen", "no-such-screen"});
+    EXPECT_NE(r.err.find("sessions"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(m_dir / "o"));
+}
+
+TEST_F(RunnerTest, ListPrintsEveryScreenName) {
+    RunResult r = run({"list"});
+    ASSERT_EQ(r.exitCode, 0);
+    for (const HostScreenInfo& screen : HostScreenCatalog())
+        EXPECT_NE(r.out.find(screen.name), std::string::npos) << screen.name;
+}
+
+TEST_F(RunnerTest, AThemeThatExistsIsAcceptedAndTheShotsStillHappen) {
+    const fs::path theme = m_dir / "theme.zip";
+    std::ofstream(theme) << "PK";
+    const fs::path file = m_dir / "sessions.png";
+    RunResult r = run({"screen", "sessions", "--theme", theme.string(), "--out", file.string(), "--scale", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(readFile(file)).first, 393u);
+}

@@ -55,9 +55,16 @@ struct NormImpl {
     using type = T;
 };
 template <class T>
-    requires std::is_convertible_v<T*, const Object*>
+inline constexpr bool kIsCompleteOrNotAClass = !std::is_class_v<T> || requires { sizeof(T); };
+
+/// A pointer to a class that is only declared can't be told apart from a
+/// non-object pointer, and the send would then fail its signature check at
+/// run time; refuse it at compile time instead.
+template <class T>
 struct NormImpl<T*> {
-    using type = Object*;
+    static_assert(kIsCompleteOrNotAClass<T>,
+                  "a message argument or result points to an incomplete class: include its header");
+    using type = std::conditional_t<std::is_convertible_v<T*, const Object*>, Object*, T*>;
 };
 template <class T>
 struct NormImpl<Strong<T>> {

@@ -420,3 +420,6 @@ void UITableViewCell::updateBackgrounds() {
     if (m_detailTextLabel) m_detailTextLabel->setHighlighted(lit);
     if (m_imageView) m_imageView->setHighlighted(lit);
 }
+
+// Out of line: UIImageView is only declared in the header.
+UIImageView* UITableViewCell::imageView() const { return objc::send<UIImageView*>(this, SEL_("imageView")); }

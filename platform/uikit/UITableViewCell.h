@@ -134,7 +134,7 @@ public:
     /// Nil in the default style; otherwise made on first access.
     UILabel* detailTextLabel() const { return objc::send<UILabel*>(this, SEL_("detailTextLabel")); }
     /// Made on first access and added to the content view.
-    UIImageView* imageView() const { return objc::send<UIImageView*>(this, SEL_("imageView")); }
+    UIImageView* imageView() const;
 
     UITableViewCellAccessoryType accessoryType() const { return m_accessoryType; }
     void setAccessoryType(UITableViewCellAccessoryType t);

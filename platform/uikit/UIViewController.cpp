@@ -696,3 +696,11 @@ OBJC_CLASS_IMPL(UIViewController, UIResponder) {
     objc::class_addIvar(cls, "_modalPresentationStyle", &VC::m_modalPresentationStyle);
     LSSetRootViewControllerInstaller(&VC::LSWindowDidSetRootViewController);
 }
+
+// Out of line: the container classes are only declared in the header.
+UINavigationController* UIViewController::navigationController() const {
+    return objc::send<UINavigationController*>(this, SEL_("navigationController"));
+}
+UITabBarController* UIViewController::tabBarController() const {
+    return objc::send<UITabBarController*>(this, SEL_("tabBarController"));
+}

@@ -135,10 +135,8 @@ public:
     /// Made on first use, with the controller's title.
     UINavigationItem* navigationItem() { return objc::send<UINavigationItem*>(this, SEL_("navigationItem")); }
     /// The nearest navigation controller among the ancestors.
-    UINavigationController* navigationController() const {
-        return objc::send<UINavigationController*>(this, SEL_("navigationController"));
-    }
-    UITabBarController* tabBarController() const { return objc::send<UITabBarController*>(this, SEL_("tabBarController")); }
+    UINavigationController* navigationController() const;
+    UITabBarController* tabBarController() const;
     UITabBarItem* tabBarItem() { return objc::send<UITabBarItem*>(this, SEL_("tabBarItem")); }
     void setTabBarItem(UITabBarItem* item) { objc::send<void>(this, SEL_("setTabBarItem:"), item); }
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }

@@ -97,3 +97,6 @@ UIWindowScene* UIWindow::windowScene() const { return m_windowScene.lock().get()
 UIScreen* UIWindow::screen() const { return UIScreen::mainScreen(); }
 
 void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer_) { installer() = std::move(installer_); }
+
+// Out of line: UIWindowScene is only declared in the header.
+void UIWindow::setWindowScene(UIWindowScene* scene) { objc::send<void>(this, SEL_("setWindowScene:"), scene); }

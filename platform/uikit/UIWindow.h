@@ -32,7 +32,7 @@ public:
     static Strong<UIWindow> makeFullScreen();
 
     UIWindowScene* windowScene() const;
-    void setWindowScene(UIWindowScene* scene) { objc::send<void>(this, SEL_("setWindowScene:"), scene); }
+    void setWindowScene(UIWindowScene* scene);
     UIScreen* screen() const;
 
     UIResponder* rootViewController() const { return objc::send<UIResponder*>(this, SEL_("rootViewController")); }

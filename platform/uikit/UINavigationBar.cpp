@@ -256,17 +256,16 @@ void UINavigationBar::refresh() {
         if (auto* ba = appearance->buttonAppearance()) buttonAttributes = ba->normal()->titleTextAttributes();
     } else {
         UIImage* image = backgroundImageForBarMetrics(UIBarMetricsDefault);
-        UIColor* color = m_barTintColor.get();
+        Strong<UIColor> keep(m_barTintColor.get());
         NSObject* effect = nullptr;
         if (!image && m_translucent) {
             // A translucent tint lets the blur through, as UIKit's does.
             static Strong<NSObject> s_blur = LSDefaultBarBlurEffect();
             effect = s_blur.get();
-            if (color) color = color->colorWithAlphaComponent(color->alphaComponent() * 0.85);
-        } else if (!image && !color) {
-            color = UIColor::systemBackgroundColor();
+            if (keep) keep = keep->colorWithAlphaComponent(keep->alphaComponent() * 0.85);
+        } else if (!image && !keep) {
+            keep = UIColor::systemBackgroundColor();
         }
-        Strong<UIColor> keep(color);
         m_background->apply(keep, effect, image, UIViewContentModeScaleToFill,
                             m_shadowImage ? nullptr : UIColor::colorWithWhite(0, 0.3).get(), m_shadowImage, false);
     }

@@ -4,11 +4,16 @@
 // As in CoreGraphics, user space starts with the origin at the bottom left
 // and y growing upwards: the first row of the bitmap's memory is the top of
 // the picture, at y = height. UIKit-style code flips the CTM once
-// (translate by the height, scale y by -1) to draw y-down. An image is
-// drawn with its first row at the rect's max y, so in the unflipped space
-// CGContextDrawImage over the whole bitmap copies the image row for row,
-// while in a flipped space it comes out upside down unless the caller flips
-// it back, as UIKit's image drawing does.
+// (translate by the height, scale y by -1) to draw y-down.
+//
+// CGContextDrawImage behaves exactly as CoreGraphics' does: it puts the
+// image's first (top) row at the rect's max y in user space. In an unflipped
+// context, drawing over the whole bitmap copies the image row for row; in a
+// flipped (y-down) context the image comes out upside down, as it does on
+// the device. UIImage's drawing (drawInRect: and friends) flips the CTM
+// locally around the rect before calling it, so images drawn through UIKit
+// come out upright; code that calls CGContextDrawImage in a UIKit context
+// must do the same.
 //
 // A context draws either straight into its memory (the native layout,
 // premultiplied alpha first with 32-bit little-endian order, which is what

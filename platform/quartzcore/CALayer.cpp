@@ -672,6 +672,9 @@ void CALayer::copyStateTo(CALayer* o) const {
     o->m_sublayerTransform = m_sublayerTransform;
     o->m_zPosition = m_zPosition;
     o->m_backgroundColor = m_backgroundColor;
+    o->m_backgroundPattern = m_backgroundPattern;
+    o->m_backgroundPatternScale = m_backgroundPatternScale;
+    o->m_backgroundPatternAlpha = m_backgroundPatternAlpha;
     o->m_cornerRadius = m_cornerRadius;
     o->m_maskedCorners = m_maskedCorners;
     o->m_cornerCurve = m_cornerCurve;

@@ -134,6 +134,19 @@ public:
 
     CGColorRef backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const CGColorRef& c) { objc::send<void>(this, SEL_("setBackgroundColor:"), c); }
+    /// An image tiled over the background's shape (under the background
+    /// colour): what a view whose background is a pattern colour shows, as
+    /// the pattern a CGColor would carry on the device. `scale` is the
+    /// image's pixels per point; the first tile's top left corner sits at the
+    /// bounds origin; `alpha` is the pattern colour's. Null draws nothing.
+    CGImageRef LSBackgroundPattern() const { return m_backgroundPattern; }
+    double LSBackgroundPatternScale() const { return m_backgroundPatternScale; }
+    double LSBackgroundPatternAlpha() const { return m_backgroundPatternAlpha; }
+    void LSSetBackgroundPattern(CGImageRef image, double scale, double alpha) {
+        m_backgroundPattern = std::move(image);
+        m_backgroundPatternScale = scale > 0 ? scale : 1;
+        m_backgroundPatternAlpha = alpha;
+    }
     CGFloat cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(CGFloat r) { objc::send<void>(this, SEL_("setCornerRadius:"), r); }
     CACornerMask maskedCorners() const { return m_maskedCorners; }
@@ -353,6 +366,9 @@ protected:
     CGFloat m_zPosition = 0;
 
     CGColorRef m_backgroundColor;
+    CGImageRef m_backgroundPattern;
+    double m_backgroundPatternScale = 1;
+    double m_backgroundPatternAlpha = 1;
     CGFloat m_cornerRadius = 0;
     CACornerMask m_maskedCorners = kCALayerAllCorners;
     std::string m_cornerCurve = kCACornerCurveCircular;

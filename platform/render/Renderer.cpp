@@ -768,9 +768,32 @@ void drawKids(Pass& pass, cairo_t* cr, const Node& n) {
     cairo_restore(cr);
 }
 
+void drawPattern(cairo_t* cr, const CALayer* p, const CGImageRef& tile) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    layerShape(cr, p);
+    cairo_clip(cr);
+    cairo_surface_t* surface = CGImageCreateCairoSurface(tile);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(surface);
+    CGRect b = p->bounds();
+    cairo_matrix_t m;
+    double scale = p->LSBackgroundPatternScale();
+    cairo_matrix_init_scale(&m, scale, scale);
+    cairo_matrix_translate(&m, -b.origin.x, -b.origin.y);
+    cairo_pattern_set_matrix(pat, &m);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr, pat);
+    cairo_paint_with_alpha(cr, std::clamp(p->LSBackgroundPatternAlpha(), 0.0, 1.0));
+    cairo_pattern_destroy(pat);
+    cairo_surface_destroy(surface);
+    cairo_restore(cr);
+}
+
 void drawContent(Pass& pass, cairo_t* cr, const Node& n) {
     const CALayer* p = n.pres.get();
     if (auto* backdrop = dynamic_cast<const CABackdropLayer*>(p)) drawBackdrop(pass, cr, backdrop);
+    if (CGImageRef tile = p->LSBackgroundPattern(); tile && tile->width() > 0 && tile->height() > 0) drawPattern(cr, p, tile);
     if (CGColorRef bg = p->backgroundColor(); bg && bg->alpha() > 0) {
         cairo_new_path(cr);
         layerShape(cr, p);

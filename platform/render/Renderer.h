@@ -8,8 +8,9 @@
 // - the shadow (shadowOpacity > 0, not masking to bounds): the shadowPath, or else the alpha of
 //   everything the layer draws, offset by shadowOffset and blurred with a
 //   Gaussian of standard deviation shadowRadius / 2;
-// - the background colour in the layer's shape: bounds with cornerRadius on
-//   the maskedCorners;
+// - the background pattern (LSBackgroundPattern, tiled), then the background
+//   colour, in the layer's shape: bounds with cornerRadius on the
+//   maskedCorners;
 // - when masksToBounds, a clip to that shape for everything below;
 // - the contents image, placed by contentsGravity ("top" means the top edge
 //   in the layer's y-down space), cut by contentsRect, nine-part stretched

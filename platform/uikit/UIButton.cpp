@@ -275,7 +275,6 @@ void Button_updateConfiguration(UIButton* self, SEL) {
 
 } // namespace
 
-OBJC_CLASS_IMPL_NAMED(LSButtonBackgroundView, "_UISystemBackgroundView", UIView) {}
 
 OBJC_CLASS_IMPL(UIButton, UIControl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("buttonWithType:"), &Button_buttonWithType);

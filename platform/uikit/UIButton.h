@@ -50,6 +50,7 @@
 #include "platform/uikit/UIControl.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIKitPrivateViews.h"
 
 #include <map>
 
@@ -65,12 +66,9 @@ enum UIButtonType : NSInteger {
     UIButtonTypeRoundedRect = UIButtonTypeSystem,
 };
 
-/// The background view of configuration-based buttons.
-class LSButtonBackgroundView : public UIView {
-    OBJC_CLASS(LSButtonBackgroundView)
-public:
-    LSButtonBackgroundView() = default;
-};
+/// The background view of configuration-based buttons: the shared
+/// "_UISystemBackgroundView" class.
+using LSButtonBackgroundView = UISystemBackgroundView;
 
 class UIButton : public UIControl {
     OBJC_CLASS(UIButton)

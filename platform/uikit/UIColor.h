@@ -8,7 +8,9 @@
 //   resolve their background colour against their own trait collection and
 //   again when it changes;
 // - a pattern colour made from an image: getRed:green:blue:alpha: answers NO
-//   and its CGColor is transparent black; patternImage() holds the image.
+//   and its CGColor is transparent black; patternImage() holds the image. A
+//   view with it as its background hands the image to its layer, which the
+//   renderer tiles (CALayer::LSBackgroundPattern).
 //
 // The named system colours are dynamic with the light and dark values of
 // iOS 17 and are one shared object each, so they compare equal by identity.

@@ -118,7 +118,11 @@ void updateBottomBar(Nav* nav) {
     for (size_t i = 1; i < nav->m_children.size(); ++i)
         if (nav->m_children[i]->hidesBottomBarWhenPushed()) hide = true;
     UITabBar* bar = tab->tabBar();
-    if (bar && bar->isHidden() != hide) bar->setHidden(hide);
+    if (bar && bar->isHidden() != hide) {
+        bar->setHidden(hide);
+        // The bar no longer covers (or covers again) the bottom of the tab's view.
+        if (UIView* tv = tab->viewIfLoaded()) tv->setNeedsLayout();
+    }
 }
 
 } // namespace
@@ -145,6 +149,15 @@ CGRect UINavigationController::contentFrameFor(UIViewController* vc) {
     if (underBar) return b;
     CGFloat top = CGRectGetMaxY(m_navigationBar->frame());
     return CGRectMake(b.origin.x, b.origin.y + top, b.size.width, std::max(0.0, b.size.height - top));
+}
+
+UIEdgeInsets UINavigationController::LSContentOverlayInsetsForChild(const UIViewController* child) const {
+    UIView* v = viewIfLoaded();
+    UIView* cv = child ? child->viewIfLoaded() : nullptr;
+    if (!v || !cv || cv->superview() != v || !m_navigationBar || m_navigationBarHidden || m_navigationBar->isHidden())
+        return UIEdgeInsetsZero;
+    CGFloat covered = CGRectGetMaxY(m_navigationBar->frame()) - CGRectGetMinY(cv->frame());
+    return UIEdgeInsetsMake(std::max(0.0, covered), 0, 0, 0);
 }
 
 void UINavigationController::layoutContainer() {

@@ -105,6 +105,8 @@ public:
     void layoutContainer();
     /// The frame of a controller's view in the container.
     CGRect contentFrameFor(UIViewController* vc);
+    /// The visible bar covers the top of a child's view down to the bar's bottom edge.
+    UIEdgeInsets LSContentOverlayInsetsForChild(const UIViewController* child) const override;
     /// Shows the stack's items on the bar (back button for the one below).
     void updateNavigationBar();
     /// Begins the interactive pop (the edge pan's began state).

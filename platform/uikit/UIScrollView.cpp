@@ -158,6 +158,11 @@ void ScrollView_layoutSubviews(UIScrollView* self, SEL) {
     self->layoutScrollIndicators();
 }
 
+void ScrollView_safeAreaInsetsDidChange(UIScrollView* self, SEL) {
+    objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("safeAreaInsetsDidChange"));
+    self->checkAdjustedContentInset();
+}
+
 void ScrollView_didMoveToWindow(UIScrollView* self, SEL) {
     objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("didMoveToWindow"));
     self->checkAdjustedContentInset();
@@ -192,6 +197,7 @@ OBJC_CLASS_IMPL(UIScrollView, UIView) {
     objc::class_addMethod(cls, SEL_("scrollRectToVisible:animated:"), &ScrollView_scrollRectToVisible);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &ScrollView_layoutSubviews);
     objc::class_addMethod(cls, SEL_("didMoveToWindow"), &ScrollView_didMoveToWindow);
+    objc::class_addMethod(cls, SEL_("safeAreaInsetsDidChange"), &ScrollView_safeAreaInsetsDidChange);
     objc::class_addMethod(cls, SEL_("flashScrollIndicators"), &ScrollView_flashScrollIndicators);
     objc::class_addIvar(cls, "_contentSize", &UIScrollView::m_contentSize);
     objc::class_addIvar(cls, "_contentInset", &UIScrollView::m_contentInset);

@@ -14,8 +14,8 @@
 // adjustment behaviour: never adds nothing; always and automatic add all
 // four; scrollable axes adds the top and bottom when the content is taller
 // than the bounds or alwaysBounceVertical is set, and the sides likewise.
-// When it changes (checked on layout, on moving to a window and when the
-// inset or behaviour is set) adjustedContentInsetDidChange and the delegate's
+// When it changes (checked on layout, on moving to a window, when the safe
+// area changes and when the inset or behaviour is set) adjustedContentInsetDidChange and the delegate's
 // scrollViewDidChangeAdjustedContentInset: are sent, and an offset that rested
 // at the old top (or left) edge moves to the new one.
 //
@@ -37,7 +37,7 @@
 // setContentInset:, adjustedContentInset, adjustedContentInsetDidChange,
 // delegate, setDelegate:, setZoomScale:, setZoomScale:animated:,
 // zoomToRect:animated:, scrollRectToVisible:animated:, layoutSubviews,
-// setBounds:, setScrollEnabled:, flashScrollIndicators.
+// setBounds:, setScrollEnabled:, flashScrollIndicators, safeAreaInsetsDidChange.
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/UIView.h"

@@ -31,6 +31,15 @@ CGRect UITabBarController::contentFrame() const {
     return v ? v->bounds() : UIScreen::mainScreen()->bounds();
 }
 
+UIEdgeInsets UITabBarController::LSContentOverlayInsetsForChild(const UIViewController* child) const {
+    UIView* v = viewIfLoaded();
+    UIView* cv = child ? child->viewIfLoaded() : nullptr;
+    if (!v || !cv || cv->superview() != v || !m_tabBar || m_tabBar->isHidden() || m_tabBar->superview() != v)
+        return UIEdgeInsetsZero;
+    CGFloat covered = CGRectGetMaxY(cv->frame()) - CGRectGetMinY(m_tabBar->frame());
+    return UIEdgeInsetsMake(0, 0, std::max(0.0, covered), 0);
+}
+
 void UITabBarController::layoutContainer() {
     UIView* v = viewIfLoaded();
     if (!v) return;

@@ -48,6 +48,8 @@ public:
     std::vector<UIViewController*> childrenForAppearance() override;
     void layoutContainer();
     CGRect contentFrame() const;
+    /// The visible tab bar covers the bottom of the selected child's view up to the bar's top edge.
+    UIEdgeInsets LSContentOverlayInsetsForChild(const UIViewController* child) const override;
     /// Shows the selected controller (with the transition when visible).
     void showSelected(UIViewController* previous);
 

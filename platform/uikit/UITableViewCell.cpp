@@ -9,17 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-Class LSSystemBackgroundViewClass() {
-    static const Class s_cls = [] {
-        Class c = objc::objc_getClass("_UISystemBackgroundView");
-        if (!c) {
-            c = objc::objc_allocateClassPair(UIView::class_(), "_UISystemBackgroundView");
-            objc::objc_registerClassPair(c);
-        }
-        return c;
-    }();
-    return s_cls;
-}
 OBJC_CLASS_IMPL(UITableViewCellContentView, UIView) {}
 OBJC_CLASS_IMPL_NAMED(UITableViewCellSeparatorView, "_UITableViewCellSeparatorView", UIView) {}
 

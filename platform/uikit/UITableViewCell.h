@@ -50,6 +50,7 @@
 // "reuseIdentifier", "accessoryView", "backgroundView",
 // "selectedBackgroundView", "isHighlighted", "isSelected".
 
+#include "platform/uikit/UIKitPrivateViews.h"
 #include "platform/uikit/UIView.h"
 
 class UILabel;
@@ -83,11 +84,6 @@ enum UITableViewCellEditingStyle : NSInteger {
     UITableViewCellEditingStyleDelete = 1,
     UITableViewCellEditingStyleInsert = 2,
 };
-
-/// The class "_UISystemBackgroundView": the default fill behind a cell's, a
-/// header's or a button's content. It has no state of its own; every user
-/// shares the one runtime class.
-Class LSSystemBackgroundViewClass();
 
 /// "UITableViewCellContentView".
 class UITableViewCellContentView : public UIView {

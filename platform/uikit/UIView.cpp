@@ -4,8 +4,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIViewAnimation.h"
+#include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWindow.h"
 
 #include <algorithm>
@@ -88,6 +90,74 @@ CGAffineTransform between(const UIView* from, const UIView* to) {
         down = CGAffineTransformConcat(CGAffineTransformInvert(toSuperview(r2)), down);
     }
     return CGAffineTransformConcat(up, down);
+}
+
+// The safe area of a view at the root of its tree: the screen's where a
+// window reaches into it, none for a tree without a window.
+UIEdgeInsets rootSafeArea(const UIView* root) {
+    auto* w = objc::as<UIWindow>(const_cast<UIView*>(root));
+    return w ? UIScreen::mainScreen()->safeAreaInsetsForRect(w->layer()->frame()) : UIEdgeInsetsZero;
+}
+
+// The safe area of `v`, which has a superview in a window, from its
+// superview's `superSafe` (the rule is in UIView.h).
+UIEdgeInsets safeAreaFromSuperview(const UIView* v, const UIEdgeInsets& superSafe) {
+    CGRect sb = v->superview()->layer()->bounds();
+    CGRect safe = CGRectMake(sb.origin.x + superSafe.left, sb.origin.y + superSafe.top,
+                             sb.size.width - superSafe.left - superSafe.right,
+                             sb.size.height - superSafe.top - superSafe.bottom);
+    CGRect r = CGRectApplyAffineTransform(v->layer()->bounds(), toSuperview(v));
+    UIEdgeInsets in;
+    in.top = std::clamp(CGRectGetMinY(safe) - CGRectGetMinY(r), 0.0, r.size.height);
+    in.left = std::clamp(CGRectGetMinX(safe) - CGRectGetMinX(r), 0.0, r.size.width);
+    in.bottom = std::clamp(CGRectGetMaxY(r) - CGRectGetMaxY(safe), 0.0, r.size.height);
+    in.right = std::clamp(CGRectGetMaxX(r) - CGRectGetMaxX(safe), 0.0, r.size.width);
+    if (UIViewController* vc = LSViewControllerForView(v)) {
+        UIEdgeInsets o = vc->LSContentOverlayInsets();
+        UIEdgeInsets a = vc->m_additionalSafeAreaInsets;
+        in.top = std::max(in.top, o.top) + a.top;
+        in.left = std::max(in.left, o.left) + a.left;
+        in.bottom = std::max(in.bottom, o.bottom) + a.bottom;
+        in.right = std::max(in.right, o.right) + a.right;
+    }
+    return in;
+}
+
+// The safe area of any view, from the root of its tree down; answers
+// whether the tree has a window.
+bool computeSafeArea(const UIView* v, UIEdgeInsets* out) {
+    const UIView* super = v->superview();
+    if (!super) {
+        *out = rootSafeArea(v);
+        return objc::as<UIWindow>(const_cast<UIView*>(v)) != nullptr;
+    }
+    UIEdgeInsets s;
+    if (!computeSafeArea(super, &s)) {
+        *out = UIEdgeInsetsZero;
+        return false;
+    }
+    *out = safeAreaFromSuperview(v, s);
+    return true;
+}
+
+UIEdgeInsets safeAreaOf(const UIView* v) {
+    UIEdgeInsets in;
+    computeSafeArea(v, &in);
+    return in;
+}
+
+// The layout pass over a subtree. `superSafe` is the superview's safe area
+// as this pass saw it (null at the top of the walk, which computes its own).
+void layoutTree(UIView* v, const UIEdgeInsets* superSafe, bool inWindow) {
+    Strong<UIView> keep(v);
+    UIEdgeInsets safe = !inWindow ? UIEdgeInsetsZero : superSafe ? safeAreaFromSuperview(v, *superSafe) : safeAreaOf(v);
+    v->noteSafeAreaInsets(safe);
+    if (v->m_needsLayout) v->runLayoutSubviews();
+    if (v->m_subviews.empty()) return;
+    std::vector<Strong<UIView>> subs = v->m_subviews;
+    for (auto& s : subs) {
+        if (s->superview() == v) layoutTree(s.get(), &safe, inWindow);
+    }
 }
 
 void sendWillMoveToWindow(UIView* v, UIWindow* w) {
@@ -233,6 +303,8 @@ void View_setFrame(UIView* self, SEL, CGRect frame) {
     CGRect newBounds = l->bounds();
     if (!(l->position() == oldPosition)) {
         LSViewAnimationRecordChange(self, "position", CAValueWithPoint(oldPosition), CAValueWithPoint(l->position()));
+        // Moving changes the safe area below; the next pass notices.
+        scheduleLayoutPass();
     }
     if (!(newBounds == oldBounds)) {
         LSViewAnimationRecordChange(self, "bounds", CAValueWithRect(oldBounds), CAValueWithRect(newBounds));
@@ -252,7 +324,10 @@ void View_setCenter(UIView* self, SEL, CGPoint center) {
     CALayer* l = self->layer();
     CGPoint old = l->position();
     l->setPosition(center);
-    if (!(old == center)) LSViewAnimationRecordChange(self, "position", CAValueWithPoint(old), CAValueWithPoint(center));
+    if (!(old == center)) {
+        LSViewAnimationRecordChange(self, "position", CAValueWithPoint(old), CAValueWithPoint(center));
+        scheduleLayoutPass();
+    }
 }
 
 void View_setTransform(UIView* self, SEL, CGAffineTransform t) {
@@ -368,6 +443,8 @@ void View_layoutSubviews(UIView*, SEL) {}
 void View_setNeedsLayout(UIView* self, SEL) {
     self->m_needsLayout = true;
     scheduleLayoutPass();
+    // The layer's own layout pass (what a render starts with) reaches the view too.
+    self->layer()->setNeedsLayout();
 }
 void View_layoutIfNeeded(UIView* self, SEL) {
     UIView* top = self;
@@ -379,9 +456,9 @@ void View_layoutIfNeeded(UIView* self, SEL) {
 }
 void View_layoutSublayersOfLayer(UIView* self, SEL, CALayer* layer) {
     if (layer != self->layer() || !self->m_needsLayout) return;
-    self->m_needsLayout = false;
-    LSCurrentTraitScope scope(self->traitCollection());
-    self->layoutSubviews();
+    Strong<UIView> keep(self);
+    self->noteSafeAreaInsets(safeAreaOf(self));
+    self->runLayoutSubviews();
 }
 CGSize View_sizeThatFits(UIView* self, SEL, CGSize) { return self->bounds().size; }
 void View_sizeToFit(UIView* self, SEL) {
@@ -391,20 +468,7 @@ void View_sizeToFit(UIView* self, SEL) {
 }
 CGSize View_intrinsicContentSize(UIView*, SEL) { return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric}; }
 
-UIEdgeInsets View_safeAreaInsets(UIView* self, SEL) {
-    UIWindow* w = self->window();
-    if (!w) return UIEdgeInsetsZero;
-    UIEdgeInsets wi = UIScreen::mainScreen()->safeAreaInsetsForRect(w->frame());
-    if (self == w) return wi;
-    CGRect wb = w->bounds();
-    CGRect r = self->convertRectToView(self->bounds(), nullptr);
-    UIEdgeInsets in;
-    in.top = std::clamp(wb.origin.y + wi.top - CGRectGetMinY(r), 0.0, wi.top);
-    in.left = std::clamp(wb.origin.x + wi.left - CGRectGetMinX(r), 0.0, wi.left);
-    in.bottom = std::clamp(CGRectGetMaxY(r) - (CGRectGetMaxY(wb) - wi.bottom), 0.0, wi.bottom);
-    in.right = std::clamp(CGRectGetMaxX(r) - (CGRectGetMaxX(wb) - wi.right), 0.0, wi.right);
-    return in;
-}
+UIEdgeInsets View_safeAreaInsets(UIView* self, SEL) { return safeAreaOf(self); }
 
 void View_drawRect(UIView*, SEL, CGRect) {}
 void View_drawLayerInContext(UIView* self, SEL, CALayer* layer, CGContextRef ctx) {
@@ -571,6 +635,7 @@ OBJC_CLASS_IMPL(UIView, UIResponder) {
     objc::class_addMethod(cls, SEL_("sizeToFit"), &View_sizeToFit);
     objc::class_addMethod(cls, SEL_("intrinsicContentSize"), &View_intrinsicContentSize);
     objc::class_addMethod(cls, SEL_("safeAreaInsets"), &View_safeAreaInsets);
+    objc::class_addMethod(cls, SEL_("safeAreaInsetsDidChange"), &View_noop);
     objc::class_addMethod(cls, SEL_("drawRect:"), &View_drawRect);
     objc::class_addMethod(cls, SEL_("drawLayer:inContext:"), &View_drawLayerInContext);
     objc::class_addMethod(cls, SEL_("respondsToSelector:"), &View_respondsToSelector);
@@ -669,17 +734,29 @@ void UIView::resizeWithOldSuperviewSize(CGSize oldSize, CGSize newSize) {
                         std::max(0.0, f.size.height + dh)));
 }
 
-void UIView::layoutSubtreeIfNeeded() {
+void UIView::layoutSubtreeIfNeeded() { layoutTree(this, nullptr, window() != nullptr); }
+
+void UIView::runLayoutSubviews() {
     Strong<UIView> keep(this);
-    if (m_needsLayout) {
-        m_needsLayout = false;
-        LSCurrentTraitScope scope(traitCollection());
-        layoutSubviews();
-    }
-    std::vector<Strong<UIView>> subs = m_subviews;
-    for (auto& s : subs) {
-        if (s->superview() == this) s->layoutSubtreeIfNeeded();
-    }
+    m_needsLayout = false;
+    LSCurrentTraitScope scope(traitCollection());
+    Strong<UIResponder> controller(viewDelegate());
+    if (controller && objc::respondsToSelector(controller.get(), SEL_("viewWillLayoutSubviews")))
+        objc::send<void>(controller.get(), SEL_("viewWillLayoutSubviews"));
+    layoutSubviews();
+    if (controller && objc::respondsToSelector(controller.get(), SEL_("viewDidLayoutSubviews")))
+        objc::send<void>(controller.get(), SEL_("viewDidLayoutSubviews"));
+}
+
+void UIView::noteSafeAreaInsets(const UIEdgeInsets& now) {
+    if (now == m_lastSafeAreaInsets) return;
+    Strong<UIView> keep(this);
+    m_lastSafeAreaInsets = now;
+    m_needsLayout = true;
+    safeAreaInsetsDidChange();
+    Strong<UIResponder> controller(viewDelegate());
+    if (controller && objc::respondsToSelector(controller.get(), SEL_("viewSafeAreaInsetsDidChange")))
+        objc::send<void>(controller.get(), SEL_("viewSafeAreaInsetsDidChange"));
 }
 
 void UIView::layoutAllWindowsIfNeeded() {
@@ -709,7 +786,12 @@ bool UIView::drawViewHierarchyInRect(const CGRect& rect, bool) {
 
 void UIView::applyBackgroundColorToLayer() {
     UIColor* c = m_backgroundColor.get();
-    layer()->setBackgroundColor(c ? c->CGColorForTraits(traitCollection()) : CGColorRef());
+    CALayer* l = layer();
+    l->setBackgroundColor(c ? c->CGColorForTraits(traitCollection()) : CGColorRef());
+    // A pattern colour's CGColor is clear here; the layer tiles the image instead.
+    UIImage* tile = c && c->kind() == UIColor::Kind::Pattern ? c->patternImage() : nullptr;
+    if (tile) l->LSSetBackgroundPattern(tile->CGImage(), tile->scale(), c->alphaComponent());
+    else if (l->LSBackgroundPattern()) l->LSSetBackgroundPattern(nullptr, 1, 1);
 }
 
 Strong<UITraitCollection> UIView::computeTraitCollection() const {

@@ -22,13 +22,31 @@
 // willMoveToSuperview: nil, willMoveToWindow: nil, didMoveToWindow,
 // didMoveToSuperview. Window callbacks happen only when the window changes.
 //
-// Layout: setNeedsLayout marks the view and schedules one layout pass on the
-// main queue; the pass walks every window from the top and sends
-// layoutSubviews to each marked view, a superview before its subviews.
-// layoutIfNeeded runs the pass at once from the highest marked ancestor of
-// the view. Adding or removing a subview and changing the bounds size mark
-// the view. The current trait collection is the view's while layoutSubviews,
-// drawRect: and traitCollectionDidChange: run.
+// Layout: setNeedsLayout marks the view (and its layer) and schedules one
+// layout pass on the main queue; the pass walks every window from the top
+// and sends layoutSubviews to each marked view, a superview before its
+// subviews. layoutIfNeeded runs the pass at once from the highest marked
+// ancestor of the view, and the layer's layoutIfNeeded reaches the same
+// views through layoutSublayersOfLayer:. Adding or removing a subview and
+// changing the bounds size mark the view. The current trait collection is
+// the view's while layoutSubviews, drawRect: and traitCollectionDidChange:
+// run. Whichever path lays a controller's root view out sends the controller
+// viewWillLayoutSubviews just before the view's layoutSubviews and
+// viewDidLayoutSubviews just after, once per pass.
+//
+// Safe area: a window's safe area is the main screen's insets where the
+// window reaches into them (top 47, bottom 34). Any other view's is the part
+// of its superview's unsafe margins (outside the superview's bounds inset by
+// its safe area) that the view covers, each edge at most the view's size.
+// A controller's root view then takes, edge by edge, the larger of that and
+// the controller's content overlay insets (the bars of its container, see
+// UIViewController::LSContentOverlayInsets), plus the controller's
+// additionalSafeAreaInsets. Views outside a window have none. The value is
+// computed when asked; the layout pass compares it with the one it saw last
+// for every view it visits and, when it changed, sends safeAreaInsetsDidChange
+// to the view, then viewSafeAreaInsetsDidChange to its controller, and lays
+// the view out in the same pass. Moving a view schedules a pass so that the
+// change is seen.
 //
 // Autoresizing: when a view's bounds size changes and autoresizesSubviews is
 // on, each subview's frame is changed by its mask: the change in width is
@@ -201,6 +219,8 @@ public:
     CGSize intrinsicContentSize() const { return objc::send<CGSize>(this, SEL_("intrinsicContentSize")); }
     void invalidateIntrinsicContentSize() { setNeedsLayout(); }
     UIEdgeInsets safeAreaInsets() const { return objc::send<UIEdgeInsets>(this, SEL_("safeAreaInsets")); }
+    /// Sent by the layout pass when the safe area changed (see above).
+    void safeAreaInsetsDidChange() { objc::send<void>(this, SEL_("safeAreaInsetsDidChange")); }
     UIEdgeInsets layoutMargins() const { return m_layoutMargins; }
     void setLayoutMargins(const UIEdgeInsets& m) { m_layoutMargins = m; }
     /// Runs the pending layout pass over every window now (what a turn of
@@ -283,8 +303,18 @@ public:
     /// Applies the autoresizing mask after the superview's bounds went from
     /// `oldSize` to `newSize`.
     void resizeWithOldSuperviewSize(CGSize oldSize, CGSize newSize);
-    /// Runs layoutSubviews on every marked view of the subtree, top-down.
+    UIEdgeInsets m_lastSafeAreaInsets{};  // as the layout pass last saw it
+
+    /// Runs layoutSubviews on every marked view of the subtree, top-down,
+    /// after noting each view's safe area (see above).
     void layoutSubtreeIfNeeded();
+    /// One view's turn in a layout pass: clears the marks, then sends the
+    /// owning controller viewWillLayoutSubviews, the view layoutSubviews and
+    /// the controller viewDidLayoutSubviews, with the view's traits current.
+    void runLayoutSubviews();
+    /// Compares the safe area the pass computed with the last one seen and
+    /// delivers a change (see above).
+    void noteSafeAreaInsets(const UIEdgeInsets& now);
     /// The layer's background colour from m_backgroundColor, resolved against the view's traits.
     void applyBackgroundColorToLayer();
     /// Traits computed from the hierarchy (what "traitCollection" answers).

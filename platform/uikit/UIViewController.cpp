@@ -204,20 +204,19 @@ void UIViewController::LSCompleteRunningTransition(UIViewController* owner) {
 bool UIViewController::LSTransitionRunning() const { return runningTransitions().count(this) > 0; }
 
 void UIViewController::LSLayoutView() {
-    UIView* v = viewIfLoaded();
+    Strong<UIView> v(viewIfLoaded());
     if (!v) return;
     Strong<VC> keep(this);
-    UIEdgeInsets insets = v->safeAreaInsets();
-    if (!m_safeAreaKnown || !(insets == m_lastSafeArea)) {
-        m_safeAreaKnown = true;
-        m_lastSafeArea = insets;
-        viewSafeAreaInsetsDidChange();
-    }
-    viewWillLayoutSubviews();
     v->setNeedsLayout();
     v->layoutIfNeeded();
-    viewDidLayoutSubviews();
 }
+
+UIEdgeInsets UIViewController::LSContentOverlayInsets() const {
+    Strong<VC> parent = m_parent.lock();
+    return parent ? parent->LSContentOverlayInsetsForChild(this) : UIEdgeInsetsZero;
+}
+
+UIEdgeInsets UIViewController::LSContentOverlayInsetsForChild(const UIViewController*) const { return UIEdgeInsetsZero; }
 
 // ---------------------------------------------------------------------------
 // Window root
@@ -510,7 +509,6 @@ static void VC_setView(VC* self, SEL, UIView* view) {
     if (self->m_view.get() == view) return;
     if (self->m_view && self->m_view->viewDelegate() == self) self->m_view->setViewDelegate(nullptr);
     self->m_view = view;
-    self->m_safeAreaKnown = false;
     if (view) view->setViewDelegate(self);
 }
 static bool VC_isViewLoaded(VC* self, SEL) { return self->m_view != nullptr; }
@@ -608,6 +606,7 @@ static UIViewControllerTransitionCoordinator* VC_transitionCoordinator(VC* self,
     return nullptr;
 }
 
+static UIEdgeInsets VC_contentOverlayInsets(VC* self, SEL) { return self->LSContentOverlayInsets(); }
 static void VC_setAdditionalSafeAreaInsets(VC* self, SEL, UIEdgeInsets insets) {
     self->m_additionalSafeAreaInsets = insets;
     if (UIView* v = self->viewIfLoaded()) v->setNeedsLayout();
@@ -679,6 +678,7 @@ OBJC_CLASS_IMPL(UIViewController, UIResponder) {
     objc::class_addMethod(cls, SEL_("isBeingDismissed"), &VC_isBeingDismissed);
     objc::class_addMethod(cls, SEL_("transitionCoordinator"), &VC_transitionCoordinator);
     objc::class_addMethod(cls, SEL_("setAdditionalSafeAreaInsets:"), &VC_setAdditionalSafeAreaInsets);
+    objc::class_addMethod(cls, SEL_("_contentOverlayInsets"), &VC_contentOverlayInsets);
     objc::class_addMethod(cls, SEL_("traitCollection"), &VC_traitCollection);
     objc::class_addMethod(cls, SEL_("overrideUserInterfaceStyle"), &VC_overrideStyle);
     objc::class_addMethod(cls, SEL_("setOverrideUserInterfaceStyle:"), &VC_setOverrideStyle);

@@ -244,10 +244,22 @@ public:
     /// back) with the appearance calls around it. Installed with UIWindow's
     /// LSSetRootViewControllerInstaller.
     static void LSWindowDidSetRootViewController(UIWindow* window, UIResponder* previous, UIResponder* controller);
-    /// Lays the root view out now, inside viewWillLayoutSubviews and
-    /// viewDidLayoutSubviews, sending viewSafeAreaInsetsDidChange first when
-    /// the view's safe area differs from the last one seen.
+    /// Lays the root view out now through UIView's layout pass, which sends
+    /// viewSafeAreaInsetsDidChange (when the safe area changed),
+    /// viewWillLayoutSubviews and viewDidLayoutSubviews around the view's
+    /// layoutSubviews.
     void LSLayoutView();
+    /// The content overlay insets ("_contentOverlayInsets"): how far the
+    /// bars of the parent container cover this controller's root view, in
+    /// the view's coordinates. A navigation controller's visible bar covers
+    /// the top of a child laid out under it (status bar plus 44 when the
+    /// child starts at the top of the screen), a tab bar controller's visible
+    /// tab bar the bottom (49 plus 34). They enter the view's safe area (see
+    /// UIView.h) and are asked of the parent whenever the safe area is
+    /// computed, so they follow the bars without being stored.
+    UIEdgeInsets LSContentOverlayInsets() const;
+    /// What this controller's bars cover of `child`'s root view; none by default.
+    virtual UIEdgeInsets LSContentOverlayInsetsForChild(const UIViewController* child) const;
     /// Every controller presented now, in presentation order.
     static std::vector<UIViewController*> LSPresentedControllers();
     /// The coordinator of the transition this controller runs itself.
@@ -317,8 +329,6 @@ public:
     bool m_modalInPresentation = false;
     bool m_definesPresentationContext = false;
     bool m_loadingView = false;
-    bool m_safeAreaKnown = false;
-    UIEdgeInsets m_lastSafeArea{};
     Weak<UIView> m_coveredSuperview;  // where a full-screen presentation took the view from
     size_t m_coveredIndex = 0;
 };

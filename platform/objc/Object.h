@@ -21,6 +21,16 @@ template <class T> class Strong;
 struct objc_class;
 struct objc_selector;
 
+/// Marks a result that points into `*this` (or into an argument): clang then
+/// warns (-Wdangling) when it outlives a temporary, as in
+/// `UIColor* c = view->makeColor();`, where the only reference dies with the
+/// statement. Other compilers ignore it.
+#if defined(__clang__)
+#define OBJC_LIFETIMEBOUND [[clang::lifetimebound]]
+#else
+#define OBJC_LIFETIMEBOUND
+#endif
+
 /// Any object.
 using id = objc::Object*;
 /// A class object (itself an object, whose isa is its metaclass).
@@ -148,10 +158,10 @@ public:
     /// Takes over a reference that the caller already owns (a fresh object).
     static Strong adopt(T* p) { Strong s; s.m_ptr = p; return s; }
 
-    T* get() const { return m_ptr; }
+    T* get() const OBJC_LIFETIMEBOUND { return m_ptr; }
     T* operator->() const { return m_ptr; }
-    T& operator*() const { return *m_ptr; }
-    operator T*() const { return m_ptr; }
+    T& operator*() const OBJC_LIFETIMEBOUND { return *m_ptr; }
+    operator T*() const OBJC_LIFETIMEBOUND { return m_ptr; }
     explicit operator bool() const { return m_ptr != nullptr; }
     /// Iterates the collection it holds: `for (auto& x : dict->allKeys())` keeps
     /// the temporary reference alive for the whole loop, where dereferencing it
@@ -231,7 +241,7 @@ Strong<T> as(Strong<U>&& o) {
     return Strong<T>(dynamic_cast<T*>(o.get()));
 }
 template <class T, class U>
-T* as(const Strong<U>& o) {
+T* as(const Strong<U>& o OBJC_LIFETIMEBOUND) {
     return dynamic_cast<T*>(o.get());
 }
 

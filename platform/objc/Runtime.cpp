@@ -46,10 +46,24 @@ std::vector<Class>& allClassObjects() {
     return *v;
 }
 
-/// Called with the runtime lock held after any method table changed. Old
-/// tables stay allocated: a sender on another thread may still be reading one.
+/// Caches and method entries that a table change replaced. They are never
+/// freed, since a sender on another thread may still be reading one, but they
+/// stay reachable here so that a leak check reports only real leaks.
+struct Retired {
+    std::vector<const MethodCache*> caches;
+    std::vector<const Method*> methods;
+};
+
+Retired& retired() {
+    static auto* r = new Retired();
+    return *r;
+}
+
+/// Called with the runtime lock held after any method table changed.
 void bumpGeneration() {
-    for (Class c : allClassObjects()) c->cache.store(nullptr, std::memory_order_release);
+    for (Class c : allClassObjects()) {
+        if (const MethodCache* old = c->cache.exchange(nullptr, std::memory_order_acq_rel)) retired().caches.push_back(old);
+    }
 }
 
 const MethodCache* buildCache(Class cls) {
@@ -228,6 +242,7 @@ Imp class_replaceMethodImp(Class cls, SEL sel, const Imp& imp) {
     if (it != cls->methods.end()) {
         previous = it->second->imp;
         // Method entries are immutable: readers of an older cache keep a valid one.
+        retired().methods.push_back(it->second);
         it->second = new Method{sel, imp};
     } else {
         cls->methods.emplace(sel, new Method{sel, imp});

@@ -63,7 +63,10 @@ void NSUndoManager::removeAllActions() {
 void NSUndoManager::removeAllActionsWithTarget(const NSObject* target) {
     auto strip = [&](std::vector<Group>& stack) {
         for (Group& g : stack)
-            std::erase_if(g.entries, [&](const Entry& e) { return e.target.get() == target; });
+            std::erase_if(g.entries, [&](const Entry& e) {
+                Strong<NSObject> t = e.target.lock();
+                return !t || t.get() == target;
+            });
         std::erase_if(stack, [](const Group& g) { return g.entries.empty(); });
     };
     strip(m_undo);
@@ -86,7 +89,8 @@ void NSUndoManager::trim() {
 }
 
 void NSUndoManager::run(Group& group) {
-    for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it) it->action(it->target.get());
+    for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it)
+        if (Strong<NSObject> t = it->target.lock()) it->action(t.get());
 }
 
 void NSUndoManager::performUndo() {

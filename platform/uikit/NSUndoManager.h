@@ -20,8 +20,9 @@ public:
 
     NSUndoManager() = default;
 
-    /// Registers an undo action on `target` (held strongly until the action
-    /// runs or is removed).
+    /// Registers an undo action on `target`. The target is not retained (its
+    /// owner usually owns the undo manager, as a text view does); an action
+    /// whose target is gone is skipped.
     void registerUndoWithTarget(NSObject* target, Action handler);
     /// Registers `[target selector:object]` as the undo action.
     void registerUndoWithTarget(NSObject* target, SEL selector, NSObject* object);
@@ -52,7 +53,7 @@ public:
     size_t redoGroupCount() const { return m_redo.size(); }
 
     struct Entry {
-        Strong<NSObject> target;
+        Weak<NSObject> target;
         Action action;
     };
     struct Group {

@@ -104,7 +104,9 @@ const NamedEntry kNamedColors[] = {
 };
 
 std::map<std::string, Strong<UIColor>>& namedTable() {
-    static std::map<std::string, Strong<UIColor>> s_table = [] {
+    // Never destroyed: the colours are permanent, and static destructors that
+    // run at exit may still ask for one.
+    static auto* s_table = new std::map<std::string, Strong<UIColor>>([] {
         std::map<std::string, Strong<UIColor>> t;
         for (const NamedEntry& e : kNamedColors) {
             Strong<UIColor> c;
@@ -122,8 +124,8 @@ std::map<std::string, Strong<UIColor>>& namedTable() {
             t[e.name] = c;
         }
         return t;
-    }();
-    return s_table;
+    }());
+    return *s_table;
 }
 
 UIColor* named(const char* name) { return namedTable().at(name).get(); }

@@ -39,12 +39,11 @@ bool Page_beginTracking(UIPageControl* self, SEL, NSObject* touch, NSObject*) {
 void Page_drawRect(UIPageControl* self, SEL, CGRect) {
     if (self->m_hidesForSinglePage && self->m_numberOfPages <= 1) return;
     CGContextRef ctx = UIGraphicsGetCurrentContext();
-    UIColor* page = self->m_pageTint ? self->m_pageTint.get() : UIColor::colorWithWhite(1, 0.35).get();
-    Strong<UIColor> keep(page);
+    Strong<UIColor> page = self->m_pageTint ? self->m_pageTint : UIColor::colorWithWhite(1, 0.35);
     UIColor* current = self->m_currentTint ? self->m_currentTint.get() : UIColor::whiteColor();
     std::vector<CGRect> dots = self->indicatorFrames();
     for (size_t i = 0; i < dots.size(); ++i)
-        LSFillRoundedRect(ctx, dots[i], kDot / 2, static_cast<NSInteger>(i) == self->m_currentPage ? current : page);
+        LSFillRoundedRect(ctx, dots[i], kDot / 2, static_cast<NSInteger>(i) == self->m_currentPage ? current : page.get());
 }
 
 } // namespace

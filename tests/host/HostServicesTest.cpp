@@ -88,7 +88,7 @@ TEST(HostServices, SessionArraysAreReadableAndReplaceableByKey) {
     const objc::Ivar* iv = objc::class_getInstanceVariable(objc::object_getClass(first), "m_nsUserName");
     ASSERT_NE(iv, nullptr);
     EXPECT_EQ(text(Strong<NSObject>(objc::object_getIvar(first, iv))), "31672048@chatroom");
-    auto* muted = dynamic_cast<NSNumber*>(normalList->objectAtIndex(2)->valueForKey("m_bIsMuted").get());
+    Strong<NSNumber> muted = objc::as<NSNumber>(normalList->objectAtIndex(2)->valueForKey("m_bIsMuted"));
     ASSERT_NE(muted, nullptr);
     EXPECT_TRUE(muted->boolValue());
 
@@ -147,7 +147,7 @@ TEST(HostData, CountsAndKinds) {
 TEST(HostColors, TableHoldsDynamicColoursAndTakesHexOverrides) {
     HostLoadModel();
     NSObject* mgr = objc::send<NSObject*>(objc::objc_getClass("WCColorMgr"), SEL_("sharedInstance"));
-    auto* table = dynamic_cast<NSMutableDictionary*>(mgr->valueForKey("colorDic").get());
+    Strong<NSMutableDictionary> table = objc::as<NSMutableDictionary>(mgr->valueForKey("colorDic"));
     ASSERT_NE(table, nullptr);
     EXPECT_GE(table->count(), 30u);
     auto* bg = dynamic_cast<UIColor*>(table->objectForKey("BG_0"));

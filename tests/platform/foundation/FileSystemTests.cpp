@@ -112,7 +112,9 @@ TEST_F(FileManagerTest, AttributesAndFileContents) {
     EXPECT_EQ(static_cast<NSString*>(attrs->objectForKey(NSFileType))->str(), NSFileTypeRegular);
     auto when = NSDate::dateWithTimeIntervalSince1970(1600000000);
     ASSERT_TRUE(fm->setAttributes(NSDictionary::fromPairs({{NSFileModificationDate, when}}), path("f.bin")));
-    auto mod = static_cast<NSDate*>(fm->attributesOfItemAtPath(path("f.bin"))->objectForKey(NSFileModificationDate));
+    // The date belongs to the dictionary, so the dictionary must outlive it.
+    Strong<NSDictionary> changed = fm->attributesOfItemAtPath(path("f.bin"));
+    auto* mod = static_cast<NSDate*>(changed->objectForKey(NSFileModificationDate));
     EXPECT_DOUBLE_EQ(mod->timeIntervalSince1970(), 1600000000.0);
     EXPECT_EQ(static_cast<NSString*>(fm->attributesOfItemAtPath(path("Documents"))->objectForKey(NSFileType))->str(), NSFileTypeDirectory);
     EXPECT_FALSE(fm->attributesOfItemAtPath(path("none")));

@@ -210,3 +210,16 @@ TEST(Pasteboard, TypedValuesAndItems) {
     EXPECT_EQ(pb->changeCount(), before + 1);
     EXPECT_FALSE(pb->string());
 }
+
+TEST(TextView, AnEditedTextViewIsFreedWithItsUndoHistory) {
+    // The undo manager belongs to the text view and must not keep it alive.
+    Weak<UITextView> weak;
+    {
+        Strong<UITextView> tv = UIView::make<UITextView>(CGRectMake(0, 0, 200, 100));
+        tv->setSelectedRange(NSMakeRange(0, 0));
+        ASSERT_TRUE(tv->simulateInsertText("draft"));
+        ASSERT_TRUE(tv->undoManager()->canUndo());
+        weak = tv.get();
+    }
+    EXPECT_EQ(weak.lock(), nullptr);
+}

@@ -1,5 +1,6 @@
 // Sliders, segmented controls, switches, page controls, progress and spinners.
 
+#include "platform/render/Renderer.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIPageControl.h"
 #include "platform/uikit/UIProgressView.h"
@@ -143,4 +144,22 @@ TEST(PageControlProgressSpinner, BasicsHold) {
     spinner->stopAnimating();
     EXPECT_TRUE(spinner->isHidden());
     EXPECT_FALSE(spinner->layer()->animationForKey("rotation"));
+}
+
+TEST(PageControl, DrawsItsDotsWithTheDefaultTints) {
+    // The default dot colour is made while drawing; it must live through the draw.
+    Strong<UIPageControl> pc = UIView::make<UIPageControl>(CGRectMake(0, 0, 200, 26));
+    pc->setBackgroundColor(UIColor::blackColor());
+    pc->setNumberOfPages(3);
+    pc->setCurrentPage(0);
+    CGImageRef image = LSRenderLayer(pc->layer(), 1);
+    ASSERT_NE(image, nullptr);
+    std::vector<CGRect> dots = pc->indicatorFrames();
+    ASSERT_EQ(dots.size(), 3u);
+    auto centre = [&](size_t i) {
+        return CGImageGetPixel(image, static_cast<size_t>(CGRectGetMidX(dots[i])), static_cast<size_t>(CGRectGetMidY(dots[i])));
+    };
+    // The current dot is white; the others white at alpha 0.35 over black.
+    EXPECT_GE(centre(0).r, 250);
+    EXPECT_NEAR(centre(1).r, 89, 3);
 }

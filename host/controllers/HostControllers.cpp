@@ -6,8 +6,15 @@
 
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/NSIndexPath.h"
-#include "platform/uikit/UINavigationBar.h"
+#include "host/services/WCSVGImage.h"
 
+#include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UINavigationBar.h"
+#include "platform/uikit/UISearchBar.h"
+#include "platform/uikit/UIVisualEffectView.h"
+
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 using host::afterSuper;
@@ -22,6 +29,26 @@ using PageBuilder = void (*)(MMUIBaseViewController*);
 std::map<Class, PageBuilder>& builders() {
     static std::map<Class, PageBuilder> s_builders;
     return s_builders;
+}
+
+/// Pages whose rows carry icons drawn in the page's colours: they make
+/// their rows again when the appearance changes.
+std::map<Class, PageBuilder>& rowMakers() {
+    static std::map<Class, PageBuilder> s_makers;
+    return s_makers;
+}
+
+/// After a change of appearance: rows made again where a page has a row
+/// maker, and the table asked for its cells anew, which draw their
+/// pictures for the new appearance.
+void remakeRows(MMUIBaseViewController* self) {
+    for (Class c = objc::object_getClass(self); c; c = objc::class_getSuperclass(c)) {
+        auto it = rowMakers().find(c);
+        if (it == rowMakers().end()) continue;
+        it->second(self);
+        break;
+    }
+    if (self->m_tableView) self->m_tableView->reloadData();
 }
 
 /// The content a page class builds in viewDidLoad (looked up along the
@@ -44,15 +71,60 @@ C* page(MMUIBaseViewController* vc) {
 
 CGFloat viewWidth(UIViewController* vc) { return vc->view()->bounds().size.width; }
 
-/// The chat's wallpaper view from the background manager.
-Strong<UIView> HostChatBackgroundView(const std::string& userName) {
-    auto* mgr = MMServiceCenter::defaultCenter()->service<MMChatBackgroundMgr>();
-    return mgr ? mgr->chatBackgroundViewForUser(userName) : UIView::make();
-}
-
 template <class C>
 void fillTable(C* self) {
     if (self->m_tableView) self->m_tableView->setFrame(self->view()->bounds());
+}
+
+/// A host icon glyph in one of the WeUI colours, for an appearance.
+Strong<UIImage> glyph(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side = 24) {
+    Strong<UIColor> color = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
+    return WCSVGImage::imageNamed(name, CGSizeMake(side, side), color.get());
+}
+
+/// A white glyph on a rounded tile of a WeUI colour, as the contacts
+/// entries show; drawn for the current appearance.
+Strong<UIImage> tile(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side = 40) {
+    Strong<UIImage> mark = WCSVGImage::imageNamed(name, CGSizeMake(side * 0.6, side * 0.6), UIColor::whiteColor());
+    Strong<UIColor> fill = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
+    auto renderer = UIGraphicsImageRenderer::initWithSize(CGSizeMake(side, side));
+    return renderer->imageWithActions([&](UIGraphicsImageRendererContext* ctx) {
+        CGContextSetFillColorWithColor(ctx->CGContext(), fill->CGColor());
+        CGContextFillRect(ctx->CGContext(), CGRectMake(0, 0, side, side));
+        if (mark) mark->drawInRect(CGRectMake(side * 0.2, side * 0.2, side * 0.6, side * 0.6));
+    });
+}
+
+/// The round "+" and add-friend buttons of the tab pages' bars: a host bar
+/// button showing a glyph in the bar's foreground colour.
+void setBarButton(UIViewController* vc, std::string_view glyphName) {
+    Strong<UIButton> button = UIButton::buttonWithType(MMBarButton::class_(), UIButtonTypeCustom);
+    button->setFrame(CGRectMake(0, 0, 40, 40));
+    Strong<UIImage> image = WCSVGImage::imageNamed(glyphName, CGSizeMake(24, 24), HostColor("FG_0").get());
+    // Drawn in the bar's tint, so it follows the appearance.
+    button->setImage(image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate).get() : nullptr, UIControlStateNormal);
+    button->setTintColor(HostColor("FG_0").get());
+    vc->navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(button.get()).get());
+}
+
+/// The search box at the top of the host's lists: the host's search bar
+/// view inside a system UISearchBar, in a container that is the table's
+/// header.
+Strong<UIView> searchHeader(CGFloat width, Strong<MMSearchBarView>& searchBar) {
+    Strong<UIView> container = UIView::make(CGRectMake(0, 0, width, 56));
+    container->setBackgroundColor(HostColor("BG_0").get());
+    container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    Strong<UISearchBar> system = UIView::make<UISearchBar>(container->bounds());
+    system->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    system->setPlaceholder("搜索");
+    system->setBackgroundColor(HostColor("BG_0").get());
+    container->addSubview(system.get());
+    searchBar = UIView::make<MMSearchBarView>(system->bounds());
+    searchBar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    system->addSubview(searchBar.get());
+    objc::send<void>(searchBar.get(), SEL_("initContanerView"));
+    objc::send<void>(searchBar.get(), SEL_("setUnactiveStyle"));
+    return container;
 }
 
 } // namespace
@@ -93,13 +165,19 @@ static void Base_viewDidLoad(MMUIBaseViewController* self) {
     if (self->m_pageTitle) self->setTitle(self->m_pageTitle);
     buildPage(self);
 }
-static void Base_viewWillAppear(MMUIBaseViewController* self, bool) {
+static void Base_viewWillAppear(MMUIBaseViewController* self, bool animated) {
+    UINavigationController* nav = self->navigationController();
+    if (nav && nav->topViewController() == self && nav->isNavigationBarHidden() != self->m_navigationBarHidden) {
+        nav->setNavigationBarHidden(self->m_navigationBarHidden, animated);
+    }
     objc::send<void>(self, SEL_("updateNavigationBar"));
     if (self->m_tableView) self->m_tableView->reloadData();
 }
 static void Base_traits(MMUIBaseViewController* self, UITraitCollection* previous) {
-    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle())
+    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle()) {
         objc::send<void>(self, SEL_("updateNavigationBar"));
+        remakeRows(self);
+    }
 }
 
 // The simple row model of list pages.
@@ -116,12 +194,23 @@ static Strong<UITableViewCell> Base_cellForRow(MMUIBaseViewController* self, SEL
         if (auto* c = objc::as<MMSettingTableViewCell>(cell.get())) {
             c->m_titleLabel->setText(row.title);
             c->m_valueLabel->setText(row.value);
-            c->m_iconView->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon).get());
+            c->m_iconSide = row.iconSide;
+            // Contact rows (large pictures) open on a tap without an arrow.
+            c->setAccessoryType(row.iconSide > 30 ? UITableViewCellAccessoryNone : UITableViewCellAccessoryDisclosureIndicator);
+            if (row.image) c->m_iconView->setImage(row.image.get());
+            else c->m_iconView->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon).get());
+            if (row.dot) c->m_dotView->setBadgeValue(std::string_view());
+            else c->m_dotView->setBadgeValue(nullptr);
+            c->setNeedsLayout();
         }
     }
     return cell;
 }
-static CGFloat Base_heightForRow(MMUIBaseViewController*, SEL, UITableView*, NSIndexPath*) { return 56; }
+static CGFloat Base_heightForRow(MMUIBaseViewController* self, SEL, UITableView*, NSIndexPath* path) {
+    const size_t s = size_t(path->section()), r = size_t(path->row());
+    if (s < self->m_rows.size() && r < self->m_rows[s].size() && self->m_rows[s][r].iconSide > 30) return 64;
+    return 56;
+}
 static CGFloat Base_heightForHeader(MMUIBaseViewController*, SEL, UITableView*, NSInteger section) { return section == 0 ? 0 : 8; }
 static Strong<UIView> Base_viewForHeader(MMUIBaseViewController*, SEL, UITableView* table, NSInteger) {
     Strong<UIView> spacer = UIView::make(CGRectMake(0, 0, table->bounds().size.width, 8));
@@ -205,7 +294,13 @@ void buildSettings(MMUIBaseViewController* vc, std::initializer_list<std::initia
     for (const auto& titles : sections) {
         Strong<WCTableViewSectionManager> section = WCTableViewSectionManager::defaultSection();
         for (const char* title : titles) {
-            section->addCell(WCTableViewCellManager::normalCell(SEL_("onSettingRow:"), self, title, nullptr, 1).get());
+            // Rows that open a screen of this build have their own action; the
+            // account rows at the end act in place, without an arrow.
+            const std::string_view t(title);
+            SEL action = t == "插件" ? SEL_("openPluginManager") : t == "通用" ? SEL_("openGeneralSettings")
+                         : t == "账号与安全" ? SEL_("openAccountSettings") : SEL_("onSettingRow");
+            const NSInteger accessory = t == "切换账号" || t == "退出登录" ? 0 : 1;
+            section->addCell(WCTableViewCellManager::normalCell(action, self, title, nullptr, accessory).get());
         }
         self->m_tableViewMgr->addSection(section.get());
     }
@@ -216,19 +311,33 @@ void buildSettings(MMUIBaseViewController* vc, std::initializer_list<std::initia
 static void Settings_build(MMUIBaseViewController* vc) {
     vc->setTitle("设置");
     buildSettings<WCSettingViewController>(vc, {{"账号与安全"}, {"青少年模式", "关怀模式"}, {"消息通知", "聊天", "通用"},
-                                                {"朋友权限", "个人信息与权限", "个人信息收集清单", "第三方信息共享清单"},
-                                                {"关于微信", "帮助与反馈"}, {"插件"}, {"切换账号"}, {"退出"}});
+                                                {"隐私", "朋友权限", "个人信息与权限"},
+                                                {"关于微信", "帮助与反馈"}, {"插件"}, {"切换账号"}, {"退出登录"}});
 }
 static void Settings_reloadTableData(WCSettingViewController* self, SEL) {
     if (self->m_tableView) self->m_tableView->reloadData();
 }
-static void Settings_onRow(MMUIBaseViewController*, SEL, NSObject*) {}
+static void Settings_onRow(MMUIBaseViewController*, SEL) {}
+template <class C>
+void Settings_push(MMUIBaseViewController* self, SEL) {
+    if (UINavigationController* nav = self->navigationController()) nav->pushViewController(UIViewController::create<C>().get(), true);
+}
+// The outside plugin manager's list, when the plugin manager is installed.
+static void Settings_openPluginManager(MMUIBaseViewController* self, SEL) {
+    Class list = objc::objc_getClass("PMPluginListViewController");
+    UINavigationController* nav = self->navigationController();
+    if (!list || !nav) return;
+    nav->pushViewController(UIViewController::createOfClass(list).get(), true);
+}
 static void Settings_appeared(WCSettingViewController* self, bool) { objc::send<void>(self, SEL_("reloadTableData")); }
 OBJC_CLASS_IMPL(WCSettingViewController, MMTablePageViewController) {
     builders()[cls] = &Settings_build;
     override_(cls, "viewDidLoad", &afterSuper<WCSettingViewController>);
     HostAddMethod(cls, "reloadTableData", &Settings_reloadTableData);
-    HostAddMethod(cls, "onSettingRow:", &Settings_onRow);
+    HostAddMethod(cls, "onSettingRow", &Settings_onRow);
+    HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
+    HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
+    HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
     override_(cls, "viewWillAppear:", &afterSuperBool<WCSettingViewController, &Settings_appeared>);
     override_(cls, "viewDidAppear:", &afterSuperBool<WCSettingViewController>);
     objc::class_addIvar(cls, "m_tableViewMgr", &WCSettingViewController::m_tableViewMgr);
@@ -242,7 +351,10 @@ OBJC_CLASS_IMPL(WCNewSettingViewController, MMTablePageViewController) {
     builders()[cls] = &NewSettings_build;
     override_(cls, "viewDidAppear:", &afterSuperBool<WCNewSettingViewController>);
     override_(cls, "viewDidLoad", &afterSuper<WCNewSettingViewController>);
-    HostAddMethod(cls, "onSettingRow:", &Settings_onRow);
+    HostAddMethod(cls, "onSettingRow", &Settings_onRow);
+    HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
+    HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
+    HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
     objc::class_addIvar(cls, "m_tableViewMgr", &WCNewSettingViewController::m_tableViewMgr);
 }
 static void General_build(MMUIBaseViewController* vc) {
@@ -251,7 +363,10 @@ static void General_build(MMUIBaseViewController* vc) {
 }
 OBJC_CLASS_IMPL(WCGeneralSettingViewController, MMTablePageViewController) {
     builders()[cls] = &General_build;
-    HostAddMethod(cls, "onSettingRow:", &Settings_onRow);
+    HostAddMethod(cls, "onSettingRow", &Settings_onRow);
+    HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
+    HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
+    HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
     objc::class_addIvar(cls, "m_tableViewMgr", &WCGeneralSettingViewController::m_tableViewMgr);
 }
 static void Account_build(MMUIBaseViewController* vc) {
@@ -260,146 +375,11 @@ static void Account_build(MMUIBaseViewController* vc) {
 }
 OBJC_CLASS_IMPL(WCAccountSettingViewController, MMTablePageViewController) {
     builders()[cls] = &Account_build;
-    HostAddMethod(cls, "onSettingRow:", &Settings_onRow);
+    HostAddMethod(cls, "onSettingRow", &Settings_onRow);
+    HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
+    HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
+    HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
     objc::class_addIvar(cls, "m_tableViewMgr", &WCAccountSettingViewController::m_tableViewMgr);
-}
-
-// --- the chat screen
-
-namespace {
-
-WCMessageWrap* messageAt(WCChatContentViewController* self, NSInteger section) {
-    NSMutableArray* list = self->m_arrMessageNodeData.get();
-    return list && section >= 0 && NSUInteger(section) < list->count() ? dynamic_cast<WCMessageWrap*>(list->objectAtIndex(NSUInteger(section)))
-                                                                      : nullptr;
-}
-
-CGFloat messageHeight(WCMessageWrap* m) {
-    if (!m) return 0;
-    CGFloat h = 0;
-    switch (m->m_uiMessageType) {
-    case WCMessageTypeSystem: h = 32; break;
-    case WCMessageTypeVoice: h = 58; break;
-    case WCMessageTypeApp: h = 104; break;
-    case WCMessageTypeImage: h = 58; break;
-    default: {
-        const std::string& text = HostText(m->m_nsContent);
-        const CGFloat lines = std::max<CGFloat>(1, std::ceil(CGFloat(text.size()) / 42.0));
-        h = 34 + 24 * lines;
-    }
-    }
-    if (!m->m_bIsSender && !HostIsEmpty(m->m_nsRealChatUsr)) h += 16;
-    if (m->m_bShowTime) h += 30;
-    return h;
-}
-
-} // namespace
-
-static void Chat_build(MMUIBaseViewController* vc) {
-    auto* self = page<WCChatContentViewController>(vc);
-    UIView* root = self->view();
-    const CGRect b = root->bounds();
-    self->setHidesBottomBarWhenPushed(true);
-    Strong<UIView> bg = HostChatBackgroundView(self->m_contact ? HostText(self->m_contact->userName()) : std::string());
-    self->m_backgroundView = bg;
-    root->addSubview(bg.get());
-    self->installTable(MMChatMessageTableView::class_(), UITableViewStylePlain);
-    self->m_tableView->setBackgroundColor(UIColor::clearColor());
-    self->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
-    root->bringSubviewToFront(self->m_tableView.get());
-    self->m_inputToolView = UIView::make<MMChatInputToolView>(CGRectMake(0, b.size.height - 52 - 34, b.size.width, 52 + 34));
-    root->addSubview(self->m_inputToolView.get());
-    if (self->m_contact) {
-        self->setTitle(self->m_contact->displayName());
-        self->m_arrMessageNodeData = NSMutableArray::arrayWithArray(HostMessageMgr()->messagesForChat(HostText(self->m_contact->userName())).get());
-    }
-    if (!self->m_arrMessageNodeData) self->m_arrMessageNodeData = NSMutableArray::array();
-}
-static void Chat_layout(WCChatContentViewController* self) {
-    UIView* root = self->view();
-    const CGRect b = root->bounds();
-    const CGFloat bottom = root->safeAreaInsets().bottom;
-    const CGFloat barH = 52 + bottom;
-    if (self->m_backgroundView) self->m_backgroundView->setFrame(b);
-    if (self->m_inputToolView) self->m_inputToolView->setFrame(CGRectMake(0, b.size.height - barH, b.size.width, barH));
-    if (self->m_tableView) self->m_tableView->setFrame(CGRectMake(0, 0, b.size.width, b.size.height - barH));
-}
-static WCContact* Chat_GetContact(WCChatContentViewController* self, SEL) { return self->m_contact.get(); }
-static NSInteger Chat_numberOfSections(WCChatContentViewController* self, SEL, UITableView*) {
-    return self->m_arrMessageNodeData ? NSInteger(self->m_arrMessageNodeData->count()) : 0;
-}
-static NSInteger Chat_numberOfRows(WCChatContentViewController* self, SEL, UITableView*, NSInteger section) {
-    return messageAt(self, section) ? 1 : 0;
-}
-static CGFloat Chat_heightForRow(WCChatContentViewController* self, SEL, UITableView*, NSIndexPath* path) {
-    return messageHeight(messageAt(self, path->section()));
-}
-static Strong<UITableViewCell> Chat_cellForRow(WCChatContentViewController* self, SEL, UITableView* table, NSIndexPath* path) {
-    Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("WCMessageCell");
-    if (!cell) cell = UITableViewCell::makeOfClass(WCMessageTableViewCell::class_(), UITableViewCellStyleDefault, "WCMessageCell");
-    if (auto* c = objc::as<WCMessageTableViewCell>(cell.get())) c->setMessage(messageAt(self, path->section()));
-    return cell;
-}
-static CGFloat Chat_heightForHeader(WCChatContentViewController*, SEL, UITableView*, NSInteger) { return 0; }
-static Strong<UIView> Chat_viewForHeader(WCChatContentViewController*, SEL, UITableView*, NSInteger) { return nullptr; }
-static Strong<NSObject> Chat_animationController(WCChatContentViewController*, SEL, NSObject*, NSInteger, UIViewController*,
-                                                 UIViewController*) {
-    // The chat screen uses the system push and pop.
-    return nullptr;
-}
-static void Chat_reloadBackgroundView(WCChatContentViewController* self, SEL) {
-    Strong<UIView> fresh = HostChatBackgroundView(self->m_contact ? HostText(self->m_contact->userName()) : std::string());
-    if (self->m_backgroundView) self->m_backgroundView->removeFromSuperview();
-    self->m_backgroundView = fresh;
-    self->view()->insertSubview(fresh.get(), 0);
-    fresh->setFrame(self->view()->bounds());
-}
-static void Chat_showReceiveMsgTips(WCChatContentViewController* self, SEL) {
-    self->m_showsReceiveTips = true;
-    if (!self->m_tipsBarView) {
-        self->m_tipsBarView = UIView::make<MMChattipsBarView>(CGRectMake(viewWidth(self) - 130, 110, 118, 34));
-        self->view()->addSubview(self->m_tipsBarView.get());
-    }
-    self->m_tipsBarView->setHidden(false);
-}
-static void Chat_traits(WCChatContentViewController* self, UITraitCollection* previous) {
-    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle() && self->m_tableView)
-        self->m_tableView->reloadData();
-}
-static void Chat_appeared(WCChatContentViewController* self, bool) {
-    if (self->m_contact) HostSessionMgr()->clearUnread(HostText(self->m_contact->userName()));
-}
-OBJC_CLASS_IMPL(WCChatContentViewController, MMUIBaseViewController) {
-    builders()[cls] = &Chat_build;
-    HostAddMethod(cls, "mmNavigationController:animationControllerForOperation:fromViewController:toViewController:",
-                  &Chat_animationController);
-    override_(cls, "viewWillAppear:", &afterSuperBool<WCChatContentViewController>);
-    override_(cls, "viewDidLoad", &afterSuper<WCChatContentViewController>);
-    HostAddMethod(cls, "reloadBackgroundView", &Chat_reloadBackgroundView);
-    override_(cls, "viewDidAppear:", &afterSuperBool<WCChatContentViewController, &Chat_appeared>);
-    override_(cls, "viewDidLayoutSubviews", &afterSuper<WCChatContentViewController, &Chat_layout>);
-    HostAddMethod(cls, "showReceiveMsgTips", &Chat_showReceiveMsgTips);
-    override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCChatContentViewController, &Chat_traits>);
-    override_(cls, "viewWillDisappear:", &afterSuperBool<WCChatContentViewController>);
-    override_(cls, "numberOfSectionsInTableView:", &Chat_numberOfSections);
-    override_(cls, "tableView:numberOfRowsInSection:", &Chat_numberOfRows);
-    override_(cls, "tableView:heightForRowAtIndexPath:", &Chat_heightForRow);
-    override_(cls, "tableView:cellForRowAtIndexPath:", &Chat_cellForRow);
-    override_(cls, "tableView:heightForHeaderInSection:", &Chat_heightForHeader);
-    override_(cls, "tableView:viewForHeaderInSection:", &Chat_viewForHeader);
-    HostAddMethod(cls, "GetContact", &Chat_GetContact);
-    objc::class_addIvar(cls, "m_contact", &WCChatContentViewController::m_contact);
-    objc::class_addIvar(cls, "m_arrMessageNodeData", &WCChatContentViewController::m_arrMessageNodeData);
-    objc::class_addIvar(cls, "m_backgroundView", &WCChatContentViewController::m_backgroundView);
-    objc::class_addIvar(cls, "_inputToolView", &WCChatContentViewController::m_inputToolView);
-    objc::class_addIvar(cls, "m_messageTableView", &WCChatContentViewController::m_tableView);
-}
-
-Strong<WCChatContentViewController> WCChatContentViewController::makeForUser(NSStringArg userName) {
-    Strong<WCChatContentViewController> vc = UIViewController::create<WCChatContentViewController>();
-    MMContactMgr* contacts = HostContactMgr();
-    vc->m_contact = contacts ? contacts->contactByName(userName) : nullptr;
-    return vc;
 }
 
 // --- the session list
@@ -431,10 +411,10 @@ static void Sessions_build(MMUIBaseViewController* vc) {
     self->setTitle("微信");
     UITableView* table = self->installTable(MMGroupedTableView::class_(), UITableViewStylePlain);
     table->setBackgroundColor(HostColor("BG_2").get());
-    self->m_searchContainer = UIView::make(CGRectMake(0, 0, viewWidth(self), 56));
-    self->m_searchBar = UIView::make<MMSearchBarView>(CGRectMake(0, 0, viewWidth(self), 56));
-    self->m_searchContainer->addSubview(self->m_searchBar.get());
+    table->setSeparatorInset(UIEdgeInsets{0, 76, 0, 0});
+    self->m_searchContainer = searchHeader(viewWidth(self), self->m_searchBar);
     table->setTableHeaderView(self->m_searchContainer.get());
+    setBarButton(self, "icons_outlined_addoutline");
 }
 static NSInteger Sessions_numberOfSections(WCSessionListViewController*, SEL, UITableView*) { return 2; }
 static NSInteger Sessions_numberOfRows(WCSessionListViewController*, SEL, UITableView*, NSInteger section) {
@@ -452,8 +432,7 @@ static void Sessions_didSelect(WCSessionListViewController* self, SEL, UITableVi
     table->deselectRowAtIndexPath(path, false);
     MMSessionInfo* session = sessionAt(path->row());
     if (!session || !self->navigationController()) return;
-    Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(HostText(session->userName()));
-    self->navigationController()->pushViewController(chat.get(), true);
+    HostOpenChat(self->navigationController(), HostText(session->userName()));
 }
 static void Sessions_willBeginEditing(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) {}
 static void Sessions_didEndEditing(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) {}
@@ -494,24 +473,6 @@ OBJC_CLASS_IMPL(WCSessionListViewController, MMUIBaseViewController) {
     override_(cls, "viewWillDisappear:", &afterSuperBool<WCSessionListViewController>);
 }
 
-// --- the new-messages tip
-
-static Strong<UIView> TipsBar_init(MMChattipsBarView* self, SEL cmd, CGRect frame) {
-    objc::sendSuper<Strong<UIView>>(self, MMChattipsBarView::class_(), cmd, frame);
-    self->setBackgroundColor(HostColor("BG_2").get());
-    self->layer()->setCornerRadius(17);
-    self->m_textLabel = host::label(14, HostColor("Brand").get());
-    self->m_textLabel->setText("3 条新消息");
-    self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
-    self->addSubview(self->m_textLabel.get());
-    return Strong<UIView>(self);
-}
-static void TipsBar_layout(MMChattipsBarView* self) { self->m_textLabel->setFrame(self->bounds()); }
-OBJC_CLASS_IMPL(MMChattipsBarView, UIView) {
-    override_(cls, "initWithFrame:", &TipsBar_init);
-    override_(cls, "layoutSubviews", &afterSuper<MMChattipsBarView, &TipsBar_layout>);
-}
-
 // --- list pages
 
 namespace {
@@ -523,18 +484,60 @@ void listPage(MMUIBaseViewController* vc, const char* title, Class tableClass, U
     vc->installTable(tableClass, style);
 }
 
-void contactRows(MMUIBaseViewController* vc) {
-    std::vector<HostRow> top = {{"新的朋友", "icons_outlined_contacts", ""}, {"仅聊天的朋友", "icons_outlined_contacts", ""},
-                                {"群聊", "icons_outlined_contacts", ""}, {"标签", "icons_outlined_star", ""},
-                                {"公众号", "icons_outlined_channels", ""}};
-    std::vector<HostRow> friends;
+/// The index letter of a display name: its first Latin letter, or the
+/// initial of the reading of its first Chinese character; "#" otherwise.
+std::string indexLetter(const std::string& name) {
+    if (name.empty()) return "#";
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    if (std::isalpha(first)) return std::string(1, char(std::toupper(first)));
+    static const std::map<std::string, char> s_initials = {
+        {"陈", 'C'}, {"程", 'C'}, {"曹", 'C'}, {"蔡", 'C'}, {"周", 'Z'}, {"张", 'Z'}, {"赵", 'Z'}, {"郑", 'Z'}, {"朱", 'Z'},
+        {"许", 'X'}, {"徐", 'X'}, {"谢", 'X'}, {"小", 'X'}, {"萧", 'X'}, {"江", 'J'}, {"蒋", 'J'}, {"金", 'J'}, {"沈", 'S'},
+        {"孙", 'S'}, {"宋", 'S'}, {"苏", 'S'}, {"老", 'L'}, {"李", 'L'}, {"林", 'L'}, {"刘", 'L'}, {"罗", 'L'}, {"陆", 'L'},
+        {"妈", 'M'}, {"马", 'M'}, {"孟", 'M'}, {"念", 'N'}, {"宁", 'N'}, {"王", 'W'}, {"吴", 'W'}, {"魏", 'W'}, {"杨", 'Y'},
+        {"叶", 'Y'}, {"余", 'Y'}, {"黄", 'H'}, {"胡", 'H'}, {"韩", 'H'}, {"何", 'H'}, {"郭", 'G'}, {"高", 'G'}, {"顾", 'G'},
+        {"唐", 'T'}, {"田", 'T'}, {"邓", 'D'}, {"丁", 'D'}, {"杜", 'D'}, {"冯", 'F'}, {"方", 'F'}, {"范", 'F'}, {"彭", 'P'},
+        {"潘", 'P'}, {"秦", 'Q'}, {"钱", 'Q'}, {"任", 'R'}, {"阮", 'R'}, {"白", 'B'}, {"包", 'B'}, {"安", 'A'}, {"欧", 'O'},
+        {"阿", 'A'}, {"爸", 'B'}, {"哥", 'G'}, {"姐", 'J'}, {"弟", 'D'}, {"妹", 'M'}, {"奶", 'N'}, {"爷", 'Y'},
+    };
+    size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    auto it = s_initials.find(name.substr(0, len));
+    return it == s_initials.end() ? "#" : std::string(1, it->second);
+}
+
+void contactRows(MMContactsViewController* vc) {
+    std::vector<HostRow> top = {{"新的朋友"}, {"仅聊天的朋友"}, {"群聊"}, {"标签"}, {"公众号"}};
+    const std::pair<const char*, const char*> tiles[] = {{"icons_outlined_addoutline", "Orange"}, {"icons_outlined_me", "Orange"},
+                                                         {"icons_outlined_contacts", "Brand"}, {"icons_outlined_star", "Blue"},
+                                                         {"icons_outlined_channels", "Indigo"}};
+    for (size_t i = 0; i < top.size(); ++i) {
+        top[i].image = tile(tiles[i].first, tiles[i].second, vc->traitCollection());
+        top[i].iconSide = 40;
+    }
+    std::map<std::string, std::vector<HostRow>> byLetter;
     if (MMContactMgr* mgr = HostContactMgr()) {
         for (NSObject* o : mgr->friendContacts()) {
             auto* c = dynamic_cast<WCContact*>(o);
-            if (c) friends.push_back({HostText(c->displayName()), "DefaultProfileHead_phone", ""});
+            if (!c) continue;
+            HostRow row(HostText(c->displayName()));
+            row.image = HostAvatarImage(HostText(c->userName()), 40);
+            row.iconSide = 40;
+            row.userName = HostText(c->userName());
+            byLetter[indexLetter(row.title)].push_back(std::move(row));
         }
     }
-    vc->m_rows = {top, friends};
+    vc->m_rows = {top};
+    vc->m_indexTitles = {""};
+    // "#" goes last, as the host sorts it.
+    for (auto& [letter, rows] : byLetter) {
+        if (letter == "#") continue;
+        vc->m_rows.push_back(std::move(rows));
+        vc->m_indexTitles.push_back(letter);
+    }
+    if (byLetter.count("#")) {
+        vc->m_rows.push_back(std::move(byLetter["#"]));
+        vc->m_indexTitles.push_back("#");
+    }
 }
 
 } // namespace
@@ -600,21 +603,184 @@ std::vector<HostRow> momentRows(NSStringArg user) {
 }
 } // namespace
 
+// Moments: one section per post. Row 0 is the post's head, then its
+// pictures (when it has any), its likes (when any) and one row per comment.
+namespace {
+enum class MomentRow { Head, Media, Likes, Comment, None };
+WCTimeLineItem* momentAt(WCTimeLineViewController* self, NSInteger section) {
+    NSArray* items = self->m_items.get();
+    return items && section >= 0 && NSUInteger(section) < items->count() ? dynamic_cast<WCTimeLineItem*>(items->objectAtIndex(NSUInteger(section)))
+                                                                        : nullptr;
+}
+NSUInteger countOf(NSArray* a) { return a ? a->count() : 0; }
+MomentRow momentRowKind(WCTimeLineItem* item, NSInteger row, NSUInteger* comment = nullptr) {
+    if (!item || row < 0) return MomentRow::None;
+    if (row == 0) return MomentRow::Head;
+    NSInteger r = row - 1;
+    if (countOf(item->m_arrMediaNames.get()) > 0 && r-- == 0) return MomentRow::Media;
+    if (countOf(item->m_arrLikeUsers.get()) > 0 && r-- == 0) return MomentRow::Likes;
+    if (NSUInteger(r) < countOf(item->m_arrComments.get())) {
+        if (comment) *comment = NSUInteger(r);
+        return MomentRow::Comment;
+    }
+    return MomentRow::None;
+}
+std::string displayNameOf(NSString* userName) {
+    MMContactMgr* mgr = HostContactMgr();
+    WCContact* c = mgr ? mgr->contactByName(HostText(userName)) : nullptr;
+    return c ? HostText(c->displayName()) : HostText(userName);
+}
+} // namespace
+
 static void Moments_build(MMUIBaseViewController* vc) {
     auto* self = page<WCTimeLineViewController>(vc);
-    listPage(vc, "朋友圈", UITableView::class_(), UITableViewStylePlain, {momentRows(nullptr)});
-    self->m_headerView = UIView::make<WCTimeLineHeaderView>(CGRectMake(0, 0, viewWidth(self), 320));
-    self->m_tableView->setTableHeaderView(self->m_headerView.get());
+    self->setTitle("朋友圈");
+    WCTimeLineMgr* mgr = HostTimeLineMgr();
+    self->m_items = mgr ? Strong<NSArray>(mgr->items()) : nullptr;
+    UITableView* table = self->installTable(UITableView::class_(), UITableViewStylePlain);
+    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    // The cover runs up under the status bar.
+    table->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
+    self->m_headerView = UIView::make<WCTimeLineHeaderView>(CGRectMake(0, 0, viewWidth(self), 340));
+    table->setTableHeaderView(self->m_headerView.get());
     self->m_navigationBarHidden = true;
+    // The top bar: a blur that shows once the cover has scrolled away.
+    self->m_effectView = UIView::make<WCTimeLineEffectContainerView>(CGRectMake(0, 0, viewWidth(self), 91));
+    self->m_effectView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    self->view()->addSubview(self->m_effectView.get());
+    // White back and camera buttons over the cover, in place of the bar.
+    const std::pair<const char*, SEL> buttons[] = {{"icons_outlined_back", SEL_("onMomentsBack")}, {"icons_outlined_camera", nullptr}};
+    for (const auto& [name, action] : buttons) {
+        Strong<UIButton> b = UIButton::buttonWithType(MMBarButton::class_(), UIButtonTypeCustom);
+        b->setImage(WCSVGImage::imageNamed(name, CGSizeMake(24, 24), UIColor::whiteColor()).get(), UIControlStateNormal);
+        if (action) b->addTarget(self, action, UIControlEventTouchUpInside);
+        self->m_effectView->superview()->addSubview(b.get());
+        self->m_barButtons.push_back(b);
+    }
 }
-static CGFloat Moments_heightForRow(WCTimeLineViewController*, SEL, UITableView*, NSIndexPath*) { return 120; }
+static void Moments_back(WCTimeLineViewController* self, SEL) {
+    if (UINavigationController* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+}
+static NSInteger Moments_sections(WCTimeLineViewController* self, SEL, UITableView*) { return NSInteger(countOf(self->m_items.get())); }
+static NSInteger Moments_rows(WCTimeLineViewController* self, SEL, UITableView*, NSInteger section) {
+    WCTimeLineItem* item = momentAt(self, section);
+    if (!item) return 0;
+    return 1 + (countOf(item->m_arrMediaNames.get()) > 0) + (countOf(item->m_arrLikeUsers.get()) > 0) + NSInteger(countOf(item->m_arrComments.get()));
+}
+static CGFloat Moments_heightForRow(WCTimeLineViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    WCTimeLineItem* item = momentAt(self, path->section());
+    switch (momentRowKind(item, path->row())) {
+    case MomentRow::Head: return WCTimeLineCell::heightForItem(item, table->bounds().size.width);
+    case MomentRow::Media: return WCTimeLineMediaCell::heightForCount(countOf(item->m_arrMediaNames.get()));
+    case MomentRow::Likes:
+    case MomentRow::Comment: return 26;
+    case MomentRow::None: break;
+    }
+    return 0;
+}
+static Strong<UITableViewCell> Moments_cellForRow(WCTimeLineViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    WCTimeLineItem* item = momentAt(self, path->section());
+    NSUInteger comment = 0;
+    const MomentRow kind = momentRowKind(item, path->row(), &comment);
+    auto reuse = [&](Class cls, const char* identifier) {
+        Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier(identifier);
+        if (!cell) cell = UITableViewCell::makeOfClass(cls, UITableViewCellStyleDefault, identifier);
+        cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
+        return cell;
+    };
+    if (kind == MomentRow::Head) {
+        Strong<UITableViewCell> cell = reuse(WCTimeLineCell::class_(), "TimeLineHead");
+        objc::as<WCTimeLineCell>(cell.get())->setItem(item);
+        return cell;
+    }
+    if (kind == MomentRow::Media) {
+        Strong<UITableViewCell> cell = reuse(WCTimeLineMediaCell::class_(), "TimeLineMedia");
+        objc::as<WCTimeLineMediaCell>(cell.get())->setPictures(item->m_arrMediaNames.get());
+        return cell;
+    }
+    if (kind == MomentRow::Likes) {
+        Strong<UITableViewCell> cell = reuse(WCTimeLineLikeCell::class_(), "TimeLineLikes");
+        std::string names;
+        for (NSObject* o : Strong<NSArray>(item->m_arrLikeUsers.get())) {
+            if (!names.empty()) names += "，";
+            names += displayNameOf(dynamic_cast<NSString*>(o));
+        }
+        cell->layoutIfNeeded();
+        auto* likes = objc::as<WCTimeLineLikeCell>(cell.get());
+        if (likes->m_likeLabel) likes->m_likeLabel->setText(" ♡ " + names);
+        cell->setBackgroundColor(HostColor("BG_2").get());
+        return cell;
+    }
+    Strong<UITableViewCell> cell = reuse(WCTimeLineCommentCell::class_(), "TimeLineComment");
+    if (kind == MomentRow::Comment) {
+        auto* entry = dynamic_cast<NSDictionary*>(item->m_arrComments->objectAtIndex(comment));
+        auto* user = entry ? dynamic_cast<NSString*>(entry->objectForKey("user")) : nullptr;
+        auto* text = entry ? dynamic_cast<NSString*>(entry->objectForKey("text")) : nullptr;
+        cell->layoutIfNeeded();
+        auto* c = objc::as<WCTimeLineCommentCell>(cell.get());
+        if (c->m_commentLabel) c->m_commentLabel->setText(" " + displayNameOf(user) + "：" + HostText(text));
+    }
+    cell->setBackgroundColor(HostColor("BG_2").get());
+    return cell;
+}
+static CGFloat Moments_heightForFooter(WCTimeLineViewController*, SEL, UITableView*, NSInteger) { return 12; }
+static Strong<UIView> Moments_viewForFooter(WCTimeLineViewController*, SEL, UITableView* table, NSInteger) {
+    Strong<UIView> line = UIView::make(CGRectMake(0, 0, table->bounds().size.width, 12));
+    Strong<UIView> hairline = UIView::make(CGRectMake(0, 11.5, table->bounds().size.width, 0.5));
+    hairline->setBackgroundColor(HostColor("Separator_0").get());
+    line->addSubview(hairline.get());
+    return line;
+}
+static CGFloat Moments_heightForHeader(WCTimeLineViewController*, SEL, UITableView*, NSInteger) { return 0; }
+static Strong<UIView> Moments_viewForHeader(WCTimeLineViewController*, SEL, UITableView*, NSInteger) { return nullptr; }
+static void Moments_didSelect(WCTimeLineViewController*, SEL, UITableView* table, NSIndexPath* path) {
+    table->deselectRowAtIndexPath(path, false);
+}
+// The top bar's blur fades in over the last 100 points of the cover.
+static void Moments_scrolled(WCTimeLineViewController* self, SEL, UIScrollView* scroll) {
+    if (!self->m_effectView || !scroll) return;
+    const CGFloat cover = self->m_headerView ? self->m_headerView->bounds().size.height : 340;
+    const CGFloat progress = std::clamp<CGFloat>((scroll->contentOffset().y - (cover - 191)) / 100, 0, 1);
+    self->m_effectView->m_effectView->setAlpha(progress);
+}
+// Pictures are drawn for one appearance: a change fetches them again.
+static void Moments_traits(WCTimeLineViewController* self, UITraitCollection* previous) {
+    if (!previous || previous->userInterfaceStyle() == self->traitCollection()->userInterfaceStyle()) return;
+    if (self->m_headerView) objc::send<void>(self->m_headerView.get(), SEL_("reloadCover"));
+    if (self->m_tableView) self->m_tableView->reloadData();
+}
+static void Moments_layout(WCTimeLineViewController* self) {
+    fillTable(self);
+    if (self->m_effectView) {
+        self->m_effectView->setFrame(CGRectMake(0, 0, viewWidth(self), 91));
+        self->view()->bringSubviewToFront(self->m_effectView.get());
+    }
+    for (size_t i = 0; i < self->m_barButtons.size(); ++i) {
+        UIButton* b = self->m_barButtons[i].get();
+        b->setFrame(CGRectMake(i == 0 ? 8 : viewWidth(self) - 52, 47, 44, 44));
+        self->view()->bringSubviewToFront(b);
+    }
+}
 OBJC_CLASS_IMPL(WCTimeLineViewController, MMUIBaseViewController) {
     builders()[cls] = &Moments_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<WCTimeLineViewController>);
-    override_(cls, "viewDidLayoutSubviews", &afterSuper<WCTimeLineViewController, &fillTable<WCTimeLineViewController>>);
-    override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCTimeLineViewController>);
+    override_(cls, "viewDidLayoutSubviews", &afterSuper<WCTimeLineViewController, &Moments_layout>);
+    override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCTimeLineViewController, &Moments_traits>);
+    override_(cls, "numberOfSectionsInTableView:", &Moments_sections);
+    override_(cls, "tableView:numberOfRowsInSection:", &Moments_rows);
     override_(cls, "tableView:heightForRowAtIndexPath:", &Moments_heightForRow);
+    override_(cls, "tableView:cellForRowAtIndexPath:", &Moments_cellForRow);
+    override_(cls, "tableView:heightForHeaderInSection:", &Moments_heightForHeader);
+    override_(cls, "tableView:viewForHeaderInSection:", &Moments_viewForHeader);
+    override_(cls, "tableView:heightForFooterInSection:", &Moments_heightForFooter);
+    override_(cls, "tableView:viewForFooterInSection:", &Moments_viewForFooter);
+    override_(cls, "tableView:didSelectRowAtIndexPath:", &Moments_didSelect);
+    HostAddMethod(cls, "scrollViewDidScroll:", &Moments_scrolled);
+    HostAddMethod(cls, "onMomentsBack", &Moments_back);
     objc::class_addIvar(cls, "m_headerView", &WCTimeLineViewController::m_headerView);
+    objc::class_addIvar(cls, "m_effectView", &WCTimeLineViewController::m_effectView);
+    objc::class_addIvar(cls, "m_items", &WCTimeLineViewController::m_items);
 }
 
 static void Album_build(MMUIBaseViewController* vc) {
@@ -673,15 +839,88 @@ OBJC_CLASS_IMPL(WCBrandSessionListViewController, MMUIBaseViewController) {
     override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCBrandSessionListViewController>);
 }
 
+static void Contacts_rows(MMUIBaseViewController* vc) { contactRows(page<MMContactsViewController>(vc)); }
 static void Contacts_build(MMUIBaseViewController* vc) {
-    vc->setTitle("通讯录");
-    contactRows(vc);
-    vc->installTable(MMGroupedTableView::class_(), UITableViewStylePlain);
+    auto* self = page<MMContactsViewController>(vc);
+    self->setTitle("通讯录");
+    contactRows(self);
+    UITableView* table = self->installTable(MMGroupedTableView::class_(), UITableViewStylePlain);
+    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setSeparatorInset(UIEdgeInsets{0, 72, 0, 0});
+    table->setSectionHeaderTopPadding(0);
+    self->m_searchContainer = searchHeader(viewWidth(self), self->m_searchBar);
+    table->setTableHeaderView(self->m_searchContainer.get());
+    setBarButton(self, "icons_outlined_contacts");
+    // The letter index along the right edge, above the table.
+    self->m_indexView = UIView::make<MMUIView>();
+    self->m_indexView->setUserInteractionEnabled(false);
+    for (size_t i = 1; i < self->m_indexTitles.size(); ++i) {
+        Strong<UILabel> letter = host::label(11, HostColor("FG_0").get(), true);
+        letter->setText(self->m_indexTitles[i]);
+        letter->setTextAlignment(NSTextAlignmentCenter);
+        self->m_indexView->addSubview(letter.get());
+    }
+    self->view()->addSubview(self->m_indexView.get());
+}
+static void Contacts_layout(MMContactsViewController* self) {
+    fillTable(self);
+    const CGRect b = self->view()->bounds();
+    const auto& letters = self->m_indexView->subviews();
+    const CGFloat h = CGFloat(letters.size()) * 16;
+    self->m_indexView->setFrame(CGRectMake(b.size.width - 20, (b.size.height - h) / 2, 16, h));
+    for (size_t i = 0; i < letters.size(); ++i) letters[i]->setFrame(CGRectMake(0, CGFloat(i) * 16, 16, 16));
+    self->view()->bringSubviewToFront(self->m_indexView.get());
+}
+static CGFloat Contacts_heightForHeader(MMContactsViewController*, SEL, UITableView*, NSInteger section) {
+    return section == 0 ? 0 : 32;
+}
+static Strong<UIView> Contacts_viewForHeader(MMContactsViewController* self, SEL, UITableView* table, NSInteger section) {
+    if (section <= 0 || size_t(section) >= self->m_indexTitles.size()) return nullptr;
+    Strong<MMTableSectionHeaderFooterView> header = UIView::make<MMTableSectionHeaderFooterView>(CGRectMake(0, 0, table->bounds().size.width, 32));
+    Strong<UIView> fill = UIView::make(header->bounds());
+    fill->setBackgroundColor(HostColor("BG_0").get());
+    header->setBackgroundView(fill.get());
+    Strong<UILabel> title = host::label(14, HostColor("FG_1").get());
+    title->setText(self->m_indexTitles[size_t(section)]);
+    title->setFrame(CGRectMake(16, 0, 100, 32));
+    header->contentView()->addSubview(title.get());
+    return header;
+}
+static Strong<NSString> Contacts_titleForHeader(MMContactsViewController* self, SEL, UITableView*, NSInteger section) {
+    if (section <= 0 || size_t(section) >= self->m_indexTitles.size()) return nullptr;
+    return HostStr(self->m_indexTitles[size_t(section)]);
+}
+static Strong<NSArray> Contacts_indexTitles(MMContactsViewController* self, SEL, UITableView*) {
+    NSArray::Storage letters;
+    for (size_t i = 1; i < self->m_indexTitles.size(); ++i) letters.emplace_back(HostStr(self->m_indexTitles[i]).get());
+    return NSArray::arrayWithVector(std::move(letters));
+}
+static void Contacts_didSelect(MMContactsViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    table->deselectRowAtIndexPath(path, true);
+    UINavigationController* nav = self->navigationController();
+    const size_t s = size_t(path->section()), r = size_t(path->row());
+    if (!nav || s >= self->m_rows.size() || r >= self->m_rows[s].size()) return;
+    Strong<UIViewController> next;
+    if (s == 0 && r == 2) next = UIViewController::create<MMGroupChatListViewController>();
+    else if (s == 0 && r == 4) next = UIViewController::create<WCBrandSessionListViewController>();
+    else if (s > 0) {
+        Strong<WCContactProfileViewController> profile = UIViewController::create<WCContactProfileViewController>();
+        if (MMContactMgr* mgr = HostContactMgr()) profile->m_contact = mgr->contactByName(self->m_rows[s][r].userName);
+        next = profile;
+    }
+    if (next) nav->pushViewController(next.get(), true);
 }
 OBJC_CLASS_IMPL(MMContactsViewController, MMUIBaseViewController) {
     builders()[cls] = &Contacts_build;
+    rowMakers()[cls] = &Contacts_rows;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMContactsViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<MMContactsViewController>);
+    override_(cls, "viewDidLayoutSubviews", &afterSuper<MMContactsViewController, &Contacts_layout>);
+    override_(cls, "tableView:heightForHeaderInSection:", &Contacts_heightForHeader);
+    override_(cls, "tableView:viewForHeaderInSection:", &Contacts_viewForHeader);
+    HostAddMethod(cls, "tableView:titleForHeaderInSection:", &Contacts_titleForHeader);
+    HostAddMethod(cls, "sectionIndexTitlesForTableView:", &Contacts_indexTitles);
+    override_(cls, "tableView:didSelectRowAtIndexPath:", &Contacts_didSelect);
 }
 
 // The story / contact front page: a front table over a header view.
@@ -740,23 +979,39 @@ OBJC_CLASS_IMPL(WCStoryFrontBarViewController, MMUIBaseViewController) {
     objc::class_addIvar(cls, "m_barBackgroundView", &WCStoryFrontBarViewController::m_barBackgroundView);
 }
 
+static void Discover_rows(MMUIBaseViewController* vc) {
+    UITraitCollection* traits = vc->traitCollection();
+    auto row = [traits](const char* title, const char* icon, const char* color, bool dot = false) {
+        HostRow r(title);
+        r.image = glyph(icon, color, traits);
+        r.dot = dot;
+        return r;
+    };
+    vc->m_rows = {{row("朋友圈", "icons_outlined_moments", "Indigo", true)},
+              {row("视频号", "icons_outlined_channels", "Orange"), row("直播", "icons_outlined_channels", "Red")},
+              {row("扫一扫", "icons_outlined_scan", "Blue"), row("摇一摇", "icons_outlined_voice", "Blue")},
+              {row("看一看", "icons_outlined_star", "Yellow"), row("搜一搜", "icons_outlined_search", "Red")},
+              {row("附近", "icons_outlined_location", "Blue")},
+              {row("购物", "icons_outlined_wallet", "Orange"), row("游戏", "icons_outlined_sticker", "Brand")},
+              {row("小程序", "icons_outlined_more", "Purple")}};
+}
 static void Discover_build(MMUIBaseViewController* vc) {
-    listPage(vc, "发现", MMGroupedTableView::class_(), UITableViewStyleGrouped,
-             {{{"朋友圈", "icons_outlined_moments", ""}}, {{"视频号", "icons_outlined_channels", ""}, {"直播", "icons_outlined_channels", ""}},
-              {{"扫一扫", "icons_outlined_scan", ""}, {"听一听", "icons_outlined_voice", ""}},
-              {{"看一看", "icons_outlined_star", ""}, {"搜一搜", "icons_outlined_search", ""}},
-              {{"附近", "icons_outlined_location", ""}}, {{"购物", "icons_outlined_wallet", ""}, {"游戏", "icons_outlined_sticker", ""}},
-              {{"小程序", "icons_outlined_more", ""}}});
+    Discover_rows(vc);
+    vc->setTitle("发现");
+    vc->installTable(MMGroupedTableView::class_(), UITableViewStyleGrouped);
 }
 static void Discover_didSelect(MMDiscoverViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     table->deselectRowAtIndexPath(path, true);
-    if (path->section() == 0 && self->navigationController()) {
-        Strong<UIViewController> moments = UIViewController::create<WCTimeLineViewController>();
-        self->navigationController()->pushViewController(moments.get(), true);
-    }
+    UINavigationController* nav = self->navigationController();
+    if (!nav) return;
+    Strong<UIViewController> next;
+    if (path->section() == 0) next = UIViewController::create<WCTimeLineViewController>();
+    else if (path->section() == 1 && path->row() == 0) next = UIViewController::create<WCFinderHomeTabViewController>();
+    if (next) nav->pushViewController(next.get(), true);
 }
 OBJC_CLASS_IMPL(MMDiscoverViewController, MMUIBaseViewController) {
     builders()[cls] = &Discover_build;
+    rowMakers()[cls] = &Discover_rows;
     override_(cls, "viewDidLoad", &afterSuper<MMDiscoverViewController>);
     override_(cls, "viewWillAppear:", &afterSuperBool<MMDiscoverViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<MMDiscoverViewController>);
@@ -798,43 +1053,112 @@ OBJC_CLASS_IMPL(MMGroupChatListViewController, MMUIBaseViewController) {
     override_(cls, "viewDidAppear:", &afterSuperBool<MMGroupChatListViewController>);
 }
 
+// The services (wallet) page: the entry card, then the function rows in
+// titled sections whose headers are the wallet's own section headers.
 static void Services_build(MMUIBaseViewController* vc) {
+    auto* self = page<MMServiceListViewController>(vc);
+    auto rows = [](std::initializer_list<const char*> titles) {
+        static const std::map<std::string, std::string> s_icons = {
+            {"信用卡还款", "wallet_xyk"}, {"微粒贷借钱", "wallet_wld"}, {"手机充值", "wallet_sjcz"}, {"理财通", "wallet_lct"},
+            {"保险服务", "wallet_bx"}, {"生活缴费", "wallet_shjf"}, {"Q币充值", "wallet_qb"}, {"城市服务", "wallet_cs"},
+            {"腾讯公益", "wallet_txgy"}, {"医疗健康", "wallet_yljk"}, {"出行服务", "wallet_cx"}, {"火车票机票", "wallet_hc"},
+            {"滴滴出行", "wallet_dd"}, {"酒店民宿", "wallet_jdms"}, {"京东购物", "wallet_jd"}, {"美团外卖", "wallet_mt"},
+            {"电影演出玩乐", "wallet_dy"}, {"拼多多", "wallet_pdd"}, {"唯品会特卖", "wallet_viptm"}, {"转转二手", "wallet_zzeh"}};
+        std::vector<HostRow> out;
+        for (const char* t : titles) {
+            auto it = s_icons.find(t);
+            out.emplace_back(t, it == s_icons.end() ? std::string() : it->second);
+        }
+        return out;
+    };
     listPage(vc, "服务", MMGroupedTableView::class_(), UITableViewStyleGrouped,
-             {{{"收付款", "wcpay_records", ""}, {"钱包", "wallet_lct", "¥ 1,024.00"}},
-              {{"信用卡还款", "wallet_xyk", ""}, {"手机充值", "wallet_sjcz", ""}, {"理财通", "wallet_lct", ""}},
-              {{"生活缴费", "wallet_shjf", ""}, {"Q币充值", "wallet_qb", ""}, {"城市服务", "wallet_cs", ""}, {"腾讯公益", "wallet_txgy", ""}},
-              {{"火车票机票", "wallet_hc", ""}, {"滴滴出行", "wallet_dd", ""}, {"酒店民宿", "wallet_jdms", ""}}});
+             {rows({"信用卡还款", "微粒贷借钱", "手机充值", "理财通", "保险服务"}),
+              rows({"生活缴费", "Q币充值", "城市服务", "腾讯公益", "医疗健康"}),
+              rows({"出行服务", "火车票机票", "滴滴出行", "酒店民宿"}),
+              rows({"京东购物", "美团外卖", "电影演出玩乐", "拼多多", "唯品会特卖", "转转二手"})});
+    self->m_sectionTitles = {"金融理财", "生活服务", "交通出行", "购物消费"};
+    self->m_entryView = UIView::make<WCPayWalletEntryView>(CGRectMake(0, 0, viewWidth(self), 150));
+    self->m_tableView->setTableHeaderView(self->m_entryView.get());
+}
+static Strong<UITableViewCell> Services_cellForRow(MMServiceListViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("WalletFunction");
+    if (!cell) cell = UITableViewCell::makeOfClass(WCPayWalletFunctionCell::class_(), UITableViewCellStyleDefault, "WalletFunction");
+    const size_t s = size_t(path->section()), r = size_t(path->row());
+    if (auto* c = objc::as<WCPayWalletFunctionCell>(cell.get()); c && s < self->m_rows.size() && r < self->m_rows[s].size()) {
+        c->m_titleLabel->setText(self->m_rows[s][r].title);
+        c->m_iconView->setImage(UIImage::imageNamed(self->m_rows[s][r].icon).get());
+        c->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+        c->setBackgroundColor(HostColor("BG_2").get());
+    }
+    return cell;
+}
+static CGFloat Services_heightForHeader(MMServiceListViewController*, SEL, UITableView*, NSInteger) { return 40; }
+static Strong<UIView> Services_viewForHeader(MMServiceListViewController* self, SEL, UITableView* table, NSInteger section) {
+    Strong<WCPayWalletBusinessSectionHeader> header =
+        UIView::make<WCPayWalletBusinessSectionHeader>(CGRectMake(0, 0, table->bounds().size.width, 40));
+    if (section >= 0 && size_t(section) < self->m_sectionTitles.size()) header->m_titleLabel->setText(self->m_sectionTitles[size_t(section)]);
+    return header;
 }
 OBJC_CLASS_IMPL(MMServiceListViewController, MMUIBaseViewController) {
     builders()[cls] = &Services_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMServiceListViewController>);
+    override_(cls, "tableView:cellForRowAtIndexPath:", &Services_cellForRow);
+    override_(cls, "tableView:heightForHeaderInSection:", &Services_heightForHeader);
+    override_(cls, "tableView:viewForHeaderInSection:", &Services_viewForHeader);
+    objc::class_addIvar(cls, "m_entryView", &MMServiceListViewController::m_entryView);
 }
 
 // The Me tab: the header card (a white button), then rows.
+static void Me_rows(MMUIBaseViewController* vc) {
+    UITraitCollection* traits = vc->traitCollection();
+    auto row = [traits](const char* title, const char* icon, const char* color) {
+        HostRow r(title);
+        r.image = glyph(icon, color, traits);
+        return r;
+    };
+    vc->m_rows = {{row("服务", "icons_outlined_wallet", "Brand")},
+              {row("收藏", "icons_outlined_star", "Orange"), row("朋友圈", "icons_outlined_album", "Blue"),
+               row("卡包", "icons_outlined_wallet", "Indigo"), row("表情", "icons_outlined_sticker", "Yellow")},
+              {row("设置", "icons_outlined_setting", "Blue")}};
+    if (auto* self = page<WCMoreViewController>(vc); self->m_qrView) {
+        self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", traits, 16).get());
+    }
+}
 static void Me_build(MMUIBaseViewController* vc) {
     auto* self = page<WCMoreViewController>(vc);
-    listPage(vc, "", MMGroupedTableView::class_(), UITableViewStyleGrouped,
-             {{{"服务", "icons_outlined_wallet", ""}}, {{"收藏", "icons_outlined_star", ""}, {"朋友圈", "icons_outlined_album", ""},
-                                                         {"卡包", "wallet_vip", ""}, {"表情", "icons_outlined_sticker", ""}},
-              {{"设置", "icons_outlined_setting", ""}}});
+    Me_rows(vc);
+    vc->setTitle("我");
+    vc->installTable(MMGroupedTableView::class_(), UITableViewStyleGrouped);
+    self->m_navigationBarHidden = true;
+    // The header card: a white button the width of the page at the very top,
+    // running up under the status bar (the page has no navigation bar).
+    self->m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
     self->m_headerCard = UIButton::buttonWithType(UIButtonTypeCustom);
-    self->m_headerCard->setFrame(CGRectMake(0, 0, viewWidth(self), 150));
+    self->m_headerCard->setFrame(CGRectMake(0, 0, viewWidth(self), 190));
     self->m_headerCard->setBackgroundColor(HostColor("BG_2").get());
     MMContactMgr* mgr = HostContactMgr();
-    if (WCContact* me = mgr ? mgr->selfContact() : nullptr) {
-        Strong<MMHeadImageView> avatar = MMHeadImageView::makeForUser(HostText(me->userName()), false);
-        avatar->setFrame(CGRectMake(24, 60, 64, 64));
-        objc::send<void>(avatar.get(), SEL_("setConerSize:"), NSUInteger(8));
-        self->m_headerCard->addSubview(avatar.get());
-        Strong<UILabel> name = host::label(22, HostColor("FG_0").get(), true);
-        name->setText(me->nickName());
-        name->setFrame(CGRectMake(104, 64, 240, 28));
-        self->m_headerCard->addSubview(name.get());
-        Strong<UILabel> alias = host::label(15, HostColor("FG_1").get());
-        alias->setText("微信号：" + HostText(me->m_nsAliasName));
-        alias->setFrame(CGRectMake(104, 98, 240, 20));
-        self->m_headerCard->addSubview(alias.get());
-    }
+    WCContact* me = mgr ? mgr->selfContact() : nullptr;
+    self->m_headView = MMHeadImageView::makeForUser(me ? HostText(me->userName()) : std::string(), false);
+    self->m_headView->setFrame(CGRectMake(24, 94, 64, 64));
+    objc::send<void>(self->m_headView.get(), SEL_("setConerSize:"), NSUInteger(8));
+    self->m_headerCard->addSubview(self->m_headView.get());
+    self->m_nameLabel = host::label(22, HostColor("FG_0").get(), true);
+    self->m_nameLabel->setText(me ? me->nickName() : nullptr);
+    self->m_nameLabel->setFrame(CGRectMake(106, 98, 240, 28));
+    self->m_headerCard->addSubview(self->m_nameLabel.get());
+    self->m_aliasLabel = host::label(15, HostColor("FG_1").get());
+    self->m_aliasLabel->setText("微信号：" + (me ? HostText(me->m_nsAliasName) : std::string()));
+    self->m_aliasLabel->setFrame(CGRectMake(106, 134, 200, 20));
+    self->m_headerCard->addSubview(self->m_aliasLabel.get());
+    const CGFloat w = viewWidth(self);
+    self->m_qrView = UIView::make<UIImageView>(CGRectMake(w - 62, 136, 16, 16));
+    self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", self->traitCollection(), 16).get());
+    self->m_qrView->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    self->m_headerCard->addSubview(self->m_qrView.get());
+    Strong<UIImageView> arrow = UIView::make<UIImageView>(CGRectMake(w - 36, 136, 16, 16));
+    arrow->setImage(UIImage::imageNamed("RightArrowGray16x16").get());
+    arrow->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    self->m_headerCard->addSubview(arrow.get());
     self->m_tableView->setTableHeaderView(self->m_headerCard.get());
 }
 static void Me_didSelect(WCMoreViewController* self, SEL, UITableView* table, NSIndexPath* path) {
@@ -844,11 +1168,16 @@ static void Me_didSelect(WCMoreViewController* self, SEL, UITableView* table, NS
     Strong<UIViewController> next;
     if (path->section() == 2) next = UIViewController::create<WCSettingViewController>();
     else if (path->section() == 0) next = UIViewController::create<MMServiceListViewController>();
+    else if (path->row() == 0) next = UIViewController::create<WCTableBasedViewController>();
+    else if (path->row() == 1) next = UIViewController::create<WCPersonalTimeLineViewController>();
+    else if (path->row() == 2) next = UIViewController::create<WCGridCollectionViewController>();
+    else next = UIViewController::create<MMCollectionPageViewController>();
     if (next) nav->pushViewController(next.get(), true);
 }
 static void Me_scrolled(WCMoreViewController*, SEL, UIScrollView*) {}
 OBJC_CLASS_IMPL(WCMoreViewController, MMUIBaseViewController) {
     builders()[cls] = &Me_build;
+    rowMakers()[cls] = &Me_rows;
     override_(cls, "viewDidLoad", &afterSuper<WCMoreViewController>);
     override_(cls, "viewWillAppear:", &afterSuperBool<WCMoreViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<WCMoreViewController>);
@@ -861,6 +1190,8 @@ OBJC_CLASS_IMPL(WCMoreViewController, MMUIBaseViewController) {
     override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCMoreViewController>);
     override_(cls, "tableView:didSelectRowAtIndexPath:", &Me_didSelect);
     objc::class_addIvar(cls, "m_headerCard", &WCMoreViewController::m_headerCard);
+    objc::class_addIvar(cls, "m_headView", &WCMoreViewController::m_headView);
+    objc::class_addIvar(cls, "m_nameLabel", &WCMoreViewController::m_nameLabel);
 }
 
 static void Safety_build(MMUIBaseViewController* vc) {

@@ -18,12 +18,17 @@ struct HostRow {
     std::string title;
     std::string icon;      // host image name, may be empty
     std::string value;     // right-hand text
+    Strong<UIImage> image; // shown instead of the named icon when set
+    CGFloat iconSide = 24;
+    bool dot = false;      // a red dot: something new behind the row
+    std::string userName;  // the contact a contacts row stands for
 };
 
 class MMUIBaseViewController : public UIViewController {
     OBJC_CLASS(MMUIBaseViewController)
 public:
-    MMUIBaseViewController() = default;
+    /// Pages pushed over a tab's first page cover the tab bar, as the host's do.
+    MMUIBaseViewController() { setHidesBottomBarWhenPushed(true); }
     /// Makes `m_tableView` of `tableClass` filling the view, this controller
     /// as data source and delegate, and adds it as the view's first subview.
     UITableView* installTable(Class tableClass, UITableViewStyle style);
@@ -58,30 +63,6 @@ HOST_PAGE(WCAccountSettingViewController, MMTablePageViewController)
     Strong<WCTableViewManager> m_tableViewMgr;
 };
 
-/// The "new messages below" tip of the chat screen.
-class MMChattipsBarView : public UIView {
-    OBJC_CLASS(MMChattipsBarView)
-public:
-    MMChattipsBarView() = default;
-    Strong<UILabel> m_textLabel;
-};
-
-/// The chat screen. `m_contact` is the chat's contact; the messages are
-/// `m_arrMessageNodeData`, one per table section.
-HOST_PAGE(WCChatContentViewController, MMUIBaseViewController)
-    /// A chat screen for a user name.
-    static Strong<WCChatContentViewController> makeForUser(NSStringArg userName);
-    WCContact* contact() const { return objc::send<WCContact*>(this, SEL_("GetContact")); }
-    Strong<WCContact> m_contact;
-    Strong<NSMutableArray> m_arrMessageNodeData;
-    Strong<UIView> m_backgroundView;
-    Strong<MMChatInputToolView> m_inputToolView;
-    Strong<MMMsgContentNavBarView> m_headerBar;
-    Strong<MMChatTopTipsContainerView> m_topTips;
-    Strong<UIView> m_tipsBarView;
-    bool m_showsReceiveTips = false;
-};
-
 /// The Chats tab: `_normalSessions` / `_topSessions` of the session manager.
 HOST_PAGE(WCSessionListViewController, MMUIBaseViewController)
     Strong<UIView> m_searchContainer;
@@ -91,11 +72,26 @@ HOST_PAGE(WCSessionListViewController, MMUIBaseViewController)
 HOST_PAGE(WCTableBasedViewController, MMUIBaseViewController) };
 HOST_PAGE(MMCollectionPageViewController, MMUIBaseViewController) Strong<UIScrollView> m_gridView; };
 HOST_PAGE(WCGridCollectionViewController, MMUIBaseViewController) Strong<UIScrollView> m_gridView; };
-HOST_PAGE(WCTimeLineViewController, MMUIBaseViewController) Strong<WCTimeLineHeaderView> m_headerView; };
+/// The Moments timeline: the cover header over one section per post (the
+/// post's head, its pictures, likes and comments), under a blurred top bar
+/// (`m_effectView`) that shows as the cover scrolls away.
+HOST_PAGE(WCTimeLineViewController, MMUIBaseViewController)
+    Strong<WCTimeLineHeaderView> m_headerView;
+    Strong<WCTimeLineEffectContainerView> m_effectView;
+    std::vector<Strong<UIButton>> m_barButtons;   // back, camera
+    Strong<NSArray> m_items;
+};
 HOST_PAGE(WCPersonalTimeLineViewController, MMUIBaseViewController) Strong<NSString> m_nsUsrName; };
 HOST_PAGE(WCContactProfileViewController, MMUIBaseViewController) Strong<WCContact> m_contact; };
 HOST_PAGE(WCBrandSessionListViewController, MMUIBaseViewController) };
-HOST_PAGE(MMContactsViewController, MMUIBaseViewController) };
+/// The Contacts tab: search bar, the fixed entries, then friends by initial
+/// letter (section titles in `m_indexTitles`, also the table's index).
+HOST_PAGE(MMContactsViewController, MMUIBaseViewController)
+    Strong<UIView> m_searchContainer;
+    Strong<MMSearchBarView> m_searchBar;
+    Strong<UIView> m_indexView;
+    std::vector<std::string> m_indexTitles;
+};
 HOST_PAGE(WCStoryContactFrontViewController, MMUIBaseViewController)
     Strong<UIView> m_frontView, m_noStoryView, m_textStateView, m_tableBackgroundView;
 };
@@ -104,9 +100,21 @@ HOST_PAGE(MMDiscoverViewController, MMUIBaseViewController) };
 HOST_PAGE(WCFinderHomeTabViewController, MMUIBaseViewController) };
 HOST_PAGE(WCFinderFollowTabViewController, MMUIBaseViewController) };
 HOST_PAGE(MMGroupChatListViewController, MMUIBaseViewController) };
-HOST_PAGE(MMServiceListViewController, MMUIBaseViewController) };
+/// The services (wallet) page: the green entry card over titled sections of
+/// wallet function rows.
+HOST_PAGE(MMServiceListViewController, MMUIBaseViewController)
+    Strong<WCPayWalletEntryView> m_entryView;
+    std::vector<std::string> m_sectionTitles;
+};
 /// The Me tab: a header card button and rows.
-HOST_PAGE(WCMoreViewController, MMUIBaseViewController) Strong<UIButton> m_headerCard; };
+/// The Me tab: the header card (a white button: avatar, nickname, WeChat id,
+/// QR code) over the rows; no navigation bar.
+HOST_PAGE(WCMoreViewController, MMUIBaseViewController)
+    Strong<UIButton> m_headerCard;
+    Strong<MMHeadImageView> m_headView;
+    Strong<UILabel> m_nameLabel, m_aliasLabel;
+    Strong<UIImageView> m_qrView;
+};
 HOST_PAGE(WCAccountSafetyViewController, MMUIBaseViewController) };
 HOST_PAGE(WCGlobalBackgroundPageController, MMUIBaseViewController) };
 HOST_PAGE(WCServiceButtonPageController, MMUIBaseViewController) };
@@ -127,3 +135,6 @@ class MMChatOpener : public NSObject {
 public:
     MMChatOpener() = default;
 };
+
+// The chat screen, which the session list and the chat opener push.
+#include "host/chat/ChatControllers.h"

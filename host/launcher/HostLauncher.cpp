@@ -1,6 +1,7 @@
 #include "host/launcher/HostLauncher.h"
 
 #include "host/plugin/PMPluginManager.h"
+#include "host/root/HostRoot.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LSProcess.h"
 #include "platform/foundation/NSBundle.h"
@@ -87,22 +88,8 @@ bool prepare(const HostLaunchOptions& options, HostLaunchResult& result) {
 }
 
 /// The host's root: the tab bar controller with its four tabs (微信, 通讯录,
-/// 发现, 我), each a navigation controller over a plain page.
-Strong<UIViewController> makeRootViewController() {
-    static const char* const kTabTitles[] = {"微信", "通讯录", "发现", "我"};
-    NSArray::Storage tabs;
-    for (const char* title : kTabTitles) {
-        Strong<UIViewController> top = UIViewController::create();
-        top->setTitle(title);
-        top->view()->setBackgroundColor(UIColor::systemGroupedBackgroundColor());
-        Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(top.get());
-        nav->setTabBarItem(UITabBarItem::initWithTitle(title, nullptr, static_cast<NSInteger>(tabs.size())).get());
-        tabs.emplace_back(nav.get());
-    }
-    Strong<UITabBarController> tabBar = UIViewController::create<UITabBarController>();
-    tabBar->setViewControllers(NSArray::arrayWithVector(std::move(tabs)).get());
-    return tabBar;
-}
+/// 发现, 我), built after the host model is loaded.
+Strong<UIViewController> makeRootViewController() { return HostMakeRootViewController(); }
 
 /// Opens the extension as the jailbreak loader does: its constructor runs
 /// the start-up before the call returns.

@@ -1,5 +1,7 @@
 #include "host/launcher/HostScreens.h"
 
+#include "host/chat/ChatControllers.h"
+#include "host/controllers/HostControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
@@ -15,6 +17,21 @@ bool selectTab(UITabBarController* tabBar, std::string*) {
     return true;
 }
 
+/// Selects a tab and pushes a new page of class C on its stack.
+template <NSUInteger Tab, class C>
+bool pushOnTab(UITabBarController* tabBar, std::string* error) {
+    tabBar->setSelectedIndex(Tab);
+    Strong<NSArray> tabs = tabBar->viewControllers();
+    auto* nav = tabs && Tab < tabs->count() ? objc::as<UINavigationController>(tabs->objectAtIndex(Tab)) : nullptr;
+    if (!nav) {
+        if (error) *error = "the tab " + std::to_string(Tab) + " has no navigation controller";
+        return false;
+    }
+    Strong<C> page = UIViewController::create<C>();
+    nav->pushViewController(page.get(), false);
+    return true;
+}
+
 /// A screen and how to reach it. A screen without an opener is listed but
 /// not yet available: the host's screens behind it are still to come.
 struct ScreenRoute {
@@ -25,12 +42,12 @@ struct ScreenRoute {
 
 const ScreenRoute kRoutes[] = {
     {"sessions", "会话列表 (session list)", &selectTab<0>},
-    {"chat", "聊天 (chat)", nullptr},
+    {"chat", "聊天 (chat)", &HostShowChatScreen},
     {"contacts", "通讯录 (contacts)", &selectTab<1>},
     {"discover", "发现 (Discover)", &selectTab<2>},
-    {"moments", "朋友圈 (Moments)", nullptr},
+    {"moments", "朋友圈 (Moments)", &pushOnTab<2, WCTimeLineViewController>},
     {"me", "我 (Me)", &selectTab<3>},
-    {"settings", "设置 (host settings)", nullptr},
+    {"settings", "设置 (host settings)", &pushOnTab<3, WCSettingViewController>},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

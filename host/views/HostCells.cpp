@@ -54,19 +54,27 @@ void tintForPage(UITableViewCell* cell) {
 static void Setting_build(MMSettingTableViewCell* self) {
     UIView* content = self->contentView();
     self->m_iconView = addTo(content, UIView::make<MMCellIconImageView>());
+    self->m_iconView->setClipsToBounds(true);
     self->m_titleLabel = addTo(content, host::label(17, HostColor("FG_0").get()));
     self->m_valueLabel = addTo(content, host::label(15, HostColor("FG_1").get()));
     self->m_valueLabel->setTextAlignment(NSTextAlignmentRight);
+    self->m_dotView = addTo(content, UIView::make<MMBadgeView>(CGRectMake(0, 0, 10, 10)));
+    self->m_dotView->setHidden(true);
     self->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
 }
 static void Setting_layout(MMSettingTableViewCell* self) {
     UIView* content = self->contentView();
     const bool icon = self->m_iconView->image() != nullptr;
+    const CGFloat side = self->m_iconSide;
     self->m_iconView->setHidden(!icon);
-    self->m_iconView->setFrame(CGRectMake(16, (height(content) - 24) / 2, 24, 24));
-    const CGFloat x = icon ? 56 : 16;
-    self->m_titleLabel->setFrame(CGRectMake(x, 0, width(content) * 0.6 - x, height(content)));
-    self->m_valueLabel->setFrame(CGRectMake(width(content) * 0.5, 0, width(content) * 0.5 - 8, height(content)));
+    self->m_iconView->setFrame(CGRectMake(16, (height(content) - side) / 2, side, side));
+    self->m_iconView->layer()->setCornerRadius(side > 30 ? 4 : 0);
+    const CGFloat x = icon ? 16 + side + 16 : 16;
+    self->m_titleLabel->setFrame(CGRectMake(x, 0, std::max<CGFloat>(0, width(content) * 0.7 - x), height(content)));
+    self->m_valueLabel->setFrame(CGRectMake(width(content) * 0.45, 0, width(content) * 0.55 - 8, height(content)));
+    const CGRect dot = self->m_dotView->frame();
+    self->m_dotView->setFrame(CGRectMake(width(content) - 8 - dot.size.width, (height(content) - dot.size.height) / 2,
+                                         dot.size.width, dot.size.height));
 }
 static void Setting_moved(MMSettingTableViewCell* self) { tintForPage(self); }
 OBJC_CLASS_IMPL(MMSettingTableViewCell, UITableViewCell) {
@@ -95,39 +103,135 @@ OBJC_CLASS_IMPL(WCPayWalletFunctionCell, UITableViewCell) {
 
 // --- Moments cells
 
+namespace {
+constexpr CGFloat kTimeLineTextX = 68;
+constexpr CGFloat kTimeLinePicture = 90;
+std::string postTime(double seconds) {
+    const double minutes = (kHostDataNow - seconds) / 60;
+    if (minutes < 60) return std::to_string(std::max(1, int(minutes))) + "分钟前";
+    if (minutes < 24 * 60) return std::to_string(int(minutes / 60)) + "小时前";
+    if (minutes < 48 * 60) return "昨天";
+    return std::to_string(int(minutes / (24 * 60))) + "天前";
+}
+CGFloat textHeight(WCTimeLineItem* item, CGFloat width) {
+    if (!item || HostIsEmpty(item->m_nsContentDesc)) return 0;
+    // A 15 pt font: wide characters about 15 points, Latin ones about 8.
+    CGFloat run = 0;
+    const std::string text = HostText(item->m_nsContentDesc);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        run += c < 0x80 ? 8.2 : 15.5;
+    }
+    return 21 * std::max<CGFloat>(1, std::ceil(run / std::max<CGFloat>(1, width)));
+}
+} // namespace
+
 static void TLCell_build(WCTimeLineCell* self) {
     UIView* content = self->contentView();
     self->m_avatarView = addTo(content, UIView::make<UIImageView>());
     self->m_avatarView->layer()->setCornerRadius(4);
     self->m_avatarView->setClipsToBounds(true);
     self->m_nameLabel = addTo(content, host::label(16, HostColor("Link").get(), true));
-    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2").get()));
     self->m_contentBlock = addTo(content, UIView::make<WCTimeLineContentView>());
+    self->m_locationLabel = addTo(content, host::label(12, HostColor("Link").get()));
+    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2").get()));
+    self->m_operateButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    self->m_operateButton->setImage(UIImage::imageNamed("AlbumOperateMore").get(), UIControlStateNormal);
+    self->m_operateButton->setBackgroundColor(HostColor("BG_3").get());
+    self->m_operateButton->layer()->setCornerRadius(4);
+    addTo(content, self->m_operateButton);
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    self->setBackgroundColor(HostColor("BG_2").get());
 }
 static void TLCell_layout(WCTimeLineCell* self) {
     UIView* content = self->contentView();
-    self->m_avatarView->setFrame(CGRectMake(12, 12, 42, 42));
-    self->m_nameLabel->setFrame(CGRectMake(64, 12, width(content) - 76, 20));
-    self->m_contentBlock->setFrame(CGRectMake(64, 36, width(content) - 80, std::max<CGFloat>(0, height(content) - 66)));
-    self->m_timeLabel->setFrame(CGRectMake(64, height(content) - 26, 200, 16));
+    const CGFloat w = width(content), h = height(content);
+    self->m_avatarView->setFrame(CGRectMake(12, 14, 44, 44));
+    self->m_nameLabel->setFrame(CGRectMake(kTimeLineTextX, 14, w - kTimeLineTextX - 12, 20));
+    const CGFloat textH = textHeight(self->m_item.get(), w - kTimeLineTextX - 16);
+    self->m_contentBlock->setFrame(CGRectMake(kTimeLineTextX, 38, w - kTimeLineTextX - 16, textH));
+    const bool located = !HostIsEmpty(self->m_locationLabel->text());
+    self->m_locationLabel->setHidden(!located);
+    self->m_locationLabel->setFrame(CGRectMake(kTimeLineTextX, h - 44, w - kTimeLineTextX - 60, 16));
+    self->m_timeLabel->setFrame(CGRectMake(kTimeLineTextX, h - 24, 160, 16));
+    self->m_operateButton->setFrame(CGRectMake(w - 12 - 32, h - 28, 32, 20));
 }
 OBJC_CLASS_IMPL(WCTimeLineCell, UITableViewCell) {
     override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCTimeLineCell, &TLCell_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCell, &TLCell_layout>);
     objc::class_addIvar(cls, "m_item", &WCTimeLineCell::m_item);
+    objc::class_addIvar(cls, "m_contentBlock", &WCTimeLineCell::m_contentBlock);
+    objc::class_addIvar(cls, "m_avatarView", &WCTimeLineCell::m_avatarView);
+    objc::class_addIvar(cls, "m_nameLabel", &WCTimeLineCell::m_nameLabel);
 }
 
+void WCTimeLineCell::setItem(WCTimeLineItem* item) {
+    m_item = item;
+    if (!item) return;
+    MMContactMgr* contacts = HostContactMgr();
+    WCContact* writer = contacts ? contacts->contactByName(HostText(item->m_nsUsrName)) : nullptr;
+    m_nameLabel->setText(writer ? writer->displayName().get() : item->m_nsUsrName.get());
+    m_avatarView->setImage(HostAvatarImage(HostText(item->m_nsUsrName), 44).get());
+    m_contentBlock->m_textLabel->setText(item->m_nsContentDesc.get());
+    m_locationLabel->setText(item->m_nsLocation.get());
+    m_timeLabel->setText(postTime(item->m_uiCreateTime));
+    setNeedsLayout();
+}
+
+CGFloat WCTimeLineCell::heightForItem(WCTimeLineItem* item, CGFloat width) {
+    const CGFloat located = item && !HostIsEmpty(item->m_nsLocation) ? 20 : 0;
+    return 38 + textHeight(item, width - kTimeLineTextX - 16) + 8 + located + 28;
+}
+
+static void TLMedia_build(WCTimeLineMediaCell* self) {
+    self->m_mediaView = addTo(self->contentView(), UIView::make<UIImageView>());
+    self->m_mediaView->setHidden(true);
+    self->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    self->setBackgroundColor(HostColor("BG_2").get());
+}
 static void TLMedia_layout(WCTimeLineMediaCell* self) {
-    if (!self->m_mediaView) self->m_mediaView = addTo(self->contentView(), UIView::make<UIImageView>());
-    self->m_mediaView->setFrame(CGRectMake(64, 4, 160, std::max<CGFloat>(0, height(self) - 8)));
+    const size_t n = self->m_pictureViews.size();
+    // One picture is shown large; four in a 2 × 2 grid; others three a line.
+    const size_t perLine = n == 4 ? 2 : 3;
+    const CGFloat side = n == 1 ? 180 : kTimeLinePicture;
+    for (size_t i = 0; i < n; ++i) {
+        self->m_pictureViews[i]->setFrame(
+            CGRectMake(kTimeLineTextX + CGFloat(i % perLine) * (side + 5), CGFloat(i / perLine) * (side + 5), side, side));
+    }
 }
 OBJC_CLASS_IMPL(WCTimeLineMediaCell, UITableViewCell) {
+    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCTimeLineMediaCell, &TLMedia_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineMediaCell, &TLMedia_layout>);
 }
+
+void WCTimeLineMediaCell::setPictures(NSArray* imageNames) {
+    for (const auto& v : m_pictureViews) v->removeFromSuperview();
+    m_pictureViews.clear();
+    for (NSUInteger i = 0; imageNames && i < imageNames->count() && i < 9; ++i) {
+        auto* name = dynamic_cast<NSString*>(imageNames->objectAtIndex(i));
+        Strong<UIImageView> picture = addTo(contentView(), host::imageView(name ? name->view() : std::string_view()));
+        picture->setContentMode(UIViewContentModeScaleAspectFill);
+        picture->setClipsToBounds(true);
+        picture->setBackgroundColor(HostColor("BG_6").get());
+        m_pictureViews.push_back(picture);
+    }
+    setNeedsLayout();
+}
+
+CGFloat WCTimeLineMediaCell::heightForCount(NSUInteger count) {
+    if (count == 0) return 0;
+    if (count == 1) return 180 + 4;
+    const NSUInteger perLine = count == 4 ? 2 : 3;
+    const NSUInteger lines = (std::min<NSUInteger>(count, 9) + perLine - 1) / perLine;
+    return CGFloat(lines) * (kTimeLinePicture + 5) - 5 + 4;
+}
+
+// Likes and comments sit on the grey panel under a post, in line with its text.
 static void TLComment_layout(WCTimeLineCommentCell* self) {
     if (!self->m_commentLabel) self->m_commentLabel = addTo(self->contentView(), host::label(14, HostColor("FG_0").get()));
-    self->m_commentLabel->setFrame(CGRectMake(72, 0, width(self) - 88, height(self)));
+    self->m_commentLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
+    self->m_commentLabel->setBackgroundColor(HostColor("BG_3").get());
 }
 OBJC_CLASS_IMPL(WCTimeLineCommentCell, UITableViewCell) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCommentCell, &TLComment_layout>);
@@ -135,116 +239,12 @@ OBJC_CLASS_IMPL(WCTimeLineCommentCell, UITableViewCell) {
 }
 static void TLLike_layout(WCTimeLineLikeCell* self) {
     if (!self->m_likeLabel) self->m_likeLabel = addTo(self->contentView(), host::label(14, HostColor("Link").get()));
-    self->m_likeLabel->setFrame(CGRectMake(72, 0, width(self) - 88, height(self)));
+    self->m_likeLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
+    self->m_likeLabel->setBackgroundColor(HostColor("BG_3").get());
 }
 OBJC_CLASS_IMPL(WCTimeLineLikeCell, UITableViewCell) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineLikeCell, &TLLike_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCTimeLineLikeCell>);
-}
-
-// --- message cell
-
-static void Message_build(WCMessageTableViewCell* self) {
-    self->setSelectionStyle(UITableViewCellSelectionStyleNone);
-    self->setBackgroundColor(UIColor::clearColor());
-    self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
-    self->m_headImageView = addTo<MMHeadImageView>(self, MMHeadImageView::makeForUser("", false));
-    self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
-}
-static UILabel* Message_getNameLabel(WCMessageTableViewCell* self, SEL) { return self->m_nameLabel.get(); }
-static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1").get()); }
-static void Message_layout(WCMessageTableViewCell* self) {
-    WCMessageWrap* m = self->m_message.get();
-    const CGFloat w = width(self);
-    CGFloat y = 0;
-    self->m_timeView->setHidden(!m || !m->m_bShowTime);
-    if (m && m->m_bShowTime) {
-        self->m_timeView->setFrame(CGRectMake(0, 0, w, 30));
-        y = 30;
-    }
-    const bool sender = m && m->m_bIsSender;
-    const bool system = m && m->m_uiMessageType == WCMessageTypeSystem;
-    self->m_headImageView->setHidden(system);
-    self->m_headImageView->setFrame(CGRectMake(sender ? w - 12 - 40 : 12, y + 6, 40, 40));
-    const bool showName = !sender && m && !HostIsEmpty(m->m_nsRealChatUsr);
-    self->m_nameLabel->setHidden(!showName);
-    self->m_nameLabel->setFrame(CGRectMake(64, y + 4, w - 128, 16));
-    if (self->m_contentBlock) {
-        const CGFloat top = y + (showName ? 22 : 6);
-        const CGFloat cw = std::min<CGFloat>(w - 128, 260), ch = std::max<CGFloat>(40, height(self) - top - 6);
-        self->m_contentBlock->setFrame(system ? CGRectMake(40, y + 4, w - 80, 24)
-                                              : CGRectMake(sender ? w - 64 - cw : 64, top, cw, ch));
-    }
-}
-static void Message_prepareForReuse(WCMessageTableViewCell* self) { self->m_nameLabel->setText(""); }
-OBJC_CLASS_IMPL(WCMessageTableViewCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCMessageTableViewCell, &Message_build>);
-    HostAddMethod(cls, "getNameLabel", &Message_getNameLabel);
-    HostAddMethod(cls, "setChatRoomNameLabelTextColor", &Message_setNameColor);
-    override_(cls, "layoutSubviews", &afterSuper<WCMessageTableViewCell, &Message_layout>);
-    override_(cls, "setHighlighted:", &host::afterSuperBool<WCMessageTableViewCell>);
-    override_(cls, "setHighlighted:animated:", &host::afterSuperHighlightAnimated<WCMessageTableViewCell>);
-    override_(cls, "prepareForReuse", &afterSuper<WCMessageTableViewCell, &Message_prepareForReuse>);
-    objc::class_addIvar(cls, "m_message", &WCMessageTableViewCell::m_message);
-    objc::class_addIvar(cls, "m_headImageView", &WCMessageTableViewCell::m_headImageView);
-}
-
-void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
-    m_message = message;
-    if (m_contentBlock) {
-        m_contentBlock->removeFromSuperview();
-        m_contentBlock = nullptr;
-    }
-    if (!message) return;
-    MMContactMgr* contacts = HostContactMgr();
-    WCContact* sender = message->m_oSenderContact.get();
-    m_nameLabel->setText(sender ? sender->displayName().get() : nullptr);
-    m_nameLabel->setTextColor(HostColor("FG_1").get());
-    if (sender) m_headImageView->m_headImageView->setImage(HostAvatarImage(HostText(sender->userName()), 40).get());
-    else if (contacts && message->m_bIsSender) m_headImageView->m_headImageView->setImage(HostAvatarImage(HostText(contacts->selfContact()->userName()), 40).get());
-    const std::string time = shortTime(message->m_uiCreateTime);
-    m_timeView->setTimeText(time);
-    Strong<MMMessageContentView> content;
-    switch (message->m_uiMessageType) {
-    case WCMessageTypeVoice: {
-        auto voice = UIView::make<MMVoiceMessageContentView>();
-        voice->m_voiceView = addTo(voice.get(), UIView::make<VoicePlayingView>());
-        voice->m_durationLabel = addTo(voice.get(), host::label(14, HostColor("FG_1").get()));
-        voice->m_durationLabel->setText(std::to_string(message->m_uiVoiceTime) + "\"");
-        content = voice;
-        break;
-    }
-    case WCMessageTypeApp: {
-        auto hb = UIView::make<WCRedEnvelopesMessageView>();
-        content = hb;
-        break;
-    }
-    default: {
-        auto text = UIView::make<MMTextMessageContentView>();
-        text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
-        text->m_richTextView->setNumberOfLines(0);
-        text->m_richTextView->setFont(UIFont::systemFontOfSize(message->m_uiMessageType == WCMessageTypeSystem ? 12 : 17).get());
-        text->m_richTextView->setText(message->m_uiMessageType == WCMessageTypeImage ? HostStr("[图片]").get() : message->m_nsContent.get());
-        content = text;
-        break;
-    }
-    }
-    content->m_message = message;
-    if (message->m_uiMessageType != WCMessageTypeSystem && message->m_uiMessageType != WCMessageTypeApp) {
-        content->m_bubbleView = UIView::make<UIImageView>();
-        content->insertSubview(content->m_bubbleView.get(), 0);
-        const bool sent = message->m_bIsSender;
-        MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(sent);
-        const bool dark = traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
-        content->m_bubbleView->setImage(provider->bubbleImage(dark).get());
-    }
-    if (auto* hb = objc::as<WCRedEnvelopesMessageView>(content.get())) {
-        hb->updateTitleLabel();
-        hb->updateDescLabel();
-    }
-    m_contentBlock = content;
-    addSubview(content.get());
-    setNeedsLayout();
 }
 
 // --- other rows
@@ -306,7 +306,8 @@ static void Session_layout(WCSessionTableViewCell* self) {
     self->m_timeLabel->setFrame(CGRectMake(w - 16 - 80, h / 2 - 20, 80, 16));
     self->m_muteView->setFrame(CGRectMake(w - 16 - 14, h / 2 + 4, 14, 14));
     const CGRect b = self->m_badgeView->frame();
-    self->m_badgeView->setFrame(CGRectMake(16 + 48 - b.size.width / 2, (h - 48) / 2 - 6, b.size.width, b.size.height));
+    const CGFloat lift = b.size.height < 12 ? 3 : 6;
+    self->m_badgeView->setFrame(CGRectMake(16 + 48 - b.size.width / 2 - (lift - 3), (h - 48) / 2 - lift, b.size.width, b.size.height));
 }
 OBJC_CLASS_IMPL(WCSessionTableViewCell, UITableViewCell) {
     override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCSessionTableViewCell, &Session_build>);
@@ -338,13 +339,6 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
 
 // --- tables
 
-// The unread hint stays at the top of the visible rect while the messages scroll.
-static void ChatTable_scrolled(MMChatMessageTableView* self) {
-    if (self->m_floatingHint) self->m_floatingHint->setTransform(CGAffineTransformMakeTranslation(0, self->contentOffset().y));
-}
-OBJC_CLASS_IMPL(MMChatMessageTableView, UITableView) {
-    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMChatMessageTableView, &ChatTable_scrolled>);
-}
 static void BgTable_moved(MMBackgroundTableView* self) {
     if (self->window() && !self->backgroundView()) {
         Strong<UIView> bg = UIView::make<MMPageBackgroundView>(self->bounds());
@@ -377,7 +371,54 @@ const HostTabItem* HostTabItems() {
     return s_items;
 }
 
+/// The item views follow the bar's items: one per item, its title, icons,
+/// badge and selection. The system's own buttons stay underneath (they take
+/// the taps) with their content hidden, as the host draws its own items.
+static void TabBar_syncItems(MMTabBar* self) {
+    Strong<NSArray> items = self->items();
+    const size_t count = items ? items->count() : 0;
+    while (self->m_itemViews.size() > count) {
+        self->m_itemViews.back()->removeFromSuperview();
+        self->m_itemViews.pop_back();
+    }
+    while (self->m_itemViews.size() < count) {
+        Strong<MMTabBarItemView> view = UIView::make<MMTabBarItemView>();
+        view->setUserInteractionEnabled(false);
+        const size_t i = self->m_itemViews.size();
+        if (i < 4) {
+            view->m_normalImageName = HostStr(HostTabItems()[i].normalImage);
+            view->m_selectedImageName = HostStr(HostTabItems()[i].selectedImage);
+        }
+        self->addSubview(view.get());
+        self->m_itemViews.push_back(view);
+    }
+    UITabBarItem* selected = self->selectedItem();
+    for (size_t i = 0; i < count; ++i) {
+        auto* item = objc::as<UITabBarItem>(items->objectAtIndex(i));
+        MMTabBarItemView* view = self->m_itemViews[i].get();
+        if (!item) continue;
+        if (HostText(view->m_textLabel->text()) != HostText(item->title())) view->m_textLabel->setText(item->title());
+        NSString* badge = item->badgeValue();
+        const std::string shown = HostText(view->m_badgeView->badgeLabel()->text());
+        const bool wasHidden = view->m_badgeView->isHidden();
+        if (!badge) {
+            if (!wasHidden) view->m_badgeView->setBadgeValue(nullptr);
+        } else if (wasHidden || shown != HostText(badge)) {
+            view->m_badgeView->setBadgeValue(badge->view());
+            view->setNeedsLayout();
+        }
+        const bool isSelected = item == selected;
+        if (view->isSelected() != isSelected) view->setSelected(isSelected);
+    }
+    for (UIView* button : self->LSItemButtons()) {
+        for (const auto& part : button->subviews()) {
+            if (!part->isHidden()) part->setHidden(true);
+        }
+    }
+}
+
 static void TabBar_layout(MMTabBar* self) {
+    TabBar_syncItems(self);
     const CGFloat w = width(self);
     if (self->m_backgroundView) {
         self->m_backgroundView->setFrame(self->bounds());
@@ -386,9 +427,11 @@ static void TabBar_layout(MMTabBar* self) {
     if (self->m_topLine) self->m_topLine->setFrame(CGRectMake(0, 0, w, 1.0 / 3));
     const CGFloat itemW = self->m_itemViews.empty() ? 0 : w / CGFloat(self->m_itemViews.size());
     for (size_t i = 0; i < self->m_itemViews.size(); ++i) {
-        self->m_itemViews[i]->setFrame(CGRectMake(itemW * i, 0, itemW, 49));
+        const CGRect f = CGRectMake(itemW * i, 0, itemW, kLSTabBarContentHeight);
+        if (!(self->m_itemViews[i]->frame() == f)) self->m_itemViews[i]->setFrame(f);
         self->bringSubviewToFront(self->m_itemViews[i].get());
     }
+    if (self->m_topLine) self->bringSubviewToFront(self->m_topLine.get());
 }
 static bool TabBar_pointInside(MMTabBar* self, SEL cmd, CGPoint p, NSObject* event) {
     return objc::sendSuper<bool>(self, MMTabBar::class_(), cmd, p, event);
@@ -429,6 +472,14 @@ static Strong<UIView> TabBar_snapshot(MMTabBar* self, SEL cmd, bool after) {
     return objc::sendSuper<Strong<UIView>>(self, MMTabBar::class_(), cmd, after);
 }
 static UIView* TabBar_backgroundView(MMTabBar* self, SEL) { return self->m_backgroundView.get(); }
+static void TabBar_setSelectedItem(MMTabBar* self, SEL cmd, UITabBarItem* item) {
+    objc::sendSuper<void>(self, MMTabBar::class_(), cmd, item);
+    TabBar_syncItems(self);
+}
+static void TabBar_setItems(MMTabBar* self, SEL cmd, NSArray* items, bool animated) {
+    objc::sendSuper<void>(self, MMTabBar::class_(), cmd, items, animated);
+    self->setNeedsLayout();
+}
 OBJC_CLASS_IMPL(MMTabBar, UITabBar) {
     override_(cls, "pointInside:withEvent:", &TabBar_pointInside);
     override_(cls, "setFrame:", &host::afterSuperFrame<MMTabBar>);
@@ -442,27 +493,20 @@ OBJC_CLASS_IMPL(MMTabBar, UITabBar) {
     override_(cls, "setHidden:", &host::afterSuperBool<MMTabBar>);
     override_(cls, "layoutSubviews", &afterSuper<MMTabBar, &TabBar_layout>);
     HostAddMethod(cls, "backgroundView", &TabBar_backgroundView);
+    override_(cls, "setSelectedItem:", &TabBar_setSelectedItem);
+    override_(cls, "setItems:animated:", &TabBar_setItems);
 }
 
 void MMTabBar::setUpItems() {
     objc::send<void>(this, SEL_("addCustomBackground"));
-    for (const auto& v : m_itemViews) v->removeFromSuperview();
-    m_itemViews.clear();
-    for (int i = 0; i < 4; ++i) {
-        const HostTabItem& item = HostTabItems()[i];
-        Strong<MMTabBarItemView> view = UIView::make<MMTabBarItemView>();
-        view->m_textLabel->setText(item.title);
-        view->m_normalImageName = HostStr(item.normalImage);
-        view->m_selectedImageName = HostStr(item.selectedImage);
-        addSubview(view.get());
-        m_itemViews.push_back(view);
-    }
-    selectItem(0);
+    TabBar_syncItems(this);
     setNeedsLayout();
 }
 
 void MMTabBar::selectItem(NSUInteger index) {
-    for (size_t i = 0; i < m_itemViews.size(); ++i) m_itemViews[i]->setSelected(i == index);
+    Strong<NSArray> list = items();
+    if (list && index < list->count()) setSelectedItem(objc::as<UITabBarItem>(list->objectAtIndex(index)));
+    TabBar_syncItems(this);
 }
 
 OBJC_CLASS_IMPL(MMNavigationBar, UINavigationBar) {

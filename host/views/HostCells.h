@@ -17,31 +17,37 @@
 HOST_CELL(MMSettingTableViewCell)
     Strong<MMCellIconImageView> m_iconView;
     Strong<UILabel> m_titleLabel, m_valueLabel;
+    /// A red dot beside the disclosure arrow (new content behind the row).
+    Strong<MMBadgeView> m_dotView;
+    /// Side of the icon: 24 for settings rows, 40 for contacts.
+    CGFloat m_iconSide = 24;
 };
 HOST_CELL(WCPayWalletFunctionCell)
     Strong<MMCellIconImageView> m_iconView;
     Strong<UILabel> m_titleLabel;
 };
+/// The head of a Moments post: avatar, name, text, time and the "··"
+/// operation button; its pictures, likes and comments follow in rows of
+/// their own.
 HOST_CELL(WCTimeLineCell)
+    void setItem(WCTimeLineItem* item);
+    /// The height a post's head needs at a width.
+    static CGFloat heightForItem(WCTimeLineItem* item, CGFloat width);
     Strong<UIImageView> m_avatarView;
-    Strong<UILabel> m_nameLabel, m_timeLabel;
+    Strong<UILabel> m_nameLabel, m_timeLabel, m_locationLabel;
     Strong<WCTimeLineContentView> m_contentBlock;
+    Strong<UIButton> m_operateButton;
     Strong<WCTimeLineItem> m_item;
 };
-HOST_CELL(WCTimeLineMediaCell) Strong<UIImageView> m_mediaView; };
+/// The pictures of a post, in a grid of up to three per line.
+HOST_CELL(WCTimeLineMediaCell)
+    void setPictures(NSArray* imageNames);
+    static CGFloat heightForCount(NSUInteger count);
+    Strong<UIImageView> m_mediaView;
+    std::vector<Strong<UIImageView>> m_pictureViews;
+};
 HOST_CELL(WCTimeLineCommentCell) Strong<UILabel> m_commentLabel; };
 HOST_CELL(WCTimeLineLikeCell) Strong<UILabel> m_likeLabel; };
-/// One chat message row: avatar (MMHeadImageView), name label, content.
-HOST_CELL(WCMessageTableViewCell)
-    void setMessage(WCMessageWrap* message);
-    UILabel* nameLabel() const { return m_nameLabel.get(); }
-    Strong<WCMessageWrap> m_message;
-    Strong<MMHeadImageView> m_headImageView;
-    Strong<UILabel> m_nameLabel;
-    Strong<MMMessageContentView> m_contentBlock;
-    Strong<ChatTimeCellView> m_timeView;
-    Strong<UIButton> m_failButton;
-};
 HOST_CELL(MMHighlightTableViewCell) Strong<MMRowLabelView> m_rowLabel; };
 HOST_CELL(MMAlphaTableViewCell) };
 HOST_CELL(MMSeparatorTableViewCell) Strong<UIView> m_separatorLine; };
@@ -62,13 +68,6 @@ HOST_CELL(WCSessionTableViewCell)
     Strong<UIImageView> m_muteView;
 };
 
-class MMChatMessageTableView : public UITableView {
-    OBJC_CLASS(MMChatMessageTableView)
-public:
-    MMChatMessageTableView() = default;
-    /// The unread-messages hint kept in place while the content scrolls.
-    Strong<UIView> m_floatingHint;
-};
 class MMBackgroundTableView : public UITableView {
     OBJC_CLASS(MMBackgroundTableView)
 public:
@@ -85,12 +84,14 @@ public:
     MMTableSectionHeaderFooterView() = default;
 };
 
-/// The bottom tab bar: four MMTabBarItemViews over the host's background view.
+/// The bottom tab bar: one MMTabBarItemView per item (title, icons, badge
+/// and selection follow the bar's UITabBarItems) over the host's background
+/// view; the system's buttons stay beneath them for taps, their content hidden.
 class MMTabBar : public UITabBar {
     OBJC_CLASS(MMTabBar)
 public:
     MMTabBar() = default;
-    /// Sets up the four items (titles and image names).
+    /// Lays the background and brings the item views in line with the items.
     void setUpItems();
     MMTabBarItemView* itemView(NSUInteger index) const { return index < m_itemViews.size() ? m_itemViews[index].get() : nullptr; }
     void selectItem(NSUInteger index);

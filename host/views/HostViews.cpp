@@ -8,6 +8,7 @@
 #include "platform/quartzcore/CAGradientLayer.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
+#include "platform/uikit/UIVisualEffectView.h"
 
 using host::afterSuper;
 using host::afterSuperFrame;
@@ -38,195 +39,6 @@ CGFloat height(UIView* v) { return v->bounds().size.height; }
 
 OBJC_CLASS_IMPL(MMUIView, UIView) {}
 OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
-
-// --- VoicePlayingView: three wave frames on top of each other, one shown.
-
-static void Voice_build(VoicePlayingView* self) {
-    const char* names[] = {"ChatRoom_Bubble_Voice_Sender_Playing1", "ChatRoom_Bubble_Voice_Sender_Playing2",
-                           "ChatRoom_Bubble_Voice_Sender_Playing3"};
-    Strong<UIImageView>* views[] = {&self->m_imageView1, &self->m_imageView2, &self->m_imageView3};
-    for (int i = 0; i < 3; ++i) {
-        *views[i] = add(self, host::imageView(names[i]));
-        (*views[i])->setHidden(i != 2);
-    }
-}
-static void Voice_layout(VoicePlayingView* self) {
-    const CGFloat side = std::min<CGFloat>(24, height(self));
-    for (UIImageView* v : {self->m_imageView1.get(), self->m_imageView2.get(), self->m_imageView3.get()}) {
-        v->setFrame(CGRectMake(0, (height(self) - side) / 2, side, side));
-    }
-    // Received messages show the waves mirrored, pointing to the left.
-    self->setTransform(self->m_isSender ? CGAffineTransformMake(-1, 0, 0, 1, 0, 0) : CGAffineTransformIdentity);
-}
-static UIImageView* Voice_imageView1(VoicePlayingView* self, SEL) { return self->m_imageView1.get(); }
-static UIImageView* Voice_imageView2(VoicePlayingView* self, SEL) { return self->m_imageView2.get(); }
-static UIImageView* Voice_imageView3(VoicePlayingView* self, SEL) { return self->m_imageView3.get(); }
-
-OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<VoicePlayingView, &Voice_build>);
-    override_(cls, "layoutSubviews", &afterSuper<VoicePlayingView, &Voice_layout>);
-    HostAddMethod(cls, "imageView1", &Voice_imageView1);
-    HostAddMethod(cls, "imageView2", &Voice_imageView2);
-    HostAddMethod(cls, "imageView3", &Voice_imageView3);
-    objc::class_addIvar(cls, "m_isSender", &VoicePlayingView::m_isSender);
-}
-
-// --- chat header pieces
-
-static void Tips_build(MMPinnedMsgTipsView* self) {
-    self->m_card = add(self, UIView::make());
-    self->m_card->setBackgroundColor(HostColor("BG_2").get());
-    self->m_card->layer()->setCornerRadius(6);
-    self->m_textLabel = add(self->m_card.get(), host::label(13, HostColor("FG_1").get()));
-}
-static void Tips_layout(MMPinnedMsgTipsView* self) {
-    self->m_card->setFrame(CGRectMake(0, 0, width(self), height(self)));
-    self->m_textLabel->setFrame(CGRectMake(12, 0, width(self) - 24, height(self)));
-}
-OBJC_CLASS_IMPL(MMPinnedMsgTipsView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMPinnedMsgTipsView, &Tips_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMPinnedMsgTipsView, &Tips_layout>);
-    objc::class_addIvar(cls, "m_card", &MMPinnedMsgTipsView::m_card);
-    objc::class_addIvar(cls, "m_textLabel", &MMPinnedMsgTipsView::m_textLabel);
-}
-
-static void TopTips_build(MMChatTopTipsContainerView* self) {
-    self->m_backgroundImageView = add(self, host::imageView(""));
-    self->m_contentView = add(self, UIView::make());
-    self->m_tipsView = add(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
-    self->m_tipsView->m_textLabel->setText("置顶：周三下午三点评审，7 楼长安厅");
-    self->setBackgroundColor(HostColor("BG_0").get());
-}
-static void TopTips_layout(MMChatTopTipsContainerView* self) {
-    self->m_backgroundImageView->setFrame(self->bounds());
-    self->m_contentView->setFrame(CGRectMake(0, 0, width(self), height(self)));
-    self->m_tipsView->setFrame(CGRectMake(12, 6, width(self) - 24, std::max<CGFloat>(0, height(self) - 12)));
-}
-OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatTopTipsContainerView, &TopTips_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMChatTopTipsContainerView, &TopTips_layout>);
-    objc::class_addIvar(cls, "m_tipsView", &MMChatTopTipsContainerView::m_tipsView);
-}
-
-static void NavBar_build(MMMsgContentNavBarView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("topbar_chat_bg"));
-    self->m_titleLabel = add(self, host::label(17, HostColor("FG_0").get(), true));
-    self->m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
-}
-static void NavBar_layout(MMMsgContentNavBarView* self) {
-    self->m_backgroundImageView->setFrame(self->bounds());
-    self->m_titleLabel->setFrame(CGRectMake(60, std::max<CGFloat>(0, height(self) - 44), width(self) - 120, 44));
-}
-OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMMsgContentNavBarView, &NavBar_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMMsgContentNavBarView, &NavBar_layout>);
-    objc::class_addIvar(cls, "m_titleLabel", &MMMsgContentNavBarView::m_titleLabel);
-}
-
-static void SubHeader_build(MMChatSubHeaderBarView* self) {
-    self->m_textLabel = add(self, host::label(12, HostColor("FG_1").get()));
-    self->m_separator = add(self, UIView::make());
-    self->m_separator->setBackgroundColor(HostColor("Separator_0").get());
-}
-static void SubHeader_layout(MMChatSubHeaderBarView* self) {
-    self->m_textLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
-    self->m_separator->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
-}
-OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatSubHeaderBarView, &SubHeader_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMChatSubHeaderBarView, &SubHeader_layout>);
-}
-
-// --- input bar
-
-static void TextField_build(MMInputTextFieldView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("input_text_bg"));
-    self->m_textView = add(self, UIView::make<UITextView>());
-    self->m_textView->setBackgroundColor(UIColor::clearColor());
-}
-static void TextField_layout(MMInputTextFieldView* self) {
-    self->m_backgroundImageView->setFrame(self->bounds());
-    self->m_textView->setFrame(CGRectMake(6, 2, std::max<CGFloat>(0, width(self) - 12), std::max<CGFloat>(0, height(self) - 4)));
-}
-static void TextField_setBackgroundImage(MMInputTextFieldView* self, SEL, UIImage* image) {
-    self->m_backgroundImageView->setImage(image);
-}
-OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextFieldView, &TextField_build>);
-    override_(cls, "setFrame:", &afterSuperFrame<MMInputTextFieldView, &TextField_layout>);
-    override_(cls, "layoutSubviews", &afterSuper<MMInputTextFieldView, &TextField_layout>);
-    HostAddMethod(cls, "setBackgroundImage:", &TextField_setBackgroundImage);
-    objc::class_addIvar(cls, "m_textView", &MMInputTextFieldView::m_textView);
-}
-
-static void TextContainer_build(MMInputTextContainerView* self) {
-    self->m_contentView = add(self, UIView::make());
-    self->m_frameImageView = add(self->m_contentView.get(), host::imageView("input_text_bg"));
-    self->m_textField = add(self, UIView::make<MMInputTextFieldView>());
-}
-static void TextContainer_layout(MMInputTextContainerView* self) {
-    self->m_contentView->setFrame(self->bounds());
-    self->m_frameImageView->setFrame(self->bounds());
-    self->m_textField->setFrame(self->bounds());
-}
-OBJC_CLASS_IMPL(MMInputTextContainerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextContainerView, &TextContainer_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMInputTextContainerView, &TextContainer_layout>);
-    objc::class_addIvar(cls, "m_textField", &MMInputTextContainerView::m_textField);
-}
-
-namespace {
-Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
-    Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
-    b->setImage(WCSVGImage::imageNamed(svgName).get(), UIControlStateNormal);
-    parent->addSubview(b.get());
-    return b;
-}
-} // namespace
-
-static void ToolBar_build(MMInputToolViewBar* self) {
-    self->m_backgroundImageView = add(self, host::imageView("buttontoolbarBkg_white"));
-    self->m_voiceButton = toolButton(self, "voice_circle_regular");
-    self->m_textContainer = add(self, UIView::make<MMInputTextContainerView>());
-    self->m_talkButton = add<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
-    self->m_talkButton->setTitle("按住 说话", UIControlStateNormal);
-    self->m_talkButton->setHidden(true);
-    self->m_emoticonButton = toolButton(self, "smile_regular");
-    self->m_moreButton = toolButton(self, "icons_outlined_addoutline");
-    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
-}
-static void ToolBar_layout(MMInputToolViewBar* self) {
-    const CGFloat w = width(self), top = 8, side = 36;
-    self->m_backgroundImageView->setFrame(self->bounds());
-    self->m_voiceButton->setFrame(CGRectMake(8, top, side, side));
-    self->m_moreButton->setFrame(CGRectMake(w - 8 - side, top, side, side));
-    self->m_emoticonButton->setFrame(CGRectMake(w - 8 - side * 2 - 6, top, side, side));
-    const CGRect text = CGRectMake(52, top, std::max<CGFloat>(0, w - 52 - (8 + side * 2 + 6 + 8)), side);
-    self->m_textContainer->setFrame(text);
-    self->m_talkButton->setFrame(text);
-}
-OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputToolViewBar, &ToolBar_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMInputToolViewBar, &ToolBar_layout>);
-    objc::class_addIvar(cls, "m_textContainer", &MMInputToolViewBar::m_textContainer);
-}
-
-static void InputTool_build(MMChatInputToolView* self) {
-    self->m_toolView = add(self, UIView::make<MMInputToolViewBar>());
-    self->m_textView = self->m_toolView->m_textContainer->m_textField;
-    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
-}
-static void InputTool_layout(MMChatInputToolView* self) {
-    self->m_toolView->setFrame(CGRectMake(0, 0, width(self), std::min<CGFloat>(52, height(self))));
-}
-static UIView* InputTool_toolView(MMChatInputToolView* self, SEL) { return self->m_toolView.get(); }
-static UIView* InputTool_textView(MMChatInputToolView* self, SEL) { return self->m_textView.get(); }
-OBJC_CLASS_IMPL(MMChatInputToolView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatInputToolView, &InputTool_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMChatInputToolView, &InputTool_layout>);
-    HostAddMethod(cls, "toolView", &InputTool_toolView);
-    HostAddMethod(cls, "textView", &InputTool_textView);
-}
 
 // --- search bars
 
@@ -280,86 +92,6 @@ OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
     HostAddMethod(cls, "searchBoxContainer", &Search_searchBoxContainer);
     HostAddMethod(cls, "setSearchBoxContainerColor:", &Search_setSearchBoxContainerColor);
     HostAddMethod(cls, "bottomLineView", &Search_bottomLineView);
-}
-
-static void RecordSearch_build(MMChatRecordSearchBar* self) {
-    self->m_fieldView = add(self, UIView::make());
-    self->m_fieldView->setBackgroundColor(HostColor("BG_2").get());
-    self->m_fieldView->layer()->setCornerRadius(6);
-    self->m_placeholderLabel = add(self->m_fieldView.get(), host::label(15, HostColor("FG_1").get()));
-    self->m_placeholderLabel->setText("搜索聊天记录");
-}
-static void RecordSearch_layout(MMChatRecordSearchBar* self) {
-    self->m_fieldView->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
-    self->m_placeholderLabel->setFrame(CGRectMake(12, 0, 200, self->m_fieldView->bounds().size.height));
-}
-OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMChatRecordSearchBar, &RecordSearch_layout>);
-}
-
-// --- attachment panel
-
-static void PanelScroll_didScroll(MMPanelPagingScrollView* self) {
-    const CGFloat w = width(self);
-    self->m_currentPage = w > 0 ? NSInteger(std::lround(self->contentOffset().x / w)) : 0;
-}
-OBJC_CLASS_IMPL(MMPanelPagingScrollView, UIScrollView) {
-    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMPanelPagingScrollView, &PanelScroll_didScroll>);
-    objc::class_addIvar(cls, "m_currentPage", &MMPanelPagingScrollView::m_currentPage);
-}
-
-static void Panel_build(MMChatAttachmentPanelView* self) {
-    self->setBackgroundColor(HostColor("BG_5").get());
-    self->m_scrollView = add(self, UIView::make<MMPanelPagingScrollView>());
-    self->m_scrollView->setPagingEnabled(true);
-    static const char* const kItems[][2] = {{"icons_outlined_album", "相册"}, {"icons_outlined_camera", "拍摄"},
-                                            {"icons_outlined_voice", "语音通话"}, {"icons_outlined_location", "位置"},
-                                            {"icons_outlined_wallet", "红包"}, {"icons_outlined_star", "收藏"},
-                                            {"icons_outlined_contacts", "个人名片"}, {"icons_outlined_scan", "文件"},
-                                            {"icons_outlined_channels", "音乐"}, {"icons_outlined_moments", "卡券"}};
-    for (const auto& item : kItems) {
-        Strong<UIButton> b = UIButton::buttonWithType(AttachmentButton::class_(), UIButtonTypeCustom);
-        b->setImage(WCSVGImage::imageNamed(item[0], CGSizeMake(28, 28), HostColor("FG_0").get()).get(), UIControlStateNormal);
-        b->setTitle(item[1], UIControlStateNormal);
-        self->m_scrollView->addSubview(b.get());
-        self->m_items.push_back(b);
-    }
-}
-static void Panel_layout(MMChatAttachmentPanelView* self) {
-    const CGFloat w = width(self), h = height(self);
-    self->m_scrollView->setFrame(CGRectMake(0, 0, w, h));
-    const CGFloat cell = 64, gapX = (w - 4 * cell) / 5;
-    for (size_t i = 0; i < self->m_items.size(); ++i) {
-        const size_t page = i / 8, slot = i % 8;
-        self->m_items[i]->setFrame(CGRectMake(page * w + gapX + (slot % 4) * (cell + gapX), 20 + (slot / 4) * 96, cell, 86));
-    }
-    const size_t pages = (self->m_items.size() + 7) / 8;
-    self->m_scrollView->setContentSize(CGSizeMake(w * pages, h));
-}
-OBJC_CLASS_IMPL(MMChatAttachmentPanelView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatAttachmentPanelView, &Panel_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMChatAttachmentPanelView, &Panel_layout>);
-    objc::class_addIvar(cls, "m_scrollView", &MMChatAttachmentPanelView::m_scrollView);
-}
-
-static void Attachment_layout(AttachmentButton* self) {
-    const CGFloat w = width(self);
-    if (!self->m_itemBackgroundView) {
-        self->m_itemBackgroundView = UIView::make<UIImageView>();
-        self->m_itemBackgroundView->setImage(UIImage::imageNamed("MoreFunctionFrame").get());
-        self->insertSubview(self->m_itemBackgroundView.get(), 0);
-    }
-    self->m_itemBackgroundView->setFrame(CGRectMake(0, 0, w, w));
-    if (UIImageView* icon = self->imageView()) icon->setFrame(CGRectMake((w - 28) / 2, (w - 28) / 2, 28, 28));
-    if (UILabel* title = self->titleLabel()) {
-        title->setFrame(CGRectMake(-8, w + 6, w + 16, 16));
-        title->setFont(UIFont::systemFontOfSize(12).get());
-        title->setTextAlignment(NSTextAlignmentCenter);
-    }
-}
-OBJC_CLASS_IMPL(AttachmentButton, UIButton) {
-    override_(cls, "layoutSubviews", &afterSuper<AttachmentButton, &Attachment_layout>);
 }
 
 // --- bars, cards, wallet
@@ -445,6 +177,8 @@ OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
 // --- Moments pieces
 
 static void TLHeader_build(WCTimeLineHeaderView* self) {
+    self->m_colorBar = add(self, UIView::make<WCTimeLineColorBarView>());
+    self->m_colorBar->setBackgroundColor(HostColor("BG_2").get());
     self->m_coverImageView = add(self, host::imageView("AlbumListViewBkg320x320"));
     self->m_coverImageView->setContentMode(UIViewContentModeScaleAspectFill);
     self->m_coverImageView->setClipsToBounds(true);
@@ -461,11 +195,20 @@ static void TLHeader_build(WCTimeLineHeaderView* self) {
 }
 static void TLHeader_layout(WCTimeLineHeaderView* self) {
     const CGFloat w = width(self), h = height(self);
-    self->m_coverImageView->setFrame(CGRectMake(0, 0, w, std::max<CGFloat>(0, h - 30)));
-    self->m_avatarView->setFrame(CGRectMake(w - 16 - 70, h - 70, 70, 70));
-    self->m_nameLabel->setFrame(CGRectMake(16, h - 60, w - 16 - 70 - 32, 24));
+    self->m_coverImageView->setFrame(CGRectMake(0, 0, w, std::max<CGFloat>(0, h - 40)));
+    self->m_colorBar->setFrame(CGRectMake(0, std::max<CGFloat>(0, h - 40), w, 40));
+    self->m_avatarView->setFrame(CGRectMake(w - 16 - 70, h - 80, 70, 70));
+    self->m_nameLabel->setFrame(CGRectMake(16, h - 72, w - 16 - 70 - 32, 24));
+}
+static void TLHeader_reloadCover(WCTimeLineHeaderView* self, SEL) {
+    self->m_coverImageView->setImage(UIImage::imageNamed("AlbumListViewBkg320x320").get());
+    MMContactMgr* contacts = HostContactMgr();
+    if (WCContact* me = contacts ? contacts->selfContact() : nullptr) {
+        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70).get());
+    }
 }
 OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
+    HostAddMethod(cls, "reloadCover", &TLHeader_reloadCover);
     override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineHeaderView, &TLHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineHeaderView, &TLHeader_layout>);
 }
@@ -476,7 +219,7 @@ static void TLContent_build(WCTimeLineContentView* self) {
 }
 static void TLContent_layout(WCTimeLineContentView* self) {
     const CGFloat w = width(self);
-    self->m_textLabel->setFrame(CGRectMake(0, 0, w, 40));
+    self->m_textLabel->setFrame(CGRectMake(0, 0, w, height(self)));
     CGFloat x = 0;
     for (const auto& p : self->m_pictures) {
         p->setFrame(CGRectMake(x, 46, 90, 90));
@@ -488,9 +231,12 @@ OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineContentView, &TLContent_layout>);
 }
 
+// A blur that the timeline fades in as its cover scrolls away; clear at rest.
 static void TLEffect_build(WCTimeLineEffectContainerView* self) {
-    self->m_effectView = add(self, UIView::make());
-    self->m_effectView->setBackgroundColor(UIColor::colorWithWhite(0, 0.25).get());
+    self->m_effectView = add(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
+                                         UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial).get())));
+    self->m_effectView->setAlpha(0);
+    self->setUserInteractionEnabled(false);
 }
 static void TLEffect_layout(WCTimeLineEffectContainerView* self) { self->m_effectView->setFrame(self->bounds()); }
 OBJC_CLASS_IMPL(WCTimeLineEffectContainerView, UIView) {
@@ -537,6 +283,11 @@ static void Head_updateHeadView(MMSessionHeadView* self, SEL) {
         self->m_headImageView->setImage(UIImage::imageNamed("DefaultProfileHead_phone").get());
         return;
     }
+    // Group chats show their members' avatars in a grid of up to nine.
+    if (c->isChatroom()) {
+        self->m_headImageView->setImage(HostGroupAvatarImage(c, 48, self->traitCollection()).get());
+        return;
+    }
     // System accounts show their own host image; others a picture of their own.
     const std::string account = HostText(c->m_nsHeadImgUsrName);
     Strong<UIImage> image = c->m_uiType == WCContactTypeSystem ? UIImage::imageNamed(account) : nullptr;
@@ -552,6 +303,39 @@ OBJC_CLASS_IMPL(MMSessionHeadView, UIView) {
 }
 
 // --- avatars
+
+Strong<UIImage> HostGroupAvatarImage(WCContact* group, CGFloat side, UITraitCollection* traits) {
+    std::vector<std::string> members;
+    if (group) {
+        for (NSObject* o : group->memberList()) {
+            if (auto* name = dynamic_cast<NSString*>(o)) members.push_back(name->str());
+            if (members.size() == 9) break;
+        }
+    }
+    if (members.empty()) return UIImage::imageNamed("DefaultProfileHead_phone");
+    const size_t n = members.size();
+    const size_t perLine = n <= 4 ? 2 : 3;
+    const size_t lines = (n + perLine - 1) / perLine;
+    const CGFloat gap = 1.5;
+    const CGFloat cell = (side - gap * CGFloat(perLine + 1)) / CGFloat(perLine);
+    auto renderer = UIGraphicsImageRenderer::initWithSize(CGSizeMake(side, side));
+    return renderer->imageWithActions([&](UIGraphicsImageRendererContext* ctx) {
+        CGContextSetFillColorWithColor(ctx->CGContext(), HostColor("BG_6")->CGColorForTraits(traits));
+        CGContextFillRect(ctx->CGContext(), CGRectMake(0, 0, side, side));
+        const CGFloat top = (side - (CGFloat(lines) * cell + CGFloat(lines - 1) * gap)) / 2;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t line = i / perLine;
+            // The first line holds the remainder, centred, as the host lays it out.
+            const size_t first = n % perLine == 0 ? perLine : n % perLine;
+            const size_t inLine = line == 0 ? first : perLine;
+            const size_t index = line == 0 ? i : (i - first) % perLine;
+            const size_t row = line == 0 ? 0 : 1 + (i - first) / perLine;
+            const CGFloat left = (side - (CGFloat(inLine) * cell + CGFloat(inLine - 1) * gap)) / 2;
+            const CGRect r = CGRectMake(left + CGFloat(index) * (cell + gap), top + CGFloat(row) * (cell + gap), cell, cell);
+            if (Strong<UIImage> face = HostAvatarImage(members[i], cell)) face->drawInRect(r);
+        }
+    });
+}
 
 static Strong<UIView> HeadImage_initWithUser(MMHeadImageView* self, SEL, NSString* userName, NSString* url, bool autoUpdate,
                                              bool roundCorner) {
@@ -628,56 +412,6 @@ OBJC_CLASS_IMPL(MMRoundAvatarView, UIView) {
     HostAddMethod(cls, "borderView", &RoundAvatar_borderView);
 }
 
-// --- message contents
-
-OBJC_CLASS_IMPL(MMRichTextView, UILabel) {}
-
-static bool Content_isShowHeadImage(MMMessageContentView* self, SEL) {
-    return !self->m_message || self->m_message->m_uiMessageType != WCMessageTypeSystem;
-}
-static bool Content_isShowSourceView(MMMessageContentView* self, SEL) {
-    return self->m_message && self->m_message->m_uiMessageType == WCMessageTypeApp;
-}
-static void Content_layout(MMMessageContentView* self) {
-    if (self->m_bubbleView) self->m_bubbleView->setFrame(self->bounds());
-}
-OBJC_CLASS_IMPL(MMMessageContentView, UIView) {
-    HostAddMethod(cls, "isShowHeadImage", &Content_isShowHeadImage);
-    HostAddMethod(cls, "isShowSourceView", &Content_isShowSourceView);
-    override_(cls, "layoutSubviews", &afterSuper<MMMessageContentView, &Content_layout>);
-    objc::class_addIvar(cls, "m_message", &MMMessageContentView::m_message);
-    objc::class_addIvar(cls, "m_bubbleView", &MMMessageContentView::m_bubbleView);
-}
-
-static bool TextContent_isSender(MMTextMessageContentView* self, SEL) { return self->m_message && self->m_message->m_bIsSender; }
-static Strong<UIColor> TextContent_contentTextColor(MMTextMessageContentView* self, SEL) {
-    return HostColor(TextContent_isSender(self, nullptr) ? "Chat_Text_Send" : "Chat_Text_Recv");
-}
-static void TextContent_layout(MMTextMessageContentView* self) {
-    if (!self->m_richTextView) return;
-    const bool sender = TextContent_isSender(self, nullptr);
-    self->m_richTextView->setFrame(CGRectMake(sender ? 12 : 18, 10, std::max<CGFloat>(0, width(self) - 30), std::max<CGFloat>(0, height(self) - 20)));
-    self->m_richTextView->setTextColor(objc::send<Strong<UIColor>>(self, SEL_("contentTextColor")).get());
-}
-OBJC_CLASS_IMPL(MMTextMessageContentView, MMMessageContentView) {
-    HostAddMethod(cls, "isSender", &TextContent_isSender);
-    HostAddMethod(cls, "contentTextColor", &TextContent_contentTextColor);
-    override_(cls, "layoutSubviews", &afterSuper<MMTextMessageContentView, &TextContent_layout>);
-    objc::class_addIvar(cls, "m_richTextView", &MMTextMessageContentView::m_richTextView);
-}
-
-static void VoiceContent_layout(MMVoiceMessageContentView* self) {
-    if (!self->m_voiceView) return;
-    const bool sender = self->m_message && self->m_message->m_bIsSender;
-    self->m_voiceView->m_isSender = sender;
-    self->m_voiceView->setFrame(CGRectMake(sender ? width(self) - 44 : 18, (height(self) - 24) / 2, 24, 24));
-    if (self->m_durationLabel) self->m_durationLabel->setFrame(CGRectMake(sender ? 12 : width(self) - 50, 0, 38, height(self)));
-}
-OBJC_CLASS_IMPL(MMVoiceMessageContentView, MMMessageContentView) {
-    override_(cls, "layoutSubviews", &afterSuper<MMVoiceMessageContentView, &VoiceContent_layout>);
-    objc::class_addIvar(cls, "m_voiceView", &MMVoiceMessageContentView::m_voiceView);
-}
-
 OBJC_CLASS_IMPL(MMChatTintBackgroundView, UIView) {
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMChatTintBackgroundView>);
 }
@@ -691,28 +425,7 @@ OBJC_CLASS_IMPL(YYAsyncImageView, UIImageView) {
     override_(cls, "setFrame:", &afterSuperFrame<YYAsyncImageView, &Async_setFrame>);
 }
 
-// --- red packets, tips, menus
-
-static void Cover_build(WCRedEnvelopesCoverView* self) {
-    self->m_cardView = add(self, host::imageView("defaultRedEnvelopeCover"));
-    self->m_cardView->setUserInteractionEnabled(true);
-    self->m_coverImageView = add(self->m_cardView.get(), host::imageView("defaultRedEnvelopeCover"));
-    self->m_senderLabel = add(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text").get(), true));
-    self->m_greetingLabel = add(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text").get()));
-    self->m_greetingLabel->setText("恭喜发财，大吉大利");
-}
-static void Cover_place(WCRedEnvelopesCoverView* self) {
-    const CGFloat w = std::min<CGFloat>(300, width(self)), h = w * 1.6;
-    self->m_cardView->setFrame(CGRectMake((width(self) - w) / 2, (height(self) - h) / 2, w, h));
-    self->m_coverImageView->setFrame(CGRectMake(0, 0, w, h));
-    self->m_senderLabel->setFrame(CGRectMake(20, 80, std::min<CGFloat>(180, w - 40), 24));
-    self->m_greetingLabel->setFrame(CGRectMake(20, 120, w - 40, 30));
-}
-OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesCoverView, &Cover_build>);
-    override_(cls, "didMoveToWindow", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
-    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
-}
+// --- tips, menus
 
 static void TipsButtons_layout(WCTipsButtonContainerView* self) {
     CGFloat x = 12;
@@ -724,50 +437,6 @@ static void TipsButtons_layout(WCTipsButtonContainerView* self) {
 }
 OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
-}
-
-static void HBMessage_build(WCRedEnvelopesMessageView* self) {
-    self->m_bubbleView = add(self, host::imageView("ChatRoom_Bubble_HB_Receiver"));
-    self->m_iconView = add(self, host::imageView("c2c_hongbao_icon_cn"));
-    self->m_titleLabel = add(self, host::label(15, HostColor("HongBao_Text").get()));
-    self->m_descLabel = add(self, host::label(12, HostColor("HongBao_Text").get()));
-}
-static void HBMessage_updateTitle(WCRedEnvelopesMessageView* self, SEL) {
-    self->m_titleLabel->setText(self->m_message ? self->m_message->m_nsContent.get() : HostStr("恭喜发财，大吉大利").get());
-}
-static void HBMessage_updateDesc(WCRedEnvelopesMessageView* self, SEL) { self->m_descLabel->setText("微信红包"); }
-static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
-    const bool sender = self->m_message && self->m_message->m_bIsSender;
-    self->m_bubbleView->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver").get());
-    self->m_bubbleView->setFrame(self->bounds());
-    const CGFloat left = sender ? 10 : 16;
-    self->m_iconView->setFrame(CGRectMake(left, 14, 32, 40));
-    self->m_titleLabel->setFrame(CGRectMake(left + 42, 16, width(self) - left - 60, 20));
-    self->m_descLabel->setFrame(CGRectMake(left, height(self) - 22, 120, 16));
-}
-OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesMessageView, &HBMessage_build>);
-    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesMessageView, &HBMessage_layout>);
-    HostAddMethod(cls, "updateTitleLabel", &HBMessage_updateTitle);
-    HostAddMethod(cls, "updateDescLabel", &HBMessage_updateDesc);
-    objc::class_addIvar(cls, "m_titleLabel", &WCRedEnvelopesMessageView::m_titleLabel);
-    objc::class_addIvar(cls, "m_descLabel", &WCRedEnvelopesMessageView::m_descLabel);
-}
-
-static void HBLayout_build(WCRedEnvelopesLayoutView* self) {
-    self->m_topView = add(self, UIView::make());
-    self->m_titleLabel = add(self->m_topView.get(), host::label(17, HostColor("HongBao_Text").get(), true));
-    self->m_subtitleLabel = add(self->m_topView.get(), host::label(13, HostColor("HongBao_Text").get()));
-    self->setBackgroundColor(HostColor("HongBao").get());
-}
-static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
-    self->m_topView->setFrame(CGRectMake(0, 0, width(self), 80));
-    self->m_titleLabel->setFrame(CGRectMake(16, 16, width(self) - 32, 24));
-    self->m_subtitleLabel->setFrame(CGRectMake(16, 44, width(self) - 32, 18));
-}
-OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesLayoutView, &HBLayout_build>);
-    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesLayoutView, &HBLayout_layout>);
 }
 
 static void RowLabel_build(MMRowLabelView* self) { self->m_label = add(self, host::label(16, HostColor("FG_0").get())); }
@@ -855,11 +524,12 @@ void MMBadgeView::setBadgeValue(NSStringArg value) {
     const std::string text(value.view());
     m_badgeLabel->setText(text);
     setHidden(value.isNil());
+    const CGRect f = frame();
     if (text.empty()) {
+        setFrame(CGRectMake(f.origin.x, f.origin.y, 10, 10));
         objc::send<void>(this, SEL_("innerSetCircleShape"));
         return;
     }
-    const CGRect f = frame();
     const CGFloat w = text.size() > 1 ? 8 + 7 * CGFloat(std::min<size_t>(text.size(), 3)) : 18;
     setFrame(CGRectMake(f.origin.x, f.origin.y, std::max<CGFloat>(18, w), 18));
     objc::send<void>(this, SEL_("innerSetBadgeShape"));
@@ -895,6 +565,10 @@ static void TabItem_layout(MMTabBarItemView* self) {
     self->m_badgeView->setFrame(CGRectMake(w / 2 + 8, 2, b.size.width, b.size.height));
     TabItem_apply(self);
 }
+// The icons are drawn for one appearance; a change of appearance fetches them again.
+static void TabItem_traits(MMTabBarItemView* self, UITraitCollection* previous) {
+    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle()) TabItem_apply(self);
+}
 static UIImageView* TabItem_imageView(MMTabBarItemView* self, SEL) { return self->m_imageView.get(); }
 static UIView* TabItem_customIconView(MMTabBarItemView* self, SEL) { return self->m_customIconView.get(); }
 static UILabel* TabItem_textLabel(MMTabBarItemView* self, SEL) { return self->m_textLabel.get(); }
@@ -903,38 +577,11 @@ OBJC_CLASS_IMPL(MMTabBarItemView, UIView) {
     HostAddMethod(cls, "setSelected:", &TabItem_setSelected);
     HostAddMethod(cls, "isSelected", &TabItem_isSelected);
     override_(cls, "layoutSubviews", &afterSuper<MMTabBarItemView, &TabItem_layout>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMTabBarItemView, &TabItem_traits>);
     HostAddMethod(cls, "imageView", &TabItem_imageView);
     HostAddMethod(cls, "customIconView", &TabItem_customIconView);
     HostAddMethod(cls, "textLabel", &TabItem_textLabel);
     objc::class_addIvar(cls, "m_badgeView", &MMTabBarItemView::m_badgeView);
-}
-
-// --- chat time line
-
-static void Time_build(ChatTimeCellView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("MessageContent_TimeNodeBkg"));
-    self->m_timeLabel = add(self, host::label(12, HostColor("Chat_Time").get()));
-    self->m_timeLabel->setTextAlignment(NSTextAlignmentCenter);
-}
-static void Time_layoutInternal(ChatTimeCellView* self, SEL) {
-    self->m_timeLabel->sizeToFit();
-    const CGSize s = self->m_timeLabel->bounds().size;
-    const CGRect r = CGRectMake((width(self) - s.width) / 2, (height(self) - s.height) / 2, s.width, s.height);
-    self->m_timeLabel->setFrame(r);
-    self->m_backgroundImageView->setFrame(CGRectInset(r, -6, -2));
-}
-static void Time_layout(ChatTimeCellView* self) { objc::send<void>(self, SEL_("layoutInternal")); }
-OBJC_CLASS_IMPL(ChatTimeCellView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<ChatTimeCellView, &Time_build>);
-    HostAddMethod(cls, "layoutInternal", &Time_layoutInternal);
-    override_(cls, "layoutSubviews", &afterSuper<ChatTimeCellView, &Time_layout>);
-    override_(cls, "didMoveToWindow", &afterSuper<ChatTimeCellView, &Time_layout>);
-    objc::class_addIvar(cls, "m_timeLabel", &ChatTimeCellView::m_timeLabel);
-}
-
-void ChatTimeCellView::setTimeText(NSStringArg text) {
-    m_timeLabel->setText(text);
-    setNeedsLayout();
 }
 
 // --- in-app banner
@@ -1021,18 +668,6 @@ OBJC_CLASS_IMPL(MMPageBackgroundView, UIView) {
 
 OBJC_CLASS_IMPL(MMBarButton, UIButton) {
     override_(cls, "setImage:forState:", &host::afterSuperImageState<MMBarButton>);
-}
-
-// The talk button is as wide as the text field and keeps its capsule look.
-static void Talk_frame(MMInputTalkButton* self) { self->layer()->setCornerRadius(std::min<CGFloat>(6, height(self) / 2)); }
-static void Talk_traits(MMInputTalkButton* self, UITraitCollection*) {
-    self->setBackgroundImage(UIImage::imageNamed("input_text_bg").get(), UIControlStateNormal);
-    self->setTitleColor(HostColor("FG_0").get(), UIControlStateNormal);
-}
-OBJC_CLASS_IMPL(MMInputTalkButton, UIButton) {
-    override_(cls, "setFrame:", &afterSuperFrame<MMInputTalkButton, &Talk_frame>);
-    override_(cls, "setBackgroundImage:forState:", &host::afterSuperImageState<MMInputTalkButton>);
-    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTalkButton, &Talk_traits>);
 }
 
 static void PlusMenu_layout(MMPlusMenuItemButton* self) {

@@ -1,0 +1,275 @@
+#include "host/chat/ChatCells.h"
+
+#include "host/assets/HostAssets.h"
+#include "host/data/HostData.h"
+#include "host/services/HostServices.h"
+#include "host/services/MMBubbleImageProvider.h"
+
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIGraphics.h"
+
+#include <ctime>
+
+using host::afterSuper;
+using host::maxY;
+using host::override_;
+
+namespace {
+
+template <class C, void (*Build)(C*)>
+Strong<UITableViewCell> initWithStyle(C* self, SEL cmd, NSInteger style, NSString* reuseIdentifier) {
+    objc::sendSuper<Strong<UITableViewCell>>(self, C::class_(), cmd, style, reuseIdentifier);
+    Build(self);
+    return Strong<UITableViewCell>(self);
+}
+template <class T>
+Strong<T> addTo(UIView* parent, Strong<T> child) {
+    parent->addSubview(child.get());
+    return child;
+}
+CGFloat width(UIView* v) { return v->bounds().size.width; }
+
+/// "09:41", "昨天" or "6月3日", as the chat's time lines show times.
+std::string shortTime(double seconds) {
+    const double age = kHostDataNow - seconds;
+    std::time_t t = static_cast<std::time_t>(seconds) + 8 * 3600;   // the host shows China time
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    if (age < 9 * 3600) std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    else if (age < 33 * 3600) std::snprintf(buf, sizeof buf, "昨天");
+    else std::snprintf(buf, sizeof buf, "%d月%d日", tm.tm_mon + 1, tm.tm_mday);
+    return buf;
+}
+
+} // namespace
+
+// --- row geometry
+
+namespace {
+
+bool isGroupMessage(const WCMessageWrap* m) { return m && !m->m_bIsSender && !HostIsEmpty(m->m_nsRealChatUsr); }
+
+/// The text a text-like message shows.
+Strong<NSString> displayText(const WCMessageWrap* m) {
+    if (m->m_uiMessageType == WCMessageTypeImage) return HostStr("[图片]");
+    return m->m_nsContent ? m->m_nsContent : HostStr("");
+}
+
+/// The widest a bubble may grow in a row of `width` points.
+CGFloat maxBubbleWidth(CGFloat width) { return std::floor(std::max<CGFloat>(80, width - 2 * (kChatSideMargin + kChatAvatarSide + kChatAvatarGap) - 40)); }
+
+/// The size of a message's content (bubble, card or picture).
+CGSize contentSize(WCMessageWrap* m, CGFloat width) {
+    const CGFloat maxW = maxBubbleWidth(width);
+    switch (m->m_uiMessageType) {
+    case WCMessageTypeVoice: {
+        const CGFloat seconds = std::min<CGFloat>(60, CGFloat(m->m_uiVoiceTime));
+        return CGSizeMake(std::min(maxW, std::floor(84 + seconds * 2.6)), 40);
+    }
+    case WCMessageTypeApp: return CGSizeMake(std::min<CGFloat>(maxW, 232), 92);
+    case WCMessageTypeImage: return CGSizeMake(120, 160);
+    case WCMessageTypeSystem: {
+        Strong<UILabel> probe = host::label(13, nullptr);
+        probe->setNumberOfLines(0);
+        probe->setText(displayText(m).get());
+        const CGSize s = probe->sizeThatFits(CGSizeMake(width - 80, 1e6));
+        return CGSizeMake(std::ceil(s.width), std::ceil(s.height));
+    }
+    default: {
+        Strong<MMRichTextView> probe = UIView::make<MMRichTextView>();
+        probe->setFont(UIFont::systemFontOfSize(17).get());
+        probe->setNumberOfLines(0);
+        probe->setLineBreakMode(NSLineBreakByWordWrapping);
+        probe->setText(displayText(m).get());
+        const CGSize s = probe->sizeThatFits(CGSizeMake(maxW - 30, 1e6));
+        // One point of slack keeps the drawn lines where the measured ones broke.
+        return CGSizeMake(std::max<CGFloat>(44, std::ceil(s.width) + 31), std::max<CGFloat>(40, std::ceil(s.height) + 20));
+    }
+    }
+}
+
+} // namespace
+
+ChatRowLayout HostChatRowLayout(WCMessageWrap* m, CGFloat width) {
+    ChatRowLayout out;
+    if (!m) return out;
+    CGFloat y = 0;
+    out.showsTime = m->m_bShowTime;
+    if (out.showsTime) {
+        out.timeFrame = CGRectMake(0, 0, width, kChatTimeLineHeight);
+        y = kChatTimeLineHeight;
+    }
+    const CGSize content = contentSize(m, width);
+    if (m->m_uiMessageType == WCMessageTypeSystem) {
+        out.contentFrame = CGRectMake((width - content.width) / 2, y + 6, content.width, content.height);
+        out.height = y + content.height + 12;
+        return out;
+    }
+    const bool sender = m->m_bIsSender;
+    out.showsHead = true;
+    out.showsName = isGroupMessage(m);
+    y += kChatRowPadding;
+    out.headFrame = CGRectMake(sender ? width - kChatSideMargin - kChatAvatarSide : kChatSideMargin, y, kChatAvatarSide, kChatAvatarSide);
+    const CGFloat contentX = kChatSideMargin + kChatAvatarSide + kChatAvatarGap;
+    const CGFloat top = y + (out.showsName ? kChatNameHeight : 0);
+    if (out.showsName) out.nameFrame = CGRectMake(contentX + 6, y - 2, maxBubbleWidth(width), kChatNameHeight - 2);
+    out.contentFrame = CGRectMake(sender ? width - contentX - content.width : contentX, top, content.width, content.height);
+    out.height = std::max(maxY(out.headFrame), maxY(out.contentFrame)) + kChatRowPadding;
+    return out;
+}
+
+// --- message cell
+
+static void Message_build(WCMessageTableViewCell* self) {
+    self->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    self->setBackgroundColor(UIColor::clearColor());
+    self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
+    self->m_headImageView = addTo<MMHeadImageView>(self, MMHeadImageView::makeForUser("", false));
+    self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
+}
+static UILabel* Message_getNameLabel(WCMessageTableViewCell* self, SEL) { return self->m_nameLabel.get(); }
+static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1").get()); }
+static void Message_layout(WCMessageTableViewCell* self) {
+    const ChatRowLayout l = HostChatRowLayout(self->m_message.get(), width(self));
+    self->m_timeView->setHidden(!l.showsTime);
+    if (l.showsTime) self->m_timeView->setFrame(l.timeFrame);
+    self->m_headImageView->setHidden(!l.showsHead);
+    self->m_headImageView->setFrame(l.headFrame);
+    self->m_nameLabel->setHidden(!l.showsName);
+    self->m_nameLabel->setFrame(l.nameFrame);
+    if (self->m_contentBlock) self->m_contentBlock->setFrame(l.contentFrame);
+}
+static void Message_prepareForReuse(WCMessageTableViewCell* self) { self->m_nameLabel->setText(""); }
+static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
+    // Bubbles are drawn per appearance: take the other one's image.
+    MMMessageContentView* content = self->m_contentBlock.get();
+    if (!content || !content->m_bubbleView || !self->m_message || objc::as<WCRedEnvelopesMessageView>(content)) return;
+    MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(self->m_message->m_bIsSender);
+    const bool dark = self->traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
+    content->m_bubbleView->setImage(provider->bubbleImage(dark).get());
+}
+OBJC_CLASS_IMPL(WCMessageTableViewCell, UITableViewCell) {
+    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCMessageTableViewCell, &Message_build>);
+    HostAddMethod(cls, "getNameLabel", &Message_getNameLabel);
+    HostAddMethod(cls, "setChatRoomNameLabelTextColor", &Message_setNameColor);
+    override_(cls, "layoutSubviews", &afterSuper<WCMessageTableViewCell, &Message_layout>);
+    override_(cls, "setHighlighted:", &host::afterSuperBool<WCMessageTableViewCell>);
+    override_(cls, "setHighlighted:animated:", &host::afterSuperHighlightAnimated<WCMessageTableViewCell>);
+    override_(cls, "prepareForReuse", &afterSuper<WCMessageTableViewCell, &Message_prepareForReuse>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<WCMessageTableViewCell, &Message_traits>);
+    objc::class_addIvar(cls, "m_message", &WCMessageTableViewCell::m_message);
+    objc::class_addIvar(cls, "m_headImageView", &WCMessageTableViewCell::m_headImageView);
+    objc::class_addIvar(cls, "m_nameLabel", &WCMessageTableViewCell::m_nameLabel);
+    objc::class_addIvar(cls, "m_contentBlock", &WCMessageTableViewCell::m_contentBlock);
+}
+
+namespace {
+
+/// The picture of an image message: until the real one is downloaded the
+/// host shows a drawn landscape (evening for one side, daylight for the other).
+Strong<UIImage> sharedPhoto(bool evening) {
+    static Strong<UIImage> s_photos[2];
+    Strong<UIImage>& photo = s_photos[evening ? 1 : 0];
+    if (photo) return photo;
+    const CGFloat w = 120, h = 160;
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 0);
+    CGContextRef c = UIGraphicsGetCurrentContext();
+    if (evening) CGContextSetRGBFillColor(c, 0.98, 0.62, 0.42, 1);
+    else CGContextSetRGBFillColor(c, 0.45, 0.70, 0.95, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, w, h));
+    CGContextSetRGBFillColor(c, 1, evening ? 0.9 : 1, evening ? 0.6 : 0.85, 1);
+    CGContextFillEllipseInRect(c, CGRectMake(evening ? 58 : 22, 30, 28, 28));
+    CGContextSetRGBFillColor(c, evening ? 0.35 : 0.30, evening ? 0.30 : 0.62, evening ? 0.45 : 0.35, 1);
+    CGContextFillEllipseInRect(c, CGRectMake(-60, 100, 200, 140));
+    CGContextSetRGBFillColor(c, evening ? 0.25 : 0.20, evening ? 0.22 : 0.50, evening ? 0.35 : 0.28, 1);
+    CGContextFillEllipseInRect(c, CGRectMake(40, 118, 160, 120));
+    photo = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return photo;
+}
+
+Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
+    switch (message->m_uiMessageType) {
+    case WCMessageTypeVoice: {
+        auto voice = UIView::make<MMVoiceMessageContentView>();
+        voice->m_voiceView = addTo(voice.get(), UIView::make<VoicePlayingView>());
+        voice->m_durationLabel = addTo(voice.get(), host::label(16, HostColor("FG_0").get()));
+        voice->m_durationLabel->setText(std::to_string(message->m_uiVoiceTime) + "\"");
+        return voice;
+    }
+    case WCMessageTypeApp: return UIView::make<WCRedEnvelopesMessageView>();
+    case WCMessageTypeImage: {
+        auto picture = UIView::make<MMImageMessageContentView>();
+        picture->m_thumbnailView = addTo<UIImageView>(picture.get(), UIView::make<YYAsyncImageView>());
+        picture->m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender).get());
+        picture->m_thumbnailView->layer()->setCornerRadius(6);
+        return picture;
+    }
+    case WCMessageTypeSystem: {
+        auto text = UIView::make<MMTextMessageContentView>();
+        text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
+        text->m_richTextView->setNumberOfLines(0);
+        text->m_richTextView->setFont(UIFont::systemFontOfSize(13).get());
+        text->m_richTextView->setTextAlignment(NSTextAlignmentCenter);
+        text->m_richTextView->setTextColor(HostColor("FG_1").get());
+        text->m_richTextView->setText(displayText(message).get());
+        return text;
+    }
+    default: {
+        auto text = UIView::make<MMTextMessageContentView>();
+        text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
+        text->m_richTextView->setNumberOfLines(0);
+        text->m_richTextView->setFont(UIFont::systemFontOfSize(17).get());
+        text->m_richTextView->setLineBreakMode(NSLineBreakByWordWrapping);
+        text->m_richTextView->setText(displayText(message).get());
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
+    m_message = message;
+    if (m_contentBlock) {
+        m_contentBlock->removeFromSuperview();
+        m_contentBlock = nullptr;
+    }
+    if (!message) return;
+    MMContactMgr* contacts = HostContactMgr();
+    WCContact* sender = message->m_oSenderContact.get();
+    m_nameLabel->setText(sender ? sender->displayName().get() : nullptr);
+    m_nameLabel->setTextColor(HostColor("FG_1").get());
+    std::string avatarUser = sender ? HostText(sender->userName()) : std::string();
+    if (message->m_bIsSender && contacts && contacts->selfContact()) avatarUser = HostText(contacts->selfContact()->userName());
+    m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide).get());
+    m_timeView->setTimeText(shortTime(message->m_uiCreateTime));
+    Strong<MMMessageContentView> content = makeContent(message);
+    content->m_message = message;
+    const bool bubbled = message->m_uiMessageType == WCMessageTypeText || message->m_uiMessageType == WCMessageTypeVoice;
+    if (bubbled) {
+        content->m_bubbleView = UIView::make<UIImageView>();
+        content->insertSubview(content->m_bubbleView.get(), 0);
+        MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(message->m_bIsSender);
+        const bool dark = traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
+        content->m_bubbleView->setImage(provider->bubbleImage(dark).get());
+    }
+    if (auto* hb = objc::as<WCRedEnvelopesMessageView>(content.get())) {
+        hb->updateTitleLabel();
+        hb->updateDescLabel();
+    }
+    m_contentBlock = content;
+    addSubview(content.get());
+    setNeedsLayout();
+}
+
+// --- tables
+
+// The unread hint stays at the top of the visible rect while the messages scroll.
+static void ChatTable_scrolled(MMChatMessageTableView* self) {
+    if (self->m_floatingHint) self->m_floatingHint->setTransform(CGAffineTransformMakeTranslation(0, self->contentOffset().y));
+}
+OBJC_CLASS_IMPL(MMChatMessageTableView, UITableView) {
+    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMChatMessageTableView, &ChatTable_scrolled>);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The chat screen: WCChatContentViewController and its "new messages" tip.
+
+#include "host/chat/ChatCells.h"
+#include "host/controllers/HostControllers.h"
+
+/// The "new messages below" tip of the chat screen.
+class MMChattipsBarView : public UIView {
+    OBJC_CLASS(MMChattipsBarView)
+public:
+    MMChattipsBarView() = default;
+    Strong<UILabel> m_textLabel;
+};
+
+/// The chat screen. `m_contact` is the chat's contact; the messages are
+/// `m_arrMessageNodeData`, one per table section.
+HOST_PAGE(WCChatContentViewController, MMUIBaseViewController)
+    /// A chat screen for a user name.
+    static Strong<WCChatContentViewController> makeForUser(NSStringArg userName);
+    WCContact* contact() const { return objc::send<WCContact*>(this, SEL_("GetContact")); }
+    Strong<WCContact> m_contact;
+    Strong<NSMutableArray> m_arrMessageNodeData;
+    Strong<UIView> m_backgroundView;
+    Strong<MMChatInputToolView> m_inputToolView;
+    Strong<MMMsgContentNavBarView> m_headerBar;
+    Strong<MMChatTopTipsContainerView> m_topTips;
+    Strong<UIView> m_tipsBarView;
+    bool m_showsReceiveTips = false;
+    bool m_didScrollToBottom = false;
+    /// The red-packet cover shown over the screen after a packet is tapped.
+    Strong<WCRedEnvelopesCoverView> m_redEnvelopeCover;
+    /// Unread messages of the chat when it appeared.
+    NSUInteger m_unreadOnOpen = 0;
+};
+
+/// From this many unread messages on, opening a chat shows the new-messages tip.
+inline constexpr NSUInteger kChatReceiveTipsThreshold = 5;
+
+
+class UINavigationController;
+class UITabBarController;
+
+/// Pushes the chat with `userName` on `nav` (animated); nothing when there is
+/// no such contact. Answers the pushed controller.
+WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName);
+/// The runner's "chat" screen: the Chats tab with the data set's busy group
+/// chat pushed on it.
+bool HostShowChatScreen(UITabBarController* tabBar, std::string* error);

@@ -1,0 +1,159 @@
+#pragma once
+// The chat screen's views: message contents, voice waves, red packets, time
+// lines, the header bar and tips strip, the input tool bar and the attachment
+// panel. Each is registered under its run-time name.
+
+
+#include "host/views/HostViews.h"
+
+/// Geometry of a chat row shared by the table's height answers and the
+/// cell's layout.
+inline constexpr CGFloat kChatAvatarSide = 40;
+inline constexpr CGFloat kChatSideMargin = 12;
+inline constexpr CGFloat kChatAvatarGap = 6;
+inline constexpr CGFloat kChatTimeLineHeight = 36;
+inline constexpr CGFloat kChatNameHeight = 18;
+inline constexpr CGFloat kChatRowPadding = 8;
+inline constexpr CGFloat kChatToolBarHeight = 56;
+inline constexpr CGFloat kChatPanelHeight = 228;
+inline constexpr CGFloat kChatTopTipsHeight = 44;
+
+/// Voice message waves: three frames shown in turn while playing.
+HOST_VIEW(VoicePlayingView, UIView)
+    UIImageView* imageView1() const { return m_imageView1.get(); }
+    Strong<UIImageView> m_imageView1, m_imageView2, m_imageView3;
+    bool m_isSender = false;
+    NSInteger m_frame = 0;
+};
+
+/// The card of one pinned-message tip (class name carries "Tips").
+HOST_VIEW(MMPinnedMsgTipsView, UIView)
+    Strong<UIView> m_card;
+    Strong<UILabel> m_textLabel;
+};
+/// Strip below the chat bar: a plain UIView holding the pinned tips.
+HOST_VIEW(MMChatTopTipsContainerView, UIView)
+    Strong<UIView> m_contentView;
+    Strong<MMPinnedMsgTipsView> m_tipsView;
+    Strong<UIImageView> m_backgroundImageView;
+};
+/// The chat's own header bar (title and subtitle over a backdrop image).
+HOST_VIEW(MMMsgContentNavBarView, UIView)
+    Strong<UIImageView> m_backgroundImageView;
+    Strong<UILabel> m_titleLabel;
+};
+/// Second header line of group chats (group notice).
+HOST_VIEW(MMChatSubHeaderBarView, UIView)
+    Strong<UILabel> m_textLabel;
+    Strong<UIView> m_separator;
+};
+
+/// The input bar's text field: a text view over a background image.
+HOST_VIEW(MMInputTextFieldView, UIView)
+    /// "setBackgroundImage:".
+    void setBackgroundImage(UIImage* image) { objc::send<void>(this, SEL_("setBackgroundImage:"), image); }
+    Strong<UIImageView> m_backgroundImageView;
+    Strong<UITextView> m_textView;
+};
+/// Frame around the text field, with its own background image views.
+HOST_VIEW(MMInputTextContainerView, UIView)
+    Strong<UIView> m_contentView;
+    Strong<UIImageView> m_frameImageView;
+    Strong<MMInputTextFieldView> m_textField;
+};
+/// The tool bar row of the input bar (class name carries "InputToolViewBar").
+HOST_VIEW(MMInputToolViewBar, UIView)
+    Strong<UIImageView> m_backgroundImageView;
+    Strong<UIButton> m_voiceButton, m_emoticonButton, m_moreButton;
+    Strong<MMInputTextContainerView> m_textContainer;
+    Strong<UIButton> m_talkButton;
+};
+/// The panel's paging scroll view; keeps the current page.
+HOST_VIEW(MMPanelPagingScrollView, UIScrollView)
+    NSInteger m_currentPage = 0;
+};
+/// The attachment / emoji panel below the input bar.
+HOST_VIEW(MMChatAttachmentPanelView, UIView)
+    Strong<MMPanelPagingScrollView> m_scrollView;
+    Strong<UIView> m_pageIndicator;
+    std::vector<Strong<UIButton>> m_items;
+};
+
+/// The chat's input tool bar (the chat page's "_inputToolView"); answers
+/// "toolView" and "textView".
+HOST_VIEW(MMChatInputToolView, UIView)
+    /// Shows or hides the attachment panel under the tool bar (the "+"
+    /// button toggles it) and asks the superview to lay out again.
+    void setAttachmentPanelShown(bool shown);
+    bool attachmentPanelShown() const { return m_panelShown; }
+    /// The height the view wants: the tool bar, the panel when shown, and
+    /// the bottom safe area `bottomInset`.
+    CGFloat preferredHeight(CGFloat bottomInset) const;
+    Strong<MMInputToolViewBar> m_toolView;
+    Strong<MMInputTextFieldView> m_textView;
+    Strong<MMChatAttachmentPanelView> m_attachmentPanel;
+    bool m_panelShown = false;
+};
+
+/// The chat record search bar.
+HOST_VIEW(MMChatRecordSearchBar, UIView)
+    Strong<UIView> m_fieldView;
+    Strong<UILabel> m_placeholderLabel;
+};
+/// Rich text of a text message (class name carries "RichText").
+HOST_VIEW(MMRichTextView, UILabel) };
+/// Base of message contents in chat cells.
+HOST_VIEW(MMMessageContentView, UIView)
+    Strong<WCMessageWrap> m_message;
+    Strong<UIImageView> m_bubbleView;
+};
+HOST_VIEW(MMTextMessageContentView, MMMessageContentView)
+    Strong<MMRichTextView> m_richTextView;
+};
+HOST_VIEW(MMVoiceMessageContentView, MMMessageContentView)
+    Strong<VoicePlayingView> m_voiceView;
+    Strong<UILabel> m_durationLabel;
+};
+/// A picture message: the thumbnail in a YYAsyncImageView.
+HOST_VIEW(MMImageMessageContentView, MMMessageContentView)
+    Strong<UIImageView> m_thumbnailView;
+};
+HOST_VIEW(WCRedEnvelopesCoverView, UIView)
+    Strong<UIImageView> m_cardView;
+    Strong<UIImageView> m_coverImageView;
+    Strong<UILabel> m_senderLabel, m_greetingLabel;
+};
+HOST_VIEW(WCRedEnvelopesMessageView, MMMessageContentView)
+    void updateTitleLabel() { objc::send<void>(this, SEL_("updateTitleLabel")); }
+    void updateDescLabel() { objc::send<void>(this, SEL_("updateDescLabel")); }
+    Strong<UILabel> m_titleLabel;
+    Strong<UILabel> m_descLabel;
+    Strong<UIImageView> m_iconView;
+    /// The hairline between the card and its footer ("微信红包").
+    Strong<UIView> m_lineView;
+};
+HOST_VIEW(WCRedEnvelopesLayoutView, UIView)
+    Strong<UIView> m_topView;
+    Strong<UILabel> m_titleLabel, m_subtitleLabel;
+};
+/// The time line between chat messages.
+HOST_VIEW(ChatTimeCellView, UIView)
+    void layoutInternal() { objc::send<void>(this, SEL_("layoutInternal")); }
+    void setTimeText(NSStringArg text);
+    Strong<UILabel> m_timeLabel;
+    Strong<UIImageView> m_backgroundImageView;
+};
+
+class MMInputTalkButton : public UIButton {
+    OBJC_CLASS(MMInputTalkButton)
+public:
+    MMInputTalkButton() = default;
+};
+class AttachmentButton : public UIButton {
+    OBJC_CLASS(AttachmentButton)
+public:
+    AttachmentButton() = default;
+    Strong<UIImageView> m_itemBackgroundView;
+    Strong<UIImageView> m_iconView;
+    Strong<UILabel> m_titleLabel2;
+};

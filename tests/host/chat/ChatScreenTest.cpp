@@ -1,0 +1,391 @@
+// The chat screen as the chat hooks find it: one message per table section,
+// the instance variables and keys they read, the cell and bar subview
+// classes, the bubble stretch insets, the input bar and its panel, and a
+// rendering that reads as a chat in both appearances.
+
+#include "host/Host.h"
+#include "host/HostClassTable.h"
+#include "host/chat/ChatControllers.h"
+#include "host/data/HostData.h"
+#include "host/launcher/HostLauncher.h"
+#include "host/services/MMBubbleImageProvider.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/uikit/NSIndexPath.h"
+#include "platform/uikit/UIBarButtonItem.h"
+#include "platform/uikit/UINavigationItem.h"
+#include "platform/uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The busy group chat pushed in a full-screen window, laid out.
+class ChatScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostLoadModel();
+        m_root = UIViewController::create();
+        m_nav = UINavigationController::initWithRootViewController(m_root.get());
+        m_window = UIWindow::makeFullScreen();
+        m_window->setRootViewController(m_nav.get());
+        m_window->makeKeyAndVisible();
+        m_chat = HostOpenChat(m_nav.get(), HostDefaultDataSet().busyChat);
+        settle();
+    }
+    void TearDown() override { m_window->setHidden(true); }
+
+    void settle() {
+        HostRunUntilIdle();
+        UIView::layoutAllWindowsIfNeeded();
+    }
+    UITableView* table() const { return objc::as<UITableView>(m_chat->valueForKey("m_messageTableView").get()); }
+    NSInteger messageCount() const { return NSInteger(m_chat->m_arrMessageNodeData->count()); }
+    WCMessageWrap* message(NSInteger section) const {
+        return dynamic_cast<WCMessageWrap*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(section)));
+    }
+    /// The cell the controller makes for a section, laid out at the table's width.
+    Strong<WCMessageTableViewCell> cellFor(NSInteger section) const {
+        Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, section);
+        Strong<UITableViewCell> cell =
+            objc::send<Strong<UITableViewCell>>(m_chat, SEL_("tableView:cellForRowAtIndexPath:"), table(), path.get());
+        const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), table(), path.get());
+        cell->setFrame(CGRectMake(0, 0, table()->bounds().size.width, h));
+        cell->layoutIfNeeded();
+        return Strong<WCMessageTableViewCell>(objc::as<WCMessageTableViewCell>(cell.get()));
+    }
+    /// The first section whose message matches.
+    template <class Pred>
+    NSInteger findSection(Pred pred) const {
+        for (NSInteger s = 0; s < messageCount(); ++s) {
+            if (pred(message(s))) return s;
+        }
+        return -1;
+    }
+
+    Strong<UIViewController> m_root;
+    Strong<UINavigationController> m_nav;
+    Strong<UIWindow> m_window;
+    WCChatContentViewController* m_chat = nullptr;
+};
+
+bool isText(const WCMessageWrap* m) { return m->m_uiMessageType == WCMessageTypeText; }
+
+} // namespace
+
+TEST_F(ChatScreen, AnswersOneMessagePerSection) {
+    ASSERT_NE(m_chat, nullptr);
+    ASSERT_EQ(m_nav->topViewController(), m_chat);
+    UITableView* t = table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t, m_chat->valueForKey("tableView").get());
+    EXPECT_EQ(t, m_chat->valueForKey("m_tableView").get());
+    EXPECT_EQ(t->numberOfSections(), messageCount());
+    EXPECT_EQ(messageCount(), NSInteger(HostDefaultDataSet().busyChatMessages.size()));
+    CGFloat previousHeight = -1;
+    bool heightsDiffer = false;
+    for (NSInteger s = 0; s < messageCount(); ++s) {
+        EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, s), 1) << s;
+        const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), t,
+                                              NSIndexPath::indexPathForRow(0, s).get());
+        EXPECT_GE(h, 30) << s;
+        heightsDiffer |= previousHeight >= 0 && h != previousHeight;
+        previousHeight = h;
+    }
+    EXPECT_TRUE(heightsDiffer);
+    EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, messageCount()), 0);
+    // The newest message is in sight when the chat opens.
+    EXPECT_GT(t->contentOffset().y, 0);
+    EXPECT_NEAR(t->contentOffset().y + t->bounds().size.height - t->adjustedContentInset().bottom, t->contentSize().height, 1);
+}
+
+TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
+    EXPECT_NE(m_chat->valueForKey("m_contact").get(), nullptr);
+    EXPECT_EQ(objc::send<WCContact*>(m_chat, SEL_("GetContact"))->userName()->str(), HostDefaultDataSet().busyChat);
+    EXPECT_EQ(m_chat->valueForKey("m_arrMessageNodeData").get(), m_chat->m_arrMessageNodeData.get());
+    UIView* wallpaper = objc::as<UIView>(m_chat->valueForKey("m_backgroundView").get());
+    ASSERT_NE(wallpaper, nullptr);
+    EXPECT_EQ(wallpaper->superview(), m_chat->view());
+
+    UIView* bar = objc::as<UIView>(m_chat->valueForKey("_inputToolView").get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->superview(), m_chat->view());
+    UIView* tool = objc::as<UIView>(bar->valueForKey("toolView").get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->superview(), bar);
+    EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(tool))).find("InputToolViewBar"), std::string::npos);
+    NSObject* text = bar->valueForKey("textView").get();
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(text)), HostClassNameForRole("InputToolView"));
+    EXPECT_TRUE(objc::respondsToSelector(text, SEL_("setBackgroundImage:")));
+
+    // Direct subviews of the page that the header and tips passes look for.
+    bool header = false, tips = false;
+    for (const auto& v : m_chat->view()->subviews()) {
+        const std::string name = objc::class_getName(objc::object_getClass(v.get()));
+        if (name.find("MsgContentNavBar") != std::string::npos) {
+            header = true;
+            EXPECT_EQ(v->frame().origin.y, 0);
+            EXPECT_GT(v->frame().size.height, 50);
+        }
+        tips |= name == HostClassNameForRole("ChatTopTips");
+    }
+    EXPECT_TRUE(header);
+    EXPECT_TRUE(tips);
+    // The pinned card: ChatTopTips › plain UIView › "…Tips…" view › card ≥ 200 wide.
+    auto* strip = objc::as<MMChatTopTipsContainerView>(m_chat->m_topTips.get());
+    ASSERT_NE(strip, nullptr);
+    UIView* plain = strip->m_contentView.get();
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(plain)), "UIView");
+    ASSERT_FALSE(plain->subviews().empty());
+    UIView* tipsView = plain->subviews()[0].get();
+    EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(tipsView))).find("Tips"), std::string::npos);
+    ASSERT_FALSE(tipsView->subviews().empty());
+    EXPECT_GE(tipsView->subviews()[0]->frame().size.width, 200);
+}
+
+TEST_F(ChatScreen, MessageCellsCarryAvatarNameAndContent) {
+    const NSInteger received = findSection([](WCMessageWrap* m) { return isText(m) && !m->m_bIsSender; });
+    const NSInteger sent = findSection([](WCMessageWrap* m) { return isText(m) && m->m_bIsSender; });
+    ASSERT_GE(received, 0);
+    ASSERT_GE(sent, 0);
+    for (NSInteger s : {received, sent}) {
+        SCOPED_TRACE(s);
+        Strong<WCMessageTableViewCell> cell = cellFor(s);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->valueForKey("m_message").get(), message(s));
+        // The avatar is the first direct subview whose class carries "HeadImage".
+        UIView* head = nullptr;
+        MMMessageContentView* content = nullptr;
+        for (const auto& v : cell->subviews()) {
+            const std::string name = objc::class_getName(objc::object_getClass(v.get()));
+            if (!head && name.find("HeadImage") != std::string::npos) head = v.get();
+            if (auto* c = objc::as<MMMessageContentView>(v.get())) content = c;
+        }
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head, cell->valueForKey("m_headImageView").get());
+        EXPECT_NE(head->valueForKey("headImageView").get(), nullptr);
+        ASSERT_NE(content, nullptr);
+        EXPECT_STREQ(objc::class_getName(objc::object_getClass(content)), HostClassNameForRole("BubbleText"));
+        EXPECT_EQ(objc::send<bool>(content, SEL_("isSender")), message(s)->m_bIsSender);
+        EXPECT_TRUE(objc::send<bool>(content, SEL_("isShowHeadImage")));
+        // The text sits beside the bubble, inside the content view.
+        UIView* richText = objc::as<UIView>(content->valueForKey("m_richTextView").get());
+        ASSERT_NE(richText, nullptr);
+        EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(richText))).find("RichText"), std::string::npos);
+        EXPECT_EQ(richText->superview(), content);
+        const CGFloat mid = cell->bounds().size.width / 2;
+        const bool right = message(s)->m_bIsSender;
+        EXPECT_EQ(head->frame().origin.x > mid, right);
+        EXPECT_EQ(content->frame().origin.x + content->frame().size.width / 2 > mid, right);
+        EXPECT_LE(content->frame().size.width, cell->bounds().size.width - 20);
+        // Group chats name the writer of a received message.
+        UILabel* name = objc::send<UILabel*>(cell.get(), SEL_("getNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->isHidden(), right);
+        if (!right) {
+            EXPECT_FALSE(HostIsEmpty(name->text()));
+        }
+    }
+}
+
+TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
+    const NSInteger voice = findSection([](WCMessageWrap* m) { return m->m_uiMessageType == WCMessageTypeVoice; });
+    ASSERT_GE(voice, 0);
+    Strong<WCMessageTableViewCell> voiceCell = cellFor(voice);
+    auto* voiceContent = objc::as<MMVoiceMessageContentView>(voiceCell->m_contentBlock.get());
+    ASSERT_NE(voiceContent, nullptr);
+    auto* waves = objc::as<VoicePlayingView>(voiceContent->valueForKey("m_voiceView").get());
+    ASSERT_NE(waves, nullptr);
+    for (const char* frame : {"imageView1", "imageView2", "imageView3"}) EXPECT_NE(objc::send<UIImageView*>(waves, objc::sel_registerName(frame)), nullptr);
+    // The view holding the message answers isSender for the voice view's side test.
+    EXPECT_EQ(voiceContent->valueForKey("m_message").get(), message(voice));
+    EXPECT_EQ(voiceContent->m_durationLabel->text()->str(), std::to_string(message(voice)->m_uiVoiceTime) + "\"");
+
+    const NSInteger packet = findSection([](WCMessageWrap* m) { return m->m_uiAppMsgKind == WCAppMessageRedEnvelope; });
+    ASSERT_GE(packet, 0);
+    Strong<WCMessageTableViewCell> packetCell = cellFor(packet);
+    auto* card = objc::as<WCRedEnvelopesMessageView>(packetCell->m_contentBlock.get());
+    ASSERT_NE(card, nullptr);
+    UILabel* title = objc::as<UILabel>(card->valueForKey("m_titleLabel").get());
+    UILabel* desc = objc::as<UILabel>(card->valueForKey("m_descLabel").get());
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(title->text()->str(), message(packet)->m_nsContent->str());
+    EXPECT_EQ(desc->text()->str(), "微信红包");
+
+    const NSInteger timed = findSection([](WCMessageWrap* m) { return m->m_bShowTime && m->m_uiMessageType != WCMessageTypeSystem; });
+    ASSERT_GE(timed, 0);
+    Strong<WCMessageTableViewCell> timedCell = cellFor(timed);
+    ChatTimeCellView* time = timedCell->m_timeView.get();
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isHidden());
+    UILabel* timeLabel = objc::as<UILabel>(time->valueForKey("m_timeLabel").get());
+    ASSERT_NE(timeLabel, nullptr);
+    EXPECT_EQ(timeLabel->superview(), time);
+    EXPECT_FALSE(HostIsEmpty(timeLabel->text()));
+    time->layoutInternal();
+    EXPECT_GE(timeLabel->frame().size.width, 1);
+    // The time line is above the avatar, not over it.
+    EXPECT_LE(time->frame().origin.y + time->frame().size.height, timedCell->m_headImageView->frame().origin.y);
+}
+
+TEST(ChatBubbles, ProvidersDrawResizableBubblesWithTheirInsets) {
+    HostLoadModel();
+    struct Case {
+        bool sender;
+        const char* name;
+    };
+    for (const Case& c : {Case{true, kHostSenderBubbleName}, Case{false, kHostReceiverBubbleName}}) {
+        SCOPED_TRACE(c.name);
+        MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(c.sender);
+        EXPECT_EQ(HostText(objc::as<NSString>(provider->valueForKey("m_nsBubbleImageName").get())), c.name);
+        Strong<UIImage> image = provider->bubbleImage(false);
+        ASSERT_NE(image, nullptr);
+        const UIEdgeInsets insets = provider->edgeInsets();
+        EXPECT_EQ(image->capInsets(), insets);
+        EXPECT_EQ(image->resizingMode(), UIImageResizingModeStretch);
+        // The tail side keeps the wider cap: right for sent, left for received.
+        EXPECT_EQ(insets.right > insets.left, c.sender);
+        EXPECT_LT(insets.top + insets.bottom, image->size().height);
+        EXPECT_LT(insets.left + insets.right, image->size().width);
+    }
+}
+
+TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
+    auto* bar = objc::as<MMChatInputToolView>(m_chat->m_inputToolView.get());
+    ASSERT_NE(bar, nullptr);
+    UIView* root = m_chat->view();
+    const CGFloat bottomInset = root->safeAreaInsets().bottom;
+    EXPECT_GT(bottomInset, 0);
+    EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, root->bounds().size.height, 0.5);
+    EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + bottomInset, 0.5);
+    UIView* tool = bar->m_toolView.get();
+    EXPECT_LE(root->convertRectFromView(tool->frame(), bar).origin.y + tool->frame().size.height,
+              root->bounds().size.height - bottomInset + 0.5);
+    // The table ends where the bar begins.
+    EXPECT_NEAR(table()->frame().origin.y + table()->frame().size.height, bar->frame().origin.y, 0.5);
+
+    EXPECT_EQ(bar->m_attachmentPanel, nullptr);
+    bar->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    auto* panel = bar->m_attachmentPanel.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(panel)), HostClassNameForRole("ChatPanel"));
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->superview(), bar);
+    EXPECT_GE(panel->frame().size.height, 100);
+    EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + kChatPanelHeight + bottomInset, 0.5);
+    EXPECT_NEAR(table()->frame().origin.y + table()->frame().size.height, bar->frame().origin.y, 0.5);
+    // A paging scroll view of attachment buttons, two pages of them.
+    UIScrollView* pages = panel->m_scrollView.get();
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(pages)), HostClassNameForRole("PanelScroll"));
+    EXPECT_TRUE(pages->isPagingEnabled());
+    EXPECT_GT(pages->contentSize().width, pages->bounds().size.width);
+    std::vector<std::string> titles;
+    for (const auto& item : panel->m_items) {
+        EXPECT_STREQ(objc::class_getName(objc::object_getClass(item.get())), HostClassNameForRole("AttachmentButton"));
+        EXPECT_GE(item->frame().size.width, 40);
+        titles.push_back(HostText(item->titleForState(UIControlStateNormal)));
+    }
+    for (const char* expected : {"相册", "拍摄", "视频通话", "位置", "红包", "转账"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), expected), titles.end()) << expected;
+
+    bar->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + bottomInset, 0.5);
+}
+
+TEST_F(ChatScreen, ManyUnreadMessagesShowTheNewMessagesTip) {
+    // The busy chat has unread messages in the data set; opening it shows the tip.
+    UIView* tips = m_chat->m_tipsBarView.get();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->superview(), m_chat->view());
+    EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(tips))).find("tipsBar"), std::string::npos);
+    EXPECT_FALSE(tips->isHidden());
+    // Sending showReceiveMsgTips again keeps one tip.
+    objc::send<void>(m_chat, SEL_("showReceiveMsgTips"));
+    size_t count = 0;
+    for (const auto& v : m_chat->view()->subviews()) count += v.get() == tips;
+    EXPECT_EQ(count, 1u);
+}
+
+namespace {
+
+/// The rendered colour at the centre of `view` in the window's image.
+CGPixel pixelAt(const CGImageRef& image, UIView* view, UIWindow* window, CGFloat dx) {
+    const CGRect r = view->convertRectToView(view->bounds(), window);
+    return image->pixel(size_t(r.origin.x + r.size.width / 2 + dx), size_t(r.origin.y + r.size.height / 2));
+}
+
+} // namespace
+
+TEST_F(ChatScreen, RendersAsAChatInLightAndDark) {
+    struct Case {
+        UIUserInterfaceStyle style;
+        CGPixel sent, received;
+    };
+    for (const Case& c : {Case{UIUserInterfaceStyleLight, {0x95, 0xEC, 0x69, 255}, {0xFF, 0xFF, 0xFF, 255}},
+                          Case{UIUserInterfaceStyleDark, {0x3E, 0xB5, 0x75, 255}, {0x2C, 0x2C, 0x2C, 255}}}) {
+        SCOPED_TRACE(int(c.style));
+        m_window->setOverrideUserInterfaceStyle(c.style);
+        settle();
+        CGImageRef image = LSRenderLayer(m_window->layer(), 1);
+        ASSERT_NE(image, nullptr);
+        // The newest text bubbles on screen: a sent one on the right, a received one on the left.
+        WCMessageTableViewCell* sent = nullptr;
+        WCMessageTableViewCell* received = nullptr;
+        Strong<NSArray> cells = table()->visibleCells();
+        for (NSUInteger i = 0; i < cells->count(); ++i) {
+            auto* cell = objc::as<WCMessageTableViewCell>(cells->objectAtIndex(i));
+            if (!cell || !cell->m_message || !isText(cell->m_message.get())) continue;
+            const CGRect r = cell->convertRectToView(cell->m_contentBlock->frame(), m_window.get());
+            if (r.origin.y < 150 || r.origin.y + r.size.height > m_chat->m_inputToolView->frame().origin.y) continue;
+            (cell->m_message->m_bIsSender ? sent : received) = cell;
+        }
+        ASSERT_NE(sent, nullptr);
+        ASSERT_NE(received, nullptr);
+        const CGFloat mid = m_window->bounds().size.width / 2;
+        EXPECT_GT(sent->convertRectToView(sent->m_contentBlock->frame(), m_window.get()).origin.x, mid - 60);
+        EXPECT_LT(received->convertRectToView(received->m_contentBlock->frame(), m_window.get()).origin.x, 80);
+        // Sample the bubble beside the text: the rich text starts 12-18 pt in.
+        UIView* sentBubble = sent->m_contentBlock->m_bubbleView.get();
+        UIView* receivedBubble = received->m_contentBlock->m_bubbleView.get();
+        const CGFloat sentEdge = -(sentBubble->bounds().size.width / 2) + 6;
+        const CGFloat receivedEdge = -(receivedBubble->bounds().size.width / 2) + 12;
+        EXPECT_EQ(pixelAt(image, sentBubble, m_window.get(), sentEdge), c.sent);
+        EXPECT_EQ(pixelAt(image, receivedBubble, m_window.get(), receivedEdge), c.received);
+        // The page behind the bubbles is the chat background.
+        const CGPixel page = image->pixel(4, size_t(m_window->bounds().size.height / 2));
+        EXPECT_EQ(c.style == UIUserInterfaceStyleDark, page.r < 0x30) << int(page.r);
+    }
+}
+
+TEST_F(ChatScreen, TheBarsMoreButtonOpensTheChatInformation) {
+    UIBarButtonItem* more = m_chat->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(more, nullptr);
+    objc::send<void>(more->target(), more->action(), static_cast<NSObject*>(more));
+    settle();
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(m_nav->topViewController())), HostClassNameForRole("ChatPageTable"));
+}
+
+TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
+    const NSInteger packet = findSection([](WCMessageWrap* m) { return m->m_uiAppMsgKind == WCAppMessageRedEnvelope; });
+    ASSERT_GE(packet, 0);
+    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, packet).get());
+    settle();
+    Strong<WCRedEnvelopesCoverView> cover = m_chat->m_redEnvelopeCover;
+    ASSERT_NE(cover, nullptr);
+    EXPECT_STREQ(objc::class_getName(objc::object_getClass(cover.get())), HostClassNameForRole("HongbaoCover"));
+    EXPECT_EQ(cover->superview(), m_window.get());
+    EXPECT_EQ(cover->m_greetingLabel->text()->str(), message(packet)->m_nsContent->str());
+    // The card is laid out centred once the cover is on screen.
+    EXPECT_GT(cover->m_cardView->frame().size.width, 200);
+    objc::send<void>(m_chat, SEL_("onRedEnvelopeCoverTapped:"), static_cast<NSObject*>(cover.get()));
+    EXPECT_EQ(m_chat->m_redEnvelopeCover, nullptr);
+    EXPECT_EQ(cover->superview(), nullptr);
+    // A text message opens nothing.
+    const NSInteger text = findSection(isText);
+    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, text).get());
+    EXPECT_EQ(m_chat->m_redEnvelopeCover, nullptr);
+}

@@ -32,6 +32,24 @@ Strong<T> add(UIView* parent, Strong<T> child) {
 CGFloat width(UIView* v) { return v->bounds().size.width; }
 CGFloat height(UIView* v) { return v->bounds().size.height; }
 
+/// True when `image` is nil or one of the catalogue's drawings of `name`;
+/// anything else was put there by someone else (a theme) and stays.
+bool isCatalogueImage(UIImage* image, const char* name) {
+    if (!image) return true;
+    for (UIUserInterfaceStyle style : {UIUserInterfaceStyleLight, UIUserInterfaceStyleDark}) {
+        Strong<UITraitCollection> traits = UITraitCollection::traitCollectionWithUserInterfaceStyle(style);
+        if (UIImage::imageNamed(name, nullptr, traits.get()).get() == image) return true;
+    }
+    return false;
+}
+
+/// A named image is drawn for one appearance and does not follow the next:
+/// shows the drawing of `name` for the view's own traits again.
+void followAppearance(UIImageView* view, const char* name) {
+    if (view && isCatalogueImage(view->image(), name))
+        view->setImage(UIImage::imageNamed(name, nullptr, view->traitCollection()).get());
+}
+
 } // namespace
 
 // --- VoicePlayingView: three wave frames on top of each other, one shown.
@@ -170,8 +188,12 @@ static void TextField_layout(MMInputTextFieldView* self) {
 static void TextField_setBackgroundImage(MMInputTextFieldView* self, SEL, UIImage* image) {
     self->m_backgroundImageView->setImage(image);
 }
+static void TextField_traits(MMInputTextFieldView* self, UITraitCollection*) {
+    followAppearance(self->m_backgroundImageView.get(), "input_text_bg");
+}
 OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMInputTextFieldView, &TextField_build>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextFieldView, &TextField_traits>);
     override_(cls, "setFrame:", &afterSuperFrame<MMInputTextFieldView, &TextField_layout>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputTextFieldView, &TextField_layout>);
     HostAddMethod(cls, "setBackgroundImage:", &TextField_setBackgroundImage);
@@ -188,16 +210,23 @@ static void TextContainer_layout(MMInputTextContainerView* self) {
     self->m_frameImageView->setFrame(self->bounds());
     self->m_textField->setFrame(self->bounds());
 }
+static void TextContainer_traits(MMInputTextContainerView* self, UITraitCollection*) {
+    followAppearance(self->m_frameImageView.get(), "input_text_bg");
+}
 OBJC_CLASS_IMPL(MMInputTextContainerView, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMInputTextContainerView, &TextContainer_build>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextContainerView, &TextContainer_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputTextContainerView, &TextContainer_layout>);
     objc::class_addIvar(cls, "m_textField", &MMInputTextContainerView::m_textField);
 }
 
 namespace {
+// The icons are templates in the text colour, so they follow the appearance.
 Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
     Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
-    b->setImage(WCSVGImage::imageNamed(svgName).get(), UIControlStateNormal);
+    Strong<UIImage> icon = WCSVGImage::imageNamed(svgName);
+    b->setImage(icon ? icon->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate).get() : nullptr, UIControlStateNormal);
+    b->setTintColor(HostColor("FG_0").get());
     parent->addSubview(b.get());
     return b;
 }
@@ -217,7 +246,7 @@ static void ToolBar_build(MMInputToolViewBar* self) {
 static void ToolBar_layout(MMInputToolViewBar* self) {
     // Buttons of 36 points on a 56-point row, the text field between them.
     const CGFloat w = width(self), side = 36, top = (kChatToolBarHeight - side) / 2;
-    self->m_backgroundImageView->setFrame(self->bounds());
+    self->m_backgroundImageView->setFrame(CGRectMake(0, 0, w, height(self) + self->m_backgroundExtension));
     self->m_voiceButton->setFrame(CGRectMake(8, top, side, side));
     self->m_moreButton->setFrame(CGRectMake(w - 8 - side, top, side, side));
     self->m_emoticonButton->setFrame(CGRectMake(w - 8 - side * 2 - 6, top, side, side));
@@ -225,8 +254,12 @@ static void ToolBar_layout(MMInputToolViewBar* self) {
     self->m_textContainer->setFrame(text);
     self->m_talkButton->setFrame(text);
 }
+static void ToolBar_traits(MMInputToolViewBar* self, UITraitCollection*) {
+    followAppearance(self->m_backgroundImageView.get(), "buttontoolbarBkg_white");
+}
 OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMInputToolViewBar, &ToolBar_build>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputToolViewBar, &ToolBar_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputToolViewBar, &ToolBar_layout>);
     objc::class_addIvar(cls, "m_textContainer", &MMInputToolViewBar::m_textContainer);
 }
@@ -242,7 +275,12 @@ static void InputTool_build(MMChatInputToolView* self) {
 }
 static void InputTool_layout(MMChatInputToolView* self) {
     const CGFloat w = width(self);
-    self->m_toolView->setFrame(CGRectMake(0, 0, w, std::min<CGFloat>(kChatToolBarHeight, height(self))));
+    const CGFloat barH = std::min<CGFloat>(kChatToolBarHeight, height(self));
+    // Without the panel the bar's backdrop runs on under the home indicator.
+    MMInputToolViewBar* bar = self->m_toolView.get();
+    bar->m_backgroundExtension = self->m_panelShown ? 0 : height(self) - barH;
+    bar->setFrame(CGRectMake(0, 0, w, barH));
+    bar->setNeedsLayout();
     if (self->m_attachmentPanel) {
         // The panel runs to the bottom edge, under the home indicator.
         const CGFloat panelH = std::max<CGFloat>(0, height(self) - kChatToolBarHeight);

@@ -67,6 +67,9 @@ HOST_VIEW(MMInputToolViewBar, UIView)
     Strong<UIButton> m_voiceButton, m_emoticonButton, m_moreButton;
     Strong<MMInputTextContainerView> m_textContainer;
     Strong<UIButton> m_talkButton;
+    /// How far the backdrop reaches below the bar (the bottom safe area
+    /// when no panel is under it).
+    CGFloat m_backgroundExtension = 0;
 };
 /// The panel's paging scroll view; keeps the current page.
 HOST_VIEW(MMPanelPagingScrollView, UIScrollView)

@@ -299,8 +299,10 @@ void buildSettings(MMUIBaseViewController* vc, std::initializer_list<std::initia
             const std::string_view t(title);
             SEL action = t == "插件" ? SEL_("openPluginManager") : t == "通用" ? SEL_("openGeneralSettings")
                          : t == "账号与安全" ? SEL_("openAccountSettings") : SEL_("onSettingRow");
-            const NSInteger accessory = t == "切换账号" || t == "退出登录" ? 0 : 1;
-            section->addCell(WCTableViewCellManager::normalCell(action, self, title, nullptr, accessory).get());
+            const bool account = t == "切换账号" || t == "退出登录";
+            section->addCell((account ? WCTableViewCellManager::centerCell(action, self, title)
+                                      : WCTableViewCellManager::normalCell(action, self, title, nullptr, 1))
+                                 .get());
         }
         self->m_tableViewMgr->addSection(section.get());
     }
@@ -980,7 +982,9 @@ OBJC_CLASS_IMPL(WCStoryFrontBarViewController, MMUIBaseViewController) {
 }
 
 static void Discover_rows(MMUIBaseViewController* vc) {
-    UITraitCollection* traits = vc->traitCollection();
+    // The row builder runs only inside this function, so it may borrow them.
+    const Strong<UITraitCollection> held = vc->traitCollection();
+    UITraitCollection* traits = held.get();
     auto row = [traits](const char* title, const char* icon, const char* color, bool dot = false) {
         HostRow r(title);
         r.image = glyph(icon, color, traits);
@@ -1110,7 +1114,8 @@ OBJC_CLASS_IMPL(MMServiceListViewController, MMUIBaseViewController) {
 
 // The Me tab: the header card (a white button), then rows.
 static void Me_rows(MMUIBaseViewController* vc) {
-    UITraitCollection* traits = vc->traitCollection();
+    const Strong<UITraitCollection> held = vc->traitCollection();
+    UITraitCollection* traits = held.get();
     auto row = [traits](const char* title, const char* icon, const char* color) {
         HostRow r(title);
         r.image = glyph(icon, color, traits);

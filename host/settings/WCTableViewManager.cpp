@@ -36,16 +36,23 @@ static Strong<WCTableViewCellManager> CellInfo_normal(NSObject*, SEL, SEL action
 static Strong<WCTableViewCellManager> CellInfo_normalShort(NSObject* cls, SEL, SEL action, NSObject* target, NSString* title) {
     return CellInfo_normal(cls, nullptr, action, target, title, nullptr, 1);
 }
+static Strong<WCTableViewCellManager> CellInfo_center(NSObject* cls, SEL, SEL action, NSObject* target, NSString* title) {
+    Strong<WCTableViewCellManager> info = CellInfo_normal(cls, nullptr, action, target, title, nullptr, 0);
+    info->m_isCenter = true;
+    return info;
+}
 static NSString* CellInfo_title(WCTableViewCellManager* self, SEL) { return self->m_title.get(); }
 
 OBJC_CLASS_IMPL(WCTableViewCellManager, NSObject) {
     HostAddClassMethod(cls, "normalCellForSel:target:title:rightValue:accessoryType:", &CellInfo_normal);
     HostAddClassMethod(cls, "normalCellForSel:target:title:", &CellInfo_normalShort);
+    HostAddClassMethod(cls, "centerCellForSel:target:title:", &CellInfo_center);
     HostAddMethod(cls, "title", &CellInfo_title);
     objc::class_addIvar(cls, "m_title", &WCTableViewCellManager::m_title);
     objc::class_addIvar(cls, "m_rightValue", &WCTableViewCellManager::m_rightValue);
     objc::class_addIvar(cls, "m_iconName", &WCTableViewCellManager::m_iconName);
     objc::class_addIvar(cls, "m_accessoryType", &WCTableViewCellManager::m_accessoryType);
+    objc::class_addIvar(cls, "m_isCenter", &WCTableViewCellManager::m_isCenter);
 }
 
 Strong<WCTableViewCellManager> WCTableViewCellManager::normalCell(SEL action, NSObject* target, NSStringArg title,
@@ -53,6 +60,11 @@ Strong<WCTableViewCellManager> WCTableViewCellManager::normalCell(SEL action, NS
     return objc::msg<Strong<WCTableViewCellManager>(SEL, NSObject*, NSString*, NSString*, NSInteger)>(
         class_(), SEL_("normalCellForSel:target:title:rightValue:accessoryType:"), action, target,
         HostStr(title.view()).get(), rightValue.isNil() ? nullptr : HostStr(rightValue.view()).get(), accessoryType);
+}
+
+Strong<WCTableViewCellManager> WCTableViewCellManager::centerCell(SEL action, NSObject* target, NSStringArg title) {
+    return objc::msg<Strong<WCTableViewCellManager>(SEL, NSObject*, NSString*)>(
+        class_(), SEL_("centerCellForSel:target:title:"), action, target, HostStr(title.view()).get());
 }
 
 // --- section
@@ -96,6 +108,9 @@ static Strong<UITableViewCell> Mgr_cellForRow(WCTableViewManager* self, SEL, UIT
     WCTableViewCellManager* info = cellAt(self, path);
     if (row && info) {
         row->m_titleLabel->setText(info->m_title.get());
+        // Cells are reused between the kinds of row, so the alignment is set every time.
+        row->m_titleLabel->setTextAlignment(info->m_isCenter ? NSTextAlignmentCenter : NSTextAlignmentLeft);
+        row->setNeedsLayout();
         row->m_valueLabel->setText(info->m_rightValue.get());
         row->m_iconView->setImage(info->m_iconName ? UIImage::imageNamed(info->m_iconName).get() : nullptr);
         row->setAccessoryType(static_cast<UITableViewCellAccessoryType>(info->m_accessoryType));

@@ -16,10 +16,14 @@ public:
     /// "+normalCellForSel:target:title:rightValue:accessoryType:" → Strong<WCTableViewCellManager>.
     static Strong<WCTableViewCellManager> normalCell(SEL action, NSObject* target, NSStringArg title, NSStringArg rightValue,
                                                      NSInteger accessoryType);
+    /// "+centerCellForSel:target:title:" → Strong<WCTableViewCellManager>: a
+    /// row whose title stands centred, without an arrow (切换账号, 退出登录).
+    static Strong<WCTableViewCellManager> centerCell(SEL action, NSObject* target, NSStringArg title);
     SEL m_sel = nullptr;
     Weak<NSObject> m_target;
     Strong<NSString> m_title, m_rightValue, m_iconName;
     NSInteger m_accessoryType = 1;
+    bool m_isCenter = false;
     CGFloat m_cellHeight = 56;
 };
 

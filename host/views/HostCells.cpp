@@ -70,7 +70,10 @@ static void Setting_layout(MMSettingTableViewCell* self) {
     self->m_iconView->setFrame(CGRectMake(16, (height(content) - side) / 2, side, side));
     self->m_iconView->layer()->setCornerRadius(side > 30 ? 4 : 0);
     const CGFloat x = icon ? 16 + side + 16 : 16;
-    self->m_titleLabel->setFrame(CGRectMake(x, 0, std::max<CGFloat>(0, width(content) * 0.7 - x), height(content)));
+    // A centred title (the account rows) spans the whole row.
+    if (self->m_titleLabel->textAlignment() == NSTextAlignmentCenter)
+        self->m_titleLabel->setFrame(CGRectMake(16, 0, std::max<CGFloat>(0, width(content) - 32), height(content)));
+    else self->m_titleLabel->setFrame(CGRectMake(x, 0, std::max<CGFloat>(0, width(content) * 0.7 - x), height(content)));
     self->m_valueLabel->setFrame(CGRectMake(width(content) * 0.45, 0, width(content) * 0.55 - 8, height(content)));
     const CGRect dot = self->m_dotView->frame();
     self->m_dotView->setFrame(CGRectMake(width(content) - 8 - dot.size.width, (height(content) - dot.size.height) / 2,

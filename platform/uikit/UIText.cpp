@@ -375,13 +375,22 @@ void drawSegment(cairo_t* cr, PangoLayout* pl, const LSTextSegment& seg, CGFloat
         placeGlyphs(shadow->shadowOffset().width, shadow->shadowOffset().height);
         cairo_fill(cr);
     }
-    placeGlyphs(0, 0);
-    if (strokeWidth <= 0) {
+    if (strokeWidth == 0) {
+        // Shown rather than filled as outlines, so colour glyphs (emoji) keep
+        // their own colours.
         setSource(cr, fg);
-        if (strokeWidth < 0) cairo_fill_preserve(cr);
-        else cairo_fill(cr);
-    }
-    if (strokeWidth != 0) {
+        cairo_save(cr);
+        cairo_translate(cr, x, baseline);
+        cairo_scale(cr, sx, 1);
+        cairo_move_to(cr, 0, -pangoBaseline);
+        pango_cairo_show_layout(cr, pl);
+        cairo_restore(cr);
+    } else {
+        placeGlyphs(0, 0);
+        if (strokeWidth < 0) {
+            setSource(cr, fg);
+            cairo_fill_preserve(cr);
+        }
         setSource(cr, strokeColor);
         cairo_set_line_width(cr, std::fabs(strokeWidth) / 100.0 * seg.font->pointSize());
         cairo_stroke(cr);

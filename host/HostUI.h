@@ -68,6 +68,32 @@ void override_(Class cls, const char* selector, F fn) {
 Strong<UILabel> label(CGFloat fontSize, UIColor* color, bool bold = false);
 /// An image view showing a named host image.
 Strong<UIImageView> imageView(std::string_view imageName, CGRect frame = CGRectZero);
+/// The designated initialiser of a host view: the superclass's, then `Build`.
+template <class C, void (*Build)(C*)>
+Strong<UIView> initWithFrame(C* self, SEL cmd, CGRect frame) {
+    objc::sendSuper<Strong<UIView>>(self, C::class_(), cmd, frame);
+    Build(self);
+    return Strong<UIView>(self);
+}
+/// The designated initialiser of a host cell: the superclass's, then `Build`.
+template <class C, void (*Build)(C*)>
+Strong<UITableViewCell> initWithStyle(C* self, SEL cmd, NSInteger style, NSString* reuseIdentifier) {
+    objc::sendSuper<Strong<UITableViewCell>>(self, C::class_(), cmd, style, reuseIdentifier);
+    Build(self);
+    return Strong<UITableViewCell>(self);
+}
+/// Adds `child` to `parent` and hands it back, for `m_x = addTo(view, make...)`.
+template <class T>
+Strong<T> addTo(UIView* parent, Strong<T> child) {
+    parent->addSubview(child.get());
+    return child;
+}
+inline CGFloat width(UIView* v) { return v->bounds().size.width; }
+inline CGFloat height(UIView* v) { return v->bounds().size.height; }
+/// "09:41", "昨天" or "6月3日", as the session list and the chat show times
+/// (China time, relative to the data set's "now").
+std::string shortTime(double seconds);
+
 /// A frame's right and bottom edges.
 inline CGFloat maxX(const CGRect& r) { return r.origin.x + r.size.width; }
 inline CGFloat maxY(const CGRect& r) { return r.origin.y + r.size.height; }

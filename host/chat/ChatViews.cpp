@@ -11,26 +11,13 @@
 
 using host::afterSuper;
 using host::afterSuperFrame;
+using host::addTo;
+using host::height;
+using host::initWithFrame;
 using host::override_;
+using host::width;
 
 namespace {
-
-/// The designated initialiser of a chat view: the superclass's, then `Build`.
-template <class C, void (*Build)(C*)>
-Strong<UIView> initWithFrame(C* self, SEL cmd, CGRect frame) {
-    objc::sendSuper<Strong<UIView>>(self, C::class_(), cmd, frame);
-    Build(self);
-    return Strong<UIView>(self);
-}
-
-template <class T>
-Strong<T> add(UIView* parent, Strong<T> child) {
-    parent->addSubview(child.get());
-    return child;
-}
-
-CGFloat width(UIView* v) { return v->bounds().size.width; }
-CGFloat height(UIView* v) { return v->bounds().size.height; }
 
 /// True when `image` is nil or one of the catalogue's drawings of `name`;
 /// anything else was put there by someone else (a theme) and stays.
@@ -80,7 +67,7 @@ Strong<UIImage> drawnWaveFrame(int n) {
 static void Voice_build(VoicePlayingView* self) {
     Strong<UIImageView>* views[] = {&self->m_imageView1, &self->m_imageView2, &self->m_imageView3};
     for (int i = 0; i < 3; ++i) {
-        *views[i] = add(self, UIView::make<UIImageView>());
+        *views[i] = addTo(self, UIView::make<UIImageView>());
         (*views[i])->setImage(drawnWaveFrame(i + 1).get());
         (*views[i])->setTintColor(HostColor("FG_0").get());
         // At rest the full wave shows.
@@ -111,10 +98,10 @@ OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
 // --- chat header pieces
 
 static void Tips_build(MMPinnedMsgTipsView* self) {
-    self->m_card = add(self, UIView::make());
+    self->m_card = addTo(self, UIView::make());
     self->m_card->setBackgroundColor(HostColor("BG_2").get());
     self->m_card->layer()->setCornerRadius(6);
-    self->m_textLabel = add(self->m_card.get(), host::label(13, HostColor("FG_1").get()));
+    self->m_textLabel = addTo(self->m_card.get(), host::label(13, HostColor("FG_1").get()));
 }
 static void Tips_layout(MMPinnedMsgTipsView* self) {
     self->m_card->setFrame(CGRectMake(0, 0, width(self), height(self)));
@@ -128,9 +115,9 @@ OBJC_CLASS_IMPL(MMPinnedMsgTipsView, UIView) {
 }
 
 static void TopTips_build(MMChatTopTipsContainerView* self) {
-    self->m_backgroundImageView = add(self, host::imageView(""));
-    self->m_contentView = add(self, UIView::make());
-    self->m_tipsView = add(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
+    self->m_backgroundImageView = addTo(self, host::imageView(""));
+    self->m_contentView = addTo(self, UIView::make());
+    self->m_tipsView = addTo(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
     self->m_tipsView->m_textLabel->setText("置顶：周三下午三点评审，7 楼长安厅");
     self->setBackgroundColor(HostColor("BG_0").get());
 }
@@ -146,8 +133,8 @@ OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
 }
 
 static void NavBar_build(MMMsgContentNavBarView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("topbar_chat_bg"));
-    self->m_titleLabel = add(self, host::label(17, HostColor("FG_0").get(), true));
+    self->m_backgroundImageView = addTo(self, host::imageView("topbar_chat_bg"));
+    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0").get(), true));
     self->m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
 }
 static void NavBar_layout(MMMsgContentNavBarView* self) {
@@ -161,8 +148,8 @@ OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
 }
 
 static void SubHeader_build(MMChatSubHeaderBarView* self) {
-    self->m_textLabel = add(self, host::label(12, HostColor("FG_1").get()));
-    self->m_separator = add(self, UIView::make());
+    self->m_textLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
+    self->m_separator = addTo(self, UIView::make());
     self->m_separator->setBackgroundColor(HostColor("Separator_0").get());
 }
 static void SubHeader_layout(MMChatSubHeaderBarView* self) {
@@ -177,8 +164,8 @@ OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
 // --- input bar
 
 static void TextField_build(MMInputTextFieldView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("input_text_bg"));
-    self->m_textView = add(self, UIView::make<UITextView>());
+    self->m_backgroundImageView = addTo(self, host::imageView("input_text_bg"));
+    self->m_textView = addTo(self, UIView::make<UITextView>());
     self->m_textView->setBackgroundColor(UIColor::clearColor());
 }
 static void TextField_layout(MMInputTextFieldView* self) {
@@ -201,9 +188,9 @@ OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
 }
 
 static void TextContainer_build(MMInputTextContainerView* self) {
-    self->m_contentView = add(self, UIView::make());
-    self->m_frameImageView = add(self->m_contentView.get(), host::imageView("input_text_bg"));
-    self->m_textField = add(self, UIView::make<MMInputTextFieldView>());
+    self->m_contentView = addTo(self, UIView::make());
+    self->m_frameImageView = addTo(self->m_contentView.get(), host::imageView("input_text_bg"));
+    self->m_textField = addTo(self, UIView::make<MMInputTextFieldView>());
 }
 static void TextContainer_layout(MMInputTextContainerView* self) {
     self->m_contentView->setFrame(self->bounds());
@@ -233,10 +220,10 @@ Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
 } // namespace
 
 static void ToolBar_build(MMInputToolViewBar* self) {
-    self->m_backgroundImageView = add(self, host::imageView("buttontoolbarBkg_white"));
+    self->m_backgroundImageView = addTo(self, host::imageView("buttontoolbarBkg_white"));
     self->m_voiceButton = toolButton(self, "voice_circle_regular");
-    self->m_textContainer = add(self, UIView::make<MMInputTextContainerView>());
-    self->m_talkButton = add<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
+    self->m_textContainer = addTo(self, UIView::make<MMInputTextContainerView>());
+    self->m_talkButton = addTo<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
     self->m_talkButton->setTitle("按住 说话", UIControlStateNormal);
     self->m_talkButton->setHidden(true);
     self->m_emoticonButton = toolButton(self, "smile_regular");
@@ -268,7 +255,7 @@ static void InputTool_onMore(MMChatInputToolView* self, SEL, UIButton*) {
     self->setAttachmentPanelShown(!self->m_panelShown);
 }
 static void InputTool_build(MMChatInputToolView* self) {
-    self->m_toolView = add(self, UIView::make<MMInputToolViewBar>());
+    self->m_toolView = addTo(self, UIView::make<MMInputToolViewBar>());
     self->m_textView = self->m_toolView->m_textContainer->m_textField;
     self->m_toolView->m_moreButton->addTarget(self, SEL_("onMoreButtonClicked:"), UIControlEventTouchUpInside);
     self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
@@ -316,10 +303,10 @@ CGFloat MMChatInputToolView::preferredHeight(CGFloat bottomInset) const {
 }
 
 static void RecordSearch_build(MMChatRecordSearchBar* self) {
-    self->m_fieldView = add(self, UIView::make());
+    self->m_fieldView = addTo(self, UIView::make());
     self->m_fieldView->setBackgroundColor(HostColor("BG_2").get());
     self->m_fieldView->layer()->setCornerRadius(6);
-    self->m_placeholderLabel = add(self->m_fieldView.get(), host::label(15, HostColor("FG_1").get()));
+    self->m_placeholderLabel = addTo(self->m_fieldView.get(), host::label(15, HostColor("FG_1").get()));
     self->m_placeholderLabel->setText("搜索聊天记录");
 }
 static void RecordSearch_layout(MMChatRecordSearchBar* self) {
@@ -355,7 +342,7 @@ constexpr size_t kPanelItemsPerPage = 8;
 
 static void Panel_build(MMChatAttachmentPanelView* self) {
     self->setBackgroundColor(HostColor("BG_5").get());
-    self->m_scrollView = add(self, UIView::make<MMPanelPagingScrollView>());
+    self->m_scrollView = addTo(self, UIView::make<MMPanelPagingScrollView>());
     self->m_scrollView->setPagingEnabled(true);
     self->m_scrollView->setShowsHorizontalScrollIndicator(false);
     for (const auto& item : kPanelItems) {
@@ -370,7 +357,7 @@ static void Panel_build(MMChatAttachmentPanelView* self) {
     dots->setNumberOfPages(NSInteger((self->m_items.size() + kPanelItemsPerPage - 1) / kPanelItemsPerPage));
     dots->setPageIndicatorTintColor(HostColor("FG_2").get());
     dots->setCurrentPageIndicatorTintColor(HostColor("FG_1").get());
-    self->m_pageIndicator = add<UIView>(self, dots);
+    self->m_pageIndicator = addTo<UIView>(self, dots);
 }
 static void Panel_layout(MMChatAttachmentPanelView* self) {
     const CGFloat w = width(self), h = height(self);
@@ -478,11 +465,11 @@ OBJC_CLASS_IMPL(MMImageMessageContentView, MMMessageContentView) {
 }
 
 static void Cover_build(WCRedEnvelopesCoverView* self) {
-    self->m_cardView = add(self, host::imageView("defaultRedEnvelopeCover"));
+    self->m_cardView = addTo(self, host::imageView("defaultRedEnvelopeCover"));
     self->m_cardView->setUserInteractionEnabled(true);
-    self->m_coverImageView = add(self->m_cardView.get(), host::imageView("defaultRedEnvelopeCover"));
-    self->m_senderLabel = add(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text").get(), true));
-    self->m_greetingLabel = add(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text").get()));
+    self->m_coverImageView = addTo(self->m_cardView.get(), host::imageView("defaultRedEnvelopeCover"));
+    self->m_senderLabel = addTo(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text").get(), true));
+    self->m_greetingLabel = addTo(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text").get()));
     self->m_greetingLabel->setText("恭喜发财，大吉大利");
     self->m_senderLabel->setTextAlignment(NSTextAlignmentCenter);
     self->m_greetingLabel->setTextAlignment(NSTextAlignmentCenter);
@@ -508,13 +495,13 @@ bool isTransfer(const WCRedEnvelopesMessageView* self) {
 } // namespace
 
 static void HBMessage_build(WCRedEnvelopesMessageView* self) {
-    self->m_bubbleView = add(self, host::imageView("ChatRoom_Bubble_HB_Receiver"));
-    self->m_iconView = add(self, UIView::make<UIImageView>());
+    self->m_bubbleView = addTo(self, host::imageView("ChatRoom_Bubble_HB_Receiver"));
+    self->m_iconView = addTo(self, UIView::make<UIImageView>());
     self->m_iconView->setContentMode(UIViewContentModeScaleAspectFit);
-    self->m_titleLabel = add(self, host::label(16, HostColor("HongBao_Text").get()));
-    self->m_lineView = add(self, UIView::make());
+    self->m_titleLabel = addTo(self, host::label(16, HostColor("HongBao_Text").get()));
+    self->m_lineView = addTo(self, UIView::make());
     self->m_lineView->setBackgroundColor(UIColor::colorWithWhite(1, 0.35).get());
-    self->m_descLabel = add(self, host::label(11, HostColor("HongBao_Text").get()));
+    self->m_descLabel = addTo(self, host::label(11, HostColor("HongBao_Text").get()));
     self->m_descLabel->setAlpha(0.85);
 }
 static void HBMessage_updateTitle(WCRedEnvelopesMessageView* self, SEL) {
@@ -549,9 +536,9 @@ OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
 }
 
 static void HBLayout_build(WCRedEnvelopesLayoutView* self) {
-    self->m_topView = add(self, UIView::make());
-    self->m_titleLabel = add(self->m_topView.get(), host::label(17, HostColor("HongBao_Text").get(), true));
-    self->m_subtitleLabel = add(self->m_topView.get(), host::label(13, HostColor("HongBao_Text").get()));
+    self->m_topView = addTo(self, UIView::make());
+    self->m_titleLabel = addTo(self->m_topView.get(), host::label(17, HostColor("HongBao_Text").get(), true));
+    self->m_subtitleLabel = addTo(self->m_topView.get(), host::label(13, HostColor("HongBao_Text").get()));
     self->setBackgroundColor(HostColor("HongBao").get());
 }
 static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
@@ -567,8 +554,8 @@ OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
 // --- chat time line
 
 static void Time_build(ChatTimeCellView* self) {
-    self->m_backgroundImageView = add(self, host::imageView("MessageContent_TimeNodeBkg"));
-    self->m_timeLabel = add(self, host::label(12, HostColor("Chat_Time").get()));
+    self->m_backgroundImageView = addTo(self, host::imageView("MessageContent_TimeNodeBkg"));
+    self->m_timeLabel = addTo(self, host::label(12, HostColor("Chat_Time").get()));
     self->m_timeLabel->setTextAlignment(NSTextAlignmentCenter);
 }
 static void Time_layoutInternal(ChatTimeCellView* self, SEL) {

@@ -12,36 +12,14 @@
 #include <ctime>
 
 using host::afterSuper;
+using host::addTo;
+using host::height;
+using host::initWithStyle;
 using host::override_;
+using host::shortTime;
+using host::width;
 
 namespace {
-
-template <class C, void (*Build)(C*)>
-Strong<UITableViewCell> initWithStyle(C* self, SEL cmd, NSInteger style, NSString* reuseIdentifier) {
-    objc::sendSuper<Strong<UITableViewCell>>(self, C::class_(), cmd, style, reuseIdentifier);
-    Build(self);
-    return Strong<UITableViewCell>(self);
-}
-template <class T>
-Strong<T> addTo(UIView* parent, Strong<T> child) {
-    parent->addSubview(child.get());
-    return child;
-}
-CGFloat width(UIView* v) { return v->bounds().size.width; }
-CGFloat height(UIView* v) { return v->bounds().size.height; }
-
-/// "09:41", "昨天", "星期一" or "6月3日", as the session list shows times.
-std::string shortTime(double seconds) {
-    const double age = kHostDataNow - seconds;
-    std::time_t t = static_cast<std::time_t>(seconds) + 8 * 3600;   // the host shows China time
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    if (age < 9 * 3600) std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
-    else if (age < 33 * 3600) std::snprintf(buf, sizeof buf, "昨天");
-    else std::snprintf(buf, sizeof buf, "%d月%d日", tm.tm_mon + 1, tm.tm_mday);
-    return buf;
-}
 
 void tintForPage(UITableViewCell* cell) {
     if (!cell->backgroundColor()) cell->setBackgroundColor(HostColor("BG_2").get());

@@ -14,28 +14,11 @@ using host::afterSuper;
 using host::afterSuperFrame;
 using host::maxX;
 using host::maxY;
+using host::addTo;
+using host::height;
+using host::initWithFrame;
 using host::override_;
-
-namespace {
-
-/// The designated initialiser of a host view: the superclass's, then `Build`.
-template <class C, void (*Build)(C*)>
-Strong<UIView> initWithFrame(C* self, SEL cmd, CGRect frame) {
-    objc::sendSuper<Strong<UIView>>(self, C::class_(), cmd, frame);
-    Build(self);
-    return Strong<UIView>(self);
-}
-
-template <class T>
-Strong<T> add(UIView* parent, Strong<T> child) {
-    parent->addSubview(child.get());
-    return child;
-}
-
-CGFloat width(UIView* v) { return v->bounds().size.width; }
-CGFloat height(UIView* v) { return v->bounds().size.height; }
-
-} // namespace
+using host::width;
 
 OBJC_CLASS_IMPL(MMUIView, UIView) {}
 OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
@@ -43,14 +26,14 @@ OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
 // --- search bars
 
 static void Search_build(MMSearchBarView* self) {
-    self->m_searchBoxContainer = add(self, UIView::make());
+    self->m_searchBoxContainer = addTo(self, UIView::make());
     self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2").get());
     self->m_searchBoxContainer->layer()->setCornerRadius(6);
-    self->m_iconView = add(self->m_searchBoxContainer.get(), UIView::make<UIImageView>());
+    self->m_iconView = addTo(self->m_searchBoxContainer.get(), UIView::make<UIImageView>());
     self->m_iconView->setImage(WCSVGImage::imageNamed("icons_outlined_search", CGSizeMake(16, 16), HostColor("FG_1").get()).get());
-    self->m_placeholderLabel = add(self->m_searchBoxContainer.get(), host::label(15, HostColor("FG_1").get()));
+    self->m_placeholderLabel = addTo(self->m_searchBoxContainer.get(), host::label(15, HostColor("FG_1").get()));
     self->m_placeholderLabel->setText("搜索");
-    self->m_bottomLineView = add(self, UIView::make());
+    self->m_bottomLineView = addTo(self, UIView::make());
     self->m_bottomLineView->setBackgroundColor(HostColor("Separator_0").get());
     self->setBackgroundColor(HostColor("BG_0").get());
 }
@@ -97,9 +80,9 @@ OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
 // --- bars, cards, wallet
 
 static void Backdrop_build(MMNavBarBackdropView* self) {
-    self->m_blurView = add(self, UIView::make());
+    self->m_blurView = addTo(self, UIView::make());
     self->m_blurView->setBackgroundColor(HostColor("Nav_BG").get());
-    self->m_lineView = add(self, UIView::make());
+    self->m_lineView = addTo(self, UIView::make());
     self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
     self->setTag(100885);
 }
@@ -132,14 +115,14 @@ OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
 
 static void WalletEntry_build(WCPayWalletEntryView* self) {
     self->setBackgroundColor(HostColor("Brand").get());
-    self->m_container = add(self, UIView::make());
+    self->m_container = addTo(self, UIView::make());
     const char* titles[][2] = {{"收付款", "wcpay_records"}, {"钱包", "wallet_lct"}};
     for (const auto& t : titles) {
-        Strong<UIView> entry = add(self->m_container.get(), UIView::make());
-        Strong<UIView> stack = add(entry.get(), UIView::make());
-        Strong<UILabel> label = add(stack.get(), host::label(15, UIColor::whiteColor()));
+        Strong<UIView> entry = addTo(self->m_container.get(), UIView::make());
+        Strong<UIView> stack = addTo(entry.get(), UIView::make());
+        Strong<UILabel> label = addTo(stack.get(), host::label(15, UIColor::whiteColor()));
         label->setText(t[0]);
-        add(stack.get(), host::imageView(t[1]));
+        addTo(stack.get(), host::imageView(t[1]));
         self->m_entries.push_back(entry);
     }
 }
@@ -162,7 +145,7 @@ OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
 }
 
 static void BusinessHeader_build(WCPayWalletBusinessSectionHeader* self) {
-    self->m_titleLabel = add(self, host::label(14, HostColor("FG_1").get()));
+    self->m_titleLabel = addTo(self, host::label(14, HostColor("FG_1").get()));
     self->setBackgroundColor(HostColor("BG_0").get());
 }
 static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
@@ -177,14 +160,14 @@ OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
 // --- Moments pieces
 
 static void TLHeader_build(WCTimeLineHeaderView* self) {
-    self->m_colorBar = add(self, UIView::make<WCTimeLineColorBarView>());
+    self->m_colorBar = addTo(self, UIView::make<WCTimeLineColorBarView>());
     self->m_colorBar->setBackgroundColor(HostColor("BG_2").get());
-    self->m_coverImageView = add(self, host::imageView("AlbumListViewBkg320x320"));
+    self->m_coverImageView = addTo(self, host::imageView("AlbumListViewBkg320x320"));
     self->m_coverImageView->setContentMode(UIViewContentModeScaleAspectFill);
     self->m_coverImageView->setClipsToBounds(true);
-    self->m_nameLabel = add(self, host::label(18, UIColor::whiteColor(), true));
+    self->m_nameLabel = addTo(self, host::label(18, UIColor::whiteColor(), true));
     self->m_nameLabel->setTextAlignment(NSTextAlignmentRight);
-    self->m_avatarView = add(self, UIView::make<UIImageView>());
+    self->m_avatarView = addTo(self, UIView::make<UIImageView>());
     self->m_avatarView->layer()->setCornerRadius(8);
     self->m_avatarView->setClipsToBounds(true);
     MMContactMgr* contacts = HostContactMgr();
@@ -214,7 +197,7 @@ OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
 }
 
 static void TLContent_build(WCTimeLineContentView* self) {
-    self->m_textLabel = add(self, host::label(15, HostColor("FG_0").get()));
+    self->m_textLabel = addTo(self, host::label(15, HostColor("FG_0").get()));
     self->m_textLabel->setNumberOfLines(0);
 }
 static void TLContent_layout(WCTimeLineContentView* self) {
@@ -233,7 +216,7 @@ OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
 
 // A blur that the timeline fades in as its cover scrolls away; clear at rest.
 static void TLEffect_build(WCTimeLineEffectContainerView* self) {
-    self->m_effectView = add(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
+    self->m_effectView = addTo(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
                                          UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial).get())));
     self->m_effectView->setAlpha(0);
     self->setUserInteractionEnabled(false);
@@ -253,9 +236,9 @@ OBJC_CLASS_IMPL(WCTimeLineColorBarView, UIView) {
 OBJC_CLASS_IMPL(MMEnterpriseItemIconView, UIImageView) {}
 
 static void Enterprise_build(WCEnterpriseItemView* self) {
-    self->m_iconView = add(self, UIView::make<MMEnterpriseItemIconView>());
+    self->m_iconView = addTo(self, UIView::make<MMEnterpriseItemIconView>());
     self->m_iconView->setImage(UIImage::imageNamed("EnterpriseChatBrandHead").get());
-    self->m_titleLabel = add(self, host::label(17, HostColor("FG_0").get()));
+    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0").get()));
     self->m_titleLabel->setText("企业微信联系人");
 }
 static void Enterprise_layout(WCEnterpriseItemView* self) {
@@ -268,8 +251,8 @@ OBJC_CLASS_IMPL(WCEnterpriseItemView, UIView) {
 }
 
 static void Head_build(MMSessionHeadView* self) {
-    self->m_headContainer = add(self, UIView::make());
-    self->m_headImageView = add(self->m_headContainer.get(), UIView::make<UIImageView>());
+    self->m_headContainer = addTo(self, UIView::make());
+    self->m_headImageView = addTo(self->m_headContainer.get(), UIView::make<UIImageView>());
     self->m_headImageView->setClipsToBounds(true);
     self->m_headImageView->layer()->setCornerRadius(4);
 }
@@ -344,7 +327,7 @@ static Strong<UIView> HeadImage_initWithUser(MMHeadImageView* self, SEL, NSStrin
     self->m_nsHeadImgUrl = url ? HostStr(url->view()) : HostStr("");
     self->m_bAutoUpdate = autoUpdate;
     self->m_bRoundCorner = roundCorner;
-    self->m_headImageView = add(self, UIView::make<UIImageView>());
+    self->m_headImageView = addTo(self, UIView::make<UIImageView>());
     self->m_headImageView->setClipsToBounds(true);
     self->m_headImageView->setImage(HostIsEmpty(userName) ? UIImage::imageNamed("DefaultProfileHead_phone").get()
                                                           : HostAvatarImage(userName->view(), 40).get());
@@ -383,9 +366,9 @@ Strong<MMHeadImageView> MMHeadImageView::makeForUser(NSStringArg userName, bool 
 static Strong<UIView> RoundAvatar_initWithRoundCorner(MMRoundAvatarView* self, SEL, bool round) {
     objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
     self->m_bRoundCorner = round;
-    self->m_imageView = add(self, host::imageView("DefaultProfileHead_phone"));
+    self->m_imageView = addTo(self, host::imageView("DefaultProfileHead_phone"));
     self->m_imageView->setClipsToBounds(true);
-    self->m_borderView = add(self, UIView::make());
+    self->m_borderView = addTo(self, UIView::make());
     self->m_borderView->layer()->setBorderWidth(0.5);
     return Strong<UIView>(self);
 }
@@ -439,7 +422,7 @@ OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
 }
 
-static void RowLabel_build(MMRowLabelView* self) { self->m_label = add(self, host::label(16, HostColor("FG_0").get())); }
+static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0").get())); }
 static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
 OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMRowLabelView, &RowLabel_build>);
@@ -447,8 +430,8 @@ OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
 }
 
 static void MenuItem_build(MMMenuItemView* self) {
-    self->m_iconView = add(self, UIView::make<UIImageView>());
-    self->m_textLabel = add(self, host::label(12, UIColor::whiteColor()));
+    self->m_iconView = addTo(self, UIView::make<UIImageView>());
+    self->m_textLabel = addTo(self, host::label(12, UIColor::whiteColor()));
     self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
 }
 static void MenuItem_updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
@@ -470,8 +453,8 @@ OBJC_CLASS_IMPL(MMMenuItemView, UIView) {
 // --- badge
 
 static void Badge_build(MMBadgeView* self) {
-    self->m_imageView = add(self, UIView::make<UIImageView>());
-    self->m_badgeLabel = add(self, host::label(12, UIColor::whiteColor()));
+    self->m_imageView = addTo(self, UIView::make<UIImageView>());
+    self->m_badgeLabel = addTo(self, host::label(12, UIColor::whiteColor()));
     self->m_badgeLabel->setTextAlignment(NSTextAlignmentCenter);
     self->m_bgColor = HostColor("Badge");
     self->setUserInteractionEnabled(false);
@@ -538,12 +521,12 @@ void MMBadgeView::setBadgeValue(NSStringArg value) {
 // --- tab bar items
 
 static void TabItem_build(MMTabBarItemView* self) {
-    self->m_imageView = add(self, UIView::make<UIImageView>());
-    self->m_customIconView = add(self, UIView::make());
+    self->m_imageView = addTo(self, UIView::make<UIImageView>());
+    self->m_customIconView = addTo(self, UIView::make());
     self->m_customIconView->setHidden(true);
-    self->m_textLabel = add(self, host::label(10, HostColor("FG_0").get()));
+    self->m_textLabel = addTo(self, host::label(10, HostColor("FG_0").get()));
     self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
-    self->m_badgeView = add(self, UIView::make<MMBadgeView>(CGRectMake(0, 0, 18, 18)));
+    self->m_badgeView = addTo(self, UIView::make<MMBadgeView>(CGRectMake(0, 0, 18, 18)));
     self->m_badgeView->setHidden(true);
 }
 static void TabItem_apply(MMTabBarItemView* self) {
@@ -594,15 +577,15 @@ OBJC_CLASS_IMPL(MMInAppNotifyItem, NSObject) {
 }
 
 static void Banner_build(MMInAppNotifyBannerView* self) {
-    self->m_maskContainerView = add(self, UIView::make());
+    self->m_maskContainerView = addTo(self, UIView::make());
     self->m_maskContainerView->setBackgroundColor(HostColor("BG_2").get());
     self->m_maskContainerView->layer()->setCornerRadius(12);
-    self->m_contentView = add(self, UIView::make());
-    self->m_headImageView = add(self->m_contentView.get(), host::imageView("DefaultProfileHead_phone"));
+    self->m_contentView = addTo(self, UIView::make());
+    self->m_headImageView = addTo(self->m_contentView.get(), host::imageView("DefaultProfileHead_phone"));
     self->m_headImageView->setClipsToBounds(true);
     self->m_headImageView->layer()->setCornerRadius(6);
-    self->m_titleLabel = add(self->m_contentView.get(), host::label(15, HostColor("FG_0").get(), true));
-    self->m_messageLabel = add(self->m_contentView.get(), host::label(14, HostColor("FG_1").get()));
+    self->m_titleLabel = addTo(self->m_contentView.get(), host::label(15, HostColor("FG_0").get(), true));
+    self->m_messageLabel = addTo(self->m_contentView.get(), host::label(14, HostColor("FG_1").get()));
 }
 static void Banner_layout(MMInAppNotifyBannerView* self) {
     const CGFloat w = width(self), h = height(self);

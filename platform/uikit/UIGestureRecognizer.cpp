@@ -81,17 +81,20 @@ bool UIGestureRecognizer::mayBegin() {
     return true;
 }
 
-bool UIGestureRecognizer::simulateBegin(CGPoint location) {
-    Strong<UIGestureRecognizer> keep(this);
+bool UIGestureRecognizer::startFiring(CGPoint location) {
     m_state = UIGestureRecognizerStatePossible;
     m_location = location;
     resetForFiring();
     m_touches = 1;
-    if (!mayBegin()) {
-        if (view()) setState(UIGestureRecognizerStateFailed);
-        m_touches = 0;
-        return false;
-    }
+    if (mayBegin()) return true;
+    if (view()) setState(UIGestureRecognizerStateFailed);
+    m_touches = 0;
+    return false;
+}
+
+bool UIGestureRecognizer::simulateBegin(CGPoint location) {
+    Strong<UIGestureRecognizer> keep(this);
+    if (!startFiring(location)) return false;
     didMoveTo(location);
     transition(UIGestureRecognizerStateBegan);
     return true;
@@ -142,15 +145,7 @@ bool UIGestureRecognizer::simulate(std::initializer_list<UIGestureRecognizerStat
 
 bool UIGestureRecognizer::simulateRecognized(CGPoint location) {
     Strong<UIGestureRecognizer> keep(this);
-    m_state = UIGestureRecognizerStatePossible;
-    m_location = location;
-    resetForFiring();
-    m_touches = 1;
-    if (!mayBegin()) {
-        if (view()) setState(UIGestureRecognizerStateFailed);
-        m_touches = 0;
-        return false;
-    }
+    if (!startFiring(location)) return false;
     transition(UIGestureRecognizerStateRecognized);
     m_touches = 0;
     return true;

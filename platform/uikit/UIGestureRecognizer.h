@@ -129,6 +129,9 @@ protected:
     void transition(UIGestureRecognizerState state);
     /// The delegate and conflict checks before beginning.
     bool mayBegin();
+    /// Resets for a new simulated touch and asks whether it may begin; on a
+    /// refusal the recognizer fails.
+    bool startFiring(CGPoint location);
     /// Subclass hook: the location moved (for pan translation and velocity).
     virtual void didMoveTo(CGPoint) {}
     /// Subclass hook: a new firing starts.

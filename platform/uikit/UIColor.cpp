@@ -203,6 +203,13 @@ Strong<UIColor> UIColor::colorWithCGColor(const CGColorRef& color) {
 
 Strong<UIColor> UIColor::colorWithPatternImage(UIImage* image) { return UIColorFactory::pattern(image, 1); }
 
+Strong<UIColor> UIColor::extendedRangeColorForTesting(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+    auto c = objc::make<UIColor>();
+    c->m_kind = Kind::Fixed;
+    c->m_rgba = {red, green, blue, alpha, false};
+    return c;
+}
+
 Strong<UIColor> UIColor::colorWithDynamicProvider(Provider provider) {
     return UIColorFactory::dynamic(std::move(provider));
 }

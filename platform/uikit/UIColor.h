@@ -47,6 +47,10 @@ public:
     /// A dynamic colour choosing `light` or `dark` by the user interface style
     /// (unspecified counts as light).
     static Strong<UIColor> colorWithLightDark(UIColor* light, UIColor* dark);
+    /// A fixed colour that keeps its components as given, also outside 0…1,
+    /// as the device's extended-range colours report them; every other maker
+    /// here clamps. For tests of code that reads components.
+    static Strong<UIColor> extendedRangeColorForTesting(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
 
     // --- deriving
     /// The same colour with another alpha; a dynamic colour stays dynamic.

@@ -1,0 +1,63 @@
+#pragma once
+// The pictures of the sample theme, drawn with CoreGraphics: page
+// backgrounds, bars, chat bubbles, icons and the nameplate accessory. Every
+// picture is a pure function of its arguments, so that generating the theme
+// twice gives the same pixels.
+
+#include "apps/make-sample-theme/AuroraPalette.h"
+
+#include "platform/coregraphics/CoreGraphics.h"
+#include "platform/uikit/UIGeometry.h"
+
+/// The screen the backgrounds are drawn for, in points.
+inline constexpr CGSize kAuroraScreen{393, 852};
+/// Bars, in points: the navigation bar with the status bar above it, the tab
+/// bar with the home indicator area, and a strip for the chat input bar
+/// (stretched across the bar's width).
+inline constexpr CGSize kAuroraNavBar{393, 91};
+inline constexpr CGSize kAuroraTabBar{393, 83};
+inline constexpr CGSize kAuroraInputBar{30, 60};
+/// The bubble images, in points; the tail of a sent bubble is on the right,
+/// 17 points from the top.
+inline constexpr CGSize kAuroraBubble{57, 40};
+/// Cap insets of the sent bubble (top, left, bottom, right). The received
+/// bubble is its mirror image, so its insets swap left and right.
+inline constexpr UIEdgeInsets kAuroraBubbleInsets{24, 14, 12, 20};
+inline constexpr CGFloat kAuroraBubbleCornerRadius = 10;
+/// Tab bar icons and tool-bar icons, and the smaller icons.
+inline constexpr CGSize kAuroraTabIcon{28, 28};
+inline constexpr CGSize kAuroraSmallIcon{24, 24};
+inline constexpr CGSize kAuroraArrow{16, 16};
+inline constexpr CGSize kAuroraNameplate{32, 32};
+
+/// The page a background belongs to; each has its own arrangement of
+/// ribbons, moon, stars and mountains.
+enum class AuroraScene { Global, Home, Chat, Contacts, Discover, Me, Moments, Launch };
+
+/// A page background of kAuroraScreen points at `scale`, opaque. `phase`
+/// (0 to 1) sways the ribbons and twinkles the stars for the animated
+/// background; phase 1 draws the same picture as phase 0, so frames taken
+/// at i / n loop without a jump.
+CGImageRef AuroraDrawBackground(AuroraScene scene, const AuroraPalette& palette, CGFloat scale, double phase = 0);
+
+CGImageRef AuroraDrawNavBar(const AuroraPalette& palette, CGFloat scale);
+CGImageRef AuroraDrawTabBar(const AuroraPalette& palette, CGFloat scale);
+CGImageRef AuroraDrawInputBar(const AuroraPalette& palette, CGFloat scale);
+
+/// A chat bubble of kAuroraBubble points. `alternate` draws the second
+/// style that bubble rotation takes turns with.
+CGImageRef AuroraDrawBubble(const AuroraPalette& palette, bool sent, bool alternate, CGFloat scale);
+
+enum class AuroraGlyph { Chats, Contacts, Discover, Me, Voice, Smile, Plus, Search, More, ChevronRight };
+
+/// An icon drawn on a 24-unit grid scaled to `size` points. Selected tab
+/// icons are filled with the accent gradient; every other icon is a line
+/// drawing in `color`.
+CGImageRef AuroraDrawGlyph(AuroraGlyph glyph, bool selected, uint32_t color, const AuroraPalette& palette,
+                           CGSize size, CGFloat scale);
+
+/// The nameplate accessory: a crescent moon and a star on a round badge.
+CGImageRef AuroraDrawNameplate(CGFloat scale);
+
+/// The colour of a 0xRRGGBB value with an alpha.
+CGColorRef AuroraColor(uint32_t rgb, CGFloat alpha = 1);

@@ -1,0 +1,398 @@
+#include "lustrine/core/LSZipEntries.h"
+
+#include "platform/coregraphics/ImageIO.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr size_t kChunkBytes = 32 * 1024;
+/// The DOS attribute bit that marks a directory; archivers of every system
+/// set it in the low byte of the external attributes.
+constexpr zip_uint32_t kDosDirectoryAttribute = 0x10;
+
+bool usableName(std::string_view name) {
+    return !name.empty() && name.size() <= kLSZipMaxNameBytes && name.find('\0') == std::string_view::npos;
+}
+
+bool isPictureBytes(const NSData* data) {
+    if (!data || data->length() == 0) return false;
+    CGImageSourceRef source = CGImageSourceCreateWithData(std::span<const uint8_t>(data->bytes(), data->length()));
+    return !CGImageSourceGetType(source).empty() && CGImageSourceGetCount(source) > 0;
+}
+
+enum class FileRead { Ok, Unreadable, TooLarge };
+
+/// Reads a whole file of at most `cap` bytes. The cap is enforced while
+/// reading, so a file that grows after it was measured is still refused.
+Strong<NSData> readFileCapped(const std::string& path, uint64_t cap, FileRead* result) {
+    *result = FileRead::Unreadable;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (static_cast<uint64_t>(st.st_size) > cap) {
+        ::close(fd);
+        *result = FileRead::TooLarge;
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[kChunkBytes];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > cap) {
+            ::close(fd);
+            *result = FileRead::TooLarge;
+            return nullptr;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    *result = FileRead::Ok;
+    return NSData::dataWithVector(std::move(bytes));
+}
+
+/// The entry extractFromZipData answers for `fileName`: the whole-name
+/// lookup first, then the first entry that ends with the name at a path
+/// boundary.
+std::optional<uint64_t> findEntry(const LSZipArchive& archive, std::string_view fileName) {
+    if (auto index = archive.locate(fileName)) return index;
+    const uint64_t count = archive.entryCount();
+    for (uint64_t i = 0; i < count; ++i) {
+        std::optional<LSZipEntryInfo> info = archive.entryAt(i);
+        if (!info || info->isDirectory || !usableName(info->name)) continue;
+        const std::string& name = info->name;
+        if (name == fileName) return i;
+        if (name.size() > fileName.size() && name.ends_with(fileName) && name[name.size() - fileName.size() - 1] == '/')
+            return i;
+    }
+    return std::nullopt;
+}
+
+/// Opens an archive under the entry-count cap.
+std::unique_ptr<LSZipArchive> withinLimits(std::unique_ptr<LSZipArchive> archive, const LSZipLimits& limits) {
+    if (archive && archive->entryCount() > limits.maxEntries) return nullptr;
+    return archive;
+}
+
+Strong<NSData> extractNamed(const LSZipArchive& archive, NSStringArg fileName, Strong<NSError>* error, const LSZipLimits& limits) {
+    std::optional<uint64_t> index = findEntry(archive, fileName.view());
+    if (!index) {
+        LSSetError(error, LSPackageError(kLSPackageErrorEntryNotFound, NSString::stringWithFormat("ZIP 中未找到: %@", NSStr(fileName.view()))));
+        return nullptr;
+    }
+    Strong<NSData> bytes = archive.extract(*index, limits.maxEntryBytes);
+    if (!bytes) {
+        LSSetError(error, LSPackageError(kLSPackageErrorExtractFailed, NSString::stringWithFormat("解压失败: %@", NSStr(fileName.view()))));
+        return nullptr;
+    }
+    return bytes;
+}
+
+std::string lowercased(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// LSZipArchive
+
+std::unique_ptr<LSZipArchive> LSZipArchive::openData(const NSData* data) {
+    if (!data || data->length() == 0) return nullptr;
+    Strong<NSData> keep(const_cast<NSData*>(data));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(keep->bytes(), keep->length(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        return nullptr;
+    }
+    return std::unique_ptr<LSZipArchive>(new LSZipArchive(archive, std::move(keep)));
+}
+
+std::unique_ptr<LSZipArchive> LSZipArchive::openFile(NSStringArg path) {
+    if (path.view().empty()) return nullptr;
+    int errorCode = 0;
+    zip_t* archive = zip_open(path.str().c_str(), ZIP_RDONLY, &errorCode);
+    if (!archive) return nullptr;
+    return std::unique_ptr<LSZipArchive>(new LSZipArchive(archive, nullptr));
+}
+
+LSZipArchive::~LSZipArchive() {
+    if (m_zip) zip_discard(m_zip);
+}
+
+uint64_t LSZipArchive::entryCount() const {
+    zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    return count > 0 ? static_cast<uint64_t>(count) : 0;
+}
+
+std::optional<LSZipEntryInfo> LSZipArchive::entryAt(uint64_t index) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, index, 0, &st) != 0) return std::nullopt;
+    if (!(st.valid & ZIP_STAT_NAME) || !st.name || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    LSZipEntryInfo info;
+    info.name = st.name;
+    info.size = st.size;
+    info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    bool dosDirectory = zip_file_get_external_attributes(m_zip, index, 0, &opsys, &attributes) == 0 &&
+                        (attributes & kDosDirectoryAttribute);
+    info.isDirectory = info.name.ends_with('/') || dosDirectory;
+    return info;
+}
+
+std::optional<uint64_t> LSZipArchive::locate(std::string_view name) const {
+    if (!usableName(name)) return std::nullopt;
+    zip_int64_t index = zip_name_locate(m_zip, std::string(name).c_str(), ZIP_FL_NOCASE);
+    if (index < 0) return std::nullopt;
+    std::optional<LSZipEntryInfo> info = entryAt(static_cast<uint64_t>(index));
+    if (!info || info->isDirectory || !usableName(info->name)) return std::nullopt;
+    return static_cast<uint64_t>(index);
+}
+
+LSZipStatus LSZipArchive::stream(zip* archive, uint64_t index, uint64_t maxBytes,
+                                 const std::function<bool(const void*, size_t)>& sink) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0) return LSZipStatus::NotFound;
+    // The declared size decides before a single byte is inflated, so that a
+    // small archive that claims (or holds) gigabytes costs nothing.
+    if (!(st.valid & ZIP_STAT_SIZE)) return LSZipStatus::Corrupt;
+    if (st.size > maxBytes) return LSZipStatus::TooLarge;
+
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (!file) return LSZipStatus::Corrupt;
+    LSZipStatus status = LSZipStatus::Ok;
+    uint8_t chunk[kChunkBytes];
+    uint64_t remaining = st.size;
+    while (remaining > 0) {
+        zip_int64_t n = zip_fread(file, chunk, std::min<uint64_t>(remaining, sizeof chunk));
+        if (n < 0) { status = LSZipStatus::Corrupt; break; }
+        if (n == 0) { status = LSZipStatus::SizeMismatch; break; }
+        if (!sink(chunk, static_cast<size_t>(n))) { status = LSZipStatus::WriteFailed; break; }
+        remaining -= static_cast<uint64_t>(n);
+    }
+    if (status == LSZipStatus::Ok) {
+        // Data beyond the declared size means the record lies; reading up
+        // to the end also runs the checksum test.
+        uint8_t extra = 0;
+        zip_int64_t n = zip_fread(file, &extra, 1);
+        if (n > 0) status = LSZipStatus::SizeMismatch;
+        else if (n < 0) status = LSZipStatus::Corrupt;
+    }
+    if (zip_fclose(file) != 0 && status == LSZipStatus::Ok) status = LSZipStatus::Corrupt;
+    return status;
+}
+
+Strong<NSData> LSZipArchive::extract(uint64_t index, uint64_t maxBytes, LSZipStatus* status) const {
+    LSZipStatus result = LSZipStatus::NotFound;
+    std::optional<LSZipEntryInfo> info = entryAt(index);
+    std::vector<uint8_t> bytes;
+    if (info && !info->isDirectory) {
+        // The declared size is a hint until the data bears it out; even a
+        // caller's generous cap does not make it an allocation.
+        if (info->size <= maxBytes) bytes.reserve(static_cast<size_t>(std::min(info->size, kLSZipMaxEntryBytes)));
+        result = stream(m_zip, index, maxBytes, [&bytes](const void* p, size_t n) {
+            const auto* b = static_cast<const uint8_t*>(p);
+            bytes.insert(bytes.end(), b, b + n);
+            return true;
+        });
+    }
+    if (status) *status = result;
+    if (result != LSZipStatus::Ok) return nullptr;
+    return NSData::dataWithVector(std::move(bytes));
+}
+
+LSZipStatus LSZipArchive::extractToFile(uint64_t index, NSStringArg path, uint64_t maxBytes) const {
+    std::optional<LSZipEntryInfo> info = entryAt(index);
+    if (!info || info->isDirectory) return LSZipStatus::NotFound;
+    if (info->size > maxBytes) return LSZipStatus::TooLarge;
+    const std::string target = path.str();
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) return LSZipStatus::WriteFailed;
+    LSZipStatus status = stream(m_zip, index, maxBytes, [out](const void* p, size_t n) {
+        return std::fwrite(p, 1, n, out) == n;
+    });
+    if (std::fclose(out) != 0 && status == LSZipStatus::Ok) status = LSZipStatus::WriteFailed;
+    if (status != LSZipStatus::Ok) std::remove(target.c_str());
+    return status;
+}
+
+// ---------------------------------------------------------------------------
+// LSPackageReader
+
+Strong<NSError> LSPackageError(NSInteger code, NSStringArg message) {
+    std::string_view text = message.view().empty() ? std::string_view("解密失败") : message.view();
+    return NSError::make(kLSPackageErrorDomain, code, text);
+}
+
+OBJC_CLASS_IMPL(LSPackageReader, NSObject) {}
+
+Strong<NSArray> LSPackageReader::entryNamesInZipData(const NSData* zipData, const LSZipLimits& limits) {
+    auto names = NSMutableArray::array();
+    std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openData(zipData), limits);
+    if (!archive) return NSArray::arrayWithArray(names);
+    const uint64_t count = archive->entryCount();
+    for (uint64_t i = 0; i < count; ++i) {
+        std::optional<LSZipEntryInfo> info = archive->entryAt(i);
+        if (!info || info->isDirectory || !usableName(info->name)) continue;
+        names->addObject(NSStr(info->name));
+    }
+    return NSArray::arrayWithArray(names);
+}
+
+Strong<NSData> LSPackageReader::extractFromZipData(const NSData* zipData, NSStringArg fileName, Strong<NSError>* error,
+                                                   const LSZipLimits& limits) {
+    if (!zipData || zipData->length() == 0 || fileName.view().empty()) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
+        return nullptr;
+    }
+    std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openData(zipData), limits);
+    if (!archive) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidZip, "ZIP 数据无效"));
+        return nullptr;
+    }
+    return extractNamed(*archive, fileName, error, limits);
+}
+
+Strong<NSData> LSPackageReader::resourceFromPackage(NSStringArg packagePath, NSStringArg themeId, NSStringArg resourcePath,
+                                                    Strong<NSError>* error, const LSZipLimits& limits) {
+    // Stored packages are plain archives (see zipDataForPackage), so the
+    // entry is read from the file without loading the package into memory.
+    (void)themeId;
+    if (packagePath.view().empty() || resourcePath.view().empty()) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::stat(packagePath.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        LSSetError(error, LSPackageError(kLSPackageErrorUnreadable, "无法读取文件"));
+        return nullptr;
+    }
+    std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openFile(packagePath), limits);
+    if (!archive) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidZip, "ZIP 数据无效"));
+        return nullptr;
+    }
+    return extractNamed(*archive, resourcePath, error, limits);
+}
+
+Strong<NSData> LSPackageReader::zipDataForPackage(NSStringArg packagePath, NSStringArg themeId, Strong<NSError>* error) {
+    (void)themeId;
+    if (packagePath.view().empty()) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
+        return nullptr;
+    }
+    FileRead read = FileRead::Unreadable;
+    Strong<NSData> bytes = readFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
+    if (read == FileRead::TooLarge) {
+        LSSetError(error, LSPackageError(kLSPackageErrorFileTooLarge, "文件过大"));
+        return nullptr;
+    }
+    if (!bytes) {
+        LSSetError(error, LSPackageError(kLSPackageErrorUnreadable, "无法读取文件"));
+        return nullptr;
+    }
+    if (!LSZipArchive::openData(bytes)) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidZip, "ZIP 数据无效"));
+        return nullptr;
+    }
+    return bytes;
+}
+
+Strong<NSData> LSPackageReader::contentsOfAccessoryPackage(NSStringArg path, NSStringArg accessoryId, Strong<NSError>* error,
+                                                           const LSZipLimits& limits) {
+    if (path.view().empty()) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
+        return nullptr;
+    }
+    FileRead read = FileRead::Unreadable;
+    Strong<NSData> bytes = readFileCapped(path.str(), kLSPackageMaxFileBytes, &read);
+    if (read == FileRead::TooLarge) {
+        LSSetError(error, LSPackageError(kLSPackageErrorFileTooLarge, "文件过大"));
+        return nullptr;
+    }
+    if (!bytes) {
+        LSSetError(error, LSPackageError(kLSPackageErrorUnreadable, "无法读取文件"));
+        return nullptr;
+    }
+    if (isPictureBytes(bytes)) return bytes;
+
+    std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openData(bytes), limits);
+    if (archive) {
+        // The picture named after the accessory wins; any other picture in
+        // the archive is the fallback.
+        const std::string id = lowercased(accessoryId.str());
+        std::optional<uint64_t> named, first;
+        const uint64_t count = archive->entryCount();
+        for (uint64_t i = 0; i < count && !named; ++i) {
+            std::optional<LSZipEntryInfo> info = archive->entryAt(i);
+            if (!info || info->isDirectory || !usableName(info->name)) continue;
+            Strong<NSString> file = NSStr(info->name)->lastPathComponent();
+            if (file->hasPrefix(".")) continue;
+            const std::string ext = lowercased(file->pathExtension()->str());
+            if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "gif" && ext != "webp") continue;
+            if (!id.empty() && lowercased(file->stringByDeletingPathExtension()->str()) == id) named = i;
+            else if (!first) first = i;
+        }
+        for (std::optional<uint64_t> candidate : {named, first}) {
+            if (!candidate) continue;
+            Strong<NSData> picture = archive->extract(*candidate, limits.maxEntryBytes);
+            if (isPictureBytes(picture)) return picture;
+        }
+    }
+    LSSetError(error, LSPackageError(kLSPackageErrorNotAnImage, "配饰不是图片"));
+    return nullptr;
+}
+
+NSUInteger LSPackageReader::enumerateFileEntriesInZipData(const NSData* zipData,
+                                                          const std::function<bool(NSString*, NSData*)>& body,
+                                                          const LSZipLimits& limits) {
+    std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openData(zipData), limits);
+    if (!archive || !body) return 0;
+    NSUInteger handed = 0;
+    uint64_t total = 0;
+    const uint64_t count = archive->entryCount();
+    for (uint64_t i = 0; i < count; ++i) {
+        std::optional<LSZipEntryInfo> info = archive->entryAt(i);
+        if (!info || info->isDirectory || !usableName(info->name)) continue;
+        if (info->size > limits.maxEntryBytes) continue;
+        if (info->size > limits.maxTotalBytes - std::min(total, limits.maxTotalBytes)) break;
+        Strong<NSData> bytes = archive->extract(i, limits.maxEntryBytes);
+        if (!bytes) continue;
+        total += bytes->length();
+        ++handed;
+        if (!body(NSStr(info->name), bytes)) break;
+    }
+    return handed;
+}

@@ -1,0 +1,5 @@
+#include "lustrine/hooks/loader/LSIconCache.h"
+
+#include "lustrine/hooks/loader/LSStartupTesting.h"
+
+void LSClearIconCaches() { LSCountStartupJob(LSStartupJob::IconCachesCleared); }

@@ -192,6 +192,10 @@ TEST_F(LauncherTest, LaunchOpensTheExtensionLibraryBesideBin) {
     EXPECT_NE(loaded, nullptr);
     if (loaded) dlclose(loaded);
     EXPECT_TRUE(host.window->isKeyWindow());
+    // The library's constructor ran its start-up: the methods it adds to the
+    // host's classes are there, the settings entry's and the chat page's.
+    EXPECT_TRUE(objc::class_respondsToSelector(objc::objc_getClass("WCSettingViewController"), SEL_("lsOpenSettings")));
+    EXPECT_TRUE(objc::class_respondsToSelector(objc::objc_getClass("WCChatContentViewController"), SEL_("lsApplyChatBackground")));
 }
 
 TEST(ExitSeamTest, WithoutAHandlerTheProcessEnds) {

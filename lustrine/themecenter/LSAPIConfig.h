@@ -1,0 +1,86 @@
+#pragma once
+// Where the theme server is and how the client reaches it: the base URL, the
+// API secret sent in request bodies, the endpoint paths and the time-outs.
+//
+// The values come from the extension's own configuration file,
+// Documents/Lustrine/api.json, read once on first use and kept for the life
+// of the process. Every key is optional; a value that is missing, of the
+// wrong type or unusable falls back to its default, so a damaged file can
+// only bring back the defaults, never an unusable client:
+//
+//   {
+//     "base_url":   "https://themes.example.invalid",
+//     "api_secret": "…",
+//     "paths": {
+//       "theme_list":         "/api/themes",
+//       "download_info":      "/api/themes/{id}/download",
+//       "config":             "/api/themes/{id}/config",
+//       "accessories":        "/api/themes/{id}/accessories",
+//       "accessory_download": "/api/accessories/{id}/file",
+//       "ban_query":          "/api/check-blacklist",
+//       "preview":            "/storage/themes/{id}/preview.png"
+//     },
+//     "timeouts": { "request": 30, "resource": 300, "lookup": 10 }
+//   }
+//
+// The base URL is scheme and host (and port) without a path. It must be
+// https; plain http is taken only for a loopback host (127.0.0.1, ::1,
+// localhost), so the secret never crosses a network in clear text. Paths
+// start with "/"; the patterns hold "{id}" exactly once, where the client
+// puts the percent-encoded theme or accessory id, and the fixed paths hold
+// none. Time-outs are positive seconds.
+//
+// The secret is never written anywhere but into request bodies: nothing here
+// logs, describes or shows it.
+
+#include "platform/foundation/Foundation.h"
+
+class LSAPIConfig {
+public:
+    LSAPIConfig() = delete;
+
+    /// Documents/Lustrine/api.json.
+    static Strong<NSString> configFilePath();
+
+    /// Scheme and host, no trailing slash.
+    static Strong<NSString> baseURL();
+    /// Sent as "api_secret" in the POST bodies.
+    static Strong<NSString> apiSecret();
+
+    static Strong<NSString> pathThemeList();
+    /// Patterns: one "{id}" each.
+    static Strong<NSString> pathDownloadInfo();
+    static Strong<NSString> pathConfig();
+    static Strong<NSString> pathAccessories();
+    static Strong<NSString> pathAccessoryDownload();
+    static Strong<NSString> pathBanQuery();
+    static Strong<NSString> pathPreview();
+
+    /// Longest wait for data on the client's own sessions (30 s).
+    static double requestTimeout();
+    /// Longest a whole transfer on the client's own sessions may take (300 s).
+    static double resourceTimeout();
+    /// Request time-out of the configuration and accessory list lookups (10 s).
+    static double lookupTimeout();
+
+    /// Reads the file again; tests that rewrite it call this.
+    static void reloadForTesting();
+
+    /// Where the id goes in a path pattern.
+    static constexpr const char* kIdPlaceholder = "{id}";
+};
+
+/// `id` percent-encoded as one path segment: everything but letters, digits
+/// and "-._~" is escaped, "/" included. Nil for nil, "", "." and "..", which
+/// would name no segment or another folder of the server.
+Strong<NSString> LSAPIPathSegment(NSStringArg id);
+
+/// The pattern with its "{id}" replaced by LSAPIPathSegment(id); nil when
+/// the id is refused.
+Strong<NSString> LSAPIPathWithId(NSStringArg pattern, NSStringArg id);
+
+/// baseURL followed by `path` as a URL; nil when that makes no valid URL.
+Strong<NSURL> LSAPIURLForPath(NSStringArg path);
+
+/// Whether a URL given by the server may be loaded: http or https with a host.
+bool LSAPIIsWebURL(const NSURL* url);

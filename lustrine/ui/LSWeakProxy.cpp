@@ -1,0 +1,42 @@
+#include "lustrine/ui/LSWeakProxy.h"
+
+#include "platform/foundation/NSString.h"
+
+namespace {
+
+Strong<LSWeakProxy> WeakProxy_proxyWithTarget(Class, SEL, NSObject* target) {
+    // Proxies have no initialiser: the object is ready as soon as it is made.
+    auto proxy = objc::make<LSWeakProxy>();
+    proxy->m_target = target;
+    return proxy;
+}
+
+// The fast path: while the target lives every message goes to it unchanged.
+Strong<NSObject> WeakProxy_forwardingTargetForSelector(LSWeakProxy* self, SEL, SEL) { return self->target(); }
+
+// Once the target is gone the runtime asks for a signature before it hands the
+// message to forwardInvocation:. Every selector gets the signature of
+// NSObject's init (an object result, no arguments), which any message can be
+// swallowed under.
+Strong<NSString> WeakProxy_methodSignatureForSelector(LSWeakProxy*, SEL, SEL) {
+    const char* types = objc::method_getTypeEncoding(NSObject::class_(), SEL_("init"));
+    return NSStr(types ? types : "@@:");
+}
+
+// Swallows the message. The runtime gives the sender a zero value (nil, 0, NO)
+// for a swallowed message, which is the nil return value the invocation gets.
+void WeakProxy_forwardInvocation(LSWeakProxy*, SEL, NSObject*) {}
+
+} // namespace
+
+OBJC_CLASS_IMPL(LSWeakProxy, NSProxy) {
+    objc::class_addMethod(objc::object_getClass(cls), SEL_("proxyWithTarget:"), &WeakProxy_proxyWithTarget);
+    objc::class_addMethod(cls, SEL_("forwardingTargetForSelector:"), &WeakProxy_forwardingTargetForSelector);
+    objc::class_addMethod(cls, SEL_("methodSignatureForSelector:"), &WeakProxy_methodSignatureForSelector);
+    objc::class_addMethod(cls, SEL_("forwardInvocation:"), &WeakProxy_forwardInvocation);
+    objc::class_addIvar(cls, "_target", &LSWeakProxy::m_target);
+}
+
+Strong<LSWeakProxy> LSWeakProxy::proxyWithTarget(NSObject* target) {
+    return objc::msg<Strong<LSWeakProxy>(NSObject*)>(class_(), SEL_("proxyWithTarget:"), target);
+}

@@ -1,0 +1,329 @@
+#include "support/ThemeServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lstest {
+
+namespace {
+
+constexpr size_t kPackageSize = 256 * 1024;
+constexpr size_t kChunk = 16 * 1024;
+
+struct Route {
+    Endpoint endpoint;
+    const char* method;
+    std::string pattern;  // "{id}" for one segment; a pattern ending in "/" takes any last segment
+};
+
+std::vector<Route> routes() {
+    const ThemeServerPaths& p = kThemeServerPaths;
+    return {
+        {Endpoint::ThemeList, "POST", p.themeList},
+        {Endpoint::DownloadInfo, "POST", p.downloadInfo},
+        {Endpoint::Config, "GET", p.config},
+        {Endpoint::Accessories, "GET", p.accessories},
+        {Endpoint::AccessoryFile, "GET", p.accessoryFile},
+        {Endpoint::BanQuery, "POST", p.banQuery},
+        {Endpoint::PreviewFallback, "GET", p.previewFallback},
+        {Endpoint::Package, "GET", "/files/{id}"},
+        {Endpoint::Preview, "GET", "/previews/{id}"},
+    };
+}
+
+/// Whether `target` fits `pattern`; the id segment goes to `id`.
+bool matches(const std::string& pattern, const std::string& target, std::string* id) {
+    size_t at = pattern.find("{id}");
+    if (at == std::string::npos) {
+        id->clear();
+        return pattern == target;
+    }
+    std::string prefix = pattern.substr(0, at), suffix = pattern.substr(at + 4);
+    if (target.size() < prefix.size() + suffix.size() + 1) return false;
+    if (target.compare(0, prefix.size(), prefix) != 0) return false;
+    if (target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    std::string middle = target.substr(prefix.size(), target.size() - prefix.size() - suffix.size());
+    if (middle.find('/') != std::string::npos) return false;
+    *id = middle;
+    return true;
+}
+
+std::string makePackage() {
+    std::string s(kPackageSize, '\0');
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>((i * 31 + 7) % 251);
+    return s;
+}
+
+const unsigned char kPNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x12, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x19, 0xa0, 0xf4, 0x7f, 0x00, 0x43, 0xce,
+    0x07, 0xf9, 0xfa, 0x81, 0x4a, 0xfd, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+};
+
+bool isFileEndpoint(Endpoint e) {
+    return e == Endpoint::Package || e == Endpoint::Preview || e == Endpoint::PreviewFallback ||
+           e == Endpoint::AccessoryFile;
+}
+
+} // namespace
+
+const char* endpointName(Endpoint endpoint) {
+    switch (endpoint) {
+    case Endpoint::ThemeList: return "theme list";
+    case Endpoint::DownloadInfo: return "download information";
+    case Endpoint::Config: return "configuration";
+    case Endpoint::Accessories: return "accessory list";
+    case Endpoint::AccessoryFile: return "accessory file";
+    case Endpoint::BanQuery: return "ban query";
+    case Endpoint::Package: return "package";
+    case Endpoint::Preview: return "preview";
+    case Endpoint::PreviewFallback: return "preview fallback";
+    case Endpoint::Unknown: break;
+    }
+    return "unknown";
+}
+
+std::string RecordedRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < key.size() && same; ++i) same = std::tolower(key[i]) == std::tolower(name[i]);
+        if (same) return value;
+    }
+    return "";
+}
+
+const std::string& ThemeServer::packageBytes() {
+    static const std::string s_bytes = makePackage();
+    return s_bytes;
+}
+
+const std::string& ThemeServer::accessoryBytes() {
+    static const std::string s_bytes = "LSA accessory payload: frame-1";
+    return s_bytes;
+}
+
+const std::string& ThemeServer::previewPNG() {
+    static const std::string s_bytes(reinterpret_cast<const char*>(kPNG), sizeof kPNG);
+    return s_bytes;
+}
+
+Reply ThemeServer::cannedReply(Endpoint endpoint, Outcome outcome) const {
+    switch (outcome) {
+    case Outcome::Success:
+        break;
+    case Outcome::RefusedWithMsg: return Reply::json(200, R"({"code":3,"msg":"服务器拒绝"})");
+    case Outcome::RefusedWithoutMsg: return Reply::json(200, R"({"code":3})");
+    case Outcome::NotFoundWithMsg: return Reply::json(404, R"({"msg":"x"})");
+    case Outcome::ServerErrorHTML:
+        return Reply::text(500, "<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html");
+    case Outcome::ArrayReply: return Reply::json(200, "[1,2,3]");
+    case Outcome::NotJSON: return Reply::text(200, "hello");
+    case Outcome::MissingFields: return Reply::json(200, R"({"code":0})");
+    case Outcome::CodeNotNumber: return Reply::json(200, R"({"code":"0","msg":"ok","data":[]})");
+    case Outcome::WrongTypes:
+        switch (endpoint) {
+        case Endpoint::ThemeList: return Reply::json(200, R"({"code":0,"msg":7,"data":{"theme_id":"x"}})");
+        case Endpoint::DownloadInfo:
+            return Reply::json(200, R"({"code":0,"data":{"download_url":42,"name":null,"config":"x","preview_url":[]}})");
+        case Endpoint::Config: return Reply::json(200, R"({"code":0,"data":[1],"weui_colors":"#fff"})");
+        case Endpoint::Accessories: return Reply::json(200, R"({"code":0,"data":{"accessory_id":"a"}})");
+        case Endpoint::BanQuery: return Reply::json(200, R"({"code":0,"blocked":"yes","reason":5})");
+        default: return Reply::json(200, R"({"code":0,"data":null})");
+        }
+    case Outcome::Stalled: {
+        Reply r = cannedReply(endpoint, Outcome::Success);
+        r.stalled = true;
+        return r;
+    }
+    case Outcome::NoContentLength: {
+        Reply r = cannedReply(endpoint, Outcome::Success);
+        r.chunked = true;
+        return r;
+    }
+    }
+
+    switch (endpoint) {
+    case Endpoint::ThemeList:
+        return Reply::json(200, R"({"code":0,"msg":"ok","data":[)"
+                                R"({"theme_id":"aurora","name":"Aurora","author":"Lin","version":"2.1.0","description":"极光",)"
+                                R"("preview_url":")" + url("/previews/aurora.png") + R"(","file_size":262144,"sub_theme_count":1,)"
+                                R"("sub_themes":[{"variant_theme_id":"aurora-night","theme_id":"aurora","name":"Aurora Night","version":"2.1.0"}],)"
+                                R"("weui_colors":{"BW_0":"#111111"}},)"
+                                R"({"theme_id":"dune","name":"Dune","version":"1.0.0","weui_colors":{}}]})");
+    case Endpoint::DownloadInfo:
+        return Reply::json(200, R"({"code":0,"data":{"download_url":")" + url("/files/aurora.lsx") +
+                                    R"(","name":"Aurora","config":{"author":"Lin","version":"2.1.0","colors":{"bg":"#101010"}},)"
+                                    R"("parent_theme_id":"","preview_url":")" + url("/previews/aurora.png") + R"("}})");
+    case Endpoint::Config:
+        return Reply::json(200, R"({"code":0,"data":{"colors":{"bg":"#202020"}},"weui_colors":{"BW_0":"#222222"}})");
+    case Endpoint::Accessories:
+        return Reply::json(200, R"({"code":0,"data":[)"
+                                R"({"accessory_id":"frame-1","name":"金框","type":"avatar_frame","file_size":1536},)"
+                                R"({"accessory_id":"banner-2","name":"春日","type":"banner","file_size":1024}]})");
+    case Endpoint::BanQuery: return Reply::json(200, R"({"code":0,"blocked":false})");
+    case Endpoint::Package: return Reply::bytes(packageBytes());
+    case Endpoint::AccessoryFile: return Reply::bytes(accessoryBytes());
+    case Endpoint::Preview:
+    case Endpoint::PreviewFallback: {
+        Reply r = Reply::bytes(previewPNG());
+        r.contentType = "image/png";
+        return r;
+    }
+    case Endpoint::Unknown: break;
+    }
+    return Reply::text(404, "no such endpoint");
+}
+
+ThemeServer::ThemeServer() : m_server(std::make_unique<httplib::Server>()) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    m_server->Get(".*", handler);
+    m_server->Post(".*", handler);
+    // One request per connection: a kept-alive connection would hold stop()
+    // for its idle time.
+    m_server->set_keep_alive_max_count(1);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the server runs would leave the join hanging.
+    while (!m_server->is_running()) std::this_thread::yield();
+}
+
+ThemeServer::~ThemeServer() {
+    release();
+    m_server->stop();
+    m_thread.join();
+}
+
+std::string ThemeServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+void ThemeServer::setOutcome(Endpoint endpoint, Outcome outcome) { setReply(endpoint, cannedReply(endpoint, outcome)); }
+
+void ThemeServer::setReply(Endpoint endpoint, Reply reply) {
+    std::lock_guard lock(m_mutex);
+    m_replies[endpoint] = std::move(reply);
+}
+
+void ThemeServer::release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_cv.notify_all();
+}
+
+bool ThemeServer::waitForStalled(int count) {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_stalled >= count; });
+}
+
+std::vector<RecordedRequest> ThemeServer::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::vector<RecordedRequest> ThemeServer::requestsTo(Endpoint endpoint) const {
+    std::vector<RecordedRequest> out;
+    for (const RecordedRequest& r : requests()) {
+        if (r.endpoint == endpoint) out.push_back(r);
+    }
+    return out;
+}
+
+void ThemeServer::handle(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest record;
+    record.method = req.method;
+    record.target = req.target;
+    record.body = req.body;
+    for (const auto& [key, value] : req.headers) record.headers.emplace(key, value);
+    std::string path = req.target.substr(0, req.target.find('?'));
+    for (const Route& route : routes()) {
+        std::string id;
+        if (route.method == req.method && matches(route.pattern, path, &id)) {
+            record.endpoint = route.endpoint;
+            record.rawId = id;
+            break;
+        }
+    }
+
+    Reply reply;
+    {
+        std::unique_lock lock(m_mutex);
+        m_requests.push_back(record);
+        auto it = m_replies.find(record.endpoint);
+        reply = it != m_replies.end() ? it->second : cannedReply(record.endpoint, Outcome::Success);
+        if (reply.stalled) {
+            ++m_stalled;
+            m_cv.notify_all();
+            // Bounded, so a test that forgets to release cannot hang.
+            m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_released; });
+        }
+    }
+
+    res.status = reply.status;
+    auto body = std::make_shared<std::string>(std::move(reply.body));
+    if (reply.chunked) {
+        res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(body->data() + offset, std::min(kChunk, body->size() - offset));
+            return true;
+        });
+    } else if (isFileEndpoint(record.endpoint) && body->size() > kChunk) {
+        // In chunks, so a download reports progress more than once.
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     sink.write(body->data() + offset, std::min(length, kChunk));
+                                     return true;
+                                 });
+    } else {
+        res.set_content(*body, reply.contentType);
+    }
+}
+
+void ThemeServer::writeClientConfig(const std::string& file, double requestTimeout, double lookupTimeout) const {
+    const ThemeServerPaths& p = kThemeServerPaths;
+    std::ostringstream json;
+    json << "{\n  \"base_url\": \"" << baseURL() << "\",\n  \"api_secret\": \"" << kSecret << "\",\n"
+         << "  \"paths\": {\n"
+         << "    \"theme_list\": \"" << p.themeList << "\",\n"
+         << "    \"download_info\": \"" << p.downloadInfo << "\",\n"
+         << "    \"config\": \"" << p.config << "\",\n"
+         << "    \"accessories\": \"" << p.accessories << "\",\n"
+         << "    \"accessory_download\": \"" << p.accessoryFile << "\",\n"
+         << "    \"ban_query\": \"" << p.banQuery << "\",\n"
+         << "    \"preview\": \"" << p.previewFallback << "\"\n  },\n"
+         << "  \"timeouts\": {";
+    const char* sep = "";
+    if (requestTimeout > 0) {
+        json << "\"request\": " << requestTimeout;
+        sep = ", ";
+    }
+    if (lookupTimeout > 0) json << sep << "\"lookup\": " << lookupTimeout;
+    json << "}\n}\n";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << json.str();
+}
+
+int closedLocalPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+} // namespace lstest

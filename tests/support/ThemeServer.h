@@ -1,0 +1,167 @@
+#pragma once
+// A theme server for tests: a real HTTP server on 127.0.0.1 (an ephemeral
+// port) that speaks the theme client's protocol and records every request.
+//
+// Each endpoint answers from a switchable reply: one of the canned outcomes
+// (success, refusals with and without "msg", HTTP errors, a JSON array,
+// missing fields, wrong types, a stalled reply, a body without a length) or
+// a reply written by the test. Endpoints are found by the request line's raw
+// target, so the id a client put into a path is recorded exactly as sent.
+//
+// The server serves the paths of kThemeServerPaths (deliberately not the
+// client's defaults, so that a client that reaches it has read its
+// configuration file); writeClientConfig writes such a file.
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+namespace lstest {
+
+enum class Endpoint {
+    ThemeList,        // POST
+    DownloadInfo,     // POST, takes the theme id
+    Config,           // GET, takes the theme id
+    Accessories,      // GET, takes the theme id
+    AccessoryFile,    // GET, takes the accessory id
+    BanQuery,         // POST
+    Package,          // GET /files/<name>: theme packages
+    Preview,          // GET /previews/<name>: preview pictures given by URL
+    PreviewFallback,  // GET, takes the theme id: the preview path pattern
+    Unknown,
+};
+
+const char* endpointName(Endpoint endpoint);
+
+/// Path patterns served ("{id}" is one path segment).
+struct ThemeServerPaths {
+    const char* themeList = "/t/v2/list";
+    const char* downloadInfo = "/t/v2/themes/{id}/package-info";
+    const char* config = "/t/v2/themes/{id}/settings";
+    const char* accessories = "/t/v2/themes/{id}/extras";
+    const char* accessoryFile = "/t/v2/extras/{id}/blob";
+    const char* banQuery = "/t/v2/device-check";
+    const char* previewFallback = "/t/v2/covers/{id}.png";
+};
+inline constexpr ThemeServerPaths kThemeServerPaths{};
+
+/// Canned outcomes; what each gives per endpoint is in ThemeServer.cpp.
+enum class Outcome {
+    Success,
+    RefusedWithMsg,     // 200 {"code":3,"msg":"服务器拒绝"}
+    RefusedWithoutMsg,  // 200 {"code":3}
+    NotFoundWithMsg,    // 404 {"msg":"x"}
+    ServerErrorHTML,    // 500 with an HTML page
+    ArrayReply,         // 200 [1,2,3]
+    NotJSON,            // 200 "hello" as text/plain
+    MissingFields,      // 200 {"code":0} and nothing else
+    WrongTypes,         // 200 with every field of the wrong type
+    CodeNotNumber,      // 200 {"code":"0", ...}
+    Stalled,            // the Success reply, held until the server is released
+    NoContentLength,    // the Success reply sent in chunks without a length
+};
+
+/// One reply as sent.
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    /// Sent in chunks without a Content-Length.
+    bool chunked = false;
+    /// Held until release() (or the server's end).
+    bool stalled = false;
+
+    static Reply json(int status, std::string body) { return Reply{status, std::move(body), "application/json"}; }
+    static Reply text(int status, std::string body, std::string type = "text/plain") {
+        return Reply{status, std::move(body), std::move(type)};
+    }
+    static Reply bytes(std::string body, bool chunked = false) {
+        return Reply{200, std::move(body), "application/octet-stream", chunked};
+    }
+};
+
+/// A request as the server saw it.
+struct RecordedRequest {
+    Endpoint endpoint = Endpoint::Unknown;
+    std::string method;
+    /// The raw request target, percent-encoding as sent.
+    std::string target;
+    /// The id segment of the target as sent (still encoded); empty when the
+    /// endpoint takes none.
+    std::string rawId;
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+
+    std::string header(const std::string& name) const;
+};
+
+class ThemeServer {
+public:
+    ThemeServer();
+    ~ThemeServer();
+    ThemeServer(const ThemeServer&) = delete;
+    ThemeServer& operator=(const ThemeServer&) = delete;
+
+    int port() const { return m_port; }
+    /// "http://127.0.0.1:<port>".
+    std::string baseURL() const;
+    std::string url(const std::string& path) const { return baseURL() + path; }
+
+    /// Every endpoint answers Success until told otherwise.
+    void setOutcome(Endpoint endpoint, Outcome outcome);
+    void setReply(Endpoint endpoint, Reply reply);
+    /// The reply an outcome gives at an endpoint.
+    Reply cannedReply(Endpoint endpoint, Outcome outcome) const;
+
+    /// Lets every stalled reply go.
+    void release();
+    /// Blocks until `count` requests are held by a stall (bounded wait).
+    bool waitForStalled(int count);
+
+    std::vector<RecordedRequest> requests() const;
+    /// The requests that reached one endpoint, in order.
+    std::vector<RecordedRequest> requestsTo(Endpoint endpoint) const;
+
+    /// Bytes of the Success package (256 KB, a fixed pattern).
+    static const std::string& packageBytes();
+    /// Bytes of the Success accessory file.
+    static const std::string& accessoryBytes();
+    /// A 2 × 2 PNG: top row opaque red, bottom row opaque blue.
+    static const std::string& previewPNG();
+
+    /// The API secret that writeClientConfig puts in the file.
+    static constexpr const char* kSecret = "test-secret-7f3a";
+
+    /// Writes a client configuration file that points at this server's paths,
+    /// with the given time-outs (0 leaves a time-out out of the file).
+    void writeClientConfig(const std::string& file, double requestTimeout = 0, double lookupTimeout = 0) const;
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::map<Endpoint, Reply> m_replies;
+    std::vector<RecordedRequest> m_requests;
+    bool m_released = false;
+    int m_stalled = 0;
+};
+
+/// A port on 127.0.0.1 that nothing listens on: bound, then closed.
+int closedLocalPort();
+
+} // namespace lstest

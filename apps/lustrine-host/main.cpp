@@ -7,8 +7,14 @@
 //                       [--theme PATH] [--no-extension] [--scale N]
 //   lustrine-host list
 //
-// Exit codes: 0 done, 1 the host or a file failed, 2 bad input.
+// --theme imports and activates a theme package, then the program runs
+// itself again in the same container, so that the extension starts with the
+// theme active.
+//
+// Exit codes: 0 done, 1 the host or a file failed, 2 bad input (a refused
+// theme package among it).
 #include "apps/lustrine-host/HostShots.h"
+#include "apps/lustrine-host/HostThemes.h"
 
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -71,8 +77,12 @@ void printUsage(std::FILE* to) {
         "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
         "  lustrine-host list\n"
         "      prints the screen names\n"
+        "--theme PATH imports a theme package (a ZIP archive or a theme folder) into\n"
+        "the container, makes it the active theme and starts the host again, since the\n"
+        "extension loads its theme as it starts; then the screens are rendered. A\n"
+        "package the extension refuses ends the run with its message and code 2.\n"
         "Without --container the host runs in a temporary container that is removed\n"
-        "at the end.\n",
+        "at the end; with it, the imported theme stays installed and active there.\n",
         to);
 }
 
@@ -139,39 +149,24 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
     return std::nullopt;
 }
 
-/// Checks the theme package and says what happens to it. Answers an exit
-/// code when the file is missing.
-std::optional<int> checkTheme(const std::string& path) {
-    if (path.empty()) return std::nullopt;
+/// Checks the theme package before anything starts. Answers an exit code
+/// when the file is missing or nothing could import it.
+std::optional<int> checkTheme(const Arguments& args) {
+    if (args.theme.empty()) return std::nullopt;
+    if (args.noExtension) return usageError("--theme needs the extension; leave out --no-extension");
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        std::fprintf(stderr, "lustrine-host: theme package not found: %s\n", path.c_str());
+    if (!fs::exists(args.theme, ec)) {
+        std::fprintf(stderr, "lustrine-host: theme package not found: %s\n", args.theme.c_str());
         return kExitUsage;
     }
     return std::nullopt;
 }
 
-/// Imports and activates the theme package once the host is up.
-void applyTheme(const std::string& path) {
-    if (path.empty()) return;
-    std::printf("theme %s: theme import is not available in this build; rendering the host's own look\n",
-                path.c_str());
-}
-
-/// Runs the program again in the same container without the theme (it is
-/// already in the container): the user starting the host again after the
-/// extension ended it.
-[[noreturn]] void restart(int argc, char** argv, const std::string& container, int exitCode) {
-    const char* countText = std::getenv(kRestartCountVariable);
-    int count = countText ? std::atoi(countText) : 0;
-    if (count >= kMaxRestarts) {
-        std::fprintf(stderr, "lustrine-host: the host asked to exit %d times in a row; stopping\n", count + 1);
-        removeTemporaryContainer();
-        std::exit(kExitFailure);
-    }
-    std::printf("the host asked to exit (code %d); starting it again in %s\n", exitCode, container.c_str());
+/// Runs the program again in the same container, without the theme since it
+/// is already installed there: the user starting the host again. A new
+/// process, because the extension starts once per process.
+[[noreturn]] void startAgain(int argc, char** argv, const std::string& container) {
     std::fflush(stdout);
-    setenv(kRestartCountVariable, std::to_string(count + 1).c_str(), 1);
     if (!g_temporaryContainer.empty()) setenv(kTemporaryContainerVariable, container.c_str(), 1);
 
     std::vector<std::string> again{argv[0]};
@@ -190,7 +185,40 @@ void applyTheme(const std::string& path) {
     raw.push_back(nullptr);
     execv("/proc/self/exe", raw.data());
     std::fprintf(stderr, "lustrine-host: could not start the host again\n");
+    removeTemporaryContainer();
     std::exit(kExitFailure);
+}
+
+/// The extension ended the host: start it again, unless it keeps asking.
+[[noreturn]] void restart(int argc, char** argv, const std::string& container, int exitCode) {
+    const char* countText = std::getenv(kRestartCountVariable);
+    int count = countText ? std::atoi(countText) : 0;
+    if (count >= kMaxRestarts) {
+        std::fprintf(stderr, "lustrine-host: the host asked to exit %d times in a row; stopping\n", count + 1);
+        removeTemporaryContainer();
+        std::exit(kExitFailure);
+    }
+    std::printf("the host asked to exit (code %d); starting it again in %s\n", exitCode, container.c_str());
+    setenv(kRestartCountVariable, std::to_string(count + 1).c_str(), 1);
+    startAgain(argc, argv, container);
+}
+
+/// Imports and activates the theme package in the running host, then starts
+/// the host again so that the extension loads the theme as it starts.
+/// Answers the exit code when the package was refused or the import failed.
+int applyTheme(int argc, char** argv, const Arguments& args, const HostLaunchResult& host) {
+    std::printf("importing theme %s… ", args.theme.c_str());
+    std::fflush(stdout);
+    HostThemeImport imported = HostImportAndActivateTheme(args.theme);
+    if (imported.outcome != HostThemeImport::Outcome::Activated) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: cannot import the theme %s: %s\n", args.theme.c_str(),
+                     imported.error.c_str());
+        return imported.outcome == HostThemeImport::Outcome::Refused ? kExitUsage : kExitFailure;
+    }
+    std::printf("activated %s (%s)\n", imported.theme.name.c_str(), imported.theme.themeId.c_str());
+    std::printf("starting the host again in %s to load the theme\n", host.containerRoot.c_str());
+    startAgain(argc, argv, host.containerRoot);
 }
 
 /// After each step: a recorded exit request restarts the host.
@@ -215,19 +243,22 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     std::printf("host started in %s%s\n", host.containerRoot.c_str(),
                 host.extensionPath.empty() ? " without the extension"
                                            : (" with the extension " + host.extensionPath).c_str());
+    HostTheme active;
+    if (!host.extensionPath.empty() && HostActiveTheme(&active))
+        std::printf("active theme: %s (%s)\n", active.name.c_str(), active.themeId.c_str());
     return host;
 }
 
 int runShots(int argc, char** argv, const Arguments& args) {
-    if (auto code = checkTheme(args.theme)) return *code;
+    if (auto code = checkTheme(args)) return *code;
     std::vector<HostAppearance> appearances;
     if (!args.darkOnly) appearances.push_back(HostAppearance::Light);
     if (!args.lightOnly) appearances.push_back(HostAppearance::Dark);
 
     auto host = launch(args, appearances.front());
     if (!host) return kExitFailure;
-    restartIfAsked(argc, argv, *host);
-    applyTheme(args.theme);
+    // The theme's own restart also answers an exit request from start-up.
+    if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
 
     HostShotSet set;
@@ -288,12 +319,12 @@ int runScreen(int argc, char** argv, const Arguments& args) {
         std::fprintf(stderr, "lustrine-host: the screen '%s' is not available in this build yet\n", args.screen.c_str());
         return kExitUsage;
     }
-    if (auto code = checkTheme(args.theme)) return *code;
+    if (auto code = checkTheme(args)) return *code;
     HostAppearance appearance = args.dark ? HostAppearance::Dark : HostAppearance::Light;
     auto host = launch(args, appearance);
     if (!host) return kExitFailure;
-    restartIfAsked(argc, argv, *host);
-    applyTheme(args.theme);
+    // The theme's own restart also answers an exit request from start-up.
+    if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
 
     const char* look = args.dark ? "dark" : "light";

@@ -1,5 +1,6 @@
 // The runner program, started as a user starts it.
 #include "host/launcher/HostScreens.h"
+#include "platform/foundation/Foundation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -180,11 +182,118 @@ TEST_F(RunnerTest, ListPrintsEveryScreenName) {
         EXPECT_NE(r.out.find(screen.name), std::string::npos) << screen.name;
 }
 
-TEST_F(RunnerTest, AThemeThatExistsIsAcceptedAndTheShotsStillHappen) {
-    const fs::path theme = m_dir / "theme.zip";
-    std::ofstream(theme) << "PK";
-    const fs::path file = m_dir / "sessions.png";
-    RunResult r = run({"screen", "sessions", "--theme", theme.string(), "--out", file.string(), "--scale", "1"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(pngSize(readFile(file)).first, 393u);
+/// The project's sample theme, as an archive and as the folder it was made from.
+fs::path sampleArchive() { return fs::path(LUSTRINE_FIXTURES) / ".." / ".." / "examples" / "themes" / "sample.zip"; }
+fs::path sampleFolder() { return fs::path(LUSTRINE_FIXTURES) / ".." / ".." / "examples" / "themes" / "sample"; }
+
+/// A text field of a JSON object file, empty when there is none.
+std::string jsonText(const fs::path& file, const char* key) {
+    Strong<NSData> data = NSData::dataWithContentsOfFile(file.string());
+    Strong<NSObject> object = data ? NSJSONSerialization::JSONObjectWithData(data.get()) : nullptr;
+    auto* dictionary = objc::as<NSDictionary>(object);
+    auto* value = dictionary ? objc::as<NSString>(dictionary->objectForKey(key)) : nullptr;
+    return value ? value->str() : std::string();
+}
+
+fs::path themesFolder(const fs::path& container) { return container / "Documents" / "Lustrine" / "Themes"; }
+
+/// The installed folders whose manifest carries `themeId`.
+std::vector<fs::path> installedWithId(const fs::path& container, const std::string& themeId) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(themesFolder(container) / "installed", ec)) {
+        if (entry.is_directory() && jsonText(entry.path() / "theme.json", "themeId") == themeId)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST_F(RunnerTest, ShotsWithAThemeInstallAndActivateItAndRenderAfterTheHostStartsAgain) {
+    const std::string themeId = jsonText(sampleFolder() / "theme.json", "themeId");
+    const std::string name = jsonText(sampleFolder() / "theme.json", "name");
+    ASSERT_FALSE(themeId.empty()) << "make the sample theme with scripts/make-sample-theme";
+    const fs::path container = m_dir / "container", out = m_dir / "shots";
+    RunResult r = run({"shots", "--theme", sampleArchive().string(), "--container", container.string(), "--out",
+                       out.string(), "--scale", "1"});
+    ASSERT_FALSE(r.timedOut) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    EXPECT_EQ(installedWithId(container, themeId).size(), 1u);
+    EXPECT_EQ(readFile(themesFolder(container) / ".active_theme_id"), themeId);
+    // The host started again, and the extension came up with the theme active.
+    const size_t imported = r.out.find("activated " + name + " (" + themeId + ")");
+    const size_t again = r.out.find("starting the host again in " + container.string());
+    const size_t active = r.out.find("active theme: " + name + " (" + themeId + ")");
+    const size_t rendered = r.out.find("rendering ");
+    ASSERT_NE(imported, std::string::npos) << r.out;
+    EXPECT_LT(imported, again) << r.out;
+    EXPECT_LT(again, active) << r.out;
+    EXPECT_LT(active, rendered) << r.out;
+    EXPECT_EQ(pngSize(readFile(out / "sessions-dark.png")).first, 393u);
+    EXPECT_FALSE(readFile(out / "index.html").empty());
+}
+
+TEST_F(RunnerTest, ImportingTheSameThemeAgainReplacesItAndKeepsItActive) {
+    const std::string themeId = jsonText(sampleFolder() / "theme.json", "themeId");
+    ASSERT_FALSE(themeId.empty());
+    const fs::path container = m_dir / "container";
+    for (const fs::path& package : {sampleArchive(), sampleFolder()}) {
+        RunResult r = run({"screen", "sessions", "--theme", package.string(), "--container", container.string(),
+                           "--out", (m_dir / "sessions.png").string(), "--scale", "1"});
+        ASSERT_EQ(r.exitCode, 0) << package << r.out << r.err;
+        EXPECT_NE(r.out.find("(" + themeId + ")\n"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(installedWithId(container, themeId).size(), 1u);
+    EXPECT_EQ(readFile(themesFolder(container) / ".active_theme_id"), themeId);
+    EXPECT_EQ(pngSize(readFile(m_dir / "sessions.png")).first, 393u);
+}
+
+TEST_F(RunnerTest, WithoutAContainerTheThemedRunRemovesItsTemporaryContainerAfterTheRestart) {
+    const fs::path temporary = m_dir / "tmp";
+    fs::create_directories(temporary);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    RunResult r = run({"screen", "me", "--theme", sampleArchive().string(), "--out", (m_dir / "me.png").string(),
+                       "--scale", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("starting the host again in " + temporary.string()), std::string::npos) << r.out;
+    EXPECT_EQ(pngSize(readFile(m_dir / "me.png")).first, 393u);
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+TEST_F(RunnerTest, AThemePackageThatCannotBeImportedExitsWithTwoAndTheImportMessage) {
+    // Bytes of no archive format, and not starting as a ZIP file does.
+    const fs::path garbage = m_dir / "x.zip";
+    {
+        std::mt19937 random(20240611);
+        std::string bytes(4096, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+        bytes[0] = 'X';
+        std::ofstream(garbage, std::ios::binary) << bytes;
+    }
+    const fs::path noManifest = m_dir / "no-manifest";
+    fs::create_directories(noManifest / "res");
+    std::ofstream(noManifest / "res" / "readme.txt") << "no theme here";
+
+    struct Case {
+        fs::path package;
+        std::vector<std::string> extra;
+        const char* message;
+    };
+    const Case cases[] = {
+        {garbage, {}, "无法读取 zip"},
+        {noManifest, {}, "主题包缺少配置文件"},
+        {sampleArchive(), {"--no-extension"}, "--theme needs the extension"},
+    };
+    for (const Case& c : cases) {
+        const fs::path container = m_dir / ("container-" + c.package.filename().string());
+        std::vector<std::string> args{"shots", "--theme", c.package.string(), "--container", container.string(),
+                                      "--out", (m_dir / "shots").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << c.package << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(themesFolder(container) / ".active_theme_id")) << c.package;
+        EXPECT_TRUE(installedWithId(container, jsonText(sampleFolder() / "theme.json", "themeId")).empty());
+        EXPECT_FALSE(fs::exists(m_dir / "shots")) << c.package;
+    }
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The runner's way to the extension's themes: it imports a theme package and
+// activates it the way the extension's own screens do, by sending to the
+// extension's theme registry through the runtime. The runner names the
+// registry only by its class name and selectors, as any other code outside
+// the extension library must.
+
+#include <string>
+
+struct HostTheme {
+    std::string themeId;
+    std::string name;
+};
+
+struct HostThemeImport {
+    enum class Outcome {
+        Activated,
+        /// The package was refused; `error` is the extension's own message.
+        Refused,
+        /// The extension is not loaded or did not do what it answered.
+        Failed,
+    };
+    Outcome outcome = Outcome::Failed;
+    /// The imported theme; set when it was activated.
+    HostTheme theme;
+    std::string error;
+};
+
+/// Imports the ZIP archive or folder at `path` through the theme registry
+/// and makes the theme it installed the active one. The extension loads the
+/// active theme when it starts, so the host has to be started again to show
+/// it. A package that replaces an installed theme of the same id counts as
+/// that theme.
+HostThemeImport HostImportAndActivateTheme(const std::string& path);
+
+/// The active theme as the registry answers it; false when the extension is
+/// not loaded.
+bool HostActiveTheme(HostTheme* theme);

@@ -5,7 +5,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotification.h"
 #include "platform/quartzcore/CAAnimation.h"
-#include "platform/uikit/UIImage.h"
+#include "platform/quartzcore/CAValue.h"
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -441,11 +441,6 @@ std::string LSGIFView::cacheKeyForData(const NSData* data) {
     return "data_" + std::to_string(length) + "_" + LSHexString(digest, sizeof digest);
 }
 
-Strong<NSObject> LSGIFView::animationValueForFrame(const CGImageRef& image) {
-    return UIImage::imageWithCGImage(image, 1);
-}
+Strong<NSObject> LSGIFView::animationValueForFrame(const CGImageRef& image) { return CGImageObjectMake(image); }
 
-CGImageRef LSGIFView::frameForAnimationValue(NSObject* value) {
-    auto* image = objc::as<UIImage>(value);
-    return image ? image->CGImage() : nullptr;
-}
+CGImageRef LSGIFView::frameForAnimationValue(NSObject* value) { return CGImageFromObject(value); }

@@ -5,8 +5,11 @@
 //
 // Values are objects: NSNumber for scalars, NSValue for CGPoint, CGSize,
 // CGRect and CATransform3D (CAValue.h makes them), colours as CGColorObject
-// (or any object answering "CGColor"), and NSArrays of those for "colors"
-// and "locations".
+// (or any object answering "CGColor"), images for "contents" as
+// CGImageObject, and NSArrays of those for "colors" and "locations". A
+// discrete keyframe animation of "contents" is how frame animations are
+// played: the presentation layer, and so the renderer, shows the frame of
+// the current time.
 //
 // Timing, as Core Animation defines it: an animation's local time is
 // (layer time − beginTime) × speed + timeOffset; it repeats repeatCount

@@ -158,6 +158,18 @@ bool readColor(NSObject* v, CGColorRef* out) {
     return true;
 }
 
+/// A layer's contents from a value: nil clears them, a boxed image sets them.
+bool readImage(NSObject* v, CGImageRef* out) {
+    if (!v) {
+        *out = nullptr;
+        return true;
+    }
+    CGImageRef image = CGImageFromObject(v);
+    if (!image) return false;
+    *out = std::move(image);
+    return true;
+}
+
 Strong<NSObject> stringObject(const std::string& s) { return NSStr(s); }
 
 bool readString(NSObject* v, std::string* out) {
@@ -746,6 +758,7 @@ bool CALayer::setAnimatableValue(const std::string& path, NSObject* v) {
     bool b;
     CGColorRef c;
     std::string s;
+    CGImageRef img;
     if (path == "position") return CAValueGetPoint(v, &p) && (m_position = p, true);
     if (path == "position.x") return CAValueGetDouble(v, &d) && (m_position.x = d, true);
     if (path == "position.y") return CAValueGetDouble(v, &d) && (m_position.y = d, true);
@@ -811,6 +824,12 @@ bool CALayer::setAnimatableValue(const std::string& path, NSObject* v) {
     if (path == "shadowOpacity") return CAValueGetDouble(v, &d) && (m_shadowOpacity = static_cast<float>(d), true);
     if (path == "shadowRadius") return CAValueGetDouble(v, &d) && (m_shadowRadius = d, true);
     if (path == "shadowOffset") return CAValueGetSize(v, &sz) && (m_shadowOffset = sz, true);
+    if (path == "contents") {
+        // Taken as handled either way, so that an object of another kind is
+        // not kept aside by key-value coding to be answered back later.
+        if (readImage(v, &img)) m_contents = std::move(img);
+        return true;
+    }
     if (path == "contentsRect") return CAValueGetRect(v, &r) && (m_contentsRect = r, true);
     if (path == "contentsCenter") return CAValueGetRect(v, &r) && (m_contentsCenter = r, true);
     if (path == "contentsScale") return CAValueGetDouble(v, &d) && (m_contentsScale = d, true);
@@ -867,6 +886,7 @@ Strong<NSObject> CALayer::animatableValue(const std::string& path) const {
     if (path == "shadowOpacity") return CANumber(m_shadowOpacity);
     if (path == "shadowRadius") return CANumber(m_shadowRadius);
     if (path == "shadowOffset") return CAValueWithSize(m_shadowOffset);
+    if (path == "contents") return CGImageObjectMake(m_contents);
     if (path == "contentsRect") return CAValueWithRect(m_contentsRect);
     if (path == "contentsCenter") return CAValueWithRect(m_contentsCenter);
     if (path == "contentsScale") return CANumber(m_contentsScale);

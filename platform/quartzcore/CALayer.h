@@ -196,6 +196,8 @@ public:
 
     // ---- Contents -----------------------------------------------------------
 
+    /// Animatable: the key path "contents" takes and answers a CGImageObject
+    /// (nil for none); objects of other kinds set there are ignored.
     CGImageRef contents() const { return m_contents; }
     void setContents(const CGImageRef& image) { objc::send<void>(this, SEL_("setContents:"), image); }
     /// One of the kCAGravity… strings; kCAGravityResize until set.

@@ -21,6 +21,18 @@ CGColorRef CGColorFromObject(const NSObject* object) {
     }
 }
 
+OBJC_CLASS_IMPL(CGImageObject, NSObject) {}
+
+Strong<NSObject> CGImageObjectMake(const CGImageRef& image) {
+    if (!image) return nullptr;
+    return objc::make<CGImageObject>(image);
+}
+
+CGImageRef CGImageFromObject(const NSObject* object) {
+    auto* box = dynamic_cast<const CGImageObject*>(object);
+    return box ? box->image() : nullptr;
+}
+
 Strong<NSObject> CANumber(double value) { return NSNumber::numberWithDouble(value); }
 Strong<NSObject> CAValueWithPoint(CGPoint p) { return NSValue::valueWith(p); }
 Strong<NSObject> CAValueWithSize(CGSize s) { return NSValue::valueWith(s); }

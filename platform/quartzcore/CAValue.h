@@ -1,7 +1,7 @@
 #pragma once
 // Values as objects, for animation values, gradient colour lists and key-value
-// coding: colours boxed as CGColorObject, structs as NSValue, numbers as
-// NSNumber.
+// coding: colours boxed as CGColorObject, images as CGImageObject, structs as
+// NSValue, numbers as NSNumber.
 //
 // A colour list or animation value may hold a CGColorObject or any object
 // that answers the selector "CGColor" with a CGColorRef (UIColor does), so
@@ -9,6 +9,7 @@
 
 #include "platform/coregraphics/CGColor.h"
 #include "platform/coregraphics/CGGeometry.h"
+#include "platform/coregraphics/CGImage.h"
 #include "platform/foundation/NSValue.h"
 #include "platform/quartzcore/CATransform3D.h"
 
@@ -31,6 +32,26 @@ Strong<NSObject> CGColorObjectMake(const CGColorRef& color);
 /// The colour an object stands for: a CGColorObject's colour, or what the
 /// object answers to "CGColor". Null for nil and for other objects.
 CGColorRef CGColorFromObject(const NSObject* object);
+
+/// A CGImageRef as an object: what `(id)image.CGImage` is in Core Animation,
+/// the value of a layer's "contents" for key-value coding and animations.
+class CGImageObject : public NSObject {
+    OBJC_CLASS(CGImageObject)
+public:
+    CGImageObject() = default;
+    explicit CGImageObject(CGImageRef image) : m_image(std::move(image)) {}
+    const CGImageRef& image() const { return m_image; }
+
+private:
+    CGImageRef m_image;
+};
+
+/// A boxed image; nil for a null image.
+Strong<NSObject> CGImageObjectMake(const CGImageRef& image);
+/// The image a CGImageObject holds. Null for nil and for every other object:
+/// as on the device, an object that merely has an image (a UIImage) is not
+/// one, so layer contents set to it show nothing new.
+CGImageRef CGImageFromObject(const NSObject* object);
 
 /// Boxed numbers and structs, as Core Animation's callers make them.
 Strong<NSObject> CANumber(double value);

@@ -1,0 +1,222 @@
+#pragma once
+// Themes built by the tests themselves: small folders and packages written
+// into a fresh container, activated through the registry and loaded into
+// the shared resource store.
+
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeRegistry.h"
+#include "lustrine/core/LSThemeResourceStore.h"
+#include "platform/coregraphics/ImageIO.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NSNotification.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UITraitCollection.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace themestore {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+/// One file of a theme: a path relative to the theme's folder (or the
+/// archive's root) and its bytes.
+struct ThemeFile {
+    std::string path;
+    Bytes bytes;
+};
+using ThemeFiles = std::vector<ThemeFile>;
+
+inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+/// A PNG of one colour.
+inline Bytes png(CGPixel colour, size_t width = 2, size_t height = 2) {
+    return CGImageCreatePNGData(CGImageCreateFilled(width, height, colour));
+}
+
+/// A one-pixel GIF whose only colour is (r, g, b).
+inline Bytes gif(uint8_t r, uint8_t g, uint8_t b) {
+    return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-colour table
+                 r, g, b, 0, 0, 0,                                       // the table
+                 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                        // image descriptor
+                 2, 2, 0x44, 0x01, 0,                                    // LZW: one pixel of colour 0
+                 0x3B};
+}
+
+struct ZipItem {
+    std::string name;
+    Bytes data;
+    bool deflate = false;
+};
+
+/// An archive built in memory with libzip, entries in the order given.
+inline Bytes makeZipItems(const std::vector<ZipItem>& items) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    for (const ZipItem& item : items) {
+        zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
+        zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(index, 0) << item.name;
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), item.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    Bytes bytes;
+    EXPECT_EQ(zip_source_open(buffer), 0);
+    uint8_t chunk[65536];
+    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+inline Bytes makeZip(const ThemeFiles& files, const std::string& prefix = "") {
+    std::vector<ZipItem> items;
+    for (const ThemeFile& f : files) items.push_back({prefix + f.path, f.bytes, false});
+    return makeZipItems(items);
+}
+
+inline void writeBytes(const fs::path& path, const Bytes& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The text of a table's value for a key, "<none>" when absent.
+inline std::string valueIn(const NSDictionary* table, std::string_view key) {
+    auto* s = table ? dynamic_cast<NSString*>(table->objectForKey(key)) : nullptr;
+    return s ? s->str() : std::string("<none>");
+}
+
+/// The straight colour of an image's pixel; all zero for nil.
+inline CGPixel pixelOf(const UIImage* image, size_t x = 0, size_t y = 0) {
+    return image ? CGImageGetPixel(image->CGImage(), x, y) : CGPixel{};
+}
+
+/// Runs the main queue until `done` holds; background fills report there.
+inline bool waitFor(const std::function<bool()>& done) { return LSPlatformRunMainLoopUntil(done, 20); }
+
+/// How a test theme is installed.
+enum class Loader { Folder, Package };
+inline const char* loaderName(Loader l) { return l == Loader::Folder ? "Folder" : "Package"; }
+
+/// A fresh container, settings store and registry for every test, on the
+/// virtual clock, in the light appearance.
+class ThemeStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LSPlatformUseVirtualClock();
+        std::string templ = (fs::temp_directory_path() / "ls-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        m_root = templ;
+        LSPlatformSetContainerRoot(m_root);
+        NSUserDefaults::resetStandardUserDefaultsForTesting();
+        LSResetDocumentsPathForTesting();
+        LSSettings::resetSharedForTesting();
+        LSThemeRegistry::resetSharedForTesting();
+        LSClearImageCache();
+        ASSERT_TRUE(LSEnsureDirectory(LSInstalledThemesPath()));
+        setDark(false);
+        // Fills of an earlier test in the same process have all come home.
+        m_fillsStarted = store()->entryStoreHandOversForTesting();
+    }
+    void TearDown() override {
+        // Let every fill come home before the container goes.
+        LSThemeResourceStore* s = store();
+        waitFor([&] { return s->entryStoreHandOversForTesting() >= m_fillsStarted; });
+        LSPlatformDrainMainQueue();
+        UITraitCollection::setCurrentTraitCollection(nullptr);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    static LSThemeResourceStore* store() { return LSThemeResourceStore::shared(); }
+
+    static void setDark(bool dark) {
+        UITraitCollection::setCurrentTraitCollection(
+            UITraitCollection::traitCollectionWithUserInterfaceStyle(dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight));
+    }
+
+    static fs::path installedPath() { return fs::path(LSInstalledThemesPath()->str()); }
+
+    /// Writes a folder theme (with a manifest naming `id`) without loading it.
+    fs::path writeFolderTheme(const std::string& id, const ThemeFiles& files, const std::string& folder = "") {
+        fs::path dir = installedPath() / (folder.empty() ? id : folder);
+        writeBytes(dir / "theme.json", bytesOf(R"({"themeId": ")" + id + R"(", "name": ")" + id + R"("})"));
+        for (const ThemeFile& f : files) writeBytes(dir / f.path, f.bytes);
+        return dir;
+    }
+
+    /// Writes a downloaded theme: `package` as its stored package, an
+    /// info.json naming `id`, and `beside` next to them.
+    fs::path writePackageTheme(const std::string& id, const Bytes& package, const ThemeFiles& beside = {},
+                               const std::string& infoExtra = "") {
+        fs::path dir = installedPath() / id;
+        writeBytes(dir / kLSThemePackageFileName, package);
+        writeBytes(dir / "info.json",
+                   bytesOf(R"({"theme_id": ")" + id + R"(", "name": ")" + id + "\"" + infoExtra + "}"));
+        for (const ThemeFile& f : beside) writeBytes(dir / f.path, f.bytes);
+        return dir;
+    }
+
+    /// Activates `id` and loads it into the store.
+    void activateAndLoad(const std::string& id) {
+        LSThemeRegistry* registry = LSThemeRegistry::shared();
+        registry->reload();
+        ASSERT_TRUE(registry->activateThemeWithId(id)) << id;
+        load();
+    }
+
+    /// Reloads the store, counting the fill that a packaged theme starts.
+    void load() {
+        store()->reloadActiveTheme();
+        // A package that opened has started its fill and marked the store ready.
+        if (store()->isLSXTheme() && store()->resourceStoreReady()) ++m_fillsStarted;
+    }
+
+    /// Installs `files` as theme `id` in either form and loads it. The
+    /// package holds them in the order given; the folder lists them sorted.
+    void loadTheme(Loader loader, const std::string& id, const ThemeFiles& files) {
+        if (loader == Loader::Folder) writeFolderTheme(id, files);
+        else writePackageTheme(id, makeZip(files));
+        activateAndLoad(id);
+    }
+
+    /// The reference of a theme file as `loader` registers it.
+    std::string refOf(Loader loader, const std::string& id, const std::string& path) const {
+        if (loader == Loader::Package) return std::string(kLSPackageRefPrefix) + path;
+        return (installedPath() / id / path).string();
+    }
+
+    /// Notes a refill that a lookup started, so that waits include it.
+    void expectFill() { ++m_fillsStarted; }
+
+    /// Waits until the fill of the loaded package has come back.
+    void waitForFill() {
+        LSThemeResourceStore* s = store();
+        ASSERT_TRUE(waitFor([&] { return s->entryStoreHandOversForTesting() >= m_fillsStarted; }));
+    }
+
+    std::string m_root;
+    NSUInteger m_fillsStarted = 0;
+};
+
+} // namespace themestore

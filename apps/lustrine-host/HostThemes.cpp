@@ -30,7 +30,11 @@ std::string text(NSObject* object, SEL sel) {
     return value ? value->str() : std::string();
 }
 
-HostTheme describe(NSObject* info) { return {text(info, SEL_("themeId")), text(info, SEL_("name"))}; }
+HostTheme describe(NSObject* info) {
+    static const SEL kBuiltIn = SEL_("builtIn");
+    const bool builtIn = objc::respondsToSelector(info, kBuiltIn) && objc::msg<BOOL()>(info, kBuiltIn);
+    return {text(info, SEL_("themeId")), text(info, SEL_("name")), builtIn};
+}
 
 std::string message(NSError* error, const char* fallback) {
     Strong<NSString> description = error ? error->localizedDescription() : nullptr;

@@ -10,6 +10,8 @@
 struct HostTheme {
     std::string themeId;
     std::string name;
+    /// The theme that ships inside the extension; it has no launch image.
+    bool builtIn = false;
 };
 
 struct HostThemeImport {

@@ -1,7 +1,7 @@
 // lustrine-host: starts the host app with the extension and writes its
 // screens as PNG files.
 //
-//   lustrine-host shots [--out DIR] [--container DIR] [--theme PATH]
+//   lustrine-host shots [--out DIR] [--container DIR] [--theme PATH] [--no-launch]
 //                       [--no-extension] [--light-only | --dark-only] [--scale N]
 //   lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]
 //                       [--theme PATH] [--no-extension] [--scale N]
@@ -11,19 +11,28 @@
 // itself again in the same container, so that the extension starts with the
 // theme active.
 //
+// While a theme of its own is active, shots also shows the launch image: the
+// host runs until the extension has written the launch snapshot, which is
+// decoded into launch-light.png; then the system switches to dark, the host
+// goes to the background and is started again in dark, for launch-dark.png;
+// the screens follow.
+//
 // Exit codes: 0 done, 1 the host or a file failed, 2 bad input (a refused
 // theme package among it).
+#include "apps/lustrine-host/HostLaunchShots.h"
 #include "apps/lustrine-host/HostShots.h"
 #include "apps/lustrine-host/HostThemes.h"
 
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
+#include "platform/foundation/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +49,14 @@ constexpr const char* kRestartCountVariable = "LUSTRINE_HOST_RESTARTS";
 /// Tells a restarted run that the container is the temporary one its first
 /// run made, so that the last run removes it.
 constexpr const char* kTemporaryContainerVariable = "LUSTRINE_HOST_TEMP_CONTAINER";
+/// Tells a restarted run that the run before it was the light launch of a
+/// shot set with a launch image, so that this one is the dark launch. The
+/// value says whether the light launch image was written.
+constexpr const char* kLightLaunchVariable = "LUSTRINE_HOST_LIGHT_LAUNCH";
+constexpr const char* kLaunchWritten = "written";
+constexpr const char* kLaunchMissing = "missing";
+constexpr const char* kLaunchRowName = "launch";
+constexpr const char* kLaunchRowTitle = "启动图 (launch image)";
 
 /// The temporary container this run removes at the end; empty when the user
 /// chose the container.
@@ -59,6 +76,7 @@ struct Arguments {
     std::string container;
     std::string theme;
     bool noExtension = false;
+    bool noLaunch = false;
     bool lightOnly = false;
     bool darkOnly = false;
     bool dark = false;
@@ -68,7 +86,7 @@ struct Arguments {
 void printUsage(std::FILE* to) {
     std::fputs(
         "usage:\n"
-        "  lustrine-host shots [--out DIR] [--container DIR] [--theme PATH]\n"
+        "  lustrine-host shots [--out DIR] [--container DIR] [--theme PATH] [--no-launch]\n"
         "                      [--no-extension] [--light-only | --dark-only] [--scale N]\n"
         "      renders every main screen in light and dark into DIR (default out/shots)\n"
         "      and writes DIR/index.html showing them side by side\n"
@@ -82,7 +100,14 @@ void printUsage(std::FILE* to) {
         "extension loads its theme as it starts; then the screens are rendered. A\n"
         "package the extension refuses ends the run with its message and code 2.\n"
         "Without --container the host runs in a temporary container that is removed\n"
-        "at the end; with it, the imported theme stays installed and active there.\n",
+        "at the end; with it, the imported theme stays installed and active there.\n"
+        "While a theme other than the built-in one is active, shots first shows the\n"
+        "launch image: it waits (at most 20 s) until the extension has written the\n"
+        "host's launch snapshot into the container's Library/SplashBoard/Snapshots and\n"
+        "decodes it into DIR/launch-light.png; then it switches the system to dark,\n"
+        "sends the host to the background and starts it again in dark for\n"
+        "DIR/launch-dark.png, and renders the screens. The index shows both in its\n"
+        "first row. --no-launch skips this.\n",
         to);
 }
 
@@ -132,6 +157,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
             }
         } else if (a == "--no-extension") {
             args.noExtension = true;
+        } else if (a == "--no-launch" && args.command == "shots") {
+            args.noLaunch = true;
         } else if (a == "--light-only" && args.command == "shots") {
             args.lightOnly = true;
         } else if (a == "--dark-only" && args.command == "shots") {
@@ -249,14 +276,72 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     return host;
 }
 
+/// Whether the extension shows a launch image of the active theme, so that
+/// there is one to wait for: the built-in theme has none.
+bool showsLaunchImage(const Arguments& args, const HostLaunchResult& host) {
+    if (args.noLaunch || host.extensionPath.empty()) return false;
+    HostTheme active;
+    return HostActiveTheme(&active) && !active.builtIn;
+}
+
+/// Waits for the launch snapshot of the running launch and writes it as
+/// launch-light.png or launch-dark.png into the set's folder, recording the
+/// file in `row`. Answers an exit code when a snapshot is there but cannot
+/// be read; a launch without a themed snapshot is only reported.
+std::optional<int> captureLaunchImage(HostAppearance appearance, const HostLaunchResult& host,
+                                      const HostSnapshotState& before, double launchedAt, const HostShotSet& set,
+                                      HostShotRow& row) {
+    const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
+    std::printf("waiting for the launch image (%s)… ", look);
+    std::fflush(stdout);
+    const HostLaunchWait wait = HostWaitForLaunchSnapshot(host.containerRoot, before, launchedAt);
+    switch (wait.outcome) {
+    case HostLaunchWait::Outcome::Removed:
+        std::printf("none: the extension removed the launch snapshots\n");
+        return std::nullopt;
+    case HostLaunchWait::Outcome::TimedOut:
+        std::printf("none: no launch snapshot within %.0f s\n", kHostLaunchWaitSeconds);
+        return std::nullopt;
+    case HostLaunchWait::Outcome::Written:
+    case HostLaunchWait::Outcome::Unchanged: break;
+    }
+    const std::string file = std::string("launch-") + look + ".png";
+    const std::string path = (fs::path(set.folder) / file).string();
+    std::string error;
+    if (!HostWriteLaunchPNG(wait.snapshot, path, set.scale, &error)) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: cannot show the launch snapshot: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("wrote %s from %s\n", path.c_str(), wait.snapshot.c_str());
+    (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
+    return std::nullopt;
+}
+
+/// The user switches the system to dark, leaves the host and starts it again:
+/// the extension writes the dark launch image at that launch.
+[[noreturn]] void startDarkLaunch(int argc, char** argv, const HostLaunchResult& host, bool lightWritten) {
+    std::printf("switching to dark and starting the host again for the dark launch image\n");
+    HostSetAppearance(HostAppearance::Dark);
+    host.application->enterBackground();
+    HostRunUntilIdle();
+    setenv(kLightLaunchVariable, lightWritten ? kLaunchWritten : kLaunchMissing, 1);
+    startAgain(argc, argv, host.containerRoot);
+}
+
 int runShots(int argc, char** argv, const Arguments& args) {
     if (auto code = checkTheme(args)) return *code;
     std::vector<HostAppearance> appearances;
     if (!args.darkOnly) appearances.push_back(HostAppearance::Light);
     if (!args.lightOnly) appearances.push_back(HostAppearance::Dark);
+    // The run after the light launch image is the dark launch.
+    const char* lightLaunch = appearances.size() > 1 ? std::getenv(kLightLaunchVariable) : nullptr;
+    const HostAppearance launchAppearance = lightLaunch ? HostAppearance::Dark : appearances.front();
 
-    auto host = launch(args, appearances.front());
+    auto host = launch(args, launchAppearance);
     if (!host) return kExitFailure;
+    const double launchedAt = CACurrentMediaTime();
+    const HostSnapshotState snapshotsAtLaunch = HostSnapshotStateOf(host->containerRoot);
     // The theme's own restart also answers an exit request from start-up.
     if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
@@ -269,6 +354,26 @@ int runShots(int argc, char** argv, const Arguments& args) {
     if (ec) {
         std::fprintf(stderr, "lustrine-host: cannot make the folder %s: %s\n", set.folder.c_str(), ec.message().c_str());
         return kExitFailure;
+    }
+
+    // The launch image comes before the screens: the extension writes the
+    // snapshot in the appearance the screen has a couple of seconds after
+    // start-up, so the appearance stays as launched until then. The screens
+    // then show the host as it is once the extension's start-up jobs are
+    // done, whatever the speed of the machine.
+    if (lightLaunch || showsLaunchImage(args, *host)) {
+        HostShotRow row{kLaunchRowName, kLaunchRowTitle, {}, {}, false};
+        if (lightLaunch && std::string_view(lightLaunch) == kLaunchWritten) row.lightFile = "launch-light.png";
+        // A light launch without a themed snapshot means that the dark one
+        // has none either.
+        if (!lightLaunch || !row.lightFile.empty()) {
+            if (auto code = captureLaunchImage(launchAppearance, *host, snapshotsAtLaunch, launchedAt, set, row))
+                return *code;
+            restartIfAsked(argc, argv, *host);
+        }
+        if (!lightLaunch && launchAppearance == HostAppearance::Light && appearances.size() > 1)
+            startDarkLaunch(argc, argv, *host, !row.lightFile.empty());
+        if (!row.lightFile.empty() || !row.darkFile.empty()) set.rows.push_back(row);
     }
 
     for (const HostScreenInfo& screen : HostScreenCatalog()) {

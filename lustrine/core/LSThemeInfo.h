@@ -13,6 +13,10 @@ inline const char* const kLSBuiltInThemeId = "lustrine.default";
 /// and writes every field. String fields are never nil (nil is stored as the
 /// empty string) and keep their own copy; `config` is held by reference and
 /// is never nil (nil is stored as an empty dictionary).
+///
+/// The setters are for building one. Once the registry lists an info, threads
+/// that look themes up read it without locking, so it is never changed again:
+/// a change to a theme makes a new info.
 class LSThemeInfo : public NSObject {
     OBJC_CLASS(LSThemeInfo)
 public:

@@ -11,7 +11,20 @@
 
 /// The runtime methods' way to the list, which only they touch.
 struct LSThemeRegistryAccess {
-    static Strong<NSArray>& themes(LSThemeRegistry* registry) { return registry->m_themes; }
+    static Strong<NSArray> published(const LSThemeRegistry* registry) {
+        std::lock_guard lock(registry->m_themesMutex);
+        return registry->m_themes;
+    }
+    /// Swaps `themes` in and answers the list it replaces, so that the old
+    /// list and its infos are let go after the lock, not under it.
+    static Strong<NSArray> publish(LSThemeRegistry* registry, Strong<NSArray> themes) {
+        std::lock_guard lock(registry->m_themesMutex);
+        registry->m_themes.swap(themes);
+        return themes;
+    }
+    static std::unique_lock<std::recursive_mutex> change(LSThemeRegistry* registry) {
+        return std::unique_lock(registry->m_changeMutex);
+    }
 };
 
 namespace {
@@ -67,15 +80,20 @@ Strong<NSString> tidyFolder(NSString* installed, NSString* entry) {
 // --- runtime methods
 
 Strong<NSArray> LSThemeRegistry_themes(LSThemeRegistry* self, SEL) {
-    Strong<NSArray>& themes = LSThemeRegistryAccess::themes(self);
-    return themes ? NSArray::arrayWithArray(themes) : NSArray::array();
+    Strong<NSArray> themes = LSThemeRegistryAccess::published(self);
+    return themes ? themes : NSArray::array();
 }
 
 void LSThemeRegistry_setThemes(LSThemeRegistry* self, SEL, NSArray* themes) {
-    LSThemeRegistryAccess::themes(self) = themes ? NSArray::arrayWithArray(themes) : NSArray::array();
+    auto change = LSThemeRegistryAccess::change(self);
+    // The caller may go on changing a mutable array it passed; the published
+    // one is ours alone.
+    Strong<NSArray> copy = themes ? NSArray::arrayWithArray(themes) : NSArray::array();
+    LSThemeRegistryAccess::publish(self, std::move(copy));
 }
 
 void LSThemeRegistry_reload(LSThemeRegistry* self, SEL) {
+    auto change = LSThemeRegistryAccess::change(self);
     Strong<NSString> installed = LSInstalledThemesPath();
     LSEnsureDirectory(installed);
     LSEnsureDirectory(LSThemeTempPath());
@@ -142,6 +160,9 @@ Strong<LSThemeInfo> listedTheme(LSThemeRegistry* self, NSString* themeId) {
 }
 
 BOOL LSThemeRegistry_activateThemeWithId(LSThemeRegistry* self, SEL, NSString* themeId, Strong<NSError>* error) {
+    // Held until the id is stored, so that a deletion cannot come between
+    // finding the theme and making it the active one.
+    auto change = LSThemeRegistryAccess::change(self);
     Strong<LSThemeInfo> theme = listedTheme(self, themeId);
     if (!theme) {
         LSSetError(error, LSThemeError(kLSErrorThemeNotFound, "主题不存在"));
@@ -152,6 +173,7 @@ BOOL LSThemeRegistry_activateThemeWithId(LSThemeRegistry* self, SEL, NSString* t
 }
 
 BOOL LSThemeRegistry_deleteThemeWithId(LSThemeRegistry* self, SEL, NSString* themeId, Strong<NSError>* error) {
+    auto change = LSThemeRegistryAccess::change(self);
     Strong<LSThemeInfo> theme = listedTheme(self, themeId);
     if ((themeId && themeId->isEqualToString(kLSBuiltInThemeId)) || (theme && theme->builtIn())) {
         LSSetError(error, LSThemeError(kLSErrorBuiltInThemeUndeletable, "默认主题不能删除"));
@@ -181,6 +203,7 @@ BOOL LSThemeRegistry_deleteThemeWithId(LSThemeRegistry* self, SEL, NSString* the
 }
 
 BOOL LSThemeRegistry_importFromURL(LSThemeRegistry* self, SEL, NSURL* url, Strong<NSError>* error) {
+    auto change = LSThemeRegistryAccess::change(self);
     if (!LSInstallThemeFromURL(url, error)) return NO;
     self->reload();
     return YES;

@@ -5,10 +5,23 @@
 // Installed themes are the folders of LSInstalledThemesPath(). The list is
 // rebuilt only by reload(), which runs when the registry is made, after a
 // deletion, after an import and whenever a screen asks; nothing watches the
-// disk. Used from the main thread.
+// disk.
+//
+// The theme server client looks themes up from its background queues while
+// the main thread imports, deletes and reloads, so the list is published as a
+// whole: a change builds a new array of new LSThemeInfo objects and swaps it
+// in, and a lookup works on the array that was current when it began. The
+// lookups (themes, themeForId, activeTheme, childrenOfThemeId,
+// parentThemeIdForActiveTheme) may run on any thread and never wait for a
+// change in progress. The changes (setThemes, reload, activateThemeWithId,
+// deleteThemeWithId, importFromURL) run one at a time; code they call may
+// itself change the registry on the same thread, but a change must never wait
+// for another thread that is changing it.
 
 #include "lustrine/core/LSThemeInfo.h"
 #include "platform/foundation/Foundation.h"
+
+#include <mutex>
 
 /// Error codes of kLSErrorDomain reported by the registry and by import.
 enum : NSInteger {
@@ -56,10 +69,12 @@ public:
     // named with it, so that hooks and tests can replace it.
 
     /// The listed themes (LSThemeInfo): the built-in theme first, then the
-    /// installed ones in folder-name order. "themes". A new array each call;
-    /// a caller holding an older one keeps a consistent list.
+    /// installed ones in folder-name order. "themes". The array as last
+    /// published: it never changes, so a caller may keep it and read it on any
+    /// thread, and a change to the registry publishes a new one.
     Strong<NSArray> themes() const;
-    /// Keeps a copy of `themes`. "setThemes:".
+    /// Publishes a copy of `themes`; the infos in it are shared, not copied,
+    /// and must not be changed afterwards. "setThemes:".
     void setThemes(NSArray* themes);
     /// Rebuilds the list from the disk, first giving downloaded themes'
     /// folders their display names. "reload".
@@ -96,5 +111,11 @@ public:
 
 private:
     friend struct LSThemeRegistryAccess;
+    /// Held only to read or replace m_themes, never across a call out.
+    mutable std::mutex m_themesMutex;
     Strong<NSArray> m_themes;
+    /// Held for the whole of each change. Recursive because changes are
+    /// made of other changes sent through the runtime (an import reloads,
+    /// a reload publishes) and hooks may add their own.
+    std::recursive_mutex m_changeMutex;
 };

@@ -1,5 +1,8 @@
 // The runner program, started as a user starts it.
+#include "host/launcher/HostLaunchSnapshot.h"
 #include "host/launcher/HostScreens.h"
+#include "platform/coregraphics/CGImage.h"
+#include "platform/coregraphics/ImageIO.h"
 #include "platform/foundation/Foundation.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -136,6 +140,10 @@ TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
     }
     EXPECT_GE(available, 4u);
     EXPECT_TRUE(fs::is_directory(m_dir / "container" / "Library" / "Preferences"));
+    // The built-in theme has no launch image, so there is none to wait for.
+    EXPECT_EQ(r.out.find("launch image"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(out / "launch-light.png"));
+    EXPECT_EQ(index.find("<code>launch</code>"), std::string::npos);
 }
 
 TEST_F(RunnerTest, ScreenWritesOneFileAtTheAskedScale) {
@@ -296,4 +304,80 @@ TEST_F(RunnerTest, AThemePackageThatCannotBeImportedExitsWithTwoAndTheImportMess
         EXPECT_TRUE(installedWithId(container, jsonText(sampleFolder() / "theme.json", "themeId")).empty());
         EXPECT_FALSE(fs::exists(m_dir / "shots")) << c.package;
     }
+}
+
+namespace {
+
+CGImageRef decodeImage(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    CGImageSourceRef source =
+        CGImageSourceCreateWithData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return source ? CGImageSourceCreateImageAtIndex(source, 0) : nullptr;
+}
+
+/// The mean difference of the colour bytes of two equally sized RGBA buffers.
+double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 != 3) sum += std::abs(int(a[i]) - int(b[i]));
+    }
+    return sum / double(a.size() / 4 * 3);
+}
+
+} // namespace
+
+TEST_F(RunnerTest, ThemedShotsShowTheLaunchSnapshotsTheExtensionWroteInLightAndDark) {
+    const fs::path container = m_dir / "container", out = m_dir / "shots";
+    RunResult r = run({"shots", "--theme", sampleArchive().string(), "--container", container.string(), "--out",
+                       out.string(), "--scale", "1"});
+    ASSERT_FALSE(r.timedOut) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    // One snapshot, made where the system keeps the host's default scene.
+    const std::vector<std::string> snapshots = HostLaunchSnapshotFiles(container.string());
+    ASSERT_EQ(snapshots.size(), 1u) << r.out;
+    const fs::path snapshot = snapshots.front();
+    EXPECT_EQ(snapshot.parent_path().filename(), "com.tencent.xin - {DEFAULT GROUP}");
+    EXPECT_EQ(snapshot.filename().string().size(), 36 + std::string("@3x.ktx").size()) << snapshot;
+    HostLaunchBitmap bitmap;
+    std::string error;
+    ASSERT_TRUE(HostReadLaunchSnapshot(snapshot.string(), &bitmap, &error)) << error;
+    ASSERT_EQ(bitmap.width, 1179u);
+    ASSERT_EQ(bitmap.height, 2556u);
+
+    // The last launch was in dark: the snapshot shows the theme's dark launch
+    // image, which has the screen's pixel size.
+    CGImageRef light = decodeImage(sampleFolder() / "res" / "bg_launch@3x.jpg");
+    CGImageRef dark = decodeImage(sampleFolder() / "res" / "bg_launch_dark@3x.jpg");
+    ASSERT_TRUE(light && dark);
+    EXPECT_LT(meanDifference(bitmap.rgba, CGImageCopyRGBA(dark)), 3.0);
+    EXPECT_GT(meanDifference(bitmap.rgba, CGImageCopyRGBA(light)), 30.0);
+
+    // Each picture at the asked scale shows its own appearance's image.
+    for (auto [file, same, other] : {std::tuple{"launch-light.png", light, dark}, std::tuple{"launch-dark.png", dark, light}}) {
+        EXPECT_EQ(pngSize(readFile(out / file)), std::make_pair(393u, 852u)) << file;
+        CGImageRef picture = decodeImage(out / file);
+        ASSERT_TRUE(picture) << file;
+        const std::vector<uint8_t> pixels = CGImageCopyRGBA(picture);
+        EXPECT_LT(meanDifference(pixels, CGImageCopyRGBA(CGImageCreateScaled(same, 393, 852))), 4.0) << file;
+        EXPECT_GT(meanDifference(pixels, CGImageCopyRGBA(CGImageCreateScaled(other, 393, 852))), 30.0) << file;
+    }
+
+    // The light launch, then the dark one after a restart, then the screens.
+    const size_t lightWait = r.out.find("waiting for the launch image (light)… wrote " + (out / "launch-light.png").string());
+    const size_t restart = r.out.find("switching to dark and starting the host again");
+    const size_t darkWait = r.out.find("waiting for the launch image (dark)… wrote " + (out / "launch-dark.png").string());
+    const size_t rendered = r.out.find("rendering ");
+    ASSERT_NE(lightWait, std::string::npos) << r.out;
+    EXPECT_LT(lightWait, restart) << r.out;
+    EXPECT_LT(restart, darkWait) << r.out;
+    EXPECT_LT(darkWait, rendered) << r.out;
+
+    const std::string index = readFile(out / "index.html");
+    const size_t launchRow = index.find("<code>launch</code>");
+    EXPECT_LT(launchRow, index.find("<code>sessions</code>"));
+    EXPECT_NE(index.find("src=\"launch-light.png\""), std::string::npos);
+    EXPECT_NE(index.find("src=\"launch-dark.png\""), std::string::npos);
+    EXPECT_EQ(pngSize(readFile(out / "sessions-light.png")).first, 393u);
 }

@@ -104,7 +104,8 @@ public:
             set(NSNumber::numberWithDouble(v));
     }
     double getNumber() const {
-        auto* n = objc::as<NSNumber>(get().get());
+        Strong<NSObject> value = get();
+        auto* n = objc::as<NSNumber>(value.get());
         EXPECT_NE(n, nullptr);
         return n ? n->doubleValue() : NAN;
     }

@@ -7,18 +7,23 @@
 
 #include <cstdio>
 
-namespace {
-
-struct VirtualBase {
-    virtual ~VirtualBase() = default;
+// The virtual call to compare with has to stay one: with a hierarchy the
+// compiler can see whole (an anonymous namespace, or a single overrider) it
+// calls the override directly or inlines it, and the loop then times an
+// addition. Two overriders with external linkage keep the call indirect, as a
+// call into a class defined elsewhere is.
+struct BenchVirtualBase {
+    virtual ~BenchVirtualBase() = default;
     virtual long step(long v) = 0;
 };
-struct VirtualImpl final : VirtualBase {
+struct BenchVirtualImpl final : BenchVirtualBase {
     long m_total = 0;
     long step(long v) override { return m_total += v; }
 };
-
-} // namespace
+struct BenchVirtualOther final : BenchVirtualBase {
+    long m_total = 0;
+    long step(long v) override { return m_total -= v; }
+};
 
 class BenchCounter : public NSObject {
     OBJC_CLASS(BenchCounter)
@@ -31,7 +36,15 @@ class BenchHooked : public BenchCounter {
 };
 
 static long BenchCounter_step(BenchCounter* self, SEL, long v) { return self->m_total += v; }
-OBJC_CLASS_IMPL(BenchCounter, NSObject) { objc::class_addMethod(cls, SEL_("step:"), &BenchCounter_step); }
+// An object argument and an object result: each is cast back to the class the
+// implementation and the caller name.
+static void BenchCounter_setPeer(BenchCounter* self, SEL, BenchCounter* peer) { self->m_total += peer->m_total; }
+static Strong<BenchCounter> BenchCounter_peer(BenchCounter* self, SEL) { return self; }
+OBJC_CLASS_IMPL(BenchCounter, NSObject) {
+    objc::class_addMethod(cls, SEL_("step:"), &BenchCounter_step);
+    objc::class_addMethod(cls, SEL_("setPeer:"), &BenchCounter_setPeer);
+    objc::class_addMethod(cls, SEL_("peer"), &BenchCounter_peer);
+}
 OBJC_CLASS_IMPL(BenchHooked, BenchCounter) {
     objc::class_addMethod(cls, SEL_("step:"), &BenchCounter_step);
 }
@@ -39,15 +52,18 @@ OBJC_CLASS_IMPL(BenchHooked, BenchCounter) {
 static objc::Original<long(long)> orig_BenchHooked_step;
 static long hook_BenchHooked_step(BenchCounter* self, SEL cmd, long v) { return orig_BenchHooked_step(self, cmd, v); }
 
-static VirtualBase* makeVirtual() {
-    static VirtualImpl impl;
-    VirtualBase* p = &impl;
+static BenchVirtualBase* makeVirtual() {
+    static BenchVirtualImpl impl;
+    static BenchVirtualOther otherImpl;
+    bool other = false;
+    benchmark::DoNotOptimize(other);
+    BenchVirtualBase* p = other ? static_cast<BenchVirtualBase*>(&otherImpl) : &impl;
     benchmark::DoNotOptimize(p);
     return p;
 }
 
 static void BM_VirtualCall(benchmark::State& state) {
-    VirtualBase* obj = makeVirtual();
+    BenchVirtualBase* obj = makeVirtual();
     long v = 1;
     for (auto _ : state) benchmark::DoNotOptimize(obj->step(v));
 }
@@ -59,6 +75,23 @@ static void BM_MessageSend(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(obj->step(v));
 }
 BENCHMARK(BM_MessageSend);
+
+static void BM_MessageSendObjectArgument(benchmark::State& state) {
+    auto obj = objc::make<BenchCounter>();
+    auto peer = objc::make<BenchCounter>();
+    NSObject* arg = peer.get();
+    for (auto _ : state) {
+        objc::send<void>(obj.get(), SEL_("setPeer:"), arg);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MessageSendObjectArgument);
+
+static void BM_MessageSendObjectResult(benchmark::State& state) {
+    auto obj = objc::make<BenchCounter>();
+    for (auto _ : state) benchmark::DoNotOptimize(objc::send<Strong<BenchCounter>>(obj.get(), SEL_("peer")));
+}
+BENCHMARK(BM_MessageSendObjectResult);
 
 static void BM_HookedSendCallingOriginal(benchmark::State& state) {
     static bool hooked = [] {
@@ -80,9 +113,14 @@ public:
         for (const Run& r : runs) m_ns[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    /// The median over repetitions when there are several, else the one run.
+    double ns(const std::string& name) {
+        auto median = m_ns.find(name + "_median");
+        return median != m_ns.end() ? median->second : m_ns[name];
+    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double virt = m_ns["BM_VirtualCall"], send = m_ns["BM_MessageSend"], hooked = m_ns["BM_HookedSendCallingOriginal"];
+        double virt = ns("BM_VirtualCall"), send = ns("BM_MessageSend"), hooked = ns("BM_HookedSendCallingOriginal");
         if (virt > 0 && send > 0) {
             std::printf("send / virtual call: %.2fx (target <= 5x)\n", send / virt);
             std::printf("hooked send / send: %.2fx (target <= 2x)\n", hooked / send);

@@ -59,11 +59,27 @@ Retired& retired() {
     return *r;
 }
 
-/// Called with the runtime lock held after any method table changed.
+/// Called with the runtime lock held after any method table changed. The
+/// generation goes up last, so that a send site that reads the new value
+/// also finds the new tables.
 void bumpGeneration() {
     for (Class c : allClassObjects()) {
         if (const MethodCache* old = c->cache.exchange(nullptr, std::memory_order_acq_rel)) retired().caches.push_back(old);
     }
+    g_methodGeneration.fetch_add(1, std::memory_order_release);
+}
+
+/// Site entries that a newer one replaced; kept for the same reason as
+/// retired caches. Separate from the runtime lock: filling a site never
+/// waits for a method change to finish.
+struct RetiredSiteEntries {
+    std::mutex mutex;
+    std::vector<const SiteEntry*> entries;
+};
+
+RetiredSiteEntries& retiredSiteEntries() {
+    static auto* r = new RetiredSiteEntries();
+    return *r;
 }
 
 const MethodCache* buildCache(Class cls) {
@@ -288,6 +304,75 @@ bool class_respondsToSelector(Class cls, SEL sel) { return lookupImp(cls, sel) !
 const char* method_getTypeEncoding(Class cls, SEL sel) {
     const Imp* imp = lookupImp(cls, sel);
     return imp ? imp->types.c_str() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Send sites
+
+std::atomic<uint64_t> g_methodGeneration{0};
+
+const SiteEntry kEmptySiteEntry{~uint64_t{0}, 0, {}};
+
+namespace {
+
+/// Looks `sel` up from `lookUpFrom`, checks the implementation against the
+/// site's signature and `obj` as its receiver, and records it under the
+/// receiver's class and `from` while the site has room. Null when no class
+/// from `lookUpFrom` up implements `sel`.
+const Imp* learn(SendSite& site, Object* obj, Class from, Class lookUpFrom, SEL sel, const std::type_info& sig) {
+    // Read before the look-up: an entry is stamped with a generation no
+    // newer than the tables it was learnt from.
+    const uint64_t generation = g_methodGeneration.load(std::memory_order_acquire);
+    const SiteEntry* known = site.entry.load(std::memory_order_acquire);
+    const bool current = known->generation == generation;
+    Class receiver = obj->isa();
+    if (current) {
+        for (unsigned i = 1; i < known->count; ++i) {
+            const SiteTarget& t = known->targets[i];
+            if (t.receiver == receiver && t.from == from && t.sel == sel) return t.imp;
+        }
+    }
+    const Imp* imp = lookupImp(lookUpFrom, sel);
+    if (!imp) return nullptr;
+    if (imp->sig != &sig) checkSignatureSlow(obj, sel, *imp, sig);
+    imp->checkSelf(obj);
+    // A site that sees more receivers than it holds keeps the first ones and
+    // looks the others up on every send.
+    if (current && known->count == SiteEntry::kCapacity) return imp;
+
+    auto* learnt = new SiteEntry{generation, 0, {}};
+    if (current) {
+        for (unsigned i = 0; i < known->count; ++i) learnt->targets[learnt->count++] = known->targets[i];
+    }
+    learnt->targets[learnt->count++] = SiteTarget{receiver, from, sel, imp->invoker, imp->raw, imp};
+    if (!site.entry.compare_exchange_strong(known, learnt, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        // Another thread published first; this entry was never visible.
+        delete learnt;
+        return imp;
+    }
+    if (known != &kEmptySiteEntry) {
+        auto& r = retiredSiteEntries();
+        std::lock_guard lock(r.mutex);
+        r.entries.push_back(known);
+    }
+    return imp;
+}
+
+} // namespace
+
+const Imp* siteMiss(SendSite& site, Object* obj, SEL sel, const std::type_info& sig) {
+    return learn(site, obj, obj->isa(), obj->isa(), sel, sig);
+}
+
+const Imp* siteMissFrom(SendSite& site, Object* obj, Class from, SEL sel, const std::type_info& sig) {
+    return from ? learn(site, obj, from, from, sel, sig) : nullptr;
+}
+
+const Imp* siteMissSuper(SendSite& site, Object* obj, Class cls, SEL sel, const std::type_info& sig) {
+    Class super = class_getSuperclass(cls);
+    const Imp* imp = super ? learn(site, obj, cls, super, sel, sig) : nullptr;
+    if (!imp) raiseUnrecognizedSelector(obj, sel);
+    return imp;
 }
 
 void raiseTypeMismatch(const char* what, const std::string& detail) {

@@ -228,28 +228,84 @@ S selfCast(Object* self) {
     else return static_cast<S>(self);
 }
 
+/// `dynamic_cast<T*>(o)` for an object that is not null. Each target type
+/// remembers the last class of object for which the cast was the plain
+/// static one, so that casting another instance of it skips the search of
+/// the class hierarchy. Only an object that starts its complete object is
+/// remembered: two objects of one class then have one layout.
+template <class T>
+[[gnu::noinline]] T* downcastSlow(Object* o, std::atomic<const std::type_info*>& accepted) {
+    T* p = dynamic_cast<T*>(o);
+    if (p && p == static_cast<T*>(o) && dynamic_cast<const void*>(o) == o)
+        accepted.store(&typeid(*o), std::memory_order_relaxed);
+    return p;
+}
+
+template <class T>
+T* downcast(Object* o) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Object>) {
+        return o;
+    } else if constexpr (!std::is_base_of_v<Object, U> || !requires(Object* x) { static_cast<T*>(x); }) {
+        return dynamic_cast<T*>(o);
+    } else {
+        static constinit std::atomic<const std::type_info*> s_accepted{nullptr};
+        const std::type_info* accepted = s_accepted.load(std::memory_order_relaxed);
+        const uintptr_t differs =
+            (reinterpret_cast<uintptr_t>(&typeid(*o)) ^ reinterpret_cast<uintptr_t>(accepted)) |
+            (reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(o)) ^ reinterpret_cast<uintptr_t>(o));
+        if (differs == 0) [[likely]] return static_cast<T*>(o);
+        return downcastSlow<T>(o, s_accepted);
+    }
+}
+
+/// How an argument of the normalised type N reaches an implementation's
+/// invoker. An owning reference travels as the object it names, borrowed
+/// from the caller, who holds it until the call returns.
+template <class N>
+using Pass_t = std::conditional_t<std::is_same_v<N, Strong<Object>>, Object*, N>;
+
 template <class T>
 decltype(auto) toNorm(T&& v) {
     using N = Norm_t<T>;
     if constexpr (std::is_same_v<N, Object*>) return static_cast<Object*>(v);
-    else if constexpr (std::is_same_v<N, Strong<Object>>) return Strong<Object>(v);
+    else if constexpr (std::is_same_v<N, Strong<Object>>) return static_cast<Object*>(v.get());
     else return static_cast<N>(std::forward<T>(v));
 }
 
+/// Converts an argument or a result from its normalised form to the type
+/// that the receiving side declared, raising when the object is of another
+/// class. An owning result passes its reference on instead of taking one.
+/// Objects come out by value even for a parameter declared as a reference, so
+/// that the reference binds to a temporary that lasts for the call.
+template <class To>
+using FromNorm_t = std::conditional_t<kIsObjectPtr<std::remove_cvref_t<To>> || kIsStrong<std::remove_cvref_t<To>>,
+                                      std::remove_cvref_t<To>, To>;
+
 template <class To, class From>
-To fromNorm(From&& v) {
+FromNorm_t<To> fromNorm(From&& v) {
     using T = std::remove_cvref_t<To>;
+    using F = std::remove_cvref_t<From>;
     if constexpr (kIsObjectPtr<T>) {
-        if (!v) return nullptr;
-        auto* p = dynamic_cast<T>(static_cast<Object*>(v));
+        Object* o = static_cast<Object*>(v);
+        if (!o) return nullptr;
+        auto* p = downcast<std::remove_pointer_t<T>>(o);
         if (!p) raiseTypeMismatch("object", typeid(T).name());
         return p;
     } else if constexpr (kIsStrong<T>) {
         using E = std::remove_cvref_t<decltype(*std::declval<T>())>;
-        if (!v) return T();
-        auto* p = dynamic_cast<E*>(v.get());
+        Object* o;
+        if constexpr (std::is_same_v<F, Strong<Object>>) o = v.get();
+        else o = static_cast<Object*>(v);
+        if (!o) return T();
+        E* p = downcast<E>(o);
         if (!p) raiseTypeMismatch("object", typeid(E).name());
-        return T(p);
+        if constexpr (std::is_same_v<F, Strong<Object>> && !std::is_lvalue_reference_v<From>) {
+            v.leak();
+            return T::adopt(p);
+        } else {
+            return T(p);
+        }
     } else {
         return std::forward<From>(v);
     }
@@ -277,7 +333,7 @@ Imp makeImp(R (*fn)(S, SEL, A...)) {
     using NR = Norm_t<R>;
     Imp imp;
     imp.raw = reinterpret_cast<RawFn>(fn);
-    imp.invoker = reinterpret_cast<RawFn>(+[](RawFn raw, Object* self, SEL cmd, Norm_t<A>... a) -> NR {
+    imp.invoker = reinterpret_cast<RawFn>(+[](RawFn raw, Object* self, SEL cmd, Pass_t<Norm_t<A>>... a) -> NR {
         auto f = reinterpret_cast<R (*)(S, SEL, A...)>(raw);
         if constexpr (std::is_void_v<R>) {
             f(selfCast<S>(self), cmd, fromNorm<A>(std::move(a))...);
@@ -394,24 +450,79 @@ inline const Imp* lookupImp(Class cls, SEL sel) {
 /// message (`forwardInvocation:`); raises when neither applies.
 Strong<Object> forwardingTargetOrSwallow(Object* self, SEL sel, bool* swallowed);
 
+/// Calls an implementation whose signature and receiver type are already
+/// known to fit.
+template <class R, class... A>
+inline R invokeChecked(RawFn invoker, RawFn raw, Object* self, SEL sel, A&&... args) {
+    using NR = Norm_t<R>;
+    auto inv = reinterpret_cast<NR (*)(RawFn, Object*, SEL, Pass_t<Norm_t<A>>...)>(invoker);
+    if constexpr (std::is_void_v<R>) inv(raw, self, sel, toNorm(std::forward<A>(args))...);
+    else return fromNorm<R>(inv(raw, self, sel, toNorm(std::forward<A>(args))...));
+}
+
 template <class R, class... A>
 inline R invokeImp(const Imp& imp, Object* self, SEL sel, A&&... args) {
-    using NR = Norm_t<R>;
-    using Sig = NR(Norm_t<A>...);
+    using Sig = Norm_t<R>(Norm_t<A>...);
     if (imp.sig != &typeid(Sig)) [[unlikely]] checkSignatureSlow(self, sel, imp, typeid(Sig));
     imp.checkSelf(self);
-    auto inv = reinterpret_cast<NR (*)(RawFn, Object*, SEL, Norm_t<A>...)>(imp.invoker);
-    if constexpr (std::is_void_v<R>) inv(imp.raw, self, sel, toNorm(std::forward<A>(args))...);
-    else return fromNorm<R>(inv(imp.raw, self, sel, toNorm(std::forward<A>(args))...));
+    return invokeChecked<R>(imp.invoker, imp.raw, self, sel, std::forward<A>(args)...);
 }
 
 template <class R, class... A>
 [[gnu::noinline]] R sendForwarded(Object* obj, SEL sel, A&&... args);
 
-/// Sends `sel` to `self` with the caller's argument types. A nil receiver
-/// answers a zero value, as in Objective-C.
+// ---------------------------------------------------------------------------
+// Send sites: each `send` call site remembers what it last sent to.
+
+/// Goes up by one after every change that can alter what a send finds: a
+/// method added, replaced or hooked, a class registered. A send site's
+/// knowledge holds only for the generation it was learnt in.
+extern std::atomic<uint64_t> g_methodGeneration;
+
+/// One receiver class and selector that a send site has seen, with the
+/// implementation it found. The site checked that implementation's signature
+/// against its own and the class's instances as receivers.
+struct SiteTarget {
+    Class receiver;
+    Class from;  // the receiver's class, or for a send to super the class whose superclass was searched
+    SEL sel;
+    RawFn invoker;
+    RawFn raw;
+    const Imp* imp;
+};
+
+/// What a send site knows. Immutable once published, so that a sender on
+/// any thread sees a whole one; a site that learns more publishes a new one.
+/// Replaced entries are never freed.
+struct SiteEntry {
+    static constexpr unsigned kCapacity = 4;
+    uint64_t generation;
+    unsigned count;
+    SiteTarget targets[kCapacity];  // the first one is tried inline
+};
+
+/// Matches no generation: what a site knows before its first send.
+extern const SiteEntry kEmptySiteEntry;
+
+struct SendSite {
+    std::atomic<const SiteEntry*> entry;
+};
+
+/// The out-of-line part of a send through a site whose first target did not
+/// match: tries the others, then looks the method up, checks it as a plain
+/// send does (raising on a signature or receiver mismatch) and records it
+/// while the site has room. Null when the class has no implementation.
+[[gnu::noinline]] const Imp* siteMiss(SendSite& site, Object* obj, SEL sel, const std::type_info& sig);
+/// The same for a send to the superclass of `cls`; raises when no class
+/// above `cls` implements `sel`.
+[[gnu::noinline]] const Imp* siteMissSuper(SendSite& site, Object* obj, Class cls, SEL sel, const std::type_info& sig);
+/// The same for a look-up that starts at `from`; null when nothing from
+/// there up implements `sel`.
+[[gnu::noinline]] const Imp* siteMissFrom(SendSite& site, Object* obj, Class from, SEL sel, const std::type_info& sig);
+
+/// A send without a site: looks up and checks on every call.
 template <class R = void, class... A>
-inline R send(const Object* self, SEL sel, A&&... args) {
+inline R sendUncached(const Object* self, SEL sel, A&&... args) {
     Object* obj = const_cast<Object*>(self);
     if (!obj) [[unlikely]] return R();
     const Imp* imp = lookupImp(obj->isa(), sel);
@@ -419,12 +530,37 @@ inline R send(const Object* self, SEL sel, A&&... args) {
     return invokeImp<R>(*imp, obj, sel, std::forward<A>(args)...);
 }
 
+/// Sends `sel` to `self` with the caller's argument types. A nil receiver
+/// answers a zero value, as in Objective-C.
+///
+/// `Site` is a distinct type at every call site, which gives each one its own
+/// cache: a send that finds the receiver's class and the selector of its last
+/// look-up in the current generation calls the implementation at once.
+template <class R = void, class Site = decltype([] {}), class... A>
+inline R send(const Object* self, SEL sel, A&&... args) {
+    static constinit SendSite s_site{&kEmptySiteEntry};
+    Object* obj = const_cast<Object*>(self);
+    if (!obj) [[unlikely]] return R();
+    const SiteEntry* e = s_site.entry.load(std::memory_order_acquire);
+    const SiteTarget& t = e->targets[0];
+    // One test for all three: a hit then takes a single branch, which is
+    // what makes the difference on this path.
+    const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
+                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+                             (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
+    if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
+    using Sig = Norm_t<R>(Norm_t<A>...);
+    const Imp* imp = siteMiss(s_site, obj, sel, typeid(Sig));
+    if (!imp) [[unlikely]] return sendForwarded<R>(obj, sel, std::forward<A>(args)...);
+    return invokeChecked<R>(imp->invoker, imp->raw, obj, sel, std::forward<A>(args)...);
+}
+
 template <class R, class... A>
 R sendForwarded(Object* obj, SEL sel, A&&... args) {
     bool swallowed = false;
     Strong<Object> target = forwardingTargetOrSwallow(obj, sel, &swallowed);
     if (swallowed) return R();
-    return send<R>(target.get(), sel, std::forward<A>(args)...);
+    return sendUncached<R>(target.get(), sel, std::forward<A>(args)...);
 }
 
 /// Sends with an explicit signature, converting the arguments to it first.
@@ -432,26 +568,33 @@ template <class F>
 struct Msg;
 template <class R, class... P>
 struct Msg<R(P...)> {
-    template <class... A>
+    template <class Site = decltype([] {}), class... A>
     static R send(const Object* self, SEL sel, A&&... args) {
-        return objc::send<R>(self, sel, static_cast<P>(std::forward<A>(args))...);
+        return objc::send<R, Site>(self, sel, static_cast<P>(std::forward<A>(args))...);
     }
 };
-template <class F, class... A>
+template <class F, class Site = decltype([] {}), class... A>
 decltype(auto) msg(const Object* self, SEL sel, A&&... args) {
-    return Msg<F>::send(self, sel, std::forward<A>(args)...);
+    return Msg<F>::template send<Site>(self, sel, std::forward<A>(args)...);
 }
 
 /// Sends to the implementation above `cls` (the class whose method is
 /// running), as `[super ...]` does.
-template <class R = void, class... A>
+template <class R = void, class Site = decltype([] {}), class... A>
 R sendSuper(const Object* self, Class cls, SEL sel, A&&... args) {
+    static constinit SendSite s_site{&kEmptySiteEntry};
     Object* obj = const_cast<Object*>(self);
     if (!obj) return R();
-    Class super = class_getSuperclass(cls);
-    const Imp* imp = super ? lookupImp(super, sel) : nullptr;
-    if (!imp) raiseUnrecognizedSelector(obj, sel);
-    return invokeImp<R>(*imp, obj, sel, std::forward<A>(args)...);
+    const SiteEntry* e = s_site.entry.load(std::memory_order_acquire);
+    const SiteTarget& t = e->targets[0];
+    const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
+                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+                             (reinterpret_cast<uintptr_t>(t.from) ^ reinterpret_cast<uintptr_t>(cls)) |
+                             (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
+    if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
+    using Sig = Norm_t<R>(Norm_t<A>...);
+    const Imp* imp = siteMissSuper(s_site, obj, cls, sel, typeid(Sig));
+    return invokeChecked<R>(imp->invoker, imp->raw, obj, sel, std::forward<A>(args)...);
 }
 
 /// Calls with boxed arguments, for performSelector and target/action.
@@ -484,11 +627,28 @@ public:
     }
     void fill(const Imp& own, Class inheritedFrom, SEL sel);
 
+protected:
+    /// The class's own previous method; empty for an inherited one.
+    const Imp& own() const { return m_own; }
+    /// For an inherited method: what the superclass answers now for `obj`,
+    /// checked against `sig`. The slot keeps a send site of its own for it.
+    const Imp* inherited(Object* obj, const std::type_info& sig) const {
+        const SiteEntry* e = m_site.entry.load(std::memory_order_acquire);
+        const SiteTarget& t = e->targets[0];
+        const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
+                                 (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+                                 (reinterpret_cast<uintptr_t>(t.from) ^ reinterpret_cast<uintptr_t>(m_super)) |
+                                 (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(m_sel));
+        if (differs == 0) [[likely]] return t.imp;
+        return siteMissFrom(m_site, obj, m_super, m_sel, sig);
+    }
+
 private:
     Imp m_own;                    // the class's own previous method, if it had one
     Class m_super = nullptr;      // otherwise: look up from here at call time
     SEL m_sel = nullptr;
     bool m_filled = false;
+    mutable SendSite m_site{&kEmptySiteEntry};
 };
 
 template <class F>
@@ -501,9 +661,29 @@ public:
 
     template <class... B>
     R operator()(const Object* self, SEL cmd, B&&... args) const {
-        const Imp* imp = currentFast();
-        if (!imp || !self) [[unlikely]] return R();
-        return invokeImp<R>(*imp, const_cast<Object*>(self), cmd, static_cast<A>(std::forward<B>(args))...);
+        Object* obj = const_cast<Object*>(self);
+        // The usual case, a hook on the class's own method called again with a
+        // receiver of the class it last checked, takes a single test.
+        if (obj) [[likely]] {
+            const Imp& mine = own();
+            const uintptr_t differs =
+                (reinterpret_cast<uintptr_t>(mine.sig) ^ reinterpret_cast<uintptr_t>(&typeid(Signature))) |
+                (reinterpret_cast<uintptr_t>(mine.checkedClass.load(std::memory_order_relaxed)) ^
+                 reinterpret_cast<uintptr_t>(obj->isa()));
+            if (differs == 0) [[likely]]
+                return invokeChecked<R>(mine.invoker, mine.raw, obj, cmd, static_cast<A>(std::forward<B>(args))...);
+        }
+        return callChecking(obj, cmd, static_cast<A>(std::forward<B>(args))...);
+    }
+
+private:
+    /// Out of line, so that the test above needs no stack frame.
+    [[gnu::noinline]] R callChecking(Object* obj, SEL cmd, A... args) const {
+        if (!obj || !filled()) return R();
+        if (own()) return invokeImp<R>(own(), obj, cmd, std::forward<A>(args)...);
+        const Imp* imp = inherited(obj, typeid(Signature));
+        if (!imp) return R();
+        return invokeChecked<R>(imp->invoker, imp->raw, obj, cmd, std::forward<A>(args)...);
     }
 };
 

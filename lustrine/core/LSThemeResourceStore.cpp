@@ -381,13 +381,16 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     self->m_currentThemeId = themeId;
     self->m_currentLSXPath = packagePath;
 
-    Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId);
+    // The archive opened to check the package is the one the mappings and
+    // the fill read: a load parses its package once.
+    std::unique_ptr<LSZipArchive> opened;
+    Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId, nullptr, &opened);
     if (!archive) return;
 
     if (root && !root->view().empty()) self->m_activeConfig = configFromFile(root, "theme_config.json");
     for (const char* name : {"theme.json", "config.json"}) {
         if (self->m_activeConfig) break;
-        Strong<NSData> bytes = LSPackageReader::extractFromZipData(archive, name, nullptr, LSThemePackageLimits());
+        Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*opened, name, nullptr, LSThemePackageLimits());
         if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
     }
 
@@ -403,6 +406,8 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
         }
     }
 
+    self->m_openedArchive = std::move(opened);
+    self->m_openedArchiveBytes = archive;
     self->buildMappingsFromZipData(archive);
     self->buildResourceStoreFromZipData(archive);
 }
@@ -410,7 +415,11 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
 void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
     // Remembered answers were read from the tables about to change.
     self->forgetDecodedImages();
-    std::shared_ptr<LSZipArchive> archive = LSZipArchive::openData(zipData);
+    // The archive of the same bytes that loadPackage opened is read again;
+    // other bytes are opened here, and kept for the fill in the same way.
+    std::shared_ptr<LSZipArchive> archive;
+    if (zipData && self->m_openedArchive && self->m_openedArchiveBytes.get() == zipData) archive = self->m_openedArchive;
+    else archive = LSZipArchive::openData(zipData);
     self->m_openedArchive = archive;
     self->m_openedArchiveBytes = archive ? zipData : nullptr;
     if (!archive) return;
@@ -466,8 +475,8 @@ void Store_rebuildResourceStoreLazy(Store* self, SEL) {
     Weak<Store> weak(self);
     const uint64_t generation = self->m_loadGeneration;
     dispatch_async(fillQueue(), [weak, generation, path, themeId] {
-        Strong<NSData> bytes = LSPackageReader::zipDataForPackage(path, themeId);
-        std::unique_ptr<LSZipArchive> archive = LSZipArchive::openData(bytes);
+        std::unique_ptr<LSZipArchive> archive;
+        LSPackageReader::zipDataForPackage(path, themeId, nullptr, &archive);
         // Without the package the store stays marked ready, so that lookups
         // read single entries instead of retrying the whole package each time.
         handOverOnMain(weak, generation, archive ? fillEntryStore(*archive) : nullptr, true);

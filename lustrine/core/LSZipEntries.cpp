@@ -8,7 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -32,8 +35,48 @@ bool isPictureBytes(const NSData* data) {
 
 enum class FileRead { Ok, Unreadable, TooLarge };
 
-/// Reads a whole file of at most `cap` bytes. The cap is enforced while
-/// reading, so a file that grows after it was measured is still refused.
+/// A buffer from malloc that becomes an NSData without a copy. Bytes are
+/// read straight into it; nothing is zeroed first.
+class RawBuffer {
+public:
+    RawBuffer() = default;
+    RawBuffer(const RawBuffer&) = delete;
+    RawBuffer& operator=(const RawBuffer&) = delete;
+    ~RawBuffer() { std::free(m_bytes); }
+
+    /// Makes room for `capacity` bytes in all, keeping the filled ones.
+    bool reserve(size_t capacity) {
+        if (capacity <= m_capacity) return true;
+        void* grown = std::realloc(m_bytes, capacity ? capacity : 1);
+        if (!grown) return false;
+        m_bytes = static_cast<uint8_t*>(grown);
+        m_capacity = capacity;
+        return true;
+    }
+    uint8_t* end() { return m_bytes + m_size; }
+    size_t size() const { return m_size; }
+    size_t room() const { return m_capacity - m_size; }
+    void grew(size_t n) { m_size += n; }
+
+    /// The filled bytes as data that frees the buffer; the buffer is empty after.
+    Strong<NSData> release() {
+        if (m_size == 0) return NSData::data();
+        uint8_t* bytes = m_bytes;
+        const size_t size = m_size;
+        m_bytes = nullptr;
+        m_size = m_capacity = 0;
+        return NSData::dataWithBytesNoCopy(bytes, size, true);
+    }
+
+private:
+    uint8_t* m_bytes = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+/// Reads a whole file of at most `cap` bytes into a buffer of the size the
+/// file has. The cap is enforced while reading, so a file that grows after
+/// it was measured is still refused.
 Strong<NSData> readFileCapped(const std::string& path, uint64_t cap, FileRead* result) {
     *result = FileRead::Unreadable;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -48,27 +91,88 @@ Strong<NSData> readFileCapped(const std::string& path, uint64_t cap, FileRead* r
         *result = FileRead::TooLarge;
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    uint8_t chunk[kChunkBytes];
+    RawBuffer bytes;
+    // One byte beyond the measured size, so that the read which should see
+    // the end does not need a buffer of its own.
+    if (!bytes.reserve(static_cast<size_t>(st.st_size) + 1)) {
+        ::close(fd);
+        return nullptr;
+    }
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (bytes.room() == 0) {
+            // The file grew since it was measured; it is read on in chunks,
+            // never beyond the cap.
+            if (bytes.size() > cap) {
+                ::close(fd);
+                *result = FileRead::TooLarge;
+                return nullptr;
+            }
+            const size_t more = static_cast<size_t>(std::min<uint64_t>(cap + 1 - bytes.size(), kChunkBytes));
+            if (!bytes.reserve(bytes.size() + more)) {
+                ::close(fd);
+                return nullptr;
+            }
+        }
+        ssize_t n = ::read(fd, bytes.end(), bytes.room());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return nullptr;
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > cap) {
-            ::close(fd);
-            *result = FileRead::TooLarge;
-            return nullptr;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        bytes.grew(static_cast<size_t>(n));
     }
     ::close(fd);
+    if (bytes.size() > cap) {
+        *result = FileRead::TooLarge;
+        return nullptr;
+    }
     *result = FileRead::Ok;
-    return NSData::dataWithVector(std::move(bytes));
+    return bytes.release();
+}
+
+/// Maps a whole file of at most `cap` bytes read-only instead of copying it;
+/// the data unmaps it when it goes. Nil when mapping is not possible, for
+/// the caller to read the file instead. Only for stored packages: they are
+/// replaced by moving a new file into place and never rewritten in place,
+/// so a mapping keeps the bytes it was made with while a load reads them.
+Strong<NSData> mapFileCapped(const std::string& path, uint64_t cap, FileRead* result) {
+    *result = FileRead::Unreadable;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (static_cast<uint64_t>(st.st_size) > cap) {
+        ::close(fd);
+        *result = FileRead::TooLarge;
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    if (size == 0) {
+        ::close(fd);
+        *result = FileRead::Ok;
+        return NSData::data();
+    }
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return nullptr;
+    struct Mapping {
+        Mapping(void* a, size_t n) : address(a), size(n) {}
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping() { ::munmap(address, size); }
+        void* address;
+        size_t size;
+    };
+    auto mapping = std::make_shared<Mapping>(mapped, size);
+    Strong<NSData> data = NSData::dataWithBytesNoCopy(mapped, size, false);
+    static const char s_mappingKey = 0;
+    objc::objc_setAssociatedObject(data, &s_mappingKey, objc::makeBlock<void()>([mapping] {}), objc::AssociationPolicy::Retain);
+    *result = FileRead::Ok;
+    return data;
 }
 
 /// The entry extractFromZipData answers for `fileName`: the whole-name
@@ -154,6 +258,51 @@ uint64_t LSZipArchive::entryCount() const {
     return count > 0 ? static_cast<uint64_t>(count) : 0;
 }
 
+namespace {
+
+/// Whether the stated entry is a directory: by its name, or by the DOS
+/// attribute that archivers of every system set.
+bool isDirectoryEntry(zip* archive, uint64_t index, std::string_view name) {
+    if (name.ends_with('/')) return true;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    return zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0 &&
+           (attributes & kDosDirectoryAttribute);
+}
+
+/// Stats a file entry; false for an unreadable record or a directory.
+bool statFileEntry(zip* archive, uint64_t index, zip_stat_t* st) {
+    zip_stat_init(st);
+    if (zip_stat_index(archive, index, 0, st) != 0) return false;
+    if (!(st->valid & ZIP_STAT_NAME) || !st->name || !(st->valid & ZIP_STAT_SIZE)) return false;
+    return !isDirectoryEntry(archive, index, st->name);
+}
+
+/// Opens a stated entry for reading once its declared size is within the
+/// cap. The declared size decides before a single byte is inflated, so that
+/// a small archive that claims (or holds) gigabytes costs nothing.
+LSZipStatus openWithinCap(zip* archive, uint64_t index, uint64_t maxBytes, const zip_stat_t& st, zip_file_t** file) {
+    if (!(st.valid & ZIP_STAT_SIZE)) return LSZipStatus::Corrupt;
+    if (st.size > maxBytes) return LSZipStatus::TooLarge;
+    *file = zip_fopen_index(archive, index, 0);
+    return *file ? LSZipStatus::Ok : LSZipStatus::Corrupt;
+}
+
+/// Reads past the declared size and closes the entry. Data beyond it means
+/// the record lies; reading up to the end also runs the checksum test.
+LSZipStatus finishEntry(zip_file_t* file, LSZipStatus status) {
+    if (status == LSZipStatus::Ok) {
+        uint8_t extra = 0;
+        zip_int64_t n = zip_fread(file, &extra, 1);
+        if (n > 0) status = LSZipStatus::SizeMismatch;
+        else if (n < 0) status = LSZipStatus::Corrupt;
+    }
+    if (zip_fclose(file) != 0 && status == LSZipStatus::Ok) status = LSZipStatus::Corrupt;
+    return status;
+}
+
+} // namespace
+
 std::optional<LSZipEntryInfo> LSZipArchive::entryAt(uint64_t index) const {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -163,11 +312,7 @@ std::optional<LSZipEntryInfo> LSZipArchive::entryAt(uint64_t index) const {
     info.name = st.name;
     info.size = st.size;
     info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-    zip_uint8_t opsys = 0;
-    zip_uint32_t attributes = 0;
-    bool dosDirectory = zip_file_get_external_attributes(m_zip, index, 0, &opsys, &attributes) == 0 &&
-                        (attributes & kDosDirectoryAttribute);
-    info.isDirectory = info.name.ends_with('/') || dosDirectory;
+    info.isDirectory = isDirectoryEntry(m_zip, index, info.name);
     return info;
 }
 
@@ -185,14 +330,9 @@ LSZipStatus LSZipArchive::stream(zip* archive, uint64_t index, uint64_t maxBytes
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive, index, 0, &st) != 0) return LSZipStatus::NotFound;
-    // The declared size decides before a single byte is inflated, so that a
-    // small archive that claims (or holds) gigabytes costs nothing.
-    if (!(st.valid & ZIP_STAT_SIZE)) return LSZipStatus::Corrupt;
-    if (st.size > maxBytes) return LSZipStatus::TooLarge;
-
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (!file) return LSZipStatus::Corrupt;
-    LSZipStatus status = LSZipStatus::Ok;
+    zip_file_t* file = nullptr;
+    LSZipStatus status = openWithinCap(archive, index, maxBytes, st, &file);
+    if (status != LSZipStatus::Ok) return status;
     uint8_t chunk[kChunkBytes];
     uint64_t remaining = st.size;
     while (remaining > 0) {
@@ -202,41 +342,48 @@ LSZipStatus LSZipArchive::stream(zip* archive, uint64_t index, uint64_t maxBytes
         if (!sink(chunk, static_cast<size_t>(n))) { status = LSZipStatus::WriteFailed; break; }
         remaining -= static_cast<uint64_t>(n);
     }
-    if (status == LSZipStatus::Ok) {
-        // Data beyond the declared size means the record lies; reading up
-        // to the end also runs the checksum test.
-        uint8_t extra = 0;
-        zip_int64_t n = zip_fread(file, &extra, 1);
-        if (n > 0) status = LSZipStatus::SizeMismatch;
-        else if (n < 0) status = LSZipStatus::Corrupt;
-    }
-    if (zip_fclose(file) != 0 && status == LSZipStatus::Ok) status = LSZipStatus::Corrupt;
-    return status;
+    return finishEntry(file, status);
 }
 
 Strong<NSData> LSZipArchive::extract(uint64_t index, uint64_t maxBytes, LSZipStatus* status) const {
     LSZipStatus result = LSZipStatus::NotFound;
-    std::optional<LSZipEntryInfo> info = entryAt(index);
-    std::vector<uint8_t> bytes;
-    if (info && !info->isDirectory) {
-        // The declared size is a hint until the data bears it out; even a
-        // caller's generous cap does not make it an allocation.
-        if (info->size <= maxBytes) bytes.reserve(static_cast<size_t>(std::min(info->size, kLSZipMaxEntryBytes)));
-        result = stream(m_zip, index, maxBytes, [&bytes](const void* p, size_t n) {
-            const auto* b = static_cast<const uint8_t*>(p);
-            bytes.insert(bytes.end(), b, b + n);
-            return true;
-        });
+    RawBuffer bytes;
+    zip_stat_t st;
+    zip_file_t* file = nullptr;
+    if (statFileEntry(m_zip, index, &st)) result = openWithinCap(m_zip, index, maxBytes, st, &file);
+    if (file) {
+        // The entry is inflated straight into a buffer of its declared size.
+        // That size is a hint until the data bears it out: even a caller's
+        // generous cap does not make it an allocation beyond the default
+        // one, and past that the buffer at most doubles with data that has
+        // arrived.
+        uint64_t remaining = st.size;
+        if (!bytes.reserve(static_cast<size_t>(std::min(st.size, kLSZipMaxEntryBytes)))) result = LSZipStatus::TooLarge;
+        while (result == LSZipStatus::Ok && remaining > 0) {
+            const size_t more = static_cast<size_t>(std::min<uint64_t>(remaining, std::max<size_t>(bytes.size(), kChunkBytes)));
+            if (bytes.room() == 0 && !bytes.reserve(bytes.size() + more)) {
+                result = LSZipStatus::TooLarge;
+                break;
+            }
+            zip_int64_t n = zip_fread(file, bytes.end(), std::min<uint64_t>(remaining, bytes.room()));
+            if (n < 0) result = LSZipStatus::Corrupt;
+            else if (n == 0) result = LSZipStatus::SizeMismatch;
+            else {
+                bytes.grew(static_cast<size_t>(n));
+                remaining -= static_cast<uint64_t>(n);
+            }
+        }
+        result = finishEntry(file, result);
     }
     if (status) *status = result;
     if (result != LSZipStatus::Ok) return nullptr;
-    return NSData::dataWithVector(std::move(bytes));
+    return bytes.release();
 }
 
 LSZipStatus LSZipArchive::extractToFile(uint64_t index, NSStringArg path, uint64_t maxBytes) const {
-    std::optional<LSZipEntryInfo> info = entryAt(index);
-    if (!info || info->isDirectory) return LSZipStatus::NotFound;
-    if (info->size > maxBytes) return LSZipStatus::TooLarge;
+    zip_stat_t st;
+    if (!statFileEntry(m_zip, index, &st)) return LSZipStatus::NotFound;
+    if (st.size > maxBytes) return LSZipStatus::TooLarge;
     const std::string target = path.str();
     std::FILE* out = std::fopen(target.c_str(), "wb");
     if (!out) return LSZipStatus::WriteFailed;
@@ -307,14 +454,30 @@ Strong<NSData> LSPackageReader::resourceFromPackage(NSStringArg packagePath, NSS
     return extractNamed(*archive, resourcePath, error, limits);
 }
 
-Strong<NSData> LSPackageReader::zipDataForPackage(NSStringArg packagePath, NSStringArg themeId, Strong<NSError>* error) {
+Strong<NSData> LSPackageReader::extractFromZipArchive(const LSZipArchive& archive, NSStringArg fileName, Strong<NSError>* error,
+                                                      const LSZipLimits& limits) {
+    if (fileName.view().empty()) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
+        return nullptr;
+    }
+    if (archive.entryCount() > limits.maxEntries) {
+        LSSetError(error, LSPackageError(kLSPackageErrorInvalidZip, "ZIP 数据无效"));
+        return nullptr;
+    }
+    return extractNamed(archive, fileName, error, limits);
+}
+
+Strong<NSData> LSPackageReader::zipDataForPackage(NSStringArg packagePath, NSStringArg themeId, Strong<NSError>* error,
+                                                  std::unique_ptr<LSZipArchive>* opened) {
     (void)themeId;
+    if (opened) opened->reset();
     if (packagePath.view().empty()) {
         LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
         return nullptr;
     }
     FileRead read = FileRead::Unreadable;
-    Strong<NSData> bytes = readFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
+    Strong<NSData> bytes = mapFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
+    if (!bytes && read == FileRead::Unreadable) bytes = readFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
     if (read == FileRead::TooLarge) {
         LSSetError(error, LSPackageError(kLSPackageErrorFileTooLarge, "文件过大"));
         return nullptr;
@@ -323,10 +486,12 @@ Strong<NSData> LSPackageReader::zipDataForPackage(NSStringArg packagePath, NSStr
         LSSetError(error, LSPackageError(kLSPackageErrorUnreadable, "无法读取文件"));
         return nullptr;
     }
-    if (!LSZipArchive::openData(bytes)) {
+    std::unique_ptr<LSZipArchive> archive = LSZipArchive::openData(bytes);
+    if (!archive) {
         LSSetError(error, LSPackageError(kLSPackageErrorInvalidZip, "ZIP 数据无效"));
         return nullptr;
     }
+    if (opened) *opened = std::move(archive);
     return bytes;
 }
 

@@ -143,9 +143,18 @@ public:
     static Strong<NSData> resourceFromPackage(NSStringArg packagePath, NSStringArg themeId, NSStringArg resourcePath,
                                               Strong<NSError>* error = nullptr, const LSZipLimits& limits = {});
 
+    /// The same from an archive already open, under the same entry-count cap.
+    static Strong<NSData> extractFromZipArchive(const LSZipArchive& archive, NSStringArg fileName,
+                                                Strong<NSError>* error = nullptr, const LSZipLimits& limits = {});
+
     /// The ZIP bytes of a stored package. Packages are stored as plain
-    /// archives, so this reads the file and checks that it opens as one.
-    static Strong<NSData> zipDataForPackage(NSStringArg packagePath, NSStringArg themeId, Strong<NSError>* error = nullptr);
+    /// archives, so this maps the file (reading it when it cannot be mapped)
+    /// and checks that it opens as one.
+    /// The archive opened for that check is handed back in `opened` when
+    /// asked for (null on failure), so that the caller need not parse the
+    /// package a second time; it keeps the bytes alive.
+    static Strong<NSData> zipDataForPackage(NSStringArg packagePath, NSStringArg themeId, Strong<NSError>* error = nullptr,
+                                            std::unique_ptr<LSZipArchive>* opened = nullptr);
 
     /// The picture bytes of a stored accessory: the file itself when it is a
     /// picture, or, when it is an archive, its entry named after the id

@@ -2,12 +2,8 @@
 
 #include "platform/foundation/NSPropertyListSerialization.h"
 
-size_t NSDictionary::KeyHash::operator()(const KeyRef& k) const {
-    if (k.obj) return static_cast<size_t>(k.obj->hash());
-    return static_cast<size_t>(NSString::hashOf(k.text));
-}
-
 bool NSDictionary::KeyEqual::operator()(const KeyRef& a, const KeyRef& b) const {
+    if (a.hash != b.hash) return false;
     if (a.obj && b.obj) return a.obj == b.obj || a.obj->isEqual(b.obj);
     if (!a.obj && !b.obj) return a.text == b.text;
     const KeyRef& o = a.obj ? a : b;
@@ -19,22 +15,28 @@ bool NSDictionary::KeyEqual::operator()(const KeyRef& a, const KeyRef& b) const 
 void NSDictionary::setEntry(NSObject* value, NSObject* key) {
     if (!key) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: key cannot be nil");
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
-    auto it = m_index.find(KeyRef{key, {}});
+    KeyRef ref = keyRef(key);
+    auto it = m_index.find(ref);
     if (it != m_index.end()) {
         it->second->value = value;
         return;
     }
     // Keys are copied, so a mutable key changed later cannot corrupt the table.
+    // The copy is equal to the key, so it shares the key's hash.
     Strong<NSObject> stored = key->copy();
     if (!stored) stored = key;
-    m_entries.push_back(Entry{stored, Strong<NSObject>(value)});
+    appendEntry(value, std::move(stored), ref.hash);
+}
+
+void NSDictionary::appendEntry(NSObject* value, Strong<NSObject> key, size_t hash) {
+    m_entries.push_back(Entry{std::move(key), Strong<NSObject>(value)});
     auto last = std::prev(m_entries.end());
-    m_index.emplace(KeyRef{last->key.get(), {}}, last);
+    m_index.emplace(KeyRef{last->key.get(), {}, hash}, last);
 }
 
 void NSDictionary::removeEntry(const NSObject* key) {
     if (!key) return;
-    auto it = m_index.find(KeyRef{key, {}});
+    auto it = m_index.find(keyRef(key));
     if (it == m_index.end()) return;
     Entries::iterator e = it->second;
     m_index.erase(it);
@@ -48,6 +50,7 @@ void NSDictionary::removeAll() {
 
 void NSDictionary::copyFrom(const NSDictionary* other) {
     if (!other || other == this) return;
+    m_index.reserve(m_index.size() + other->m_index.size());
     for (const auto& e : other->m_entries) setEntry(e.value.get(), e.key.get());
 }
 
@@ -86,12 +89,12 @@ Strong<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(NSStringArg path
 
 NSObject* NSDictionary::objectForKey(const NSObject* key) const {
     if (!key) return nullptr;
-    auto it = m_index.find(KeyRef{key, {}});
+    auto it = m_index.find(keyRef(key));
     return it == m_index.end() ? nullptr : it->second->value.get();
 }
 
 NSObject* NSDictionary::objectForKey(std::string_view key) const {
-    auto it = m_index.find(KeyRef{nullptr, key});
+    auto it = m_index.find(keyRef(key));
     return it == m_index.end() ? nullptr : it->second->value.get();
 }
 
@@ -149,6 +152,12 @@ Strong<NSObject> NSDictionary::kvcValueForKey(const std::string& key) const {
 // ---------------------------------------------------------------------------
 // NSMutableDictionary.
 
+Strong<NSMutableDictionary> NSMutableDictionary::dictionaryWithCapacity(NSUInteger capacity) {
+    auto d = objc::make<NSMutableDictionary>();
+    d->m_index.reserve(capacity);
+    return d;
+}
+
 Strong<NSMutableDictionary> NSMutableDictionary::dictionaryWithDictionary(const NSDictionary* other) {
     auto d = objc::make<NSMutableDictionary>();
     d->copyFrom(other);
@@ -165,12 +174,14 @@ void NSMutableDictionary::setObject(NSObject* value, NSObject* key) { setEntry(v
 
 void NSMutableDictionary::setObject(NSObject* value, std::string_view key) {
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
-    auto it = m_index.find(KeyRef{nullptr, key});
+    KeyRef ref = keyRef(key);
+    auto it = m_index.find(ref);
     if (it != m_index.end()) {
         it->second->value = value;
         return;
     }
-    setEntry(value, NSString::make(key));
+    // A new immutable string is its own copy and hashes as its text does.
+    appendEntry(value, NSString::make(key), ref.hash);
 }
 
 void NSMutableDictionary::setValue(NSObject* value, std::string_view key) {
@@ -181,7 +192,7 @@ void NSMutableDictionary::setValue(NSObject* value, std::string_view key) {
 void NSMutableDictionary::removeObjectForKey(const NSObject* key) { removeEntry(key); }
 
 void NSMutableDictionary::removeObjectForKey(std::string_view key) {
-    auto it = m_index.find(KeyRef{nullptr, key});
+    auto it = m_index.find(keyRef(key));
     if (it == m_index.end()) return;
     Entries::iterator e = it->second;
     m_index.erase(it);

@@ -69,16 +69,21 @@ protected:
     struct KeyRef {
         const NSObject* obj = nullptr;
         std::string_view text;  // used when obj is null: a lookup by text
+        size_t hash = 0;        // obj->hash() or NSString::hashOf(text), worked out once
     };
+    static KeyRef keyRef(const NSObject* obj) { return KeyRef{obj, {}, static_cast<size_t>(obj->hash())}; }
+    static KeyRef keyRef(std::string_view text) { return KeyRef{nullptr, text, static_cast<size_t>(NSString::hashOf(text))}; }
     struct KeyHash {
         using is_transparent = void;
-        size_t operator()(const KeyRef& k) const;
+        size_t operator()(const KeyRef& k) const noexcept { return k.hash; }
     };
     struct KeyEqual {
         using is_transparent = void;
         bool operator()(const KeyRef& a, const KeyRef& b) const;
     };
     void setEntry(NSObject* value, NSObject* key);
+    /// Appends a key known to be absent; `hash` is the key's hash.
+    void appendEntry(NSObject* value, Strong<NSObject> key, size_t hash);
     void removeEntry(const NSObject* key);
     void removeAll();
     void copyFrom(const NSDictionary* other);
@@ -93,7 +98,8 @@ class NSMutableDictionary : public NSDictionary {
 public:
     NSMutableDictionary() = default;
     static Strong<NSMutableDictionary> dictionary() { return objc::make<NSMutableDictionary>(); }
-    static Strong<NSMutableDictionary> dictionaryWithCapacity(NSUInteger) { return dictionary(); }
+    /// An empty dictionary with room for `capacity` keys before its table grows.
+    static Strong<NSMutableDictionary> dictionaryWithCapacity(NSUInteger capacity);
     static Strong<NSMutableDictionary> dictionaryWithDictionary(const NSDictionary* other);
     static Strong<NSMutableDictionary> fromPairs(std::initializer_list<std::pair<std::string_view, Strong<NSObject>>> pairs);
 

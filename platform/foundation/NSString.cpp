@@ -242,6 +242,7 @@ NSString::NSString(std::string utf8) { setUTF8(std::move(utf8)); }
 void NSString::setUTF8(std::string s) {
     m_utf8 = std::move(s);
     m_ascii = allASCII(m_utf8);
+    m_hash.store(0, std::memory_order_relaxed);
 }
 
 Strong<NSString> NSString::make(std::string_view utf8) { return objc::make<NSString>(std::string(utf8)); }
@@ -825,6 +826,15 @@ bool NSString::writeToFile(NSStringArg path, bool atomically, NSStringEncoding e
 
 NSUInteger NSString::hashOf(std::string_view utf8) { return NSData::hashOfBytes(utf8.data(), utf8.size()); }
 
+NSUInteger NSString::textHash() const {
+    NSUInteger h = m_hash.load(std::memory_order_relaxed);
+    if (h == 0) {
+        h = hashOf(m_utf8);
+        m_hash.store(h, std::memory_order_relaxed);
+    }
+    return h;
+}
+
 // ---------------------------------------------------------------------------
 // Formatting.
 
@@ -1015,6 +1025,7 @@ Strong<NSString> NSString::formatImpl(std::string_view fmt, const NSFormatArg* a
 void NSMutableString::appendString(NSStringArg s) {
     m_utf8.append(s.view());
     if (m_ascii) m_ascii = allASCII(s.view());
+    m_hash.store(0, std::memory_order_relaxed);
 }
 
 void NSMutableString::setString(NSStringArg s) { setUTF8(s.str()); }
@@ -1078,7 +1089,7 @@ bool NSString_isEqual(NSString* self, SEL, NSObject* other) {
     auto* o = dynamic_cast<NSString*>(other);
     return o && o->str() == self->str();
 }
-NSUInteger NSString_hash(NSString* self, SEL) { return NSString::hashOf(self->str()); }
+NSUInteger NSString_hash(NSString* self, SEL) { return self->textHash(); }
 Strong<NSString> NSString_description(NSString* self, SEL) { return Strong<NSString>(self); }
 Strong<NSObject> NSString_copy(NSString* self, SEL) { return Strong<NSObject>(self); }
 Strong<NSObject> NSString_mutableCopy(NSString* self, SEL) { return NSMutableString::stringWithString(self->str()); }

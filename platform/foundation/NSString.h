@@ -5,6 +5,7 @@
 
 #include "platform/objc/Runtime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -231,11 +232,16 @@ public:
 
     // --- hashing, shared by NSDictionary's lookup by text
     static NSUInteger hashOf(std::string_view utf8);
+    /// hashOf(str()), worked out once and remembered until the text changes.
+    NSUInteger textHash() const;
 
 protected:
     void setUTF8(std::string s);
     std::string m_utf8;
     bool m_ascii = true;
+    // 0 when not yet known (a text whose hash is 0 is simply hashed each time).
+    // Atomic because shared immutable strings are hashed from many threads.
+    mutable std::atomic<NSUInteger> m_hash{0};
 
 private:
     static Strong<NSString> formatImpl(std::string_view fmt, const struct NSFormatArg* args, size_t count);

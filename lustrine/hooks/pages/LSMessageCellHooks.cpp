@@ -1,5 +1,11 @@
 #include "lustrine/hooks/pages/LSMessageCellHooks.h"
 
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/loader/LSChatSkin.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+
+#include <atomic>
+
 // Every body calls the host's original first, with the arguments it was given,
 // and hands back what the original answered.
 
@@ -88,7 +94,16 @@ void LSHookMessageCell_setChatRoomNameLabelTextColor(UIView* self, SEL cmd) {
 objc::Original<void()> orig_MessageCell_layoutSubviews;
 void LSHookMessageCell_layoutSubviews(UIView* self, SEL cmd) {
     orig_MessageCell_layoutSubviews(self, cmd);
+    if (!LSStartupReady() || !LSSettings::shared()->bubbleRotationEnabled()) return;
+    if (Strong<NSIndexPath> path = LSIndexPathForCell(self)) LSSetBubbleRotationIndex(path->section());
 }
+
+namespace {
+std::atomic<NSInteger> gBubbleRotationIndex{0};
+}
+
+NSInteger LSBubbleRotationIndex() { return gBubbleRotationIndex.load(std::memory_order_relaxed); }
+void LSSetBubbleRotationIndex(NSInteger section) { gBubbleRotationIndex.store(section, std::memory_order_relaxed); }
 
 objc::Original<void(BOOL)> orig_MessageCell_setHighlighted;
 void LSHookMessageCell_setHighlighted(UIView* self, SEL cmd, BOOL highlighted) {

@@ -48,6 +48,10 @@ extern objc::Original<void(CGRect)> orig_YYAsyncImageView_setFrame;
 void LSHookYYAsyncImageView_setFrame(UIView* self, SEL cmd, CGRect frame);
 
 // MessageCell
+/// The section of the chat message cell laid out last, kept while
+/// bubbleRotationEnabled is on; the bubble image hook rotates by it.
+NSInteger LSBubbleRotationIndex();
+void LSSetBubbleRotationIndex(NSInteger section);
 extern objc::Original<void()> orig_MessageCell_setChatRoomNameLabelTextColor;
 void LSHookMessageCell_setChatRoomNameLabelTextColor(UIView* self, SEL cmd);
 extern objc::Original<void()> orig_MessageCell_layoutSubviews;

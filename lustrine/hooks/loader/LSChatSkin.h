@@ -1,0 +1,46 @@
+#pragma once
+// Helpers the chat-screen hooks share: the chat background lookup, the
+// dominant colour of a bar image, the chat header bar image, hairline
+// hiding, and the message helpers that tell senders apart and find a
+// cell's place in the chat table. Main thread only.
+
+#include "platform/uikit/NSIndexPath.h"
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIView.h"
+
+/// Tag of the chat bar image view laid at index 0 of a chat header bar.
+inline constexpr NSInteger kLSChatBarImageTag = 91704;
+
+/// The height of the first chat header bar seen with a positive height;
+/// 0 before that.
+CGFloat LSChatBarHeight();
+/// For tests: forgets the remembered height.
+void LSResetChatBarHeightForTesting();
+
+/// The dominant colour of the image's lower band; nil for a nil or empty
+/// image or when no bitmap can be drawn.
+Strong<UIColor> LSAverageImageColor(UIImage* image);
+/// "bg_chat", else "bg_global", while started, theming active and
+/// themeChatBgEnabled; nil otherwise.
+Strong<UIImage> LSChatBackgroundImage();
+/// The file of "bg_chat", else of "bg_global", under the same conditions;
+/// nil when neither has one.
+Strong<NSString> LSChatBackgroundGIFPath();
+/// Lays "bar_nav_chat" (else "bar_nav") into a chat header bar.
+void LSApplyChatNavBarBackground(UIView* bar);
+/// Hides hairline separators below `view`, four levels deep.
+void LSHideBarSeparators(UIView* view, NSInteger depth);
+
+/// "__self__" for the user's own message, the sender id of a received one,
+/// "__other__" when it has none; nil when the object is no message.
+Strong<NSString> LSMessageSideKey(id message);
+/// YES when the row counts record more than one row for the section.
+BOOL LSCachedRowHeight(NSInteger section);
+/// The index path of the cell holding `view` in its table; nil when either
+/// is missing.
+Strong<NSIndexPath> LSIndexPathForCell(UIView* view);
+/// YES when the cell holding `view` continues the run of the message
+/// before it (same side key); NO otherwise and on any exception.
+BOOL LSMessageCellIsSender(UIView* view);

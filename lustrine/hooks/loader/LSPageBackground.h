@@ -1,0 +1,65 @@
+#pragma once
+// Page backgrounds: the active theme's still image or animated GIF laid
+// behind a host page, with the page's table made transparent and its cells
+// tinted. Every page hook calls these after the host's own method, on every
+// layout or appear pass, so each operation is idempotent: a page gets its
+// background view once and later calls only refresh it.
+//
+// All of them run on the main thread, change only UIKit state of the host's
+// views and never throw.
+
+#include "lustrine/core/LSThemeResourceStore.h"
+#include "lustrine/ui/LSGIFView.h"
+#include "platform/uikit/UIColor.h"
+#include "platform/uikit/UITableView.h"
+#include "platform/uikit/UIViewController.h"
+
+/// Marks kept as associated objects (retained); the addresses are the keys.
+extern const char lsPageAliasKey;        ///< root view → alias string of its background
+extern const char lsBackgroundViewKey;   ///< root view → the current background view
+extern const char lsHasPageBackgroundKey;///< root view → the same view; clearing passes spare carriers
+extern const char lsKeepClearKey;        ///< any view → YES: the background-colour hooks keep it clear
+extern const char lsTableDoneKey;        ///< table → YES once a page background made it transparent
+
+/// Tag of the image view installed as a table's backgroundView.
+inline constexpr NSInteger kLSTableBackgroundTag = 91801;
+/// Tag set on a base table page's table once its background view is in.
+inline constexpr NSInteger kLSTablePageTag = 91899;
+/// Tag of page background image views that other hooks install.
+inline constexpr NSInteger kLSPageImageTag = 91880;
+
+/// YES when the object's class name begins with "LS": our own screens are
+/// never skinned.
+BOOL LSIsOwnClass(id object);
+/// YES for the pages that get the background view variant (the Me page and
+/// the host's list pages); the others get the table background variant.
+BOOL LSPageClassMatches(UIViewController* controller);
+/// The page's table: the host's table ivar, the table of its table manager,
+/// else the first direct subview of the view that is a table; nil when none.
+UITableView* LSFindTableView(UIViewController* controller);
+
+/// Started, theming active and the store says the alias is a GIF.
+BOOL LSThemeAliasIsGIF(LSNameArg alias);
+/// A GIF view for the alias (from its file, else from the cached bytes);
+/// nil unless the alias is a GIF of an active theme.
+Strong<LSGIFView> LSMakeGIFBackgroundView(LSNameArg alias, const CGRect& frame);
+BOOL LSIsGIFView(UIView* view);
+
+/// The cell tint: cellBgColorHex with `alpha`, else white 1.0 (light) or
+/// 0.15 (dark) at `alpha`.
+Strong<UIColor> LSCellBackgroundColor(CGFloat alpha);
+/// Clear colour, clear layer colour, not opaque, and the keep-clear mark.
+void LSClearViewBackground(UIView* view);
+void LSClearHeaderViews(UIView* view, NSInteger depth);
+void LSClearTableHeader(UITableView* table);
+void LSClearTableSubviews(UIView* root, UITableView* table, NSInteger depth);
+
+/// The main entry: lays the alias's (else "bg_global"'s) background behind
+/// the page, or refreshes the one it has.
+void LSApplyPageBackground(UIViewController* controller, LSNameArg alias);
+/// The table background variant; it has no gate of its own.
+void LSApplyPageBackgroundToView(UIViewController* controller, LSNameArg alias);
+/// Re-applies an existing background (appearance or theme changed, GIF stopped).
+void LSRefreshPageBackground(UIViewController* controller);
+/// The "bg_global" variant of the host's base table pages.
+void LSApplyTablePageBackground(UIViewController* controller);

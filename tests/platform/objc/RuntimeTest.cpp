@@ -411,8 +411,10 @@ TEST(Runtime, SendsStaySafeWhileMethodsChangeOnAnotherThread) {
         }
         stop = true;
     });
+    // At least one send, however quickly the other thread finishes.
     long total = 0;
-    while (!stop) total += s->area();
+    do total += s->area();
+    while (!stop);
     adder.join();
     EXPECT_GT(total, 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIView.h"
 #include "platform/uikit/UIViewController.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,16 +23,8 @@ namespace {
 class LSHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-helpers-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        LSResetDocumentsPathForTesting();
-        LSClearImageCache();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        m_container = std::make_unique<FreshContainer>("ls-helpers");
+        m_root = m_container->root();
     }
 
     std::string path(const std::string& rel) const { return m_root + "/" + rel; }
@@ -40,6 +34,7 @@ protected:
         ASSERT_TRUE(UIImagePNGRepresentation(image)->writeToFile(p, true));
     }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/uikit/UIImage.h"
+#include "support/FreshContainer.h"
 #include "support/ThemeServer.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using lstest::Endpoint;
@@ -25,14 +27,8 @@ class PreviewLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LSPlatformUseVirtualClock();
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-preview-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        m_container = std::make_unique<FreshContainer>("ls-preview");
+        m_root = m_container->root();
     }
 
     /// What one load saw.
@@ -66,6 +62,7 @@ protected:
     }
 
     ThemeServer server;
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
     int m_closedPort = lstest::closedLocalPort();
 };

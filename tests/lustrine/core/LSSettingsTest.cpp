@@ -7,14 +7,15 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,20 +32,12 @@ NSUserDefaults* ud() { return NSUserDefaults::standardUserDefaults(); }
 class LSSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        NSUserDefaults::resetStandardUserDefaultsForTesting();
-        LSResetDocumentsPathForTesting();
-        LSSettings::resetSharedForTesting();
-        LSClearImageCache();
+        m_container = std::make_unique<FreshContainer>("ls-settings");
+        m_root = m_container->root();
     }
     void TearDown() override {
         LSPlatformDrainMainQueue();
         LSSettings::resetSharedForTesting();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
     }
 
     static LSSettings* settings() { return LSSettings::shared(); }
@@ -62,6 +55,7 @@ protected:
 
     static bool exists(NSString* path) { return NSFileManager::defaultManager()->fileExistsAtPath(path); }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
 };
 

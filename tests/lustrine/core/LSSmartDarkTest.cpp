@@ -5,11 +5,11 @@
 #include "platform/coregraphics/CGImage.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/uikit/UIImage.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,22 +60,12 @@ TEST(SmartDarkCategory, NamesByPrefix) {
 class SmartDarkSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-smartdark-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        NSUserDefaults::resetStandardUserDefaultsForTesting();
-        LSResetDocumentsPathForTesting();
-        LSSettings::resetSharedForTesting();
+        m_container = std::make_unique<FreshContainer>("ls-smartdark");
     }
-    void TearDown() override {
-        LSSettings::resetSharedForTesting();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
+    void TearDown() override { LSSettings::resetSharedForTesting(); }
 
 private:
-    std::string m_root;
+    std::unique_ptr<FreshContainer> m_container;
 };
 
 TEST_F(SmartDarkSettings, IntensityFollowsTheSwitches) {

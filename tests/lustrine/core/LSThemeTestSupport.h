@@ -8,6 +8,7 @@
 #include "lustrine/core/LSThemeRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,16 +219,10 @@ inline std::optional<std::string> runWithPermissions(const std::function<std::st
 class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ls-themes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
+        m_container = std::make_unique<FreshContainer>("ls-themes");
+        m_root = m_container->root();
         // The unprivileged runs of runWithPermissions must reach the container.
         ::chmod(m_root.c_str(), 0777);
-        LSPlatformSetContainerRoot(m_root);
-        NSUserDefaults::resetStandardUserDefaultsForTesting();
-        LSResetDocumentsPathForTesting();
-        LSSettings::resetSharedForTesting();
-        LSThemeRegistry::resetSharedForTesting();
         ASSERT_TRUE(LSEnsureDirectory(LSInstalledThemesPath()));
     }
     void TearDown() override {
@@ -238,7 +234,7 @@ protected:
         for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!fs::is_symlink(it->symlink_status())) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
-        fs::remove_all(m_root, ec);
+        m_container.reset();
     }
 
     /// Makes the container (and what the test put there) writable by the
@@ -260,6 +256,7 @@ protected:
     }
     static std::vector<std::string> listedIds() { return ids(registry()->themes()); }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
 };
 

@@ -13,13 +13,14 @@
 #include "platform/foundation/NSNotification.h"
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UITraitCollection.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,15 +125,8 @@ class ThemeStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LSPlatformUseVirtualClock();
-        std::string templ = (fs::temp_directory_path() / "ls-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        NSUserDefaults::resetStandardUserDefaultsForTesting();
-        LSResetDocumentsPathForTesting();
-        LSSettings::resetSharedForTesting();
-        LSThemeRegistry::resetSharedForTesting();
-        LSClearImageCache();
+        m_container = std::make_unique<FreshContainer>("ls-store");
+        m_root = m_container->root();
         ASSERT_TRUE(LSEnsureDirectory(LSInstalledThemesPath()));
         setDark(false);
         // Fills of an earlier test in the same process have all come home.
@@ -144,8 +138,6 @@ protected:
         waitFor([&] { return s->entryStoreHandOversForTesting() >= m_fillsStarted; });
         LSPlatformDrainMainQueue();
         UITraitCollection::setCurrentTraitCollection(nullptr);
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
 
     static LSThemeResourceStore* store() { return LSThemeResourceStore::shared(); }
@@ -215,6 +207,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return s->entryStoreHandOversForTesting() >= m_fillsStarted; }));
     }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
     NSUInteger m_fillsStarted = 0;
 };

@@ -8,11 +8,13 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -21,20 +23,15 @@ namespace {
 class StartupLaunchImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lustrine-launch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        LSPlatformSetContainerRoot(m_root.string());
+        m_container = std::make_unique<FreshContainer>("lustrine-launch");
+        m_root = m_container->path();
         UIApplication::setUp(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
     static void writeFile(const fs::path& file) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "x";
     }
+    std::unique_ptr<FreshContainer> m_container;
     fs::path m_root;
 };
 

@@ -6,10 +6,11 @@
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,17 +40,8 @@ namespace {
 
 class StartupBuildMarker : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lustrine-marker-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        LSPlatformSetContainerRoot(m_root);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    std::string m_root;
+    void SetUp() override { m_container = std::make_unique<FreshContainer>("lustrine-marker"); }
+    std::unique_ptr<FreshContainer> m_container;
 };
 
 } // namespace

@@ -15,11 +15,13 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIWindow.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,22 +36,13 @@ class ThemingGateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LSPlatformUseVirtualClock();
-        std::string pattern = (fs::temp_directory_path() / "lustrine-gate-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        LSPlatformSetContainerRoot(m_root);
-        NSUserDefaults::resetStandardUserDefaultsForTesting();
-        LSResetDocumentsPathForTesting();
-        LSSettings::resetSharedForTesting();
+        m_container = std::make_unique<FreshContainer>("lustrine-gate");
+        m_root = m_container->root();
         UIApplication::setUp();
         UIApplication::setSystemAppearance(false);
         UITraitCollection::setCurrentTraitCollection(nullptr);
     }
-    void TearDown() override {
-        UITraitCollection::setCurrentTraitCollection(nullptr);
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    void TearDown() override { UITraitCollection::setCurrentTraitCollection(nullptr); }
 
     /// A PNG of one colour in the container; its path is the store's reference.
     std::string writePNG(const std::string& name, CGPixel colour) const {
@@ -69,6 +62,7 @@ protected:
         ASSERT_TRUE(store->iconMappings()->empty());
     }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
 };
 

@@ -3,12 +3,14 @@
 
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/themecenter/LSAPIConfig.h"
+#include "support/FreshContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -16,15 +18,8 @@ namespace {
 class APIConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-apiconfig-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        LSResetDocumentsPathForTesting();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        m_container = std::make_unique<FreshContainer>("ls-apiconfig");
+        m_root = m_container->root();
     }
 
     void writeConfig(const std::string& json) {
@@ -34,6 +29,7 @@ protected:
         LSAPIConfig::reloadForTesting();
     }
 
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
 };
 

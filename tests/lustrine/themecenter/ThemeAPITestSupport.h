@@ -11,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NSOperation.h"
+#include "support/FreshContainer.h"
 #include "support/ThemeServer.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -132,20 +134,12 @@ class ThemeAPITestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         LSPlatformUseVirtualClock();
-        std::string templ = (std::filesystem::temp_directory_path() / "ls-themeapi-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        LSPlatformSetContainerRoot(m_root);
-        LSResetDocumentsPathForTesting();
+        m_container = std::make_unique<FreshContainer>("ls-themeapi");
+        m_root = m_container->root();
         writeConfig();
         LSAPIConfig::reloadForTesting();
-        LSThemeRegistry::resetSharedForTesting();
     }
-    void TearDown() override {
-        server.release();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
+    void TearDown() override { server.release(); }
 
     /// The configuration the client starts with; tests of time-outs and of
     /// unreachable servers write their own.
@@ -186,6 +180,7 @@ protected:
     }
 
     ThemeServer server;
+    std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
     std::atomic<int> m_reloads{0};
     std::atomic<bool> m_reloadOnMain{false};

@@ -1,7 +1,35 @@
 #include "lustrine/hooks/chat/LSPageBackgroundHooks.h"
 
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
+#include "platform/uikit/UITraitCollection.h"
+
 // Every body calls the host's original first, with the arguments it was given,
 // and hands back what the original answered.
+
+namespace {
+
+/// A trait change that switched between light and dark; a first trait
+/// collection (no previous one) is none.
+bool appearanceChanged(UIViewController* controller, id previousTraits) {
+    auto* previous = objc::as<UITraitCollection>(previousTraits);
+    if (!previous) return false;
+    Strong<UITraitCollection> current = controller->traitCollection();
+    return current && previous->userInterfaceStyle() != current->userInterfaceStyle();
+}
+
+/// The image file cache holds the other appearance's pictures; they are
+/// dropped before the background is laid again.
+void reapplyTablePageBackgroundAfterTraitChange(UIViewController* controller, id previousTraits) {
+    if (!appearanceChanged(controller, previousTraits)) return;
+    LSClearImageCache();
+    LSApplyTablePageBackground(controller);
+}
+
+} // namespace
 
 // --- BasePage
 
@@ -13,6 +41,7 @@ void LSHookBasePage_viewDidLoad(UIViewController* self, SEL cmd) {
 objc::Original<void(BOOL)> orig_BasePage_viewWillAppear;
 void LSHookBasePage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BasePage_viewWillAppear(self, cmd, animated);
+    LSApplyTablePageBackground(self);
 }
 
 objc::Original<void()> orig_BasePage_viewWillLayoutSubviews;
@@ -23,11 +52,13 @@ void LSHookBasePage_viewWillLayoutSubviews(UIViewController* self, SEL cmd) {
 objc::Original<void(BOOL)> orig_BasePage_viewDidAppear;
 void LSHookBasePage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BasePage_viewDidAppear(self, cmd, animated);
+    LSApplyTablePageBackground(self);
 }
 
 objc::Original<void(id)> orig_BasePage_traitCollectionDidChange;
 void LSHookBasePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_BasePage_traitCollectionDidChange(self, cmd, previousTraits);
+    reapplyTablePageBackgroundAfterTraitChange(self, previousTraits);
 }
 
 // --- BaseTablePage
@@ -35,16 +66,19 @@ void LSHookBasePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id
 objc::Original<void(BOOL)> orig_BaseTablePage_viewWillAppear;
 void LSHookBaseTablePage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BaseTablePage_viewWillAppear(self, cmd, animated);
+    LSApplyTablePageBackground(self);
 }
 
 objc::Original<void(BOOL)> orig_BaseTablePage_viewDidAppear;
 void LSHookBaseTablePage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BaseTablePage_viewDidAppear(self, cmd, animated);
+    LSApplyTablePageBackground(self);
 }
 
 objc::Original<void(id)> orig_BaseTablePage_traitCollectionDidChange;
 void LSHookBaseTablePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_BaseTablePage_traitCollectionDidChange(self, cmd, previousTraits);
+    reapplyTablePageBackgroundAfterTraitChange(self, previousTraits);
 }
 
 // --- NavBarView
@@ -59,6 +93,16 @@ void LSHookNavBarView_layoutSubviews(UIView* self, SEL cmd) {
 objc::Original<void()> orig_TablePage_viewDidLayoutSubviews;
 void LSHookTablePage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_TablePage_viewDidLayoutSubviews(self, cmd);
+    if (!LSStartupReady() || !LSThemingActive() || !LSSettings::shared()->themePageBgEnabled()) return;
+    UITableView* table = nullptr;
+    try {
+        table = objc::as<UITableView>(self->valueForKey("_tableView").get());
+    } catch (const NSException&) {
+        return;
+    }
+    // Laid once: a table that a page background made transparent is done.
+    if (!table || objc::objc_getAssociatedObject(table, &lsTableDoneKey)) return;
+    LSApplyPageBackground(self, "bg_global");
 }
 
 // --- CollectionPage
@@ -177,9 +221,11 @@ void LSAddedHomeStylePage_lsApplyHomeStyleBackground(UIViewController* /*self*/,
 objc::Original<void(BOOL)> orig_ContactsPage_viewWillAppear;
 void LSHookContactsPage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ContactsPage_viewWillAppear(self, cmd, animated);
+    LSApplyPageBackground(self, "bg_contacts");
 }
 
 objc::Original<void(BOOL)> orig_ContactsPage_viewDidAppear;
 void LSHookContactsPage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ContactsPage_viewDidAppear(self, cmd, animated);
+    LSApplyPageBackground(self, "bg_contacts");
 }

@@ -132,3 +132,72 @@ std::vector<uint8_t> LSScrambleHostName(std::string_view name);
 std::string LSHostClassName(LSHostRole role);
 /// The host class that plays a role, or null when the host has none.
 Class LSHostClass(LSHostRole role);
+
+// --- Names read by the bubble, voice and tool-bar hooks.
+
+/// Host names other than classes that the bubble hooks read.
+enum class LSBubbleHostName : uint8_t {
+    /// Instance variable holding a chat message, on the views that show one.
+    MessageIvar,
+    /// Instance variable of the bubble image provider naming the bubble it draws.
+    BubbleNameIvar,
+    /// The host's name of the sent text bubble.
+    SenderBubble,
+    /// The host's name of the received text bubble.
+    ReceiverBubble,
+};
+
+/// The text of one of those names.
+std::string LSBubbleHostNameText(LSBubbleHostName name);
+
+// --- Chat screen: the instance variables, keys, selectors and class-name
+// words that the chat page hooks and the chat skinning helpers read from the
+// host's chat controller, its input bar, its header views and its messages.
+
+enum class LSChatHostName : uint8_t {
+    WallpaperView,      ///< chat controller: the host's own chat wallpaper view
+    InputToolView,      ///< chat controller: the input tool bar
+    ToolView,           ///< input tool bar: its inner bar row
+    TextView,           ///< input tool bar: its text field
+    MessageTable,       ///< chat controller: the message table
+    MessageList,        ///< chat controller: the messages, one per table section
+    SenderContact,      ///< message: the writer's contact
+    UserName,           ///< contact: its account id
+    RealUserName,       ///< contact: the account behind an alias
+    GetContact,         ///< chat controller: selector answering the chat's contact
+    InputSkipWord,      ///< class-name word of input-bar views that keep their own colour
+    HeaderWord,         ///< class-name word of the chat's own header bar
+    NavContentWord,     ///< class-name word of a navigation bar's content view
+    NavButtonWord,      ///< class-name word of a navigation bar's button views
+    NavBackgroundWord,  ///< class-name word of a navigation bar's background view
+};
+inline constexpr size_t kLSChatHostNameCount = static_cast<size_t>(LSChatHostName::NavBackgroundWord) + 1;
+
+/// The text of a chat-screen host name.
+std::string LSChatHostNameText(LSChatHostName name);
+
+// --- Page backgrounds: the host class-name fragments and keys that the page
+// background helpers test, stored scrambled like the class names above.
+
+enum class LSPageBackgroundWord : uint8_t {
+    /// The host's list pages that get a background view behind them (with
+    /// "MoreView", the Me page, which is kept as text).
+    ContactsPage,
+    DiscoverPage,
+    SessionListPage,
+    /// Pages that never get the table background variant: they lay
+    /// backgrounds of their own.
+    ChatPage,
+    TimelinePage,
+    ContactCardPage,
+    /// Views inside a table page's cells that are cleared with the cell.
+    CellLabel,
+    CellRowLabel,
+    /// The controller's table, and its table manager (whose "tableView" is the table).
+    TableIvar,
+    TableManagerKey,
+};
+inline constexpr size_t kLSPageBackgroundWordCount = static_cast<size_t>(LSPageBackgroundWord::TableManagerKey) + 1;
+
+/// The text of a page background word, unscrambled once and then kept.
+const std::string& LSPageBackgroundWordText(LSPageBackgroundWord word);

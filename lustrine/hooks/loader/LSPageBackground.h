@@ -50,8 +50,16 @@ BOOL LSIsGIFView(UIView* view);
 Strong<UIColor> LSCellBackgroundColor(CGFloat alpha);
 /// Clear colour, clear layer colour, not opaque, and the keep-clear mark.
 void LSClearViewBackground(UIView* view);
+/// Clears `view` and what it holds, `depth` levels in all. Pictures keep
+/// their look (labels, blur, image views showing an image, avatars, the
+/// page background views and carriers) but their contents are still cleared.
 void LSClearHeaderViews(UIView* view, NSInteger depth);
+/// LSClearHeaderViews over the table's header, ten levels; nothing without one.
 void LSClearTableHeader(UITableView* table);
+/// Clears the views of `root` around its table, six levels of recursion
+/// below `depth`: tables, pages carrying a background of their own, the
+/// host's untagged image views and the background image views (tags
+/// kLSPageImageTag and kLSTableBackgroundTag) are passed over.
 void LSClearTableSubviews(UIView* root, UITableView* table, NSInteger depth);
 
 /// The main entry: lays the alias's (else "bg_global"'s) background behind

@@ -1,0 +1,227 @@
+// The page hooks through the running host: the contacts tab and the host's
+// table pages get their backgrounds as they appear, lay them once, follow a
+// change of appearance; and the host-wide colour hooks keep cleared views
+// clear when the host colours them again.
+
+#include "support/ThemedHost.h"
+
+#include "host/controllers/HostControllers.h"
+#include "host/services/HostServices.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UITableViewCell.h"
+#include "platform/uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+/// UIKit chrome that happens to carry the keep-clear mark keeps its colour.
+class PBDimmingView : public UIView {
+    OBJC_CLASS(PBDimmingView)
+public:
+    PBDimmingView() = default;
+};
+OBJC_CLASS_IMPL_NAMED(PBDimmingView, "PBDimmingTestView", UIView) {}
+
+namespace {
+
+using themedhost::png;
+
+constexpr CGPixel kLight{220, 180, 40, 255};
+constexpr CGPixel kDark{30, 40, 90, 255};
+constexpr CGPixel kGlobalLight{200, 200, 255, 255};
+constexpr CGPixel kGlobalDark{20, 20, 60, 255};
+
+NSObject* mark(const NSObject* object, const char& key) { return objc::objc_getAssociatedObject(object, &key); }
+
+UIViewController* visiblePage() {
+    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
+    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
+    return nav ? nav->topViewController() : nullptr;
+}
+
+UINavigationController* visibleNavigation() {
+    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
+    return tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
+std::optional<CGPixel> shown(UIView* view) {
+    auto* still = objc::as<UIImageView>(view);
+    if (!still || !still->image()) return std::nullopt;
+    return CGImageGetPixel(still->image()->CGImage(), 0, 0);
+}
+
+size_t backgroundCount(UIView* root) {
+    size_t n = 0;
+    for (const Strong<UIView>& s : root->subviews()) {
+        if (LSIsGIFView(s.get()) || (objc::as<UIImageView>(s.get()) && s->tag() == 0)) ++n;
+    }
+    return n;
+}
+
+bool isClear(UIView* view) {
+    UIColor* c = view->backgroundColor();
+    return c && c->alphaComponent() == 0 && CGColorGetAlpha(view->layer()->backgroundColor()) == 0;
+}
+
+class PageHooksTest : public ThemedHostTest {};
+
+TEST_F(PageHooksTest, TheContactsTabShowsItsBackgroundInLightAndDark) {
+    installTheme("contacts", {{"res/bg_contacts.png", png(kLight)}, {"res/bg_contacts_dark.png", png(kDark)}});
+    start(HostAppearance::Light);
+    show("contacts");
+    auto* page = objc::as<MMContactsViewController>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    UIView* root = page->view();
+    auto* background = objc::as<UIImageView>(mark(root, lsBackgroundViewKey));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(root->subviews().front().get(), background);
+    EXPECT_EQ(backgroundCount(root), 1u);
+    EXPECT_EQ(shown(background), kLight);
+    EXPECT_TRUE(CGRectEqualToRect(background->frame(), root->bounds()));
+    EXPECT_TRUE(isClear(root));
+    EXPECT_TRUE(isClear(page->m_tableView.get()));
+    EXPECT_TRUE(mark(page->m_tableView.get(), lsTableDoneKey));
+
+    HostSetAppearance(HostAppearance::Dark);
+    show("sessions");
+    show("contacts");
+    EXPECT_EQ(visiblePage(), page);
+    EXPECT_EQ(mark(root, lsBackgroundViewKey), background);
+    EXPECT_EQ(backgroundCount(root), 1u);
+    EXPECT_EQ(shown(background), kDark);
+    EXPECT_NE(background->layer()->animationForKey("lsPageBgFade"), nullptr);
+    // The host draws its table again for the new appearance; it stays clear.
+    EXPECT_TRUE(isClear(page->m_tableView.get()));
+}
+
+TEST_F(PageHooksTest, AContactsThemeWithoutItsImageFallsBackToTheGlobalOne) {
+    installTheme("global", {{"res/bg_global.png", png(kGlobalLight)}});
+    start();
+    show("contacts");
+    UIViewController* page = visiblePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(shown(objc::as<UIView>(mark(page->view(), lsBackgroundViewKey))), kGlobalLight);
+}
+
+TEST_F(PageHooksTest, TheHostsTablePagesTakeTheGlobalImageAndFollowTheAppearance) {
+    installTheme("tables", {{"res/bg_global.png", png(kGlobalLight)}, {"res/bg_global_dark.png", png(kGlobalDark)}});
+    start();
+    show("settings");
+    auto* page = objc::as<WCSettingViewController>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    UITableView* table = page->m_tableView.get();
+    EXPECT_EQ(table->tag(), kLSTablePageTag);
+    UIView* background = table->backgroundView();
+    EXPECT_EQ(shown(background), kGlobalLight);
+    EXPECT_TRUE(mark(table, lsTableDoneKey));
+
+    // A trait change that is no change of appearance, and a first trait
+    // collection, leave the background as it is.
+    auto* still = objc::as<UIImageView>(background);
+    ASSERT_NE(still, nullptr);
+    still->setImage(nullptr);
+    page->traitCollectionDidChange(nullptr);
+    page->traitCollectionDidChange(page->traitCollection().get());
+    EXPECT_EQ(still->image(), nullptr);
+
+    HostSetAppearance(HostAppearance::Dark);
+    EXPECT_EQ(table->backgroundView(), background);
+    EXPECT_EQ(shown(background), kGlobalDark);
+}
+
+TEST_F(PageHooksTest, AGenericTablePageIsSkinnedOnItsFirstLayoutOnly) {
+    installTheme("generic", {{"res/bg_global.png", png(kGlobalLight)}});
+    start();
+    show("me");
+    Strong<WCTableBasedViewController> page = UIViewController::create<WCTableBasedViewController>();
+    visibleNavigation()->pushViewController(page.get(), false);
+    HostRunUntilIdle();
+    UITableView* table = page->m_tableView.get();
+    auto* background = objc::as<UIImageView>(table->backgroundView());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->tag(), kLSTableBackgroundTag);
+    EXPECT_EQ(shown(background), kGlobalLight);
+    EXPECT_TRUE(mark(table, lsTableDoneKey));
+
+    background->setImage(nullptr);
+    page->view()->setNeedsLayout();
+    page->view()->layoutIfNeeded();
+    EXPECT_EQ(background->image(), nullptr);
+}
+
+TEST_F(PageHooksTest, WithPageBackgroundsOffTheHooksLeaveThePagesAsTheHostDrawsThem) {
+    installTheme("off", {{"res/bg_contacts.png", png(kLight)}, {"res/bg_global.png", png(kGlobalLight)}});
+    start();
+    LSSettings::shared()->setThemePageBgEnabled(NO);
+    show("contacts");
+    EXPECT_EQ(mark(visiblePage()->view(), lsBackgroundViewKey), nullptr);
+    show("settings");
+    auto* settings = objc::as<WCSettingViewController>(visiblePage());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->m_tableView->tag(), kLSTablePageTag);
+    show("me");
+    Strong<WCTableBasedViewController> generic = UIViewController::create<WCTableBasedViewController>();
+    visibleNavigation()->pushViewController(generic.get(), false);
+    HostRunUntilIdle();
+    EXPECT_FALSE(mark(generic->m_tableView.get(), lsTableDoneKey));
+}
+
+// --- keeping cleared views clear
+
+TEST_F(PageHooksTest, MarkedViewsStayClearWhenColouredLater) {
+    installTheme("clear", {{"res/bg_global.png", png(kGlobalLight)}});
+    start();
+    struct Case {
+        const char* name;
+        Strong<UIView> view;
+        bool mark;
+        bool ready;
+        bool staysClear;
+    };
+    const Case cases[] = {
+        {"marked view", UIView::make(), true, true, true},
+        {"marked label", UIView::make<UILabel>(), true, true, true},
+        {"unmarked view", UIView::make(), false, true, false},
+        {"marked table cell", UITableViewCell::make(UITableViewCellStyleDefault, "c"), true, true, false},
+        {"marked dimming chrome", UIView::make<PBDimmingView>(), true, true, false},
+        {"marked view before start-up", UIView::make(), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mark) LSClearViewBackground(c.view.get());
+        LSSetStartupReady(c.ready);
+        c.view->setOpaque(true);
+        c.view->setBackgroundColor(UIColor::redColor());
+        EXPECT_EQ(isClear(c.view.get()), c.staysClear);
+        EXPECT_EQ(c.view->isOpaque(), !c.staysClear);
+        // Set on the layer directly, the colour is refused as well.
+        c.view->layer()->setBackgroundColor(UIColor::blueColor()->CGColor());
+        EXPECT_EQ(CGColorGetAlpha(c.view->layer()->backgroundColor()) == 0, c.staysClear);
+        LSSetStartupReady(true);
+    }
+    // A layer that belongs to no view takes any colour.
+    Strong<CALayer> layer = CALayer::layer();
+    layer->setBackgroundColor(UIColor::redColor()->CGColor());
+    EXPECT_EQ(CGColorGetAlpha(layer->backgroundColor()), 1);
+}
+
+TEST_F(PageHooksTest, TheContactsTableStaysClearWhenTheHostColoursItAgain) {
+    installTheme("recolour", {{"res/bg_contacts.png", png(kLight)}});
+    start();
+    show("contacts");
+    auto* page = objc::as<MMContactsViewController>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    UITableView* table = page->m_tableView.get();
+    ASSERT_TRUE(isClear(table));
+    table->setBackgroundColor(HostColor("BG_2").get());
+    EXPECT_TRUE(isClear(table));
+    EXPECT_FALSE(table->isOpaque());
+}
+
+} // namespace

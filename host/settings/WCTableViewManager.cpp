@@ -89,6 +89,7 @@ Strong<WCTableViewSectionManager> WCTableViewSectionManager::defaultSection() {
 // --- manager
 
 static NSMutableArray* Mgr_sections(WCTableViewManager* self, SEL) { return self->m_sections.get(); }
+static Strong<UITableView> Mgr_tableView(WCTableViewManager* self, SEL) { return self->m_tableView.lock(); }
 static void Mgr_setSections(WCTableViewManager* self, SEL, NSObject* sections) {
     auto* array = dynamic_cast<NSArray*>(sections);
     self->m_sections = array ? NSMutableArray::arrayWithArray(array) : NSMutableArray::array();
@@ -134,6 +135,7 @@ static void Mgr_didSelect(WCTableViewManager* self, SEL, UITableView* table, NSI
 
 OBJC_CLASS_IMPL(WCTableViewManager, NSObject) {
     HostAddMethod(cls, "sections", &Mgr_sections);
+    HostAddMethod(cls, "tableView", &Mgr_tableView);
     HostAddMethod(cls, "setSections:", &Mgr_setSections);
     HostAddMethod(cls, "clearAllSection", &Mgr_clear);
     HostAddMethod(cls, "numberOfSectionsInTableView:", &Mgr_numberOfSections);

@@ -244,6 +244,11 @@ TEST_F(PageBackgroundTest, TheTableIsFoundByIvarThenManagerThenSubview) {
     // The host's pages keep their table in the host's own ivar.
     Strong<WCSettingViewController> settings = loadedPage<WCSettingViewController>();
     EXPECT_EQ(LSFindTableView(settings.get()), settings->m_tableView.get());
+    // Without the ivar and out of the view, the table manager still names it.
+    Strong<UITableView> table = settings->m_tableView;
+    settings->m_tableView = nullptr;
+    table->removeFromSuperview();
+    EXPECT_EQ(LSFindTableView(settings.get()), table.get());
 }
 
 // --- lookups and the one background view

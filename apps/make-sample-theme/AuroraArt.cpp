@@ -520,7 +520,7 @@ void bubblePath(const CGContextRef& c, double inset) {
 
 } // namespace
 
-CGImageRef AuroraDrawBubble(const AuroraPalette& p, bool sent, bool alternate, CGFloat scale) {
+CGImageRef AuroraDrawBubble(const AuroraPalette& p, bool sent, AuroraBubbleStyle style, CGFloat scale) {
     const CGSize s = kAuroraBubble;
     return drawImage(s, scale, false, [&](const CGContextRef& c) {
         // Received bubbles are the mirror image of sent ones.
@@ -529,28 +529,33 @@ CGImageRef AuroraDrawBubble(const AuroraPalette& p, bool sent, bool alternate, C
             CGContextScaleCTM(c, -1, 1);
         }
         if (sent) {
+            uint32_t from = p.sendFrom, to = p.sendTo;
+            if (style == AuroraBubbleStyle::Sparkle) from = p.sendAltFrom, to = p.sendAltTo;
+            if (style == AuroraBubbleStyle::Rim) from = p.sendThirdFrom, to = p.sendThirdTo;
             CGContextSaveGState(c);
             CGContextBeginPath(c);
             bubblePath(c, 0);
             CGContextClip(c);
-            linear(c, {0, 0}, {s.width, s.height}, AuroraColor(alternate ? p.sendAltFrom : p.sendFrom),
-                   AuroraColor(alternate ? p.sendAltTo : p.sendTo));
+            linear(c, {0, 0}, {s.width, s.height}, AuroraColor(from), AuroraColor(to));
             // A soft sheen across the top, inside the cap that is never stretched.
             linear(c, {0, 0}, {0, 16}, AuroraColor(0xFFFFFF, p.dark ? 0.12 : 0.3), AuroraColor(0xFFFFFF, 0));
             CGContextRestoreGState(c);
         } else {
-            fillColor(c, p.recvBorder, 1);
+            uint32_t rim = p.recvBorder, fill = p.recvFill;
+            if (style == AuroraBubbleStyle::Sparkle) fill = p.recvAltFill;
+            if (style == AuroraBubbleStyle::Rim) rim = p.recvThirdBorder, fill = p.recvThirdFill;
+            fillColor(c, rim, 1);
             CGContextBeginPath(c);
             bubblePath(c, 0);
             CGContextFillPath(c);
             CGContextSetBlendMode(c, kCGBlendModeCopy);
-            fillColor(c, alternate ? p.recvAltFill : p.recvFill, p.recvAlpha);
+            fillColor(c, fill, p.recvAlpha);
             CGContextBeginPath(c);
-            bubblePath(c, 0.75);
+            bubblePath(c, style == AuroraBubbleStyle::Rim ? 1.25 : 0.75);
             CGContextFillPath(c);
             CGContextSetBlendMode(c, kCGBlendModeNormal);
         }
-        if (alternate) {
+        if (style == AuroraBubbleStyle::Sparkle) {
             fillColor(c, sent ? 0xFFFFFF : p.accentB, sent ? 0.9 : 0.8);
             CGContextBeginPath(c);
             sparklePath(c, 8, 8, 4.5);
@@ -560,6 +565,123 @@ CGImageRef AuroraDrawBubble(const AuroraPalette& p, bool sent, bool alternate, C
             sparklePath(c, 14.5, 5.5, 2.2);
             CGContextFillPath(c);
         }
+        if (style == AuroraBubbleStyle::Rim) {
+            // Three small stars in the top corner and a line of light along
+            // the bottom, which stretches along its own length only.
+            const double stars[][3] = {{6.5, 6, 1.3}, {10.5, 4.2, 0.8}, {12, 8.6, 0.9}};
+            for (const auto& star : stars) {
+                fillColor(c, sent ? 0xFFFFFF : p.accentA, sent ? 0.85 : 0.75);
+                CGContextBeginPath(c);
+                CGContextAddEllipseInRect(c, CGRectMake(star[0] - star[2], star[1] - star[2], 2 * star[2], 2 * star[2]));
+                CGContextFillPath(c);
+            }
+            accentLine(c, p, CGRectMake(8, s.height - 4.5, s.width - 6 - 16, 0.8), sent ? 0.55 : 0.45);
+        }
+    });
+}
+
+namespace {
+
+/// The arcs of a voice wave around the dot at `centre`, opening to the left.
+void waveArc(const CGContextRef& c, CGPoint centre, double radius) {
+    constexpr double kOpening = 0.78;
+    CGContextBeginPath(c);
+    CGContextAddArc(c, centre.x, centre.y, radius, std::numbers::pi - kOpening, std::numbers::pi + kOpening, false);
+    CGContextStrokePath(c);
+}
+
+} // namespace
+
+CGImageRef AuroraDrawVoiceWave(const AuroraPalette& p, bool sent, int frame, CGFloat scale) {
+    const CGSize s = kAuroraVoice;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        // Drawn for the sent side; the received wave is its mirror image.
+        if (!sent) {
+            CGContextTranslateCTM(c, s.width, 0);
+            CGContextScaleCTM(c, -1, 1);
+        }
+        const uint32_t ink = sent ? p.sendText : p.recvText;
+        const CGPoint centre{s.width - 5, s.height / 2};
+        fillColor(c, ink);
+        CGContextBeginPath(c);
+        CGContextAddEllipseInRect(c, CGRectMake(centre.x - 2, centre.y - 2, 4, 4));
+        CGContextFillPath(c);
+        CGContextSetLineCap(c, kCGLineCapRound);
+        CGContextSetLineWidth(c, 2);
+        const int arcs = frame == 0 ? 3 : std::clamp(frame, 1, 3);
+        for (int i = 1; i <= arcs; ++i) {
+            // While playing, the arc just reached is drawn strongest.
+            const double alpha = frame == 0 || i == arcs ? 1.0 : 0.5;
+            strokeColor(c, i == arcs && frame != 0 ? p.accentB : ink, alpha);
+            waveArc(c, centre, 4.5 * i);
+        }
+    });
+}
+
+CGImageRef AuroraDrawChatNavBar(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraChatNavBar;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        linear(c, {0, 0}, {0, s.height}, AuroraColor(p.skyTop, std::min(1.0, p.barAlpha + 0.12)),
+               AuroraColor(p.barTint, p.barAlpha));
+        // A ribbon of light rising from left to right behind the title, laid
+        // as a core with two wider, fainter glows around it.
+        const double glow = p.dark ? 0.3 : 0.24;
+        const double spreads[] = {10, 5, 0};
+        const double strengths[] = {0.3, 0.55, 1};
+        for (int layer = 0; layer < 3; ++layer) {
+            const double spread = spreads[layer], alpha = glow * strengths[layer];
+            CGContextSaveGState(c);
+            CGContextBeginPath(c);
+            for (int x = 0; x <= int(s.width); x += 8) {
+                const double y = s.height * (0.78 - 0.34 * x / s.width) + 5 * std::sin(x / 41.0) + spread;
+                if (x == 0) CGContextMoveToPoint(c, x, y);
+                else CGContextAddLineToPoint(c, x, y);
+            }
+            for (int x = int(s.width) / 8 * 8; x >= 0; x -= 8) {
+                const double y = s.height * (0.62 - 0.34 * x / s.width) + 4 * std::sin(x / 37.0 + 1.3) - spread;
+                CGContextAddLineToPoint(c, x, y);
+            }
+            CGContextClosePath(c);
+            CGContextClip(c);
+            CGGradientRef band = gradient({{0, AuroraColor(p.ribbonLow, alpha)},
+                                           {0.5, AuroraColor(p.ribbonHigh, alpha)},
+                                           {1, AuroraColor(p.accentPink, alpha * 0.7)}});
+            CGContextDrawLinearGradient(c, band, {0, 0}, {s.width, 0}, 0);
+            CGContextRestoreGState(c);
+        }
+        accentLine(c, p, CGRectMake(0, s.height - 0.67, s.width, 0.67), 0.7);
+    });
+}
+
+CGImageRef AuroraDrawInputText(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraInputText;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        linear(c, {0, 0}, {0, s.height}, AuroraColor(p.fieldFill, std::min(1.0, p.fieldAlpha + 0.08)),
+               AuroraColor(p.fieldFill, p.fieldAlpha));
+        // A highlight along the top and a faint accent line along the bottom.
+        fillColor(c, 0xFFFFFF, p.dark ? 0.08 : 0.9);
+        CGContextFillRect(c, CGRectMake(0, 0, s.width, 0.67));
+        fillColor(c, p.accentB, p.dark ? 0.45 : 0.3);
+        CGContextFillRect(c, CGRectMake(0, s.height - 1, s.width, 1));
+    });
+}
+
+CGImageRef AuroraDrawChatPin(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraChatPin;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        linear(c, {0, 0}, {s.width, 0}, AuroraColor(p.barTint, std::min(1.0, p.barAlpha + 0.18)),
+               AuroraColor(p.dark ? p.recvAltFill : p.recvFill, std::min(1.0, p.barAlpha + 0.1)));
+        // A wash of the accent colours from the left, where the pin is.
+        linear(c, {0, 0}, {s.width * 0.6, 0}, AuroraColor(p.accentA, p.dark ? 0.22 : 0.16), AuroraColor(p.accentB, 0));
+        accentLine(c, p, CGRectMake(0, 0, 3, s.height), 0.9);
+        fillColor(c, p.accentB, 0.85);
+        CGContextBeginPath(c);
+        sparklePath(c, 14, s.height / 2, 5);
+        CGContextFillPath(c);
+        fillColor(c, p.accentPink, 0.6);
+        CGContextBeginPath(c);
+        sparklePath(c, s.width - 16, 9, 3);
+        CGContextFillPath(c);
     });
 }
 

@@ -29,6 +29,14 @@ inline constexpr CGSize kAuroraTabIcon{28, 28};
 inline constexpr CGSize kAuroraSmallIcon{24, 24};
 inline constexpr CGSize kAuroraArrow{16, 16};
 inline constexpr CGSize kAuroraNameplate{32, 32};
+/// The chat screen's header bar, as tall as the navigation bar.
+inline constexpr CGSize kAuroraChatNavBar{393, 91};
+/// The input bar's text field: a strip whose middle row stretches both ways.
+inline constexpr CGSize kAuroraInputText{30, 40};
+/// The pinned-message card under the chat bar, drawn at the size it shows.
+inline constexpr CGSize kAuroraChatPin{369, 32};
+/// A voice message's wave icon and its playing frames.
+inline constexpr CGSize kAuroraVoice{24, 24};
 
 /// The page a background belongs to; each has its own arrangement of
 /// ribbons, moon, stars and mountains.
@@ -43,10 +51,29 @@ CGImageRef AuroraDrawBackground(AuroraScene scene, const AuroraPalette& palette,
 CGImageRef AuroraDrawNavBar(const AuroraPalette& palette, CGFloat scale);
 CGImageRef AuroraDrawTabBar(const AuroraPalette& palette, CGFloat scale);
 CGImageRef AuroraDrawInputBar(const AuroraPalette& palette, CGFloat scale);
+/// The chat screen's own header bar: the navigation bar with a ribbon of
+/// aurora light across it.
+CGImageRef AuroraDrawChatNavBar(const AuroraPalette& palette, CGFloat scale);
+/// The input bar's text field, kAuroraInputText points; only its middle row
+/// and its whole width may be stretched.
+CGImageRef AuroraDrawInputText(const AuroraPalette& palette, CGFloat scale);
+/// The background of the pinned-message card, kAuroraChatPin points.
+CGImageRef AuroraDrawChatPin(const AuroraPalette& palette, CGFloat scale);
 
-/// A chat bubble of kAuroraBubble points. `alternate` draws the second
-/// style that bubble rotation takes turns with.
-CGImageRef AuroraDrawBubble(const AuroraPalette& palette, bool sent, bool alternate, CGFloat scale);
+/// The bubble styles that bubble rotation takes turns with, in the order of
+/// the variant numbers.
+enum class AuroraBubbleStyle { Plain, Sparkle, Rim };
+
+/// A chat bubble of kAuroraBubble points. Decorations stay inside the cap
+/// insets, so that stretching never distorts them.
+CGImageRef AuroraDrawBubble(const AuroraPalette& palette, bool sent, AuroraBubbleStyle style, CGFloat scale);
+
+/// A voice message's wave, kAuroraVoice points, in the text colour of its
+/// side's bubble: a dot by the bubble's tail (right for sent, left for
+/// received) and arcs opening away from it. `frame` 1 to 3 is a playing
+/// frame with that many arcs, the newest one strongest; 0 is the icon at
+/// rest with all three.
+CGImageRef AuroraDrawVoiceWave(const AuroraPalette& palette, bool sent, int frame, CGFloat scale);
 
 enum class AuroraGlyph { Chats, Contacts, Discover, Me, Voice, Smile, Plus, Search, More, ChevronRight };
 

@@ -35,6 +35,14 @@ struct AuroraPalette {
     uint32_t recvFill, recvBorder, recvText;
     double recvAlpha;
     uint32_t recvAltFill;
+    // The third bubble of each side: a sent gradient of its own and a
+    // received fill with a coloured rim.
+    uint32_t sendThirdFrom, sendThirdTo;
+    uint32_t recvThirdFill, recvThirdBorder;
+
+    // The input bar's text field.
+    uint32_t fieldFill;
+    double fieldAlpha;
 
     // Icons and texts.
     uint32_t iconNormal, toolIcon, arrow;
@@ -57,6 +65,9 @@ inline const AuroraPalette& AuroraDusk() {
         .sendAltFrom = 0xC9B8FD, .sendAltTo = 0xF7C2D6,
         .recvFill = 0xFFFFFF, .recvBorder = 0xD8D2F6, .recvText = 0x262B4A, .recvAlpha = 0.92,
         .recvAltFill = 0xF1EDFF,
+        .sendThirdFrom = 0xFFD9BE, .sendThirdTo = 0xF4BCD9,
+        .recvThirdFill = 0xEEF9F5, .recvThirdBorder = 0xA9E4D3,
+        .fieldFill = 0xFFFFFF, .fieldAlpha = 0.82,
         .iconNormal = 0x7D7FA8, .toolIcon = 0x6A5FD8, .arrow = 0x9C94D6,
         .navTitle = 0x2B2D5C, .navTint = 0x5A4FCF,
         .chatName = 0x6C6A9C, .chatTime = 0x8A86B8,
@@ -79,6 +90,9 @@ inline const AuroraPalette& AuroraNight() {
         .sendAltFrom = 0x6A47C2, .sendAltTo = 0xB0508A,
         .recvFill = 0x222848, .recvBorder = 0x353D6C, .recvText = 0xE2E5F6, .recvAlpha = 0.94,
         .recvAltFill = 0x2A2656,
+        .sendThirdFrom = 0x1E6C86, .sendThirdTo = 0x40338F,
+        .recvThirdFill = 0x19293D, .recvThirdBorder = 0x2F6F69,
+        .fieldFill = 0x1A2046, .fieldAlpha = 0.88,
         .iconNormal = 0x8D92BC, .toolIcon = 0xB3A6FF, .arrow = 0x7D78B8,
         .navTitle = 0xEEF0FF, .navTint = 0xB8AEFF,
         .chatName = 0xA4A8D4, .chatTime = 0x7F84B4,

@@ -13,7 +13,7 @@ inline constexpr const char* kSampleThemeAuthor = "Lustrine";
 inline constexpr const char* kSampleThemeVersion = "1.0.0";
 inline constexpr const char* kSampleThemeDescription =
     "暮色与极光：浅色外观是淡紫与蜜桃色的黄昏天空，深色外观是星夜下流动的绿紫极光。"
-    "含各页面背景、动态聊天背景、导航栏与标签栏、两套轮换气泡、标签栏图标和一枚铭牌配件。";
+    "含各页面背景、动态聊天背景、导航栏与标签栏、聊天页顶栏与输入框、置顶消息卡片、三套轮换气泡、语音波纹动画、标签栏图标和一枚铭牌配件。";
 
 std::string SampleThemeManifest();
 std::string SampleThemeInfo();

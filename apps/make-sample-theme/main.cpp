@@ -114,15 +114,32 @@ PackageFiles sampleThemeFiles() {
         files[stillName("res/bar_tab", dark)] = png(AuroraDrawTabBar(p, kScale));
         files[stillName("res/input_bar", dark)] = png(preview.inputBar[k]);
 
-        // The plain bubbles and one alternate of each, for bubble rotation.
-        preview.bubbleSend[k] = AuroraDrawBubble(p, true, false, kScale);
-        preview.bubbleSendAlt[k] = AuroraDrawBubble(p, true, true, kScale);
-        preview.bubbleRecv[k] = AuroraDrawBubble(p, false, false, kScale);
-        preview.bubbleRecvAlt[k] = AuroraDrawBubble(p, false, true, kScale);
+        // The plain bubbles and two alternates of each, for bubble rotation.
+        preview.bubbleSend[k] = AuroraDrawBubble(p, true, AuroraBubbleStyle::Plain, kScale);
+        preview.bubbleSendAlt[k] = AuroraDrawBubble(p, true, AuroraBubbleStyle::Sparkle, kScale);
+        preview.bubbleRecv[k] = AuroraDrawBubble(p, false, AuroraBubbleStyle::Plain, kScale);
+        preview.bubbleRecvAlt[k] = AuroraDrawBubble(p, false, AuroraBubbleStyle::Sparkle, kScale);
         files[stillName("res/bubble_send", dark)] = png(preview.bubbleSend[k]);
         files[stillName("res/bubble_send1", dark)] = png(preview.bubbleSendAlt[k]);
+        files[stillName("res/bubble_send2", dark)] = png(AuroraDrawBubble(p, true, AuroraBubbleStyle::Rim, kScale));
         files[stillName("res/bubble_recv", dark)] = png(preview.bubbleRecv[k]);
         files[stillName("res/bubble_recv1", dark)] = png(preview.bubbleRecvAlt[k]);
+        files[stillName("res/bubble_recv2", dark)] = png(AuroraDrawBubble(p, false, AuroraBubbleStyle::Rim, kScale));
+
+        // Voice messages: the wave at rest and its three playing frames.
+        for (bool sent : {true, false}) {
+            const std::string side = sent ? "send" : "recv";
+            files[stillName("res/bubble_voice_" + side, dark)] = png(AuroraDrawVoiceWave(p, sent, 0, kScale));
+            for (int frame = 1; frame <= 3; ++frame)
+                files[stillName("res/voice_" + side + "_" + std::to_string(frame), dark)] =
+                    png(AuroraDrawVoiceWave(p, sent, frame, kScale));
+        }
+
+        // The rest of the chat screen: its header bar, the input field and
+        // the pinned-message card.
+        files[stillName("res/bar_nav_chat", dark)] = png(AuroraDrawChatNavBar(p, kScale));
+        files[stillName("res/input_text", dark)] = png(AuroraDrawInputText(p, kScale));
+        files[stillName("res/chat_pin_bg", dark)] = png(AuroraDrawChatPin(p, kScale));
 
         for (const TabIcon& tab : kTabIcons) {
             const std::string stem = std::string("res/") + tab.alias;

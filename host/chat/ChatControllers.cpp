@@ -183,11 +183,14 @@ static void Chat_closeCover(WCChatContentViewController* self, SEL, NSObject*) {
     self->m_redEnvelopeCover->removeFromSuperview();
     self->m_redEnvelopeCover = nullptr;
 }
-static Strong<NSObject> Chat_animationController(WCChatContentViewController*, SEL, NSObject*, NSInteger, UIViewController*,
-                                                 UIViewController*) {
-    // The chat screen uses the system push and pop.
-    return nullptr;
+static Strong<NSObject> Chat_animationController(WCChatContentViewController*, SEL, NSObject*, NSInteger operation,
+                                                 UIViewController*, UIViewController*) {
+    // Pushes use the system animation; leaving the chat uses the host's own.
+    if (operation != UINavigationControllerOperationPop) return nullptr;
+    return objc::make<MMChatPopTransition>();
 }
+static double PopTransition_duration(MMChatPopTransition*, SEL, NSObject*) { return kChatPopTransitionDuration; }
+OBJC_CLASS_IMPL(MMChatPopTransition, NSObject) { HostAddMethod(cls, "transitionDuration:", &PopTransition_duration); }
 static void Chat_reloadBackgroundView(WCChatContentViewController* self, SEL) {
     Strong<UIView> fresh = HostChatBackgroundView(self->m_contact ? HostText(self->m_contact->userName()) : std::string());
     if (self->m_backgroundView) self->m_backgroundView->removeFromSuperview();
@@ -277,11 +280,11 @@ OBJC_CLASS_IMPL(MMChattipsBarView, UIView) {
 }
 
 
-WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName) {
+WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated) {
     if (!nav || userName.isNil()) return nullptr;
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(userName);
     if (!chat->m_contact) return nullptr;
-    nav->pushViewController(chat.get(), true);
+    nav->pushViewController(chat.get(), animated);
     return chat.get();
 }
 
@@ -295,7 +298,8 @@ bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
         if (error) *error = "the Chats tab has no navigation controller";
         return false;
     }
-    if (!HostOpenChat(nav, HostDefaultDataSet().busyChat)) {
+    // Without animation, so that one idle turn finishes the push.
+    if (!HostOpenChat(nav, HostDefaultDataSet().busyChat, false)) {
         if (error) *error = "the data set has no busy chat contact";
         return false;
     }

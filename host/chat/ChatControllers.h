@@ -12,6 +12,15 @@ public:
     Strong<UILabel> m_textLabel;
 };
 
+/// The chat screen's own pop animation: the chat slides off over a dimmed
+/// list. Answers "transitionDuration:".
+class MMChatPopTransition : public NSObject {
+    OBJC_CLASS(MMChatPopTransition)
+public:
+    MMChatPopTransition() = default;
+};
+inline constexpr double kChatPopTransitionDuration = 0.3;
+
 /// The chat screen. `m_contact` is the chat's contact; the messages are
 /// `m_arrMessageNodeData`, one per table section.
 HOST_PAGE(WCChatContentViewController, MMUIBaseViewController)
@@ -40,9 +49,9 @@ inline constexpr NSUInteger kChatReceiveTipsThreshold = 5;
 class UINavigationController;
 class UITabBarController;
 
-/// Pushes the chat with `userName` on `nav` (animated); nothing when there is
-/// no such contact. Answers the pushed controller.
-WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName);
+/// Pushes the chat with `userName` on `nav`; nothing when there is no such
+/// contact. Answers the pushed controller.
+WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated = true);
 /// The runner's "chat" screen: the Chats tab with the data set's busy group
 /// chat pushed on it.
 bool HostShowChatScreen(UITabBarController* tabBar, std::string* error);

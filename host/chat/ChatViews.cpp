@@ -42,8 +42,9 @@ void followAppearance(UIImageView* view, const char* name) {
 // --- VoicePlayingView: three wave frames on top of each other, one shown.
 
 namespace {
-/// Wave frame `n` (1…3): a dot and n − 1 arcs opening to the right, drawn
-/// as a template so the view's tint colours it.
+/// Wave frame `n` (1…3) of a sent message: a dot at the right, next to the
+/// bubble's tail, and n − 1 arcs opening to the left, drawn as a template so
+/// the view's tint colours it. Received messages show it mirrored.
 Strong<UIImage> drawnWaveFrame(int n) {
     const CGFloat side = 24;
     UIGraphicsBeginImageContextWithOptions(CGSizeMake(side, side), false, 0);
@@ -52,10 +53,11 @@ Strong<UIImage> drawnWaveFrame(int n) {
     CGContextSetRGBStrokeColor(c, 0, 0, 0, 1);
     CGContextSetLineWidth(c, 2.2);
     CGContextSetLineCap(c, kCGLineCapRound);
-    CGContextFillEllipseInRect(c, CGRectMake(3, side / 2 - 2, 4, 4));
+    CGContextFillEllipseInRect(c, CGRectMake(side - 7, side / 2 - 2, 4, 4));
+    constexpr CGFloat kPi = 3.14159265358979323846;
     for (int i = 1; i < n; ++i) {
         CGContextBeginPath(c);
-        CGContextAddArc(c, 5, side / 2, 5.5 * i, -0.8, 0.8, false);
+        CGContextAddArc(c, side - 5, side / 2, 5.5 * i, kPi - 0.8, kPi + 0.8, false);
         CGContextStrokePath(c);
     }
     Strong<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
@@ -79,8 +81,9 @@ static void Voice_layout(VoicePlayingView* self) {
     for (UIImageView* v : {self->m_imageView1.get(), self->m_imageView2.get(), self->m_imageView3.get()}) {
         v->setFrame(CGRectMake(0, (height(self) - side) / 2, side, side));
     }
-    // Received messages show the waves mirrored, pointing to the left.
-    self->setTransform(self->m_isSender ? CGAffineTransformMake(-1, 0, 0, 1, 0, 0) : CGAffineTransformIdentity);
+    // The frames are drawn for sent messages; received ones show them
+    // mirrored, the dot next to the tail on the left.
+    self->setTransform(self->m_isSender ? CGAffineTransformIdentity : CGAffineTransformMake(-1, 0, 0, 1, 0, 0));
 }
 static UIImageView* Voice_imageView1(VoicePlayingView* self, SEL) { return self->m_imageView1.get(); }
 static UIImageView* Voice_imageView2(VoicePlayingView* self, SEL) { return self->m_imageView2.get(); }
@@ -228,6 +231,8 @@ static void ToolBar_build(MMInputToolViewBar* self) {
     self->m_talkButton->setHidden(true);
     self->m_emoticonButton = toolButton(self, "smile_regular");
     self->m_moreButton = toolButton(self, "icons_outlined_addoutline");
+    self->m_topLine = addTo(self, UIView::make());
+    self->m_topLine->setBackgroundColor(MMInputToolBarStyle::seperatorColor().get());
     self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
 }
 static void ToolBar_layout(MMInputToolViewBar* self) {
@@ -240,6 +245,7 @@ static void ToolBar_layout(MMInputToolViewBar* self) {
     const CGRect text = CGRectMake(52, top - 2, std::max<CGFloat>(0, w - 52 - (8 + side * 2 + 6 + 8)), side + 4);
     self->m_textContainer->setFrame(text);
     self->m_talkButton->setFrame(text);
+    self->m_topLine->setFrame(CGRectMake(0, 0, w, 0.5));
 }
 static void ToolBar_traits(MMInputToolViewBar* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "buttontoolbarBkg_white");
@@ -258,6 +264,12 @@ static void InputTool_build(MMChatInputToolView* self) {
     self->m_toolView = addTo(self, UIView::make<MMInputToolViewBar>());
     self->m_textView = self->m_toolView->m_textContainer->m_textField;
     self->m_toolView->m_moreButton->addTarget(self, SEL_("onMoreButtonClicked:"), UIControlEventTouchUpInside);
+    self->m_sendButton = addTo<UIButton>(self, UIButton::buttonWithType(MMEmoticonSendButton::class_(), UIButtonTypeCustom));
+    self->m_sendButton->setTitle("发送", UIControlStateNormal);
+    self->m_sendButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    self->m_sendButton->setBackgroundColor(HostColor("Brand").get());
+    self->m_sendButton->layer()->setCornerRadius(6);
+    self->m_sendButton->setHidden(true);
     self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
 }
 static void InputTool_layout(MMChatInputToolView* self) {
@@ -274,6 +286,9 @@ static void InputTool_layout(MMChatInputToolView* self) {
         self->m_attachmentPanel->setFrame(CGRectMake(0, kChatToolBarHeight, w, panelH));
         self->m_attachmentPanel->setHidden(!self->m_panelShown);
     }
+    // Beside the panel's page dots, over the panel.
+    self->m_sendButton->setFrame(CGRectMake(w - 12 - 64, kChatToolBarHeight + kChatPanelHeight - 50, 64, 36));
+    self->m_sendButton->setHidden(!self->m_panelShown);
 }
 static UIView* InputTool_toolView(MMChatInputToolView* self, SEL) { return self->m_toolView.get(); }
 static UIView* InputTool_textView(MMChatInputToolView* self, SEL) { return self->m_textView.get(); }
@@ -285,12 +300,16 @@ OBJC_CLASS_IMPL(MMChatInputToolView, UIView) {
     HostAddMethod(cls, "onMoreButtonClicked:", &InputTool_onMore);
     objc::class_addIvar(cls, "m_toolView", &MMChatInputToolView::m_toolView);
     objc::class_addIvar(cls, "m_attachmentPanel", &MMChatInputToolView::m_attachmentPanel);
+    objc::class_addIvar(cls, "m_sendButton", &MMChatInputToolView::m_sendButton);
 }
+
+OBJC_CLASS_IMPL(MMEmoticonSendButton, UIButton) {}
 
 void MMChatInputToolView::setAttachmentPanelShown(bool shown) {
     if (shown && !m_attachmentPanel) {
         m_attachmentPanel = UIView::make<MMChatAttachmentPanelView>(CGRectMake(0, kChatToolBarHeight, width(this), kChatPanelHeight));
         addSubview(m_attachmentPanel.get());
+        bringSubviewToFront(m_sendButton.get());
     }
     m_panelShown = shown;
     if (m_attachmentPanel) m_attachmentPanel->setHidden(!shown);

@@ -64,6 +64,8 @@ HOST_VIEW(MMInputTextContainerView, UIView)
 /// The tool bar row of the input bar (class name carries "InputToolViewBar").
 HOST_VIEW(MMInputToolViewBar, UIView)
     Strong<UIImageView> m_backgroundImageView;
+    /// The hairline along the bar's top edge.
+    Strong<UIView> m_topLine;
     Strong<UIButton> m_voiceButton, m_emoticonButton, m_moreButton;
     Strong<MMInputTextContainerView> m_textContainer;
     Strong<UIButton> m_talkButton;
@@ -95,6 +97,8 @@ HOST_VIEW(MMChatInputToolView, UIView)
     Strong<MMInputToolViewBar> m_toolView;
     Strong<MMInputTextFieldView> m_textView;
     Strong<MMChatAttachmentPanelView> m_attachmentPanel;
+    /// "发送" at the panel's lower right corner, shown with the panel.
+    Strong<UIButton> m_sendButton;
     bool m_panelShown = false;
 };
 
@@ -151,6 +155,13 @@ class MMInputTalkButton : public UIButton {
     OBJC_CLASS(MMInputTalkButton)
 public:
     MMInputTalkButton() = default;
+};
+/// The panel's send button (class name carries "Send"); it keeps the
+/// host's green fill.
+class MMEmoticonSendButton : public UIButton {
+    OBJC_CLASS(MMEmoticonSendButton)
+public:
+    MMEmoticonSendButton() = default;
 };
 class AttachmentButton : public UIButton {
     OBJC_CLASS(AttachmentButton)

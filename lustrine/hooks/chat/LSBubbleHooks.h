@@ -8,6 +8,22 @@
 // install table says which class and selector each one belongs to.
 
 #include "lustrine/hooks/loader/LSHookSupport.h"
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/UIColor.h"
+
+/// The bubble variant that bubble rotation gives the message of chat
+/// section `index` among `count` variants, in 0 ..< count: mode 1 takes
+/// turns, mode 2 scatters by a hash of the section (the same section always
+/// gets the same variant), mode 3 follows `order`, variant numbers separated
+/// by ",". Any other mode, and a count below 1, gives 0.
+NSInteger LSBubbleVariantIndex(NSInteger mode, NSInteger index, NSInteger count, NSStringArg order);
+
+/// The colour of the chat input tool bar under the theme, first that
+/// applies: inputBarColorHex "transparent" (clear) or any other non-empty
+/// value; the configuration's toolbarBgColor pair for the appearance; the
+/// dominant colour of the "input_bar" image; grey 237 (light) or 30 (dark).
+/// Never nil. The caller checks the gate and themeChatBgEnabled.
+Strong<UIColor> LSThemedToolBarColor();
 
 // VoicePlayingView
 extern objc::Original<void()> orig_VoicePlayingView_layoutSubviews;

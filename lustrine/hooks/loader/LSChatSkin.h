@@ -33,6 +33,14 @@ void LSApplyChatNavBarBackground(UIView* bar);
 /// Hides hairline separators below `view`, four levels deep.
 void LSHideBarSeparators(UIView* view, NSInteger depth);
 
+/// Marks a host chat wallpaper view that shows the theme's chat background
+/// rather than a picture the user chose, so that the chat background pass
+/// takes it for the host's plain wallpaper. Whoever puts the theme's image
+/// into the host's wallpaper view marks it.
+void LSMarkThemedWallpaper(UIView* view);
+/// YES for a view that LSMarkThemedWallpaper marked.
+BOOL LSIsThemedWallpaper(UIView* view);
+
 /// "__self__" for the user's own message, the sender id of a received one,
 /// "__other__" when it has none; nil when the object is no message.
 Strong<NSString> LSMessageSideKey(id message);

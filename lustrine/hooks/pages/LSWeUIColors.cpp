@@ -1,9 +1,101 @@
 #include "lustrine/hooks/pages/LSWeUIColors.h"
 
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeConfig.h"
+#include "lustrine/core/LSThemeResourceStore.h"
+#include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSStartupTesting.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
 #include "lustrine/launch/LSLaunchImage.h"
+#include "platform/foundation/NSDictionary.h"
 
-void LSApplyWeUIColors() { LSCountStartupJob(LSStartupJob::WeUIColors); }
+#include <iterator>
+
+namespace {
+
+/// A user colour that also sets a field of the theme's configuration, so
+/// that the hooks which colour from the configuration follow it too.
+struct UserKeyField {
+    const char* key;
+    void (LSThemeConfig::*set)(NSStringArg);
+};
+
+constexpr UserKeyField kUserKeyFields[] = {
+    {"bubble_recv_text_color", &LSThemeConfig::setBubbleRecvTextColor},
+    {"bubble_recv_text_color_dark", &LSThemeConfig::setBubbleRecvTextColorDark},
+    {"bubble_send_text_color", &LSThemeConfig::setBubbleSendTextColor},
+    {"bubble_send_text_color_dark", &LSThemeConfig::setBubbleSendTextColorDark},
+    {"chat_name_color", &LSThemeConfig::setChatNameColor},
+    {"chat_name_color_dark", &LSThemeConfig::setChatNameColorDark},
+    {"hb_greeting_color", &LSThemeConfig::setHbGreetingColor},
+    {"hb_greeting_color_dark", &LSThemeConfig::setHbGreetingColorDark},
+    {"hb_sender_name_color", &LSThemeConfig::setHbSenderNameColor},
+    {"hb_sender_name_color_dark", &LSThemeConfig::setHbSenderNameColorDark},
+    {"hongbao_text_color", &LSThemeConfig::setHongbaoTextColor},
+    {"hongbao_text_color_dark", &LSThemeConfig::setHongbaoTextColorDark},
+    {"menu_text_color", &LSThemeConfig::setMenuTextColor},
+    {"menu_text_color_dark", &LSThemeConfig::setMenuTextColorDark},
+    {"plus_menu_text_color", &LSThemeConfig::setPlusMenuTextColor},
+    {"plus_menu_text_color_dark", &LSThemeConfig::setPlusMenuTextColorDark},
+    {"tabbar_nor_color", &LSThemeConfig::setTabbarNorColor},
+    {"tabbar_nor_color_dark", &LSThemeConfig::setTabbarNorColorDark},
+    {"tabbar_sel_color", &LSThemeConfig::setTabbarSelColor},
+    {"tabbar_sel_color_dark", &LSThemeConfig::setTabbarSelColorDark},
+};
+static_assert(std::size(kUserKeyFields) == 20);
+
+/// The host's WeUI colour table, or nil when the host has none.
+NSMutableDictionary* hostColourTable() {
+    Class manager = objc::objc_getClass("WCColorMgr");
+    if (!manager) return nullptr;
+    try {
+        NSObject* shared = objc::send<NSObject*>(manager, SEL_("sharedInstance"));
+        if (!shared) return nullptr;
+        // The table lives as long as the manager, which lives for the process.
+        return dynamic_cast<NSMutableDictionary*>(shared->valueForKey("colorDic").get());
+    } catch (const NSException&) {
+        return nullptr;
+    }
+}
+
+/// The user's value of `key` as a hex colour without surrounding white
+/// space; nil for anything else. The host reads whatever the table holds as
+/// a colour, so nothing but a colour may go in.
+Strong<NSString> userHexColour(const NSDictionary* user, std::string_view key) {
+    auto* value = dynamic_cast<NSString*>(user->objectForKey(key));
+    if (!value || !LSIsHexColorString(value)) return nullptr;
+    return LSTrimmedString(value);
+}
+
+} // namespace
+
+void LSApplyWeUIColors() {
+    LSCountStartupJob(LSStartupJob::WeUIColors);
+    if (!LSStartupReady() || !LSThemingActive()) return;
+    NSMutableDictionary* table = hostColourTable();
+    if (!table) return;
+
+    // The theme's colours first, then the user's over them, so that a user
+    // colour wins for a name both set.
+    LSThemeResourceStore* store = LSThemeResourceStore::shared();
+    store->applyWeuiColorOverrides();
+
+    LSSettings* settings = LSSettings::shared();
+    if (!settings->userWeuiEnabled()) return;
+    Strong<NSDictionary> user = settings->userWeuiOverridesForThemeId(settings->activeThemeId());
+    if (!user || user->empty()) return;
+    for (const NSDictionary::Entry& entry : *user) {
+        auto* name = dynamic_cast<NSString*>(entry.key.get());
+        if (!name || name->view().empty()) continue;
+        if (Strong<NSString> hex = userHexColour(user.get(), name->view())) table->setObject(hex.get(), name);
+    }
+    LSThemeConfig* config = store->activeConfig();
+    if (!config) return;
+    for (const UserKeyField& field : kUserKeyFields) {
+        if (Strong<NSString> hex = userHexColour(user.get(), field.key)) (config->*field.set)(hex);
+    }
+}
 
 // The blocks live for the whole process, as global blocks do.
 objc::Block<void()>* const LSApplyWeUIColorsBlock = objc::makeBlock<void()>([] { LSApplyWeUIColors(); }).leak();

@@ -484,7 +484,7 @@ protected:
             for (const char* svg : {"icons_outlined_search", "icons_outlined_more"})
                 out[std::string("svg ") + svg + mode] = describe(store()->imageForSVGName(svg));
             for (const char* base : {"bubble_send", "bubble_recv"})
-                for (NSInteger i = 0; i < 3; ++i)
+                for (NSInteger i = 0; i < 4; ++i)
                     out[std::string("variant ") + base + std::to_string(i) + mode] =
                         describe(store()->bubbleVariantForBase(base, i));
             out["accessory" + mode] = describe(store()->accessoryImageForRef("nameplate_aurora"));
@@ -528,13 +528,16 @@ TEST_F(LSThemeResourceStoreSampleTest, TheSampleThemeAnswersTheSameFromItsFolder
     EXPECT_EQ(fromFolder.at("gif bg_chat light"), "yes");
     EXPECT_EQ(fromFolder.at("has nothing light"), "no");
     EXPECT_EQ(fromFolder.at("host main_bg light"), "nil");
-    EXPECT_EQ(fromFolder.at("variant bubble_send2 light"), fromFolder.at("variant bubble_send0 light"));
+    // Three variants; a fourth index comes round to the first.
+    EXPECT_EQ(fromFolder.at("variant bubble_send3 light"), fromFolder.at("variant bubble_send0 light"));
+    EXPECT_NE(fromFolder.at("variant bubble_send2 light"), fromFolder.at("variant bubble_send0 light"));
+    EXPECT_NE(fromFolder.at("variant bubble_send2 light"), fromFolder.at("variant bubble_send1 light"));
     EXPECT_NE(fromFolder.at("variant bubble_send1 light"), fromFolder.at("variant bubble_send0 light"));
     EXPECT_NE(fromFolder.at("alias bg_home dark"), fromFolder.at("alias bg_home light"));
     EXPECT_NE(fromFolder.at("accessory light"), "nil");
     EXPECT_EQ(fromFolder.at("dark variants"), "yes");
     EXPECT_EQ(fromFolder.at("config"), "极光");
-    EXPECT_EQ(store()->bubbleVariantCount("bubble_send"), 2);
+    EXPECT_EQ(store()->bubbleVariantCount("bubble_send"), 3);
     EXPECT_EQ(insetsText(store()->activeConfig()->bubbleEdge()), insetsText({24, 14, 12, 20}));
 }
 

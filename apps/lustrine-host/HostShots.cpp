@@ -39,9 +39,11 @@ std::string imageCell(const std::string& file, const std::string& alt) {
 
 bool HostRenderScreen(const std::string& screen, HostAppearance appearance, const std::string& file, double scale,
                       std::string* error) {
+    // The appearance first, then the screen: it appears in the appearance it
+    // is shown in, as it does when a person opens it.
     std::string reason;
-    if (!HostShowScreen(screen, &reason)) return fail(error, reason);
     HostSetAppearance(appearance);
+    if (!HostShowScreen(screen, &reason)) return fail(error, reason);
     HostRunUntilIdle();
 
     UIWindow* window = HostKeyWindow();

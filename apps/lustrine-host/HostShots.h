@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-/// Opens `screen` in the launched host, switches to `appearance`, lets the
+/// Switches the host to `appearance`, opens `screen` in it, lets the
 /// host settle, renders the key window at `scale` and writes it as a PNG to
 /// `file`. Answers false with the reason in `error`.
 bool HostRenderScreen(const std::string& screen, HostAppearance appearance, const std::string& file, double scale,

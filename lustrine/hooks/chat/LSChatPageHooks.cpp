@@ -147,7 +147,10 @@ Next applyChatBackground(UIViewController* self, const char* alias) {
 
     Strong<UIView> background(current);
     if (LSThemeAliasIsGIF(alias)) {
-        if (auto* gif = objc::as<LSGIFView>(current)) {
+        // A GIF view that still plays what the alias names is kept; after an
+        // appearance or theme change it plays the other variant's frames and
+        // is replaced.
+        if (auto* gif = objc::as<LSGIFView>(current); gif && LSGIFViewPlaysAlias(gif, alias)) {
             gif->setFrame(root->bounds());
             if (!gif->isAnimating()) gif->startAnimating();
         } else {

@@ -263,6 +263,13 @@ Strong<UIColor> LSCellBackgroundColor(CGFloat alpha) {
     return UIColor::colorWithWhite(LSIsDarkAppearance() ? 0.15 : 1.0, alpha);
 }
 
+BOOL LSGIFViewPlaysAlias(UIView* view, LSNameArg alias) {
+    NSString* name = alias.object();
+    if (!objc::as<LSGIFView>(view) || !name) return NO;
+    const std::string source = gifSourceOf(view);
+    return !source.empty() && source == gifSourceFor(name);
+}
+
 void LSClearViewBackground(UIView* view) {
     if (!view) return;
     makeTransparent(view);

@@ -44,6 +44,10 @@ BOOL LSThemeAliasIsGIF(LSNameArg alias);
 /// nil unless the alias is a GIF of an active theme.
 Strong<LSGIFView> LSMakeGIFBackgroundView(LSNameArg alias, const CGRect& frame);
 BOOL LSIsGIFView(UIView* view);
+/// YES when `view` is a GIF view made by LSMakeGIFBackgroundView that plays
+/// what the alias names now (the same file, or the same bytes of the same
+/// appearance and theme); NO once the appearance or the theme changed it.
+BOOL LSGIFViewPlaysAlias(UIView* view, LSNameArg alias);
 
 /// The cell tint: cellBgColorHex with `alpha`, else white 1.0 (light) or
 /// 0.15 (dark) at `alpha`.

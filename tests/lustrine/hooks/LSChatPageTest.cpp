@@ -15,6 +15,7 @@
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
 #include "lustrine/hooks/loader/LSLiquidBar.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/ui/GIFTestSupport.h"
 #include "lustrine/ui/LSGIFView.h"
 #include "platform/uikit/UIButton.h"
@@ -359,6 +360,34 @@ TEST_F(ChatPageHooks, AnAppearanceChangeReappliesTheBackground) {
         // No theme colour and no bar image: the host's grey of the appearance.
         ASSERT_NE(colourStrip(), nullptr);
         expectColour(componentsOf(colourStrip()->backgroundColor()), c.grey / 255.0, c.grey / 255.0, c.grey / 255.0);
+    }
+}
+
+TEST_F(ChatPageHooks, AnAppearanceChangeSwapsTheAnimatedBackgroundForItsOtherVariant) {
+    installTheme("gifdaynight", {file("res/bg_chat.gif", giftest::countingGIF(3, 5, 8, 8)),
+                                 file("res/bg_chat_dark.gif", giftest::countingGIF(5, 5, 8, 8))});
+    start();
+    show("chat");
+    settle();
+    auto gifViews = [&] {
+        int n = 0;
+        for (const Strong<UIView>& v : chat()->view()->subviews()) n += objc::as<LSGIFView>(v.get()) ? 1 : 0;
+        return n;
+    };
+    Strong<UIView> light(themeBackground());
+    ASSERT_NE(objc::as<LSGIFView>(light.get()), nullptr);
+    for (HostAppearance appearance : {HostAppearance::Dark, HostAppearance::Light}) {
+        Strong<UIView> before(themeBackground());
+        HostSetAppearance(appearance);
+        HostRunUntilIdle();
+        UIView* now = themeBackground();
+        ASSERT_NE(objc::as<LSGIFView>(now), nullptr);
+        // The other variant's frames, in a view of their own, and only one.
+        EXPECT_NE(now, before.get());
+        EXPECT_TRUE(LSGIFViewPlaysAlias(now, "bg_chat"));
+        EXPECT_EQ(before->superview(), nullptr);
+        EXPECT_EQ(gifViews(), 1);
+        EXPECT_TRUE(objc::as<LSGIFView>(now)->isAnimating());
     }
 }
 

@@ -9,6 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <string>
+
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +122,191 @@ std::atomic<LSSettings*> s_shared{nullptr};
 std::mutex s_activeThemeMutex;
 Strong<NSString> s_activeThemeId;
 
+// --- the master switch's mirror file, read again only when it changed
+//
+// The theming gate asks for the switch on every hooked call, and a read of
+// the file costs several system calls. The reading is kept until the file
+// may have changed. An inotify watch on the themes folder queues an event
+// within the writer's own call for every change of an entry in it, from this
+// process or any other, so an empty queue (one cheap FIONREAD) means the
+// file is as last read. Without a watch (no themes folder, no inotify) the
+// file's identity from stat() decides instead.
+
+/// What the mirror file says: a clear "0" or "1", or nothing the switch
+/// takes (a missing file, another text, a failed read).
+enum class MirrorVerdict { Off, On, Unclear };
+
+/// One version of the mirror file on disk, as stat() tells it apart from
+/// any other: a rewrite in place changes its size or times, a replacement
+/// its inode.
+struct FileIdentity {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileIdentity of(const std::string& path) {
+        FileIdentity id;
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0) return id;
+        id.present = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.size = st.st_size;
+        id.modified = st.st_mtim;
+        id.changed = st.st_ctim;
+        return id;
+    }
+
+    bool operator==(const FileIdentity& o) const {
+        if (present != o.present) return false;
+        if (!present) return true;
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+constexpr double kMirrorSettleSeconds = 1.0;
+
+/// How changes are noticed; tests switch the watch off to reach the stat()
+/// way and shorten the settle time.
+struct MirrorWatchOptions {
+    bool notify = true;
+    /// File times advance in ticks of the kernel's coarse clock, so a
+    /// rewrite of the same size soon after a read can leave every field of
+    /// the identity as it was. Only a version older than this is trusted to
+    /// change its identity when rewritten; a younger one is read each time.
+    double settleSeconds = kMirrorSettleSeconds;
+};
+
+bool settled(const FileIdentity& id, double settleSeconds) {
+    if (!id.present) return true;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto seconds = [](const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) * 1e-9; };
+    const double newest = std::max(seconds(id.modified), seconds(id.changed));
+    return seconds(now) - newest >= settleSeconds;
+}
+
+constexpr uint32_t kMirrorWatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+/// The mirror file's last reading and how to tell that it still holds.
+/// Guarded by s_pluginMirrorMutex.
+struct PluginMirrorCache {
+    /// The documents folder the paths were made from; held, so that its
+    /// address names it for as long as it is kept.
+    Strong<NSString> documents;
+    std::string folder;
+    std::string path;
+    /// The watch on `folder`, or -1.
+    int watch = -1;
+    bool valid = false;
+    /// Without a watch: the version of the file that was read.
+    FileIdentity identity;
+    MirrorVerdict verdict = MirrorVerdict::Unclear;
+};
+
+std::mutex s_pluginMirrorMutex;
+PluginMirrorCache s_pluginMirror;
+MirrorWatchOptions s_mirrorOptions;
+/// The process's inotify instance: -2 before the first try, -1 when there
+/// is none.
+int s_inotify = -2;
+
+int inotifyInstance() {
+    if (s_inotify == -2) s_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return s_inotify < 0 ? -1 : s_inotify;
+}
+
+void dropWatch(PluginMirrorCache& cache) {
+    if (cache.watch >= 0) ::inotify_rm_watch(s_inotify, cache.watch);
+    cache.watch = -1;
+    cache.valid = false;
+}
+
+/// Empties the event queue; answers false when the watch on the folder
+/// ended or no longer stands for the folder at the path.
+bool drainEvents(const PluginMirrorCache& cache) {
+    alignas(inotify_event) char buffer[4096];
+    bool alive = true;
+    for (;;) {
+        const ssize_t n = ::read(s_inotify, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->wd == cache.watch && (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)))
+                alive = false;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return alive;
+}
+
+MirrorVerdict readMirror(const std::string& path) {
+    try {
+        Strong<NSString> text = NSString::stringWithContentsOfFile(path, NSUTF8StringEncoding);
+        if (!text) return MirrorVerdict::Unclear;
+        Strong<NSString> trimmed = LSTrimmedString(text);
+        if (trimmed->isEqualToString("0")) return MirrorVerdict::Off;
+        if (trimmed->isEqualToString("1")) return MirrorVerdict::On;
+    } catch (const NSException&) {
+    }
+    return MirrorVerdict::Unclear;
+}
+
+MirrorVerdict pluginMirrorVerdict() {
+    std::lock_guard lock(s_pluginMirrorMutex);
+    PluginMirrorCache& cache = s_pluginMirror;
+    Strong<NSString> documents = LSDocumentsPath();
+    if (documents.get() != cache.documents.get()) {
+        dropWatch(cache);
+        cache = PluginMirrorCache();
+        cache.documents = documents;
+        cache.folder = LSThemesPath()->str();
+        cache.path = LSPluginEnabledBackupPath()->str();
+    }
+
+    if (cache.watch >= 0) {
+        int pending = 0;
+        if (cache.valid && ::ioctl(s_inotify, FIONREAD, &pending) == 0 && pending == 0) return cache.verdict;
+        if (!drainEvents(cache)) dropWatch(cache);
+    }
+    if (cache.watch < 0 && s_mirrorOptions.notify && inotifyInstance() >= 0)
+        cache.watch = ::inotify_add_watch(s_inotify, cache.folder.c_str(), kMirrorWatchMask);
+    if (cache.watch >= 0) {
+        // The watch is in place before the read, so any later change queues
+        // an event.
+        cache.verdict = readMirror(cache.path);
+        cache.valid = true;
+        return cache.verdict;
+    }
+
+    const FileIdentity now = FileIdentity::of(cache.path);
+    if (cache.valid && now == cache.identity) return cache.verdict;
+    cache.verdict = readMirror(cache.path);
+    // A file replaced between the stat and the read shows a new identity at
+    // the next call, which reads it again.
+    cache.identity = now;
+    cache.valid = settled(now, s_mirrorOptions.settleSeconds);
+    return cache.verdict;
+}
+
+/// The next read looks at the file again.
+void invalidatePluginMirror() {
+    std::lock_guard lock(s_pluginMirrorMutex);
+    s_pluginMirror.valid = false;
+}
+
+void forgetPluginMirror() {
+    std::lock_guard lock(s_pluginMirrorMutex);
+    dropWatch(s_pluginMirror);
+    s_pluginMirror = PluginMirrorCache();
+}
+
 // Key-value coding passes objects; strings, arrays and dictionaries arrive as such.
 using LSSettingKvc_Bool = BOOL;
 using LSSettingKvc_Int = NSInteger;
@@ -164,8 +356,18 @@ void LSSettings::resetSharedForTesting() {
         std::lock_guard lock(s_sharedMutex);
         if (LSSettings* old = s_shared.exchange(nullptr)) old->release();
     }
-    std::lock_guard lock(s_activeThemeMutex);
-    s_activeThemeId.reset();
+    {
+        std::lock_guard lock(s_activeThemeMutex);
+        s_activeThemeId.reset();
+    }
+    forgetPluginMirror();
+}
+
+void LSSettings::setMirrorWatchForTesting(bool notify, double settleSeconds) {
+    forgetPluginMirror();
+    std::lock_guard lock(s_pluginMirrorMutex);
+    s_mirrorOptions.notify = notify;
+    s_mirrorOptions.settleSeconds = settleSeconds;
 }
 
 // ---------------------------------------------------------------------------
@@ -185,20 +387,18 @@ void LSSettings::resetSharedForTesting() {
 BOOL LSSettings::pluginEnabled() const {
     // The mirror file survives a reset of the defaults, so a user who switched
     // the extension off stays switched off; only a clear "0" or "1" counts.
-    try {
-        Strong<NSString> text = NSString::stringWithContentsOfFile(LSPluginEnabledBackupPath(), NSUTF8StringEncoding);
-        if (text) {
-            Strong<NSString> trimmed = LSTrimmedString(text);
-            if (trimmed->isEqualToString("0")) return NO;
-            if (trimmed->isEqualToString("1")) return YES;
-        }
-    } catch (const NSException&) {
+    switch (pluginMirrorVerdict()) {
+    case MirrorVerdict::Off: return NO;
+    case MirrorVerdict::On: return YES;
+    case MirrorVerdict::Unclear: break;
     }
     return readBool(row(kRow_pluginEnabled));
 }
 
 void LSSettings::setPluginEnabled(BOOL value) {
     NSString::make(value ? "1" : "0")->writeToFile(LSPluginEnabledBackupPath(), true, NSUTF8StringEncoding);
+    // The write may have failed; the next read looks at the file itself.
+    invalidatePluginMirror();
     writeBool(row(kRow_pluginEnabled), value);
 }
 

@@ -42,9 +42,14 @@ public:
 
     /// The one store of the process, made on first use (thread-safe).
     static LSSettings* shared();
-    /// Drops the shared store and the cached active theme id; the next
-    /// shared() makes a new one.
+    /// Drops the shared store, the cached active theme id and the mirror
+    /// file's last reading; the next shared() makes a new one.
     static void resetSharedForTesting();
+    /// How pluginEnabled notices that its mirror file changed, and forgets
+    /// its last reading. `notify`: a watch on the themes folder (the
+    /// default); otherwise the file's identity from stat(), trusted once the
+    /// file is `settleSeconds` old (default 1) and read at every call before.
+    static void setMirrorWatchForTesting(bool notify, double settleSeconds = 1.0);
 
 #define LS_SETTING(Type, name, Name, ...) \
     LSSettingGet_##Type name() const;     \

@@ -494,10 +494,7 @@ void LSHookChatPage_showReceiveMsgTips(UIViewController* self, SEL cmd) {
 objc::Original<void(id)> orig_ChatPage_traitCollectionDidChange;
 void LSHookChatPage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_ChatPage_traitCollectionDidChange(self, cmd, previousTraits);
-    auto* previous = objc::as<UITraitCollection>(previousTraits);
-    UITraitCollection* now = self->traitCollection();
-    if (previous && now && previous->userInterfaceStyle() != now->userInterfaceStyle())
-        sendToController(self, "lsApplyChatBackground");
+    if (LSInterfaceStyleChanged(self, previousTraits)) sendToController(self, "lsApplyChatBackground");
 }
 
 objc::Original<void(BOOL)> orig_ChatPage_viewWillDisappear;

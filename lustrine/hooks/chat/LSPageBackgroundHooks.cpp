@@ -12,19 +12,10 @@
 
 namespace {
 
-/// A trait change that switched between light and dark; a first trait
-/// collection (no previous one) is none.
-bool appearanceChanged(UIViewController* controller, id previousTraits) {
-    auto* previous = objc::as<UITraitCollection>(previousTraits);
-    if (!previous) return false;
-    Strong<UITraitCollection> current = controller->traitCollection();
-    return current && previous->userInterfaceStyle() != current->userInterfaceStyle();
-}
-
 /// The image file cache holds the other appearance's pictures; they are
 /// dropped before the background is laid again.
 void reapplyTablePageBackgroundAfterTraitChange(UIViewController* controller, id previousTraits) {
-    if (!appearanceChanged(controller, previousTraits)) return;
+    if (!LSInterfaceStyleChanged(controller, previousTraits)) return;
     LSClearImageCache();
     LSApplyTablePageBackground(controller);
 }

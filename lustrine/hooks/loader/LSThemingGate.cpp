@@ -4,6 +4,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "platform/uikit/UITraitCollection.h"
+#include "platform/uikit/UIViewController.h"
 
 BOOL LSThemingActive() {
     // Cheapest first: the flag is a load, the setting a read of the store.
@@ -32,4 +33,11 @@ Strong<UIColor> LSColorForAppearance(NSStringArg lightHex, NSStringArg darkHex) 
     NSStringArg chosen = useDark ? darkHex : lightHex;
     if (chosen.view().empty()) return nullptr;
     return LSColorFromHex(chosen);
+}
+
+BOOL LSInterfaceStyleChanged(UIViewController* controller, id previousTraits) {
+    auto* previous = objc::as<UITraitCollection>(previousTraits);
+    if (!previous || !controller) return NO;
+    UITraitCollection* current = controller->traitCollection();
+    return current && previous->userInterfaceStyle() != current->userInterfaceStyle();
 }

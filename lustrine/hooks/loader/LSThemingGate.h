@@ -34,3 +34,9 @@ BOOL LSIsDarkAppearance();
 /// empty, else the light one, through LSColorFromHex. Nil when the chosen
 /// string is empty or nil.
 Strong<UIColor> LSColorForAppearance(NSStringArg lightHex, NSStringArg darkHex);
+
+class UIViewController;
+/// YES when a trait change of `controller` switched between light and dark:
+/// a previous trait collection is given and its interface style differs
+/// from the controller's current one. A first trait collection is no switch.
+BOOL LSInterfaceStyleChanged(UIViewController* controller, id previousTraits);

@@ -1,5 +1,10 @@
 #include "lustrine/hooks/pages/LSNavigationBarHooks.h"
 
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
+#include "lustrine/launch/LSLaunchImage.h"
+
 // Every body calls the host's original first, with the arguments it was given,
 // and hands back what the original answered.
 
@@ -95,6 +100,12 @@ void LSHookBaseController_removeNavigationBarBkg(UIViewController* self, SEL cmd
 objc::Original<void(id)> orig_BaseController_traitCollectionDidChange;
 void LSHookBaseController_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_BaseController_traitCollectionDidChange(self, cmd, previousTraits);
+    if (!LSInterfaceStyleChanged(self, previousTraits)) return;
+    // The launch image follows the style; the file cache holds the other
+    // appearance's pictures; the page background takes the new variant.
+    LSRecordInterfaceStyle();
+    LSClearImageCache();
+    LSRefreshPageBackground(self);
 }
 
 objc::Original<void()> orig_BaseController_viewDidLoad;

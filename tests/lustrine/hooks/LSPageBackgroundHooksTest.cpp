@@ -100,6 +100,34 @@ TEST_F(PageHooksTest, TheContactsTabShowsItsBackgroundInLightAndDark) {
     EXPECT_TRUE(isClear(page->m_tableView.get()));
 }
 
+TEST_F(PageHooksTest, AnOpenPageTakesTheOtherVariantWhenTheAppearanceChanges) {
+    installTheme("switch", {{"res/bg_contacts.png", png(kLight)}, {"res/bg_contacts_dark.png", png(kDark)}});
+    start(HostAppearance::Light);
+    show("contacts");
+    auto* page = objc::as<MMContactsViewController>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    auto* background = objc::as<UIImageView>(mark(page->view(), lsBackgroundViewKey));
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(shown(background), kLight);
+
+    // A first trait collection is no switch: nothing is laid again.
+    background->setImage(nullptr);
+    objc::send<void>(page, SEL_("traitCollectionDidChange:"), static_cast<id>(nullptr));
+    EXPECT_EQ(background->image(), nullptr);
+    objc::send<void>(page, SEL_("traitCollectionDidChange:"), static_cast<id>(page->traitCollection()));
+    EXPECT_EQ(background->image(), nullptr);
+
+    // The page stays on screen while the system turns dark, then light.
+    for (auto [appearance, colour] : {std::pair{HostAppearance::Dark, kDark}, std::pair{HostAppearance::Light, kLight}}) {
+        HostSetAppearance(appearance);
+        HostRunUntilIdle();
+        EXPECT_EQ(visiblePage(), page);
+        EXPECT_EQ(mark(page->view(), lsBackgroundViewKey), background);
+        EXPECT_EQ(backgroundCount(page->view()), 1u);
+        EXPECT_EQ(shown(background), colour);
+    }
+}
+
 TEST_F(PageHooksTest, AContactsThemeWithoutItsImageFallsBackToTheGlobalOne) {
     installTheme("global", {{"res/bg_global.png", png(kGlobalLight)}});
     start();

@@ -242,6 +242,24 @@ TEST_F(ControllerTest, PushingAControllerThatHidesTheBottomBarHidesTheTabBar) {
     EXPECT_FALSE(tab->tabBar()->isHidden());
 }
 
+TEST_F(ControllerTest, APushStillRunningWhenItsNavigationControllerIsDroppedFinishesSafely) {
+    auto a = recorder("A"), b = recorder("B");
+    Weak<UINavigationController> weakNav;
+    {
+        auto nav = UINavigationController::initWithRootViewController(a);
+        weakNav = nav;
+        window->setRootViewController(nav);
+        nav->pushViewController(b, true);
+        // The window lets go of the navigation controller mid-push.
+        window->setRootViewController(UIViewController::create());
+    }
+    // The pending steps kept it; finishing them touches a live object and
+    // then lets it go.
+    EXPECT_NE(weakNav.lock(), nullptr);
+    settle();
+    EXPECT_EQ(b->parentViewController(), weakNav.lock().get());
+}
+
 TEST_F(ControllerTest, RendersANavigationControllerSample) {
     auto page = UIViewController::create();
     page->setTitle("Lustrine");

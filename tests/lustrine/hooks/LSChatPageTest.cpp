@@ -10,6 +10,7 @@
 #include "host/data/HostData.h"
 #include "host/services/MMChatBackgroundMgr.h"
 #include "host/services/MMServiceCenter.h"
+#include "host/services/MMBubbleImageProvider.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/chat/LSChatPageHooks.h"
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -547,4 +550,79 @@ TEST_F(ChatPageHooks, RemembersTheChatThatLoadedLastAndItsRowCounts) {
     ASSERT_NE(LSCurrentChatUserName(), nullptr);
     EXPECT_EQ(LSCurrentChatUserName()->str(), HostDefaultDataSet().shortChat);
     EXPECT_FALSE(LSCurrentChatIsGroup());
+}
+
+// --- the project's sample theme on the host's chat screen
+
+namespace {
+
+/// Every view of `root`'s tree of class T, depth first.
+template <class T>
+void collect(UIView* root, std::vector<T*>& out) {
+    if (!root) return;
+    if (auto* v = objc::as<T>(root)) out.push_back(v);
+    for (const Strong<UIView>& s : root->subviews()) collect(s.get(), out);
+}
+
+} // namespace
+
+TEST_F(ChatPageHooks, TheSampleThemeSkinsTheWholeChatScreenInLightAndDark) {
+    const std::filesystem::path sample = std::filesystem::path(LUSTRINE_FIXTURES) / ".." / ".." / "examples" / "themes" / "sample";
+    ASSERT_TRUE(std::filesystem::is_directory(sample)) << sample;
+    ASSERT_TRUE(LSEnsureDirectory(LSInstalledThemesPath()));
+    std::filesystem::copy(sample, std::filesystem::path(LSInstalledThemesPath()->str()) / "sample",
+                          std::filesystem::copy_options::recursive);
+    LSThemeRegistry::shared()->reload();
+    ASSERT_TRUE(LSThemeRegistry::shared()->activateThemeWithId("sample.aurora"));
+    start();
+
+    struct Case {
+        HostAppearance appearance;
+        // The theme's tool bar colour of that appearance ("toolbar_bg_color", "_dark").
+        double r, g, b, a;
+    };
+    for (const Case& c : {Case{HostAppearance::Light, 0xF3, 0xF0, 0xFF, 0xD9}, Case{HostAppearance::Dark, 0x0C, 0x11, 0x30, 0xE0}}) {
+        SCOPED_TRACE(c.appearance == HostAppearance::Dark ? "dark" : "light");
+        HostSetAppearance(c.appearance);
+        show("chat");
+        settle();
+        ASSERT_NE(chat(), nullptr);
+
+        // The animated chat background of the appearance, alone, behind the messages.
+        auto* background = objc::as<LSGIFView>(themeBackground());
+        ASSERT_NE(background, nullptr);
+        EXPECT_TRUE(LSGIFViewPlaysAlias(background, "bg_chat"));
+        EXPECT_EQ(chat()->view()->subviews().front().get(), background);
+        EXPECT_TRUE(background->isAnimating());
+
+        // The input bar: the theme's colour under its content, no blur.
+        ASSERT_NE(colourStrip(), nullptr);
+        expectColour(componentsOf(colourStrip()->backgroundColor()), c.r / 255, c.g / 255, c.b / 255, c.a / 255);
+        Class style = objc::objc_getClass("MMInputToolBarStyle");
+        EXPECT_EQ(objc::send<Strong<NSObject>>(style, SEL_("toolBarBlur")), nullptr);
+
+        // The chat's header bar carries the chat bar image.
+        std::vector<UIImageView*> images;
+        collect(chat()->m_headerBar.get(), images);
+        EXPECT_TRUE(std::any_of(images.begin(), images.end(),
+                                [](UIImageView* v) { return v->tag() == kLSChatBarImageTag && v->image(); }));
+
+        // Voice waves show the theme's frames, unmirrored, on both sides.
+        std::vector<VoicePlayingView*> voices;
+        collect(chat()->view(), voices);
+        ASSERT_FALSE(voices.empty());
+        for (VoicePlayingView* v : voices) {
+            EXPECT_NE(v->m_imageView1->image(), nullptr);
+            EXPECT_NE(v->m_imageView3->image(), nullptr);
+            EXPECT_TRUE(CGAffineTransformIsIdentity(v->transform()));
+        }
+
+        // Bubbles stretch by the theme's edge, mirrored for received ones.
+        const UIEdgeInsets sent = MMBubbleImageProvider::providerForSender(true)->edgeInsets();
+        const UIEdgeInsets received = MMBubbleImageProvider::providerForSender(false)->edgeInsets();
+        EXPECT_EQ(sent, UIEdgeInsetsMake(24, 14, 12, 20));
+        EXPECT_EQ(received, UIEdgeInsetsMake(24, 20, 12, 14));
+        nav()->popViewControllerAnimated(false);
+        HostRunUntilIdle();
+    }
 }

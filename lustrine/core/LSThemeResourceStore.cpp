@@ -1,5 +1,6 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 
+#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/core/LSThemeResourceLookups.h"
@@ -13,7 +14,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,15 +74,15 @@ Strong<LSThemeConfig> configFromFile(NSString* root, const char* name) {
     return dict ? LSThemeConfigFromDictionary(dict) : nullptr;
 }
 
-/// The entries of `from` whose values are hex colours. A theme's colour
-/// table goes straight into the host's, where any other value would be read
-/// as a colour by code that does not expect it.
+/// The entries of `from` whose values are hex colours, without the spaces
+/// around them. A theme's colour table goes straight into the host's, where
+/// any other value would be read as a colour by code that does not expect it.
 Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
     Strong<NSMutableDictionary> colours = NSMutableDictionary::dictionary();
     if (!from) return colours;
     for (const NSDictionary::Entry& entry : *from) {
         auto* value = dynamic_cast<NSString*>(entry.value.get());
-        if (value && LSIsHexColorString(value)) colours->setObject(value, entry.key.get());
+        if (value && LSIsHexColorString(value)) colours->setObject(LSTrimmedString(value).get(), entry.key.get());
     }
     return colours;
 }
@@ -211,20 +216,25 @@ bool isLoadableEntry(std::string_view name) {
 
 /// Inflates every file entry of an open archive into a new entry store,
 /// within the package caps: entries above the per-entry cap are left out,
-/// and the fill stops before the total cap would be passed.
-Strong<NSCache> fillEntryStore(const LSZipArchive& archive) {
+/// and the fill stops before the total cap would be passed. A fill that is
+/// abandoned on the way answers nil.
+Strong<NSCache> fillEntryStore(const LSZipArchive& archive, const std::atomic<bool>* abandoned = nullptr) {
     const LSZipLimits limits = LSThemePackageLimits();
     Strong<NSCache> store = makeEntryStore();
-    const uint64_t count = archive.entryCount();
-    if (count > limits.maxEntries) return store;
+    if (archive.entryCount() > limits.maxEntries) return store;
+    const std::shared_ptr<const LSZipListing> listing = archive.listing();
     uint64_t total = 0;
-    for (uint64_t i = 0; i < count; ++i) {
-        std::optional<LSZipEntryInfo> info = archive.entryAt(i);
+    for (size_t i = 0; i < listing->size(); ++i) {
+        if (abandoned && abandoned->load(std::memory_order_relaxed)) return nullptr;
+        const std::optional<LSZipEntryInfo>& info = (*listing)[i];
         if (!info || info->isDirectory || info->name.empty() || info->name.size() > kLSZipMaxNameBytes) continue;
         if (info->size > limits.maxEntryBytes) continue;
         if (info->size > limits.maxTotalBytes - total) break;
         // A failed entry (damaged, or not the size it declares) stays out.
-        Strong<NSData> bytes = archive.extract(i, limits.maxEntryBytes);
+        // Stored entries are kept as views of the package's bytes (read into
+        // memory, not mapped): the store holds nearly all of them, so those
+        // bytes live as long anyway.
+        Strong<NSData> bytes = archive.extractViewing(i, limits.maxEntryBytes);
         if (!bytes || bytes->length() == 0) continue;
         total += bytes->length();
         store->setObject(bytes, NSStr(info->name), bytes->length());
@@ -251,6 +261,73 @@ void handOverOnMain(Weak<Store> weak, uint64_t generation, Strong<NSCache> fille
 
 OS_dispatch_queue* fillQueue() { return dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0); }
 
+/// A fill that loadPackage starts as soon as the package is open, so that
+/// the entries inflate while the configuration is read and the names are
+/// registered. Its store is handed over only once buildResourceStoreFromZipData
+/// asks for a fill of the same bytes during that load, by whichever of the
+/// two comes last; a load that never asks abandons it.
+struct EarlyFill {
+    std::mutex mutex;
+    bool done = false;
+    bool adopted = false;
+    Strong<NSCache> filled;
+    std::atomic<bool> abandoned{false};
+};
+
+/// A package load under way on this thread, for the messages it sends
+/// itself: they find the archive's listing and the early fill here.
+struct PackageLoad {
+    const Store* store = nullptr;
+    const NSData* bytes = nullptr;
+    uint64_t generation = 0;
+    /// Nil when the archive has more entries than a theme may.
+    std::shared_ptr<const LSZipListing> listing;
+    std::shared_ptr<EarlyFill> fill;
+};
+thread_local PackageLoad* t_packageLoad = nullptr;
+
+/// The load under way for these bytes of this store, if any; a load that
+/// another has replaced meanwhile no longer counts.
+PackageLoad* packageLoadFor(const Store* self, const NSData* bytes) {
+    PackageLoad* load = t_packageLoad;
+    if (!load || !bytes || load->store != self || load->bytes != bytes || load->generation != self->m_loadGeneration) return nullptr;
+    return load;
+}
+
+std::shared_ptr<EarlyFill> startEarlyFill(Store* self, std::shared_ptr<const LSZipArchive> archive) {
+    auto early = std::make_shared<EarlyFill>();
+    Weak<Store> weak(self);
+    const uint64_t generation = self->m_loadGeneration;
+    dispatch_async(fillQueue(), [weak, generation, early, archive] {
+        Strong<NSCache> filled = fillEntryStore(*archive, &early->abandoned);
+        std::unique_lock<std::mutex> lock(early->mutex);
+        early->done = true;
+        if (!early->adopted) {
+            early->filled = std::move(filled);
+            return;
+        }
+        lock.unlock();
+        handOverOnMain(weak, generation, filled, false);
+    });
+    return early;
+}
+
+void adoptEarlyFill(Store* self, EarlyFill& early) {
+    std::unique_lock<std::mutex> lock(early.mutex);
+    early.adopted = true;
+    if (!early.done) return;
+    Strong<NSCache> filled = std::move(early.filled);
+    lock.unlock();
+    handOverOnMain(Weak<Store>(self), self->m_loadGeneration, filled, false);
+}
+
+void abandonEarlyFill(EarlyFill& early) {
+    std::lock_guard<std::mutex> lock(early.mutex);
+    if (early.adopted) return;
+    early.abandoned = true;
+    early.filled = nullptr;
+}
+
 // --- runtime methods
 
 void Store_reloadActiveTheme(Store* self, SEL) {
@@ -259,17 +336,24 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     self->m_openedArchive.reset();
     self->m_openedArchiveBytes = nullptr;
     self->m_cache->removeAllObjects();
+    // The previous theme's entries and tables are let go of when this
+    // function returns: by then a package load has started its fill, so
+    // freeing them (and unmapping the old package) overlaps the inflating.
+    Strong<NSCache> previousEntries = self->entryStore();
     self->setEntryStore(makeEntryStore());
     self->m_resourceStoreReady = false;
     LSResetDefaultNameplate();
 
-    self->m_mappings = NSMutableDictionary::dictionary();
-    self->m_darkMappings = NSMutableDictionary::dictionary();
-    self->m_iconMappings = NSMutableDictionary::dictionary();
-    self->m_aliasMappings = NSMutableDictionary::dictionary();
-    self->m_aliasDarkMappings = NSMutableDictionary::dictionary();
-    self->m_bubbleVariants = NSMutableDictionary::dictionary();
-    self->m_darkBubbleVariants = NSMutableDictionary::dictionary();
+    // A reload most often loads the same theme again, so each new table
+    // starts with room for as many names as the one it replaces.
+    Strong<NSMutableDictionary>* const tables[] = {&self->m_mappings,       &self->m_darkMappings,      &self->m_iconMappings,
+                                                   &self->m_aliasMappings,  &self->m_aliasDarkMappings, &self->m_bubbleVariants,
+                                                   &self->m_darkBubbleVariants};
+    Strong<NSMutableDictionary> previousTables[std::size(tables)];
+    for (size_t i = 0; i < std::size(tables); ++i) {
+        previousTables[i] = std::move(*tables[i]);
+        *tables[i] = NSMutableDictionary::dictionaryWithCapacity(previousTables[i] ? previousTables[i]->count() : 0);
+    }
     self->m_activeConfig = nullptr;
     self->m_currentLSXPath = nullptr;
     self->m_currentThemeId = nullptr;
@@ -387,11 +471,34 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId, nullptr, &opened);
     if (!archive) return;
 
+    // The names are registered from the archive's listing while the fill
+    // inflates the entries of the same archive on another thread.
+    PackageLoad load;
+    load.store = self;
+    load.bytes = archive.get();
+    load.generation = self->m_loadGeneration;
+    if (opened->entryCount() <= LSThemePackageLimits().maxEntries) load.listing = opened->listing();
+    load.fill = startEarlyFill(self, std::shared_ptr<const LSZipArchive>(std::move(opened)));
+    struct Scope {
+        PackageLoad* outer;
+        PackageLoad& load;
+        ~Scope() {
+            if (load.fill) abandonEarlyFill(*load.fill);
+            t_packageLoad = outer;
+        }
+    } scope{t_packageLoad, load};
+    t_packageLoad = &load;
+
     if (root && !root->view().empty()) self->m_activeConfig = configFromFile(root, "theme_config.json");
-    for (const char* name : {"theme.json", "config.json"}) {
-        if (self->m_activeConfig) break;
-        Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*opened, name, nullptr, LSThemePackageLimits());
-        if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
+    if (!self->m_activeConfig) {
+        // The fill has the archive opened above; the configuration is read
+        // from an archive of its own.
+        std::unique_ptr<LSZipArchive> own = LSZipArchive::openData(archive);
+        for (const char* name : {"theme.json", "config.json"}) {
+            if (self->m_activeConfig || !own) break;
+            Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*own, name, nullptr, LSThemePackageLimits());
+            if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
+        }
     }
 
     // A downloaded theme's descriptor may carry WeUI colours of its own;
@@ -406,8 +513,6 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
         }
     }
 
-    self->m_openedArchive = std::move(opened);
-    self->m_openedArchiveBytes = archive;
     self->buildMappingsFromZipData(archive);
     self->buildResourceStoreFromZipData(archive);
 }
@@ -415,20 +520,23 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
 void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
     // Remembered answers were read from the tables about to change.
     self->forgetDecodedImages();
-    // The archive of the same bytes that loadPackage opened is read again;
-    // other bytes are opened here, and kept for the fill in the same way.
-    std::shared_ptr<LSZipArchive> archive;
-    if (zipData && self->m_openedArchive && self->m_openedArchiveBytes.get() == zipData) archive = self->m_openedArchive;
-    else archive = LSZipArchive::openData(zipData);
-    self->m_openedArchive = archive;
-    self->m_openedArchiveBytes = archive ? zipData : nullptr;
-    if (!archive) return;
     const LSZipLimits limits = LSThemePackageLimits();
-    const uint64_t count = archive->entryCount();
-    if (count > limits.maxEntries) return;
+    std::shared_ptr<const LSZipListing> listing;
+    if (PackageLoad* load = packageLoadFor(self, zipData)) {
+        listing = load->listing;
+    } else {
+        // Other bytes than the load's are opened here, and the archive is
+        // kept for a fill of the same bytes.
+        std::shared_ptr<LSZipArchive> archive;
+        if (zipData && self->m_openedArchive && self->m_openedArchiveBytes.get() == zipData) archive = self->m_openedArchive;
+        else archive = LSZipArchive::openData(zipData);
+        self->m_openedArchive = archive;
+        self->m_openedArchiveBytes = archive ? zipData : nullptr;
+        if (archive && archive->entryCount() <= limits.maxEntries) listing = archive->listing();
+    }
+    if (!listing) return;
     std::string reference(kLSPackageRefPrefix);
-    for (uint64_t i = 0; i < count; ++i) {
-        std::optional<LSZipEntryInfo> info = archive->entryAt(i);
+    for (const std::optional<LSZipEntryInfo>& info : *listing) {
         if (!info || info->isDirectory || info->name.size() > kLSZipMaxNameBytes) continue;
         const std::string_view name = info->name;
         if (!isLoadableEntry(name)) continue;
@@ -452,6 +560,12 @@ void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
     // Set at once, so that lookups meanwhile read single entries from the
     // package instead of starting a second fill.
     self->m_resourceStoreReady = true;
+    // The fill that the load of these bytes began is the one asked for.
+    if (PackageLoad* load = packageLoadFor(self, zipData); load && load->fill) {
+        std::shared_ptr<EarlyFill> early = std::move(load->fill);
+        adoptEarlyFill(self, *early);
+        return;
+    }
     Weak<Store> weak(self);
     const uint64_t generation = self->m_loadGeneration;
     Strong<NSData> bytes(zipData);

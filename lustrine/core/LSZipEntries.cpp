@@ -3,6 +3,7 @@
 #include "platform/coregraphics/ImageIO.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -129,50 +129,6 @@ Strong<NSData> readFileCapped(const std::string& path, uint64_t cap, FileRead* r
     }
     *result = FileRead::Ok;
     return bytes.release();
-}
-
-/// Maps a whole file of at most `cap` bytes read-only instead of copying it;
-/// the data unmaps it when it goes. Nil when mapping is not possible, for
-/// the caller to read the file instead. Only for stored packages: they are
-/// replaced by moving a new file into place and never rewritten in place,
-/// so a mapping keeps the bytes it was made with while a load reads them.
-Strong<NSData> mapFileCapped(const std::string& path, uint64_t cap, FileRead* result) {
-    *result = FileRead::Unreadable;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    if (static_cast<uint64_t>(st.st_size) > cap) {
-        ::close(fd);
-        *result = FileRead::TooLarge;
-        return nullptr;
-    }
-    const size_t size = static_cast<size_t>(st.st_size);
-    if (size == 0) {
-        ::close(fd);
-        *result = FileRead::Ok;
-        return NSData::data();
-    }
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) return nullptr;
-    struct Mapping {
-        Mapping(void* a, size_t n) : address(a), size(n) {}
-        Mapping(const Mapping&) = delete;
-        Mapping& operator=(const Mapping&) = delete;
-        ~Mapping() { ::munmap(address, size); }
-        void* address;
-        size_t size;
-    };
-    auto mapping = std::make_shared<Mapping>(mapped, size);
-    Strong<NSData> data = NSData::dataWithBytesNoCopy(mapped, size, false);
-    static const char s_mappingKey = 0;
-    objc::objc_setAssociatedObject(data, &s_mappingKey, objc::makeBlock<void()>([mapping] {}), objc::AssociationPolicy::Retain);
-    *result = FileRead::Ok;
-    return data;
 }
 
 /// The entry extractFromZipData answers for `fileName`: the whole-name
@@ -316,6 +272,17 @@ std::optional<LSZipEntryInfo> LSZipArchive::entryAt(uint64_t index) const {
     return info;
 }
 
+std::shared_ptr<const LSZipListing> LSZipArchive::listing() const {
+    if (!m_listing) {
+        auto list = std::make_shared<LSZipListing>();
+        const uint64_t count = entryCount();
+        list->reserve(static_cast<size_t>(count));
+        for (uint64_t i = 0; i < count; ++i) list->push_back(entryAt(i));
+        m_listing = std::move(list);
+    }
+    return m_listing;
+}
+
 std::optional<uint64_t> LSZipArchive::locate(std::string_view name) const {
     if (!usableName(name)) return std::nullopt;
     zip_int64_t index = zip_name_locate(m_zip, std::string(name).c_str(), ZIP_FL_NOCASE);
@@ -378,6 +345,119 @@ Strong<NSData> LSZipArchive::extract(uint64_t index, uint64_t maxBytes, LSZipSta
     if (status) *status = result;
     if (result != LSZipStatus::Ok) return nullptr;
     return bytes.release();
+}
+
+namespace {
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+constexpr uint32_t kEndOfDirectorySignature = 0x06054b50;
+constexpr uint32_t kDirectoryRecordSignature = 0x02014b50;
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr size_t kEndOfDirectoryBytes = 22;
+constexpr size_t kDirectoryRecordBytes = 46;
+constexpr size_t kLocalHeaderBytes = 30;
+/// A 32-bit field with this value says that the 64-bit format holds it.
+constexpr uint32_t kZip64Field = 0xFFFFFFFF;
+
+} // namespace
+
+std::vector<LSZipArchive::CentralRecord> LSZipArchive::readCentralRecords(const uint8_t* data, size_t length, uint64_t count) {
+    if (length < kEndOfDirectoryBytes) return {};
+    // The end record may be followed by a comment of up to 64 KiB. Archives
+    // in the 64-bit format are left to libzip: their end record does not
+    // count their entries, so none matches.
+    const size_t last = length - kEndOfDirectoryBytes;
+    const size_t first = last > 0xFFFF ? last - 0xFFFF : 0;
+    for (size_t at = last + 1; at-- > first;) {
+        const uint8_t* end = data + at;
+        if (le32(end) != kEndOfDirectorySignature || le16(end + 10) != count) continue;
+        const uint64_t directorySize = le32(end + 12), directoryOffset = le32(end + 16);
+        if (directoryOffset + directorySize > at) continue;
+        const uint8_t* p = data + directoryOffset;
+        const uint8_t* const stop = p + directorySize;
+        std::vector<CentralRecord> records;
+        records.reserve(static_cast<size_t>(count));
+        while (records.size() < count) {
+            const size_t left = static_cast<size_t>(stop - p);
+            if (left < kDirectoryRecordBytes || le32(p) != kDirectoryRecordSignature) break;
+            const size_t nameBytes = le16(p + 28), tail = nameBytes + le16(p + 30) + le16(p + 32);
+            if (left - kDirectoryRecordBytes < tail) break;
+            CentralRecord record;
+            record.flags = le16(p + 8);
+            record.method = le16(p + 10);
+            record.crc = le32(p + 16);
+            record.compressedSize = le32(p + 20);
+            record.size = le32(p + 24);
+            record.localHeader = le32(p + 42);
+            record.name = std::string_view(reinterpret_cast<const char*>(p + kDirectoryRecordBytes), nameBytes);
+            records.push_back(record);
+            p += kDirectoryRecordBytes + tail;
+        }
+        if (records.size() == count) return records;
+    }
+    return {};
+}
+
+const uint8_t* LSZipArchive::storedBytes(uint64_t index, const zip_stat_t& st) const {
+    if (!m_keep) return nullptr;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
+                                     ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & kNeeded) != kNeeded || st.comp_method != ZIP_CM_STORE || st.encryption_method != ZIP_EM_NONE ||
+        st.comp_size != st.size || st.size == 0)
+        return nullptr;
+    const uint8_t* data = m_keep->bytes();
+    const size_t length = m_keep->length();
+    if (!m_recordsRead) {
+        m_records = readCentralRecords(data, length, entryCount());
+        m_recordsRead = true;
+    }
+    if (index >= m_records.size()) return nullptr;
+
+    // Believed only where the record says what libzip says of the entry,
+    // so that a view never answers other bytes than extract would.
+    const CentralRecord& record = m_records[static_cast<size_t>(index)];
+    if (record.name != std::string_view(st.name) || record.method != ZIP_CM_STORE || (record.flags & 1) ||
+        record.compressedSize == kZip64Field || record.size == kZip64Field || record.localHeader == kZip64Field ||
+        record.size != st.size || record.compressedSize != st.comp_size || record.crc != st.crc)
+        return nullptr;
+    // The data follows the local header, whose name and extra field may
+    // differ in length from the directory's; libzip reads them the same way.
+    if (record.localHeader > length || length - record.localHeader < kLocalHeaderBytes) return nullptr;
+    const uint8_t* local = data + record.localHeader;
+    if (le32(local) != kLocalHeaderSignature) return nullptr;
+    const uint64_t start = record.localHeader + kLocalHeaderBytes + le16(local + 26) + le16(local + 28);
+    if (start > length || length - start < st.size) return nullptr;
+    return data + start;
+}
+
+Strong<NSData> LSZipArchive::extractViewing(uint64_t index, uint64_t maxBytes, LSZipStatus* status) const {
+    zip_stat_t st;
+    const uint8_t* bytes = nullptr;
+    if (m_keep && statFileEntry(m_zip, index, &st) && st.size <= maxBytes) bytes = storedBytes(index, st);
+    // Everything that is no plain stored entry, and every refusal, is left
+    // to extract, which answers as it always does.
+    if (!bytes) return extract(index, maxBytes, status);
+    // Reading the entry to its end checks its checksum; so does a view.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (uint64_t done = 0; done < st.size;) {
+        const uInt chunk = static_cast<uInt>(std::min<uint64_t>(st.size - done, 1u << 30));
+        crc = crc32(crc, bytes + done, chunk);
+        done += chunk;
+    }
+    if (static_cast<uint32_t>(crc) != st.crc) {
+        if (status) *status = LSZipStatus::Corrupt;
+        return nullptr;
+    }
+    Strong<NSData> view = NSData::dataWithBytesNoCopy(const_cast<uint8_t*>(bytes), static_cast<NSUInteger>(st.size), false);
+    static const char s_archiveBytesKey = 0;
+    objc::objc_setAssociatedObject(view, &s_archiveBytesKey, m_keep, objc::AssociationPolicy::Retain);
+    if (status) *status = LSZipStatus::Ok;
+    return view;
 }
 
 LSZipStatus LSZipArchive::extractToFile(uint64_t index, NSStringArg path, uint64_t maxBytes) const {
@@ -476,8 +556,7 @@ Strong<NSData> LSPackageReader::zipDataForPackage(NSStringArg packagePath, NSStr
         return nullptr;
     }
     FileRead read = FileRead::Unreadable;
-    Strong<NSData> bytes = mapFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
-    if (!bytes && read == FileRead::Unreadable) bytes = readFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
+    Strong<NSData> bytes = readFileCapped(packagePath.str(), kLSPackageMaxFileBytes, &read);
     if (read == FileRead::TooLarge) {
         LSSetError(error, LSPackageError(kLSPackageErrorFileTooLarge, "文件过大"));
         return nullptr;

@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
+struct zip_stat;
 
 /// The largest entry taken out by default: the resource store's whole
 /// budget for a package's entries.
@@ -64,8 +66,12 @@ struct LSZipEntryInfo {
     bool isDirectory = false;
 };
 
+/// Every entry of an archive as LSZipArchive::entryAt describes it, by
+/// index; nothing for a record that cannot be read.
+using LSZipListing = std::vector<std::optional<LSZipEntryInfo>>;
+
 /// An open archive, read-only. Not shared between threads; each caller
-/// opens its own.
+/// opens its own. Its listing, once read, is immutable and may be.
 class LSZipArchive {
 public:
     /// The archive held in `data`, which it keeps alive; null when the bytes
@@ -80,6 +86,9 @@ public:
     uint64_t entryCount() const;
     /// Nil for an index out of range or a record that cannot be read.
     std::optional<LSZipEntryInfo> entryAt(uint64_t index) const;
+    /// entryAt of every index, read on the first call and the same list
+    /// after: a thread may walk it while another reads the entries.
+    std::shared_ptr<const LSZipListing> listing() const;
     /// The file entry whose whole name equals `name` regardless of ASCII
     /// letter case; nothing for directories and names that are too long.
     std::optional<uint64_t> locate(std::string_view name) const;
@@ -89,13 +98,43 @@ public:
     Strong<NSData> extract(uint64_t index, uint64_t maxBytes = kLSZipMaxEntryBytes, LSZipStatus* status = nullptr) const;
     /// The same into a file (created or replaced). A failure leaves no file.
     LSZipStatus extractToFile(uint64_t index, NSStringArg path, uint64_t maxBytes = kLSZipMaxEntryBytes) const;
+    /// As extract, except that an entry stored without compression in an
+    /// archive opened from data is answered as a view of its bytes there,
+    /// checked as extract checks them, instead of a copy. A view keeps all
+    /// of the archive's data alive, so this is for callers that keep most
+    /// of its entries anyway.
+    Strong<NSData> extractViewing(uint64_t index, uint64_t maxBytes = kLSZipMaxEntryBytes, LSZipStatus* status = nullptr) const;
 
 private:
+    /// What the central directory says of one entry, read straight from the
+    /// archive's data.
+    struct CentralRecord {
+        uint64_t localHeader = 0;
+        uint64_t compressedSize = 0;
+        uint64_t size = 0;
+        uint32_t crc = 0;
+        uint16_t method = 0;
+        uint16_t flags = 0;
+        std::string_view name;
+    };
+    /// The records of the directory that the end record nearest the end of
+    /// `data` names, when it holds exactly `count` of them; else none.
+    static std::vector<CentralRecord> readCentralRecords(const uint8_t* data, size_t length, uint64_t count);
+    /// Where the entry that libzip stated as `st` begins in the data, when it
+    /// is stored without compression; null when it is not one, or when the
+    /// directory's record of it disagrees with libzip's.
+    const uint8_t* storedBytes(uint64_t index, const struct zip_stat& st) const;
+
     LSZipArchive(zip* archive, Strong<NSData> keep) : m_zip(archive), m_keep(std::move(keep)) {}
     static LSZipStatus stream(zip* archive, uint64_t index, uint64_t maxBytes, const std::function<bool(const void*, size_t)>& sink);
 
     zip* m_zip;
     Strong<NSData> m_keep;
+    mutable std::shared_ptr<const LSZipListing> m_listing;
+    /// The central directory records by index, read on the first viewing
+    /// extraction; empty when they cannot be matched to libzip's entries.
+    mutable std::vector<CentralRecord> m_records;
+    mutable bool m_recordsRead = false;
 };
 
 /// Domain of the package reader's errors.
@@ -148,8 +187,10 @@ public:
                                                 Strong<NSError>* error = nullptr, const LSZipLimits& limits = {});
 
     /// The ZIP bytes of a stored package. Packages are stored as plain
-    /// archives, so this maps the file (reading it when it cannot be mapped)
-    /// and checks that it opens as one.
+    /// archives, so this reads the file into memory and checks that it opens
+    /// as one. The bytes are our own copy, never a mapping of the file: the
+    /// store keeps stored entries as views of them, and a file changed or cut
+    /// short on disk meanwhile cannot pull them away.
     /// The archive opened for that check is handed back in `opened` when
     /// asked for (null on failure), so that the caller need not parse the
     /// package a second time; it keeps the bytes alive.

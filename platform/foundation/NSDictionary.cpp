@@ -2,56 +2,176 @@
 
 #include "platform/foundation/NSPropertyListSerialization.h"
 
-bool NSDictionary::KeyEqual::operator()(const KeyRef& a, const KeyRef& b) const {
-    if (a.hash != b.hash) return false;
-    if (a.obj && b.obj) return a.obj == b.obj || a.obj->isEqual(b.obj);
-    if (!a.obj && !b.obj) return a.text == b.text;
-    const KeyRef& o = a.obj ? a : b;
-    const KeyRef& t = a.obj ? b : a;
-    auto* s = dynamic_cast<const NSString*>(o.obj);
-    return s && s->view() == t.text;
+#include <algorithm>
+
+namespace {
+/// Plain immutable strings, nearly every key there is, are hashed, compared
+/// and kept without a message, as Foundation's own dictionaries treat their
+/// strings; keys of other classes answer hash, isEqual: and copy as sent.
+const NSString* plainString(const NSObject* o) {
+    static const Class s_string = NSString::class_();
+    return o->isa() == s_string ? static_cast<const NSString*>(o) : nullptr;
+}
+} // namespace
+
+NSDictionary::KeyRef NSDictionary::keyRef(const NSObject* obj) {
+    const NSString* s = plainString(obj);
+    return KeyRef{obj, {}, static_cast<size_t>(s ? s->textHash() : obj->hash())};
+}
+
+bool NSDictionary::keyMatches(const Slot& slot, const KeyRef& ref) const {
+    if (slot.hash != ref.hash) return false;
+    const NSObject* stored = slot.entry.key.get();
+    if (ref.obj) {
+        if (ref.obj == stored) return true;
+        const NSString* a = plainString(ref.obj);
+        const NSString* b = a ? plainString(stored) : nullptr;
+        return b ? a->view() == b->view() : ref.obj->isEqual(stored);
+    }
+    auto* s = dynamic_cast<const NSString*>(stored);
+    return s && s->view() == ref.text;
+}
+
+size_t NSDictionary::findBucket(const KeyRef& ref) const {
+    if (m_buckets.empty()) return kNotFound;
+    const size_t mask = m_buckets.size() - 1;
+    const uint32_t tag = static_cast<uint32_t>(ref.hash);
+    // The table is never full, so every probe meets an empty place.
+    for (size_t b = homeBucket(ref.hash);; b = (b + 1) & mask) {
+        const Bucket& bucket = m_buckets[b];
+        if (bucket.slot == 0) return kNotFound;
+        if (bucket.slot != kRemovedBucket && bucket.tag == tag && keyMatches(m_slots[bucket.slot - 1], ref)) return b;
+    }
+}
+
+void NSDictionary::rebuildTable(size_t buckets) {
+    m_buckets.assign(buckets, Bucket{});
+    m_removedBuckets = 0;
+    m_shift = 64;
+    for (size_t n = buckets; n > 1; n >>= 1) --m_shift;
+    const size_t mask = buckets - 1;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& slot = m_slots[i];
+        if (!slot.entry.key) continue;
+        size_t b = homeBucket(slot.hash);
+        while (m_buckets[b].slot != 0) b = (b + 1) & mask;
+        m_buckets[b] = Bucket{static_cast<uint32_t>(i + 1), static_cast<uint32_t>(slot.hash)};
+    }
+}
+
+namespace {
+/// The fewest buckets (a power of two, at least 8) that hold `entries` at
+/// most three quarters full.
+size_t bucketsFor(size_t entries) {
+    size_t buckets = 8;
+    while (buckets * 3 < entries * 4) buckets *= 2;
+    return buckets;
+}
+} // namespace
+
+void NSDictionary::reserveEntries(size_t capacity) {
+    if (capacity == 0) return;
+    m_slots.reserve(capacity);
+    if (bucketsFor(capacity) > m_buckets.size()) rebuildTable(bucketsFor(capacity));
+}
+
+void NSDictionary::compact() {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (!m_slots[i].entry.key) continue;
+        if (kept != i) m_slots[kept] = std::move(m_slots[i]);
+        ++kept;
+    }
+    m_slots.resize(kept);
+    m_holes = 0;
+    rebuildTable(bucketsFor(kept));
 }
 
 void NSDictionary::setEntry(NSObject* value, NSObject* key) {
     if (!key) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: key cannot be nil");
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
-    auto it = m_index.find(ref);
-    if (it != m_index.end()) {
-        it->second->value = value;
+    const size_t found = findSlot(ref);
+    if (found != kNotFound) {
+        m_slots[found].entry.value = value;
         return;
     }
     // Keys are copied, so a mutable key changed later cannot corrupt the table.
-    // The copy is equal to the key, so it shares the key's hash.
-    Strong<NSObject> stored = key->copy();
+    // The copy is equal to the key, so it shares the key's hash; a plain
+    // string is its own copy.
+    Strong<NSObject> stored = plainString(key) ? Strong<NSObject>(key) : key->copy();
     if (!stored) stored = key;
     appendEntry(value, std::move(stored), ref.hash);
 }
 
-void NSDictionary::appendEntry(NSObject* value, Strong<NSObject> key, size_t hash) {
-    m_entries.push_back(Entry{std::move(key), Strong<NSObject>(value)});
-    auto last = std::prev(m_entries.end());
-    m_index.emplace(KeyRef{last->key.get(), {}, hash}, last);
+void NSDictionary::setCopiedEntry(NSObject* value, NSObject* key, size_t hash) {
+    const size_t found = findSlot(KeyRef{key, {}, hash});
+    if (found != kNotFound) {
+        m_slots[found].entry.value = value;
+        return;
+    }
+    appendEntry(value, Strong<NSObject>(key), hash);
 }
 
-void NSDictionary::removeEntry(const NSObject* key) {
-    if (!key) return;
-    auto it = m_index.find(keyRef(key));
-    if (it == m_index.end()) return;
-    Entries::iterator e = it->second;
-    m_index.erase(it);
-    m_entries.erase(e);
+void NSDictionary::appendEntry(NSObject* value, Strong<NSObject> key, size_t hash) {
+    const size_t live = count();
+    // Places taken by entries and by removed marks stay within three
+    // quarters of the table. A table at most half full of entries is only
+    // cleaned of its marks, at its size; a fuller one doubles.
+    if ((live + m_removedBuckets + 1) * 4 > m_buckets.size() * 3) {
+        const size_t size = m_buckets.size();
+        rebuildTable((live + 1) * 2 <= size ? size : std::max(bucketsFor(live + 1), size * 2));
+    }
+    m_slots.push_back(Slot{Entry{std::move(key), Strong<NSObject>(value)}, hash});
+    const size_t mask = m_buckets.size() - 1;
+    size_t b = homeBucket(hash);
+    while (m_buckets[b].slot != 0 && m_buckets[b].slot != kRemovedBucket) b = (b + 1) & mask;
+    if (m_buckets[b].slot == kRemovedBucket) --m_removedBuckets;
+    m_buckets[b] = Bucket{static_cast<uint32_t>(m_slots.size()), static_cast<uint32_t>(hash)};
+}
+
+void NSDictionary::removeEntry(const KeyRef& ref) {
+    const size_t b = findBucket(ref);
+    if (b == kNotFound) return;
+    const size_t at = m_buckets[b].slot - 1;
+    m_buckets[b].slot = kRemovedBucket;
+    ++m_removedBuckets;
+    // The entry is let go of once the table is consistent again: releasing
+    // its key or value may run code that reads this dictionary.
+    Entry removed = std::move(m_slots[at].entry);
+    ++m_holes;
+    while (!m_slots.empty() && !m_slots.back().entry.key) {
+        m_slots.pop_back();
+        --m_holes;
+    }
+    if (m_holes > 8 && m_holes * 2 > m_slots.size()) compact();
 }
 
 void NSDictionary::removeAll() {
-    m_index.clear();
-    m_entries.clear();
+    std::vector<Slot> removed;
+    removed.swap(m_slots);
+    m_buckets.clear();
+    m_holes = 0;
+    m_removedBuckets = 0;
+    m_shift = 64;
 }
 
 void NSDictionary::copyFrom(const NSDictionary* other) {
     if (!other || other == this) return;
-    m_index.reserve(m_index.size() + other->m_index.size());
-    for (const auto& e : other->m_entries) setEntry(e.value.get(), e.key.get());
+    // Keys stored in a dictionary are already copies, so they are shared
+    // as they are; an empty dictionary takes both arrays whole.
+    if (m_slots.empty()) {
+        m_slots = other->m_slots;
+        m_buckets = other->m_buckets;
+        m_holes = other->m_holes;
+        m_removedBuckets = other->m_removedBuckets;
+        m_shift = other->m_shift;
+        if (m_holes) compact();
+        return;
+    }
+    reserveEntries(count() + other->count());
+    for (const Slot& slot : other->m_slots)
+        if (slot.entry.key) setCopiedEntry(slot.entry.value.get(), slot.entry.key.get(), slot.hash);
 }
 
 Strong<NSDictionary> NSDictionary::dictionaryWithDictionary(const NSDictionary* other) {
@@ -88,42 +208,46 @@ Strong<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(NSStringArg path
 }
 
 NSObject* NSDictionary::objectForKey(const NSObject* key) const {
-    if (!key) return nullptr;
-    auto it = m_index.find(keyRef(key));
-    return it == m_index.end() ? nullptr : it->second->value.get();
+    if (!key || empty()) return nullptr;
+    const size_t at = findSlot(keyRef(key));
+    return at == kNotFound ? nullptr : m_slots[at].entry.value.get();
 }
 
 NSObject* NSDictionary::objectForKey(std::string_view key) const {
-    auto it = m_index.find(keyRef(key));
-    return it == m_index.end() ? nullptr : it->second->value.get();
+    if (empty()) return nullptr;
+    const size_t at = findSlot(keyRef(key));
+    return at == kNotFound ? nullptr : m_slots[at].entry.value.get();
 }
 
 Strong<NSArray> NSDictionary::allKeys() const {
     NSArray::Storage keys;
-    keys.reserve(m_entries.size());
-    for (const auto& e : m_entries) keys.push_back(e.key);
+    keys.reserve(count());
+    for (const Entry& e : *this) keys.push_back(e.key);
     return NSArray::arrayWithVector(std::move(keys));
 }
 
 Strong<NSArray> NSDictionary::allValues() const {
     NSArray::Storage values;
-    values.reserve(m_entries.size());
-    for (const auto& e : m_entries) values.push_back(e.value);
+    values.reserve(count());
+    for (const Entry& e : *this) values.push_back(e.value);
     return NSArray::arrayWithVector(std::move(values));
 }
 
 Strong<NSArray> NSDictionary::allKeysForObject(const NSObject* value) const {
     NSArray::Storage keys;
     if (value)
-        for (const auto& e : m_entries)
+        for (const Entry& e : *this)
             if (value->isEqual(e.value.get())) keys.push_back(e.key);
     return NSArray::arrayWithVector(std::move(keys));
 }
 
 bool NSDictionary::isEqualToDictionary(const NSDictionary* other) const {
     if (!other || other->count() != count()) return false;
-    for (const auto& e : m_entries) {
-        NSObject* v = other->objectForKey(e.key.get());
+    for (const Slot& slot : m_slots) {
+        if (!slot.entry.key) continue;
+        const size_t at = other->findSlot(KeyRef{slot.entry.key.get(), {}, slot.hash});
+        NSObject* v = at == kNotFound ? nullptr : other->m_slots[at].entry.value.get();
+        const Entry& e = slot.entry;
         if (!v || !e.value->isEqual(v)) return false;
     }
     return true;
@@ -131,7 +255,7 @@ bool NSDictionary::isEqualToDictionary(const NSDictionary* other) const {
 
 void NSDictionary::enumerateKeysAndObjects(const std::function<void(NSObject*, NSObject*, bool*)>& fn) const {
     // A snapshot, so that the block may change a mutable dictionary it walks.
-    std::vector<Entry> snapshot(m_entries.begin(), m_entries.end());
+    std::vector<Entry> snapshot(begin(), end());
     bool stop = false;
     for (const auto& e : snapshot) {
         fn(e.key.get(), e.value.get(), &stop);
@@ -154,7 +278,7 @@ Strong<NSObject> NSDictionary::kvcValueForKey(const std::string& key) const {
 
 Strong<NSMutableDictionary> NSMutableDictionary::dictionaryWithCapacity(NSUInteger capacity) {
     auto d = objc::make<NSMutableDictionary>();
-    d->m_index.reserve(capacity);
+    d->reserveEntries(capacity);
     return d;
 }
 
@@ -175,9 +299,9 @@ void NSMutableDictionary::setObject(NSObject* value, NSObject* key) { setEntry(v
 void NSMutableDictionary::setObject(NSObject* value, std::string_view key) {
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
-    auto it = m_index.find(ref);
-    if (it != m_index.end()) {
-        it->second->value = value;
+    const size_t found = findSlot(ref);
+    if (found != kNotFound) {
+        m_slots[found].entry.value = value;
         return;
     }
     // A new immutable string is its own copy and hashes as its text does.
@@ -189,19 +313,15 @@ void NSMutableDictionary::setValue(NSObject* value, std::string_view key) {
     else removeObjectForKey(key);
 }
 
-void NSMutableDictionary::removeObjectForKey(const NSObject* key) { removeEntry(key); }
-
-void NSMutableDictionary::removeObjectForKey(std::string_view key) {
-    auto it = m_index.find(keyRef(key));
-    if (it == m_index.end()) return;
-    Entries::iterator e = it->second;
-    m_index.erase(it);
-    m_entries.erase(e);
+void NSMutableDictionary::removeObjectForKey(const NSObject* key) {
+    if (key) removeEntry(keyRef(key));
 }
+
+void NSMutableDictionary::removeObjectForKey(std::string_view key) { removeEntry(keyRef(key)); }
 
 void NSMutableDictionary::removeObjectsForKeys(const NSArray* keys) {
     if (!keys) return;
-    for (const auto& k : *keys) removeEntry(k.get());
+    for (const auto& k : *keys) removeObjectForKey(k.get());
 }
 
 void NSMutableDictionary::addEntriesFromDictionary(const NSDictionary* other) {

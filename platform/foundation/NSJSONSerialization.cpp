@@ -7,44 +7,103 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Strong<NSObject> fromJson(const Json& j, NSJSONReadingOptions options) {
-    const bool mutableContainers = options & NSJSONReadingMutableContainers;
-    switch (j.type()) {
-    case Json::value_t::null: return Strong<NSObject>(NSNull::null());
-    case Json::value_t::boolean: return NSNumber::numberWithBool(j.get<bool>());
-    case Json::value_t::number_integer: return NSNumber::numberWithInteger(j.get<long long>());
-    case Json::value_t::number_unsigned: {
-        auto u = j.get<unsigned long long>();
-        if (u <= static_cast<unsigned long long>(INT64_MAX)) return NSNumber::numberWithInteger(static_cast<long long>(u));
-        return NSNumber::numberWithUnsignedInteger(u);
+/// Builds Foundation values straight from the parser's events, so that no
+/// document tree is made first: every string is copied once, into its
+/// NSString.
+class ValueBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit ValueBuilder(NSJSONReadingOptions options)
+        : m_mutableContainers(options & NSJSONReadingMutableContainers), m_mutableLeaves(options & NSJSONReadingMutableLeaves) {}
+
+    bool null() { return put(Strong<NSObject>(NSNull::null())); }
+    bool boolean(bool value) { return put(NSNumber::numberWithBool(value)); }
+    bool number_integer(number_integer_t value) { return put(NSNumber::numberWithInteger(value)); }
+    bool number_unsigned(number_unsigned_t value) {
+        if (value <= static_cast<number_unsigned_t>(INT64_MAX)) return put(NSNumber::numberWithInteger(static_cast<long long>(value)));
+        return put(NSNumber::numberWithUnsignedInteger(value));
     }
-    case Json::value_t::number_float: return NSNumber::numberWithDouble(j.get<double>());
-    case Json::value_t::string: {
-        const auto& s = j.get_ref<const std::string&>();
-        if (options & NSJSONReadingMutableLeaves) return NSMutableString::stringWithString(s);
-        return NSString::make(s);
+    bool number_float(number_float_t value, const string_t&) { return put(NSNumber::numberWithDouble(value)); }
+    bool string(string_t& value) {
+        if (m_mutableLeaves) return put(NSMutableString::stringWithString(value));
+        return put(NSString::make(value));
     }
-    case Json::value_t::array: {
+    // Only binary formats carry these; JSON text never does.
+    bool binary(binary_t&) { return false; }
+    bool start_object(std::size_t) {
+        if (m_stack.empty()) m_topIsCollection = true;
+        m_stack.push_back(Container{NSMutableDictionary::dictionary(), {}, {}});
+        return true;
+    }
+    bool key(string_t& value) {
+        m_stack.back().key = std::move(value);
+        return true;
+    }
+    bool end_object() {
+        Strong<NSMutableDictionary> dict = std::move(m_stack.back().dict);
+        m_stack.pop_back();
+        if (m_mutableContainers) return put(std::move(dict));
+        return put(NSDictionary::dictionaryWithDictionary(dict));
+    }
+    bool start_array(std::size_t) {
+        if (m_stack.empty()) m_topIsCollection = true;
+        m_stack.push_back(Container{});
+        return true;
+    }
+    bool end_array() {
+        NSArray::Storage items = std::move(m_stack.back().items);
+        m_stack.pop_back();
+        if (m_mutableContainers) return put(objc::make<NSMutableArray>(std::move(items)));
+        return put(NSArray::arrayWithVector(std::move(items)));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        m_error = e.what();
+        return false;
+    }
+
+    Strong<NSObject> result() { return std::move(m_result); }
+    bool topIsCollection() const { return m_topIsCollection; }
+    const std::string& error() const { return m_error; }
+
+private:
+    /// A collection being filled: an object when dict is set, else an array.
+    struct Container {
+        Strong<NSMutableDictionary> dict;
         NSArray::Storage items;
-        items.reserve(j.size());
-        for (const auto& e : j) items.push_back(fromJson(e, options));
-        if (mutableContainers) return objc::make<NSMutableArray>(std::move(items));
-        return NSArray::arrayWithVector(std::move(items));
+        std::string key;
+    };
+
+    bool put(Strong<NSObject> value) {
+        if (m_stack.empty()) {
+            m_result = std::move(value);
+            return true;
+        }
+        Container& into = m_stack.back();
+        // A key given twice keeps its first place and its last value.
+        if (into.dict) into.dict->setObject(value, into.key);
+        else into.items.push_back(std::move(value));
+        return true;
     }
-    case Json::value_t::object: {
-        auto d = NSMutableDictionary::dictionary();
-        for (auto it = j.begin(); it != j.end(); ++it) d->setObject(fromJson(it.value(), options), it.key());
-        if (mutableContainers) return d;
-        return NSDictionary::dictionaryWithDictionary(d);
-    }
-    default: return nullptr;
-    }
-}
+
+    const bool m_mutableContainers;
+    const bool m_mutableLeaves;
+    std::vector<Container> m_stack;
+    Strong<NSObject> m_result;
+    bool m_topIsCollection = false;
+    std::string m_error;
+};
 
 Strong<NSError> readError(const std::string& message) {
     return NSError::make(NSCocoaErrorDomain, NSPropertyListReadCorruptError, "The data couldn’t be read because it isn’t in the correct format. " + message);
@@ -148,19 +207,16 @@ Strong<NSObject> NSJSONSerialization::JSONObjectWithData(const NSData* data, NSJ
     std::string_view text = data->view();
     // A UTF-8 byte-order mark is allowed before the text.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::string message;
-    Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        LSSetError(error, readError(e.what()));
+    ValueBuilder builder(options);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        LSSetError(error, readError(builder.error()));
         return nullptr;
     }
-    if (!(options & NSJSONReadingFragmentsAllowed) && !j.is_object() && !j.is_array()) {
+    if (!(options & NSJSONReadingFragmentsAllowed) && !builder.topIsCollection()) {
         LSSetError(error, readError("JSON text did not start with array or object and option to allow fragments not set."));
         return nullptr;
     }
-    return fromJson(j, options);
+    return builder.result();
 }
 
 bool NSJSONSerialization::isValidJSONObject(const NSObject* obj, NSJSONWritingOptions options) {

@@ -433,7 +433,7 @@ TEST_F(LSThemeResourceStoreTest, WeuiColoursReachTheHostTableAfterTheCallersWork
     table->setObject(NSStr("#000000"), "Brand");
     table->setObject(NSStr("#ABCDEF"), "Untouched");
     writeFolderTheme("t", {{"theme_config.json",
-                            bytesOf(R"({"weui_colors": {"Brand": "#2DB3A3", "Link": "#7B70E0CC", "Bad": "blue"}})")}});
+                            bytesOf(R"({"weui_colors": {"Brand": "#2DB3A3", "Link": "#7B70E0CC", "Bad": "blue", "Padded": " #A1B2C3 "}})")}});
     activateAndLoad("t");
     EXPECT_EQ(valueIn(table, "Brand"), "#000000");
 
@@ -442,6 +442,8 @@ TEST_F(LSThemeResourceStoreTest, WeuiColoursReachTheHostTableAfterTheCallersWork
     EXPECT_EQ(valueIn(table, "Link"), "#7B70E0CC");
     EXPECT_EQ(valueIn(table, "Untouched"), "#ABCDEF");
     EXPECT_EQ(table->objectForKey("Bad"), nullptr);
+    // The host reads the value as it stands, so it goes in without its spaces.
+    EXPECT_EQ(valueIn(table, "Padded"), "#A1B2C3");
 
     // Colours put into the configuration later are filtered the same way.
     store()->activeConfig()->setWeuiColors(

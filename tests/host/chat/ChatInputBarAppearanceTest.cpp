@@ -2,6 +2,8 @@
 // its text container and the strip under it over the home indicator take the
 // colours of the appearance shown, whichever one the chat was opened in.
 
+#include "support/BusyChatWindow.h"
+
 #include "host/Host.h"
 #include "host/chat/ChatControllers.h"
 #include "host/data/HostData.h"
@@ -17,13 +19,9 @@ namespace {
 CGPixel pixelIn(const CGImageRef& image, CGPoint p) { return image->pixel(size_t(p.x), size_t(p.y)); }
 
 TEST(ChatInputBar, FollowsTheAppearanceAndRunsToTheBottomEdge) {
-    HostLoadModel();
-    Strong<UIViewController> root = UIViewController::create();
-    Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(root.get());
-    Strong<UIWindow> window = UIWindow::makeFullScreen();
-    window->setRootViewController(nav.get());
-    window->makeKeyAndVisible();
-    WCChatContentViewController* chat = HostOpenChat(nav.get(), HostDefaultDataSet().busyChat);
+    BusyChatWindow opened;
+    UIWindow* window = opened.window();
+    WCChatContentViewController* chat = opened.chat();
     ASSERT_NE(chat, nullptr);
     auto settle = [] {
         HostRunUntilIdle();
@@ -51,8 +49,8 @@ TEST(ChatInputBar, FollowsTheAppearanceAndRunsToTheBottomEdge) {
         CGImageRef image = LSRenderLayer(window->layer(), 1);
         ASSERT_NE(image, nullptr);
         MMInputToolViewBar* bar = input->m_toolView.get();
-        const CGRect barRect = bar->convertRectToView(bar->bounds(), window.get());
-        const CGRect fieldRect = bar->m_textContainer->convertRectToView(bar->m_textContainer->bounds(), window.get());
+        const CGRect barRect = bar->convertRectToView(bar->bounds(), window);
+        const CGRect fieldRect = bar->m_textContainer->convertRectToView(bar->m_textContainer->bounds(), window);
         const CGFloat barMid = barRect.origin.y + barRect.size.height / 2;
         // Beside the voice button, inside the text container, and the strip
         // over the home indicator at the left edge and in the middle.
@@ -61,7 +59,6 @@ TEST(ChatInputBar, FollowsTheAppearanceAndRunsToTheBottomEdge) {
         EXPECT_EQ(pixelIn(image, {3, bottom - 3}), c.bar);
         EXPECT_EQ(pixelIn(image, {window->bounds().size.width / 2, bottom - 12}), c.bar);
     }
-    window->setHidden(true);
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "support/FreshContainer.h"
+#include "ZipTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,48 +93,15 @@ inline void makeDownloadedTheme(const std::string& folder, const std::string& in
     writeFile(folder + "/info.json", info);
 }
 
-struct ZipItem {
-    std::string name;
-    std::string data;
-    enum Kind { File, Directory, Link } kind = File;
-};
+/// Entries are deflated unless a test says otherwise.
+using ZipItem = ziptest::ZipEntry;
 
 inline ZipItem file(std::string name, std::string data) { return {std::move(name), std::move(data), ZipItem::File}; }
 inline ZipItem folder(std::string name) { return {std::move(name), "", ZipItem::Directory}; }
 inline ZipItem linkEntry(std::string name, std::string target) { return {std::move(name), std::move(target), ZipItem::Link}; }
 
-/// An archive built with libzip, entries deflated, in the order given.
-inline std::vector<uint8_t> makeZip(const std::vector<ZipItem>& items) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const ZipItem& item : items) {
-        if (item.kind == ZipItem::Directory) {
-            EXPECT_GE(zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8), 0) << item.name;
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
-        zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(index, 0) << item.name;
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
-        if (item.kind == ZipItem::Link) {
-            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-        }
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(zip_source_open(buffer), 0);
-    uint8_t chunk[65536];
-    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
-}
+/// An archive built with libzip, entries deflated hard, in the order given.
+inline std::vector<uint8_t> makeZip(const std::vector<ZipItem>& items) { return ziptest::buildZip(items, 9); }
 
 inline uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;

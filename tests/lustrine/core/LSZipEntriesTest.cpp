@@ -1,10 +1,11 @@
+#include "ZipTestSupport.h"
+
 #include "lustrine/core/LSZipEntries.h"
 
 #include "platform/coregraphics/ImageIO.h"
 #include "platform/foundation/Foundation.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,46 +16,15 @@
 
 namespace {
 
-struct ZipItem {
-    std::string name;
-    std::string data;
-    bool deflate = true;
-    bool directory = false;
-};
+using ziptest::ZipEntry;
+using ZipItem = ZipEntry;
 
-ZipItem dir(std::string name) { return ZipItem{std::move(name), "", false, true}; }
-ZipItem stored(std::string name, std::string data) { return ZipItem{std::move(name), std::move(data), false, false}; }
-ZipItem deflated(std::string name, std::string data) { return ZipItem{std::move(name), std::move(data), true, false}; }
+ZipItem dir(std::string name) { return ZipItem{std::move(name), "", ZipEntry::Directory, false}; }
+ZipItem stored(std::string name, std::string data) { return ZipItem{std::move(name), std::move(data), ZipEntry::File, false}; }
+ZipItem deflated(std::string name, std::string data) { return ZipItem{std::move(name), std::move(data), ZipEntry::File, true}; }
 
 /// An archive built in memory with libzip, entries in the order given.
-std::vector<uint8_t> makeZip(const std::vector<ZipItem>& items) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    EXPECT_NE(buffer, nullptr);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const ZipItem& item : items) {
-        if (item.directory) {
-            EXPECT_GE(zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8), 0) << item.name;
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
-        zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(index, 0) << item.name;
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), item.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(zip_source_open(buffer), 0);
-    uint8_t chunk[4096];
-    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
-}
+std::vector<uint8_t> makeZip(const std::vector<ZipItem>& items) { return ziptest::buildZip(items); }
 
 Strong<NSData> nsdata(const std::vector<uint8_t>& bytes) { return NSData::dataWithBytes(bytes.data(), bytes.size()); }
 Strong<NSData> zipData(const std::vector<ZipItem>& items) { return nsdata(makeZip(items)); }

@@ -2,6 +2,8 @@
 // answers, bytes and status alike, for every entry of every archive, and
 // views must point into the archive's data only for stored entries.
 
+#include "ZipTestSupport.h"
+
 #include "lustrine/core/LSZipEntries.h"
 
 #include "platform/foundation/Foundation.h"
@@ -18,41 +20,11 @@
 
 namespace {
 
-struct Item {
-    std::string name;
-    std::string data;
-    bool deflate = false;
-    bool directory = false;
-};
+using ziptest::ZipEntry;
 
 /// Builds an archive with libzip; `edit` may change it before it is written.
-std::vector<uint8_t> makeZip(const std::vector<Item>& items, const std::function<void(zip_t*)>& edit = nullptr) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const Item& item : items) {
-        if (item.directory) {
-            zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(index, 0);
-        zip_set_file_compression(archive, zip_uint64_t(index), item.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-    }
-    if (edit) edit(archive);
-    EXPECT_EQ(zip_close(archive), 0);
-    std::vector<uint8_t> bytes;
-    zip_source_open(buffer);
-    uint8_t chunk[4096];
-    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
+std::vector<uint8_t> makeZip(const std::vector<ZipEntry>& items, const std::function<void(zip_t*)>& edit = nullptr) {
+    return ziptest::buildZip(items, 0, edit);
 }
 
 size_t find(const std::vector<uint8_t>& bytes, std::string_view what, size_t from = 0) {
@@ -73,8 +45,11 @@ size_t centralRecordOf(const std::vector<uint8_t>& bytes, std::string_view name)
 const std::string kPicture = std::string(3000, 'p') + "end";
 const std::string kText = std::string(2000, 't');
 
-std::vector<Item> mixedItems() {
-    return {{"res/", "", false, true}, {"res/bg.png", kPicture}, {"theme.json", kText, true}, {"res/one.png", "1"}};
+std::vector<ZipEntry> mixedItems() {
+    return {{"res/", "", ZipEntry::Directory, false},
+            {"res/bg.png", kPicture, ZipEntry::File, false},
+            {"theme.json", kText, ZipEntry::File, true},
+            {"res/one.png", "1", ZipEntry::File, false}};
 }
 
 bool inside(const NSData* part, const NSData* whole) {

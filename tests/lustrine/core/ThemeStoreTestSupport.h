@@ -14,9 +14,9 @@
 #include "platform/uikit/UIImage.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "support/FreshContainer.h"
+#include "ZipTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,26 +63,11 @@ struct ZipItem {
 
 /// An archive built in memory with libzip, entries in the order given.
 inline Bytes makeZipItems(const std::vector<ZipItem>& items) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    std::vector<ziptest::ZipEntry> entries;
     for (const ZipItem& item : items) {
-        zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
-        zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(index, 0) << item.name;
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), item.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        entries.push_back({item.name, std::string(item.data.begin(), item.data.end()), ziptest::ZipEntry::File, item.deflate});
     }
-    EXPECT_EQ(zip_close(archive), 0);
-    Bytes bytes;
-    EXPECT_EQ(zip_source_open(buffer), 0);
-    uint8_t chunk[65536];
-    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
+    return ziptest::buildZip(entries);
 }
 
 inline Bytes makeZip(const ThemeFiles& files, const std::string& prefix = "") {

@@ -5,6 +5,7 @@
 // guard.
 
 #include "support/ThemedHost.h"
+#include "support/HookTestSupport.h"
 
 #include "host/chat/ChatControllers.h"
 #include "host/data/HostData.h"
@@ -46,22 +47,8 @@ themedhost::ThemeFile file(const std::string& path, const themedhost::Bytes& byt
 
 themedhost::Bytes gif() { return giftest::countingGIF(3, 5, 8, 8); }
 
-struct RGBA {
-    double r = -1, g = -1, b = -1, a = -1;
-};
-
-RGBA componentsOf(UIColor* colour) {
-    RGBA c;
-    if (colour) colour->getRed(&c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
-RGBA componentsOf(const CGColorRef& colour) {
-    RGBA c;
-    if (!colour || CGColorGetNumberOfComponents(colour) < 4) return c;
-    const CGFloat* v = CGColorGetComponents(colour);
-    return RGBA{v[0], v[1], v[2], v[3]};
-}
+using hooktest::componentsOf;
+using hooktest::RGBA;
 
 void expectColour(const RGBA& got, double r, double g, double b, double a = 1) {
     EXPECT_NEAR(got.r, r, 0.002);

@@ -3,6 +3,8 @@
 // and the test for a message that continues its writer's run.
 
 #include "support/ThemedHost.h"
+#include "support/BusyChatWindow.h"
+#include "support/HookTestSupport.h"
 
 #include "host/Host.h"
 #include "host/chat/ChatControllers.h"
@@ -24,15 +26,8 @@
 
 namespace {
 
-struct RGBA {
-    double r, g, b, a;
-};
-
-RGBA componentsOf(UIColor* colour) {
-    RGBA c{-1, -1, -1, -1};
-    if (colour) colour->getRed(&c.r, &c.g, &c.b, &c.a);
-    return c;
-}
+using hooktest::componentsOf;
+using hooktest::RGBA;
 
 /// An image of straight RGBA pixels, each from `paint(x, y)`.
 Strong<UIImage> paintedImage(size_t w, size_t h, const std::function<CGPixel(size_t, size_t)>& paint) {
@@ -208,13 +203,8 @@ TEST(ChatSkinRowCounts, ARowHeightIsCachedOnlyForSectionsOfSeveralRows) {
 }
 
 TEST(ChatSkinHostNames, NameTheKeysTheHostsChatScreenAnswers) {
-    HostLoadModel();
-    Strong<UIViewController> root = UIViewController::create();
-    Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(root.get());
-    Strong<UIWindow> window = UIWindow::makeFullScreen();
-    window->setRootViewController(nav.get());
-    window->makeKeyAndVisible();
-    WCChatContentViewController* chat = HostOpenChat(nav.get(), HostDefaultDataSet().busyChat);
+    BusyChatWindow opened;
+    WCChatContentViewController* chat = opened.chat();
     ASSERT_NE(chat, nullptr);
     HostRunUntilIdle();
 
@@ -232,17 +222,11 @@ TEST(ChatSkinHostNames, NameTheKeysTheHostsChatScreenAnswers) {
     EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(chat->m_headerBar.get())))
                   .find(LSChatHostNameText(LSChatHostName::HeaderWord)),
               std::string::npos);
-    window->setHidden(true);
 }
 
 TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
-    HostLoadModel();
-    Strong<UIViewController> root = UIViewController::create();
-    Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(root.get());
-    Strong<UIWindow> window = UIWindow::makeFullScreen();
-    window->setRootViewController(nav.get());
-    window->makeKeyAndVisible();
-    WCChatContentViewController* chat = HostOpenChat(nav.get(), HostDefaultDataSet().busyChat);
+    BusyChatWindow opened;
+    WCChatContentViewController* chat = opened.chat();
     ASSERT_NE(chat, nullptr);
     HostRunUntilIdle();
     UITableView* table = chat->m_tableView.get();
@@ -276,7 +260,6 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
     Strong<UITableViewCell> orphan = UITableViewCell::makeOfClass(UITableViewCell::class_(), UITableViewCellStyleDefault, "x");
     EXPECT_FALSE(LSMessageCellIsSender(orphan->contentView()));
     EXPECT_FALSE(LSMessageCellIsSender(nullptr));
-    window->setHidden(true);
 }
 
 // --- the chat header bar image, with a theme that has a bar image

@@ -4,6 +4,7 @@
 // clear when the host colours them again.
 
 #include "support/ThemedHost.h"
+#include "support/HookTestSupport.h"
 
 #include "host/controllers/HostControllers.h"
 #include "host/services/HostServices.h"
@@ -37,7 +38,8 @@ constexpr CGPixel kDark{30, 40, 90, 255};
 constexpr CGPixel kGlobalLight{200, 200, 255, 255};
 constexpr CGPixel kGlobalDark{20, 20, 60, 255};
 
-NSObject* mark(const NSObject* object, const char& key) { return objc::objc_getAssociatedObject(object, &key); }
+using hooktest::isClear;
+using hooktest::mark;
 
 UIViewController* visiblePage() {
     auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
@@ -62,11 +64,6 @@ size_t backgroundCount(UIView* root) {
         if (LSIsGIFView(s.get()) || (objc::as<UIImageView>(s.get()) && s->tag() == 0)) ++n;
     }
     return n;
-}
-
-bool isClear(UIView* view) {
-    UIColor* c = view->backgroundColor();
-    return c && c->alphaComponent() == 0 && CGColorGetAlpha(view->layer()->backgroundColor()) == 0;
 }
 
 class PageHooksTest : public ThemedHostTest {};

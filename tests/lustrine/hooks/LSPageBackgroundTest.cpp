@@ -5,6 +5,7 @@
 // clearing passes with their limits.
 
 #include "support/ThemedHost.h"
+#include "support/HookTestSupport.h"
 
 #include "../core/ThemeStoreTestSupport.h"
 #include "../ui/GIFTestSupport.h"
@@ -90,7 +91,8 @@ std::vector<uint8_t> gif(int first) {
     return giftest::writeGIF(4, 4, {{uint8_t(first), 5}, {uint8_t(first + 1), 5}});
 }
 
-NSObject* mark(const NSObject* object, const char& key) { return objc::objc_getAssociatedObject(object, &key); }
+using hooktest::isClear;
+using hooktest::mark;
 
 UIView* backgroundOf(UIViewController* page) { return objc::as<UIView>(mark(page->view(), lsBackgroundViewKey)); }
 
@@ -113,11 +115,6 @@ std::optional<CGPixel> shown(UIView* view) {
 }
 
 int shownGIF(UIView* view) { return LSIsGIFView(view) ? giftest::frameIndexOf(view->layer()->contents()) : -1; }
-
-bool isClear(UIView* view) {
-    UIColor* c = view->backgroundColor();
-    return c && c->alphaComponent() == 0 && CGColorGetAlpha(view->layer()->backgroundColor()) == 0;
-}
 
 void expectColour(UIColor* colour, CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
     ASSERT_NE(colour, nullptr);

@@ -3,6 +3,7 @@
 // nothing.
 
 #include "StartupCheckTestSupport.h"
+#include "support/HookTestSupport.h"
 
 #include "lustrine/hooks/loader/LSBanNotice.h"
 #include "lustrine/hooks/loader/LSStartup.h"
@@ -31,17 +32,10 @@ bool pluginKeyStored() {
     return NSUserDefaults::standardUserDefaults()->boolForKey(LSSettingRowForProperty("pluginEnabled")->key);
 }
 
-struct RGBA {
-    CGFloat r = -1, g = -1, b = -1, a = -1;
-};
-RGBA rgba(UIColor* colour) {
-    RGBA c;
-    if (colour) colour->getRed(&c.r, &c.g, &c.b, &c.a);
-    return c;
-}
+using hooktest::RGBA;
 
 void expectColour(UIColor* colour, RGBA expected, const char* what) {
-    RGBA c = rgba(colour);
+    RGBA c = hooktest::componentsOf(colour);
     EXPECT_NEAR(c.r, expected.r, 1e-6) << what;
     EXPECT_NEAR(c.g, expected.g, 1e-6) << what;
     EXPECT_NEAR(c.b, expected.b, 1e-6) << what;

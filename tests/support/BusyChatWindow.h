@@ -27,6 +27,7 @@ public:
     BusyChatWindow& operator=(const BusyChatWindow&) = delete;
 
     UIWindow* window() const { return m_window.get(); }
+    UINavigationController* navigationController() const { return m_nav.get(); }
     /// The chat's controller; null when the chat could not be opened.
     WCChatContentViewController* chat() const { return m_chat; }
 

@@ -9,6 +9,7 @@
 #include "host/data/HostData.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/services/MMBubbleImageProvider.h"
+#include "support/BusyChatWindow.h"
 
 #include "platform/render/Renderer.h"
 #include "platform/uikit/NSIndexPath.h"
@@ -18,22 +19,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 /// The busy group chat pushed in a full-screen window, laid out.
 class ChatScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostLoadModel();
-        m_root = UIViewController::create();
-        m_nav = UINavigationController::initWithRootViewController(m_root.get());
-        m_window = UIWindow::makeFullScreen();
-        m_window->setRootViewController(m_nav.get());
-        m_window->makeKeyAndVisible();
-        m_chat = HostOpenChat(m_nav.get(), HostDefaultDataSet().busyChat);
+        m_screen = std::make_unique<BusyChatWindow>();
+        m_nav = m_screen->navigationController();
+        m_window = m_screen->window();
+        m_chat = m_screen->chat();
         settle();
     }
-    void TearDown() override { m_window->setHidden(true); }
 
     void settle() {
         HostRunUntilIdle();
@@ -63,9 +62,9 @@ protected:
         return -1;
     }
 
-    Strong<UIViewController> m_root;
-    Strong<UINavigationController> m_nav;
-    Strong<UIWindow> m_window;
+    std::unique_ptr<BusyChatWindow> m_screen;
+    UINavigationController* m_nav = nullptr;
+    UIWindow* m_window = nullptr;
     WCChatContentViewController* m_chat = nullptr;
 };
 
@@ -339,22 +338,22 @@ TEST_F(ChatScreen, RendersAsAChatInLightAndDark) {
         for (NSUInteger i = 0; i < cells->count(); ++i) {
             auto* cell = objc::as<WCMessageTableViewCell>(cells->objectAtIndex(i));
             if (!cell || !cell->m_message || !isText(cell->m_message.get())) continue;
-            const CGRect r = cell->convertRectToView(cell->m_contentBlock->frame(), m_window.get());
+            const CGRect r = cell->convertRectToView(cell->m_contentBlock->frame(), m_window);
             if (r.origin.y < 150 || r.origin.y + r.size.height > m_chat->m_inputToolView->frame().origin.y) continue;
             (cell->m_message->m_bIsSender ? sent : received) = cell;
         }
         ASSERT_NE(sent, nullptr);
         ASSERT_NE(received, nullptr);
         const CGFloat mid = m_window->bounds().size.width / 2;
-        EXPECT_GT(sent->convertRectToView(sent->m_contentBlock->frame(), m_window.get()).origin.x, mid - 60);
-        EXPECT_LT(received->convertRectToView(received->m_contentBlock->frame(), m_window.get()).origin.x, 80);
+        EXPECT_GT(sent->convertRectToView(sent->m_contentBlock->frame(), m_window).origin.x, mid - 60);
+        EXPECT_LT(received->convertRectToView(received->m_contentBlock->frame(), m_window).origin.x, 80);
         // Sample the bubble beside the text: the rich text starts 12-18 pt in.
         UIView* sentBubble = sent->m_contentBlock->m_bubbleView.get();
         UIView* receivedBubble = received->m_contentBlock->m_bubbleView.get();
         const CGFloat sentEdge = -(sentBubble->bounds().size.width / 2) + 6;
         const CGFloat receivedEdge = -(receivedBubble->bounds().size.width / 2) + 12;
-        EXPECT_EQ(pixelAt(image, sentBubble, m_window.get(), sentEdge), c.sent);
-        EXPECT_EQ(pixelAt(image, receivedBubble, m_window.get(), receivedEdge), c.received);
+        EXPECT_EQ(pixelAt(image, sentBubble, m_window, sentEdge), c.sent);
+        EXPECT_EQ(pixelAt(image, receivedBubble, m_window, receivedEdge), c.received);
         // The page behind the bubbles is the chat background.
         const CGPixel page = image->pixel(4, size_t(m_window->bounds().size.height / 2));
         EXPECT_EQ(c.style == UIUserInterfaceStyleDark, page.r < 0x30) << int(page.r);
@@ -377,7 +376,7 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     Strong<WCRedEnvelopesCoverView> cover = m_chat->m_redEnvelopeCover;
     ASSERT_NE(cover, nullptr);
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(cover.get())), HostClassNameForRole("HongbaoCover"));
-    EXPECT_EQ(cover->superview(), m_window.get());
+    EXPECT_EQ(cover->superview(), m_window);
     EXPECT_EQ(cover->m_greetingLabel->text()->str(), message(packet)->m_nsContent->str());
     // The card is laid out centred once the cover is on screen.
     EXPECT_GT(cover->m_cardView->frame().size.width, 200);

@@ -110,20 +110,6 @@ NSInteger LSBubbleVariantIndex(NSInteger mode, NSInteger index, NSInteger count,
     }
 }
 
-Strong<UIColor> LSThemedToolBarColor() {
-    Strong<NSString> hex = LSSettings::shared()->inputBarColorHex();
-    if (hex && hex->view() == "transparent") return Strong<UIColor>(UIColor::clearColor());
-    if (hex && !hex->view().empty()) return LSColorFromHex(hex);
-    if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
-        if (Strong<UIColor> color = LSColorForAppearance(config->toolbarBgColor(), config->toolbarBgColorDark())) return color;
-    }
-    if (Strong<UIImage> bar = LSThemeImageForAlias("input_bar")) {
-        if (Strong<UIColor> color = LSAverageImageColor(bar.get())) return color;
-    }
-    const CGFloat grey = (LSIsDarkAppearance() ? 30 : 237) / 255.0;
-    return UIColor::colorWithRed(grey, grey, grey, 1);
-}
-
 // --- VoicePlayingView
 
 objc::Original<void()> orig_VoicePlayingView_layoutSubviews;
@@ -170,7 +156,7 @@ objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBackgroundColor
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBackgroundColor(self, cmd);
     if (!themed() || !LSSettings::shared()->themeChatBgEnabled()) return original;
-    return LSThemedToolBarColor();
+    return LSInputBarColor(LSThemeImageForAlias("input_bar").get());
 }
 
 objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBlur;

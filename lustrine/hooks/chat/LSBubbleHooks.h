@@ -18,13 +18,6 @@
 /// by ",". Any other mode, and a count below 1, gives 0.
 NSInteger LSBubbleVariantIndex(NSInteger mode, NSInteger index, NSInteger count, NSStringArg order);
 
-/// The colour of the chat input tool bar under the theme, first that
-/// applies: inputBarColorHex "transparent" (clear) or any other non-empty
-/// value; the configuration's toolbarBgColor pair for the appearance; the
-/// dominant colour of the "input_bar" image; grey 237 (light) or 30 (dark).
-/// Never nil. The caller checks the gate and themeChatBgEnabled.
-Strong<UIColor> LSThemedToolBarColor();
-
 // VoicePlayingView
 extern objc::Original<void()> orig_VoicePlayingView_layoutSubviews;
 void LSHookVoicePlayingView_layoutSubviews(UIView* self, SEL cmd);

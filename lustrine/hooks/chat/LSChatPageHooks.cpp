@@ -195,22 +195,6 @@ Next applyChatBackground(UIViewController* self, const char* alias) {
     return Next::InputBar;
 }
 
-/// The input bar's colour: the user's, the theme's, the bar image's own,
-/// else the host's grey of the appearance.
-Strong<UIColor> inputBarColor(UIImage* barImage) {
-    Strong<NSString> hex = LSSettings::shared()->inputBarColorHex();
-    if (hex && hex->view() == "transparent") return Strong<UIColor>(UIColor::clearColor());
-    if (hex && !hex->view().empty()) {
-        if (Strong<UIColor> user = LSColorFromHex(hex)) return user;
-    }
-    if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
-        if (Strong<UIColor> theme = LSColorForAppearance(config->toolbarBgColor(), config->toolbarBgColorDark())) return theme;
-    }
-    if (Strong<UIColor> dominant = LSAverageImageColor(barImage)) return dominant;
-    const CGFloat grey = (LSIsDarkAppearance() ? 30 : 237) / 255.0;
-    return UIColor::colorWithRed(grey, grey, grey, 1);
-}
-
 void applyInputBar(UIViewController* self) {
     if (!LSSettings::shared()->themeChatBgEnabled()) return;
     Strong<NSObject> barObject = hostValue(self, LSChatHostName::InputToolView);
@@ -234,7 +218,7 @@ void applyInputBar(UIViewController* self) {
             }
         }
 
-        Strong<UIColor> colour = inputBarColor(barImage.get());
+        Strong<UIColor> colour = LSInputBarColor(barImage.get());
         const std::string skipWord = LSChatHostNameText(LSChatHostName::InputSkipWord);
         const std::vector<Strong<UIView>> parts = bar->subviews();
         for (const Strong<UIView>& v : parts) {

@@ -1,6 +1,8 @@
 #include "lustrine/hooks/loader/LSChatSkin.h"
 
+#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeConfig.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
@@ -131,6 +133,18 @@ Strong<UIColor> LSAverageImageColor(UIImage* image) {
     const double n = double(winner->count);
     return UIColor::colorWithRed(double(winner->r) / n / 255.0, double(winner->g) / n / 255.0,
                                  double(winner->b) / n / 255.0, double(winner->a) / n / 255.0);
+}
+
+Strong<UIColor> LSInputBarColor(UIImage* barImage) {
+    Strong<NSString> hex = LSSettings::shared()->inputBarColorHex();
+    if (hex && hex->view() == "transparent") return Strong<UIColor>(UIColor::clearColor());
+    if (hex && !hex->view().empty()) return LSColorFromHex(hex);
+    if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
+        if (Strong<UIColor> theme = LSColorForAppearance(config->toolbarBgColor(), config->toolbarBgColorDark())) return theme;
+    }
+    if (Strong<UIColor> dominant = LSAverageImageColor(barImage)) return dominant;
+    const CGFloat grey = (LSIsDarkAppearance() ? 30 : 237) / 255.0;
+    return UIColor::colorWithRed(grey, grey, grey, 1);
 }
 
 Strong<UIImage> LSChatBackgroundImage() {

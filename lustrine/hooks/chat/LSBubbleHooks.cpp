@@ -19,9 +19,6 @@
 
 namespace {
 
-/// Started flag and theming gate: what every body here calls "themed".
-bool themed() { return LSStartupReady() && LSThemingActive(); }
-
 /// The object in a host instance variable, or nil when the object's class
 /// has no such variable.
 NSObject* hostIvarValue(NSObject* object, const std::string& name) {
@@ -115,7 +112,7 @@ NSInteger LSBubbleVariantIndex(NSInteger mode, NSInteger index, NSInteger count,
 objc::Original<void()> orig_VoicePlayingView_layoutSubviews;
 void LSHookVoicePlayingView_layoutSubviews(UIView* self, SEL cmd) {
     orig_VoicePlayingView_layoutSubviews(self, cmd);
-    if (!themed() || !LSSettings::shared()->themeBubbleEnabled()) return;
+    if (!LSThemingActive() || !LSSettings::shared()->themeBubbleEnabled()) return;
 
     const bool sender = voiceViewIsSender(self);
     LSThemeResourceStore* store = LSThemeResourceStore::shared();
@@ -155,7 +152,7 @@ void LSHookColorConfig_loadColorFromXML(id self, SEL cmd) {
 objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBackgroundColor;
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBackgroundColor(self, cmd);
-    if (!themed() || !LSSettings::shared()->themeChatBgEnabled()) return original;
+    if (!LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return original;
     return LSInputBarColor(LSThemeImageForAlias("input_bar").get());
 }
 
@@ -163,14 +160,14 @@ objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBlur;
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBlur(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBlur(self, cmd);
     // A blur would cloud the chat background that shows through the bar.
-    if (themed() && LSSettings::shared()->themeChatBgEnabled()) return nullptr;
+    if (LSThemingActive() && LSSettings::shared()->themeChatBgEnabled()) return nullptr;
     return original;
 }
 
 objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_seperatorColor;
 Strong<NSObject> LSHookInputToolbarStyle_seperatorColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_seperatorColor(self, cmd);
-    if (!themed()) return original;
+    if (!LSThemingActive()) return original;
     LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
     if (!config) return original;
     if (Strong<UIColor> color = LSColorForAppearance(config->separatorColor(), config->separatorColorDark())) return color;
@@ -180,7 +177,7 @@ Strong<NSObject> LSHookInputToolbarStyle_seperatorColor(id self, SEL cmd) {
 objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_cellBackgroundColor;
 Strong<NSObject> LSHookInputToolbarStyle_cellBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_cellBackgroundColor(self, cmd);
-    if (!themed()) return original;
+    if (!LSThemingActive()) return original;
     LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
     if (!config) return original;
     if (Strong<UIColor> color = LSColorForAppearance(config->cellBgColor(), config->cellBgColorDark())) return color;
@@ -261,7 +258,7 @@ Strong<NSObject> LSHookChatBackgroundManager_getChatBackgroundViewForUser(id sel
 
 objc::Original<void(id)> orig_ChatBackgroundManager_addBgMaskToImageView;
 void LSHookChatBackgroundManager_addBgMaskToImageView(id self, SEL cmd, id imageView) {
-    if (!themed()) {
+    if (!LSThemingActive()) {
         orig_ChatBackgroundManager_addBgMaskToImageView(self, cmd, imageView);
         return;
     }

@@ -42,8 +42,6 @@ constexpr NSInteger kNavBarImageTag = 91702;
 Strong<NSString> g_currentChatUserName;
 bool g_currentChatIsGroup = false;
 
-bool skinningActive() { return LSStartupReady() && LSThemingActive(); }
-
 std::string_view classNameOf(const NSObject* object) {
     return object ? std::string_view(objc::class_getName(objc::object_getClass(object))) : std::string_view();
 }
@@ -354,7 +352,7 @@ objc::Original<void()> orig_ChatTopTips_layoutSubviews;
 void LSHookChatTopTips_layoutSubviews(UIView* self, SEL cmd) {
     orig_ChatTopTips_layoutSubviews(self, cmd);
     LSApplyChatNavBarBackground(self);
-    if (!skinningActive()) return;
+    if (!LSThemingActive()) return;
     // The strip shows the chat's background through it, not a bar image.
     const std::vector<Strong<UIView>> children = self->subviews();
     for (const Strong<UIView>& v : children) {
@@ -394,7 +392,7 @@ LSHookChatPage_mmNavigationController_animationControllerForOperation_fromViewCo
     Strong<NSObject> animator =
         orig_ChatPage_mmNavigationController_animationControllerForOperation_fromViewController_toViewController(
             self, cmd, navigationController, operation, fromController, toController);
-    if (!skinningActive() || !LSSettings::shared()->themeTabBarEnabled() || !LSThemeHasAlias("bar_tab")) return animator;
+    if (!LSThemingActive() || !LSSettings::shared()->themeTabBarEnabled() || !LSThemeHasAlias("bar_tab")) return animator;
     // The host's own transition redraws the tab bar without the theme; only
     // a pop the user drags keeps it, everything else uses the system one.
     UINavigationController* nav = self->navigationController();
@@ -493,7 +491,7 @@ void LSHookChatPage_viewWillDisappear(UIViewController* self, SEL cmd, BOOL anim
             }
         }
     }
-    if (!skinningActive() || !LSSettings::shared()->themeTabBarEnabled()) return;
+    if (!LSThemingActive() || !LSSettings::shared()->themeTabBarEnabled()) return;
     UITabBarController* tabs = self->tabBarController();
     UITabBar* tabBar = tabs ? tabs->tabBar() : nullptr;
     if (!tabBar) return;
@@ -519,7 +517,7 @@ CGFloat LSHookChatPage_tableView_heightForRowAtIndexPath(UIViewController* self,
 }
 
 void LSAddedChatPage_lsApplyChatBackground(UIViewController* self, SEL /*cmd*/) {
-    if (!self || !skinningActive() || !LSSettings::shared()->themeChatBgEnabled()) return;
+    if (!self || !LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return;
     const char* alias = nullptr;
     for (const char* candidate : {"bg_chat", "bg_global"}) {
         if (LSThemeAliasIsGIF(candidate) || LSThemeImageForAlias(candidate)) {

@@ -84,7 +84,7 @@ void LSHookNavBarView_layoutSubviews(UIView* self, SEL cmd) {
 objc::Original<void()> orig_TablePage_viewDidLayoutSubviews;
 void LSHookTablePage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_TablePage_viewDidLayoutSubviews(self, cmd);
-    if (!LSStartupReady() || !LSThemingActive() || !LSSettings::shared()->themePageBgEnabled()) return;
+    if (!LSThemingActive() || !LSSettings::shared()->themePageBgEnabled()) return;
     UITableView* table = nullptr;
     try {
         table = objc::as<UITableView>(self->valueForKey("_tableView").get());

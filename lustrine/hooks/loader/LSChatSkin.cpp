@@ -40,10 +40,6 @@ void makeTransparent(UIView* view) {
     view->setOpaque(false);
 }
 
-/// The chat skin draws only after start-up loaded a theme, while the
-/// extension is on.
-bool skinningActive() { return LSStartupReady() && LSThemingActive(); }
-
 /// The first non-empty string among the values of the sender object for the
 /// two id keys; a key that raises counts as empty.
 Strong<NSString> senderIdOf(NSObject* sender) {
@@ -148,14 +144,14 @@ Strong<UIColor> LSInputBarColor(UIImage* barImage) {
 }
 
 Strong<UIImage> LSChatBackgroundImage() {
-    if (!skinningActive() || !LSSettings::shared()->themeChatBgEnabled()) return nullptr;
+    if (!LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return nullptr;
     LSThemeResourceStore* store = LSThemeResourceStore::shared();
     if (Strong<UIImage> chat = store->imageForAlias("bg_chat")) return chat;
     return store->imageForAlias("bg_global");
 }
 
 Strong<NSString> LSChatBackgroundGIFPath() {
-    if (!skinningActive() || !LSSettings::shared()->themeChatBgEnabled()) return nullptr;
+    if (!LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return nullptr;
     LSThemeResourceStore* store = LSThemeResourceStore::shared();
     Strong<NSString> path = store->refForAlias("bg_chat");
     if (!isNonEmpty(path.get())) path = store->refForAlias("bg_global");
@@ -163,7 +159,7 @@ Strong<NSString> LSChatBackgroundGIFPath() {
 }
 
 void LSApplyChatNavBarBackground(UIView* bar) {
-    if (!bar || !skinningActive() || !LSSettings::shared()->themeNavBarEnabled()) return;
+    if (!bar || !LSThemingActive() || !LSSettings::shared()->themeNavBarEnabled()) return;
     Strong<UIImage> image = LSThemeImageForAlias("bar_nav_chat");
     if (!image) image = LSThemeImageForAlias("bar_nav");
     if (!image) return;

@@ -478,6 +478,23 @@ Class LSHostClass(LSHostRole role) {
     return objc::objc_getClass(LSHostClassName(role).c_str());
 }
 
+// --- Names the hook bodies ask for on every pass: each table is turned into
+// text once, on first use.
+
+namespace {
+
+template <const auto& Stored>
+const std::string& decodedOnce(size_t index) {
+    static const auto s_text = [] {
+        std::array<std::string, std::size(Stored)> text;
+        for (size_t i = 0; i < text.size(); ++i) text[i] = LSUnscrambleHostName(Stored[i]);
+        return text;
+    }();
+    return s_text[index];
+}
+
+} // namespace
+
 // --- Names read by the bubble, voice and tool-bar hooks, stored the same way.
 
 namespace {
@@ -500,15 +517,19 @@ const uint8_t kStoredReceiverBubble[] = {
 
 } // namespace
 
-std::string LSBubbleHostNameText(LSBubbleHostName name) {
-    switch (name) {
-    case LSBubbleHostName::MessageIvar: return LSUnscrambleHostName(kStoredMessageIvar);
-    case LSBubbleHostName::BubbleNameIvar: return LSUnscrambleHostName(kStoredBubbleNameIvar);
-    case LSBubbleHostName::SenderBubble: return LSUnscrambleHostName(kStoredSenderBubble);
-    case LSBubbleHostName::ReceiverBubble: return LSUnscrambleHostName(kStoredReceiverBubble);
-    }
-    return {};
-}
+namespace {
+
+const std::span<const uint8_t> kBubbleNames[] = {
+    kStoredMessageIvar,
+    kStoredBubbleNameIvar,
+    kStoredSenderBubble,
+    kStoredReceiverBubble,
+};
+static_assert(std::size(kBubbleNames) == static_cast<size_t>(LSBubbleHostName::ReceiverBubble) + 1);
+
+} // namespace
+
+const std::string& LSBubbleHostNameText(LSBubbleHostName name) { return decodedOnce<kBubbleNames>(static_cast<size_t>(name)); }
 
 // --- Chat screen names, stored the same way.
 
@@ -583,9 +604,7 @@ static_assert(std::size(kChatNames) == kLSChatHostNameCount);
 
 } // namespace
 
-std::string LSChatHostNameText(LSChatHostName name) {
-    return LSUnscrambleHostName(kChatNames[static_cast<size_t>(name)]);
-}
+const std::string& LSChatHostNameText(LSChatHostName name) { return decodedOnce<kChatNames>(static_cast<size_t>(name)); }
 
 // --- Page backgrounds
 
@@ -613,12 +632,5 @@ static_assert(std::size(kStoredPageBackgroundWords) == kLSPageBackgroundWordCoun
 } // namespace
 
 const std::string& LSPageBackgroundWordText(LSPageBackgroundWord word) {
-    // The page hooks ask on every layout pass, so each word is turned into
-    // text once.
-    static const auto s_words = [] {
-        std::array<std::string, kLSPageBackgroundWordCount> words;
-        for (size_t i = 0; i < words.size(); ++i) words[i] = LSUnscrambleHostName(kStoredPageBackgroundWords[i]);
-        return words;
-    }();
-    return s_words[static_cast<size_t>(word)];
+    return decodedOnce<kStoredPageBackgroundWords>(static_cast<size_t>(word));
 }

@@ -148,7 +148,7 @@ enum class LSBubbleHostName : uint8_t {
 };
 
 /// The text of one of those names.
-std::string LSBubbleHostNameText(LSBubbleHostName name);
+const std::string& LSBubbleHostNameText(LSBubbleHostName name);
 
 // --- Chat screen: the instance variables, keys, selectors and class-name
 // words that the chat page hooks and the chat skinning helpers read from the
@@ -174,7 +174,7 @@ enum class LSChatHostName : uint8_t {
 inline constexpr size_t kLSChatHostNameCount = static_cast<size_t>(LSChatHostName::NavBackgroundWord) + 1;
 
 /// The text of a chat-screen host name.
-std::string LSChatHostNameText(LSChatHostName name);
+const std::string& LSChatHostNameText(LSChatHostName name);
 
 // --- Page backgrounds: the host class-name fragments and keys that the page
 // background helpers test, stored scrambled like the class names above.

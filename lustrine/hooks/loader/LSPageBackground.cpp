@@ -88,7 +88,7 @@ std::vector<Strong<UIView>> subviewsOf(const UIView* view) {
 }
 
 BOOL pageBackgroundGate() {
-    return LSStartupReady() && LSThemingActive() && LSSettings::shared()->themePageBgEnabled();
+    return LSThemingActive() && LSSettings::shared()->themePageBgEnabled();
 }
 
 /// The alias's image, else the global one.
@@ -227,7 +227,7 @@ UITableView* LSFindTableView(UIViewController* controller) {
 }
 
 BOOL LSThemeAliasIsGIF(LSNameArg alias) {
-    if (!LSStartupReady() || !LSThemingActive()) return NO;
+    if (!LSThemingActive()) return NO;
     NSString* name = alias.object();
     return name && LSThemeResourceStore::shared()->isGIFAlias(name);
 }

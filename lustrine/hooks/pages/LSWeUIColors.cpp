@@ -72,7 +72,7 @@ Strong<NSString> userHexColour(const NSDictionary* user, std::string_view key) {
 
 void LSApplyWeUIColors() {
     LSCountStartupJob(LSStartupJob::WeUIColors);
-    if (!LSStartupReady() || !LSThemingActive()) return;
+    if (!LSThemingActive()) return;
     NSMutableDictionary* table = hostColourTable();
     if (!table) return;
 

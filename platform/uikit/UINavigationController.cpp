@@ -240,10 +240,7 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
     t.duration = t.animated ? pushDuration(nav, op, from, to) : 0;
     CGFloat width = container->bounds().size.width;
     bool push = op == UINavigationControllerOperationPush;
-    // The steps hold the controller: a transition that is still pending
-    // when the controller would go (a host torn down before the clock
-    // moved on) finishes on a live object.
-    t.prepare = [nav = keep, from, to, container, width, push, animated = t.animated] {
+    t.prepare = [nav, from, to, container, width, push, animated = t.animated] {
         UIView* tv = to->view();
         CGRect f = nav->contentFrameFor(to);
         tv->setFrame(f);
@@ -260,7 +257,7 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
         updateBottomBar(nav);
         if (animated && push) tv->setFrame(CGRectOffset(f, width, 0));
     };
-    auto finalFrames = [nav = keep, from, to, width, push] {
+    auto finalFrames = [nav, from, to, width, push] {
         if (UIView* tv = to->viewIfLoaded()) tv->setFrame(nav->contentFrameFor(to));
         if (UIView* fv = from ? from->viewIfLoaded() : nullptr) {
             CGRect f = nav->contentFrameFor(from);
@@ -268,11 +265,11 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
         }
     };
     t.animate = finalFrames;
-    t.progress = [nav = keep, from, to, width](double p) {
+    t.progress = [nav, from, to, width](double p) {
         if (UIView* fv = from ? from->viewIfLoaded() : nullptr) fv->setFrame(CGRectOffset(nav->contentFrameFor(from), width * p, 0));
         if (UIView* tv = to->viewIfLoaded()) tv->setFrame(CGRectOffset(nav->contentFrameFor(to), -width * 0.3 * (1 - p), 0));
     };
-    t.cleanup = [nav = keep, from, to, removed, push](bool cancelled) {
+    t.cleanup = [nav, from, to, removed, push](bool cancelled) {
         if (cancelled) {
             // The pop did not happen: the stack and the views go back.
             for (auto& r : removed) {
@@ -300,7 +297,7 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
             to->didMoveToParentViewController(nav);
         }
     };
-    t.done = [nav = keep, to, animated = t.animated](bool cancelled) {
+    t.done = [nav, to, animated = t.animated](bool cancelled) {
         if (!cancelled) tellDelegate(nav, SEL_("navigationController:didShowViewController:animated:"), to, animated);
     };
     VC::LSRunTransition(std::move(t));

@@ -273,7 +273,10 @@ public:
     /// completion blocks and before the did-calls, with whether the
     /// transition was cancelled. `done` runs last.
     struct Transition {
-        UIViewController* owner = nullptr;  // holds the coordinator
+        // Holds the coordinator. Kept until the transition has finished, so
+        // that steps still pending when everybody else let go of it (a host
+        // torn down before the clock moved on) run on a live controller.
+        Strong<UIViewController> owner;
         Strong<UIViewController> from;
         Strong<UIViewController> to;
         UIView* container = nullptr;

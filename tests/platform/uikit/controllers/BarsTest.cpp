@@ -253,7 +253,7 @@ TEST_F(ControllerTest, APushStillRunningWhenItsNavigationControllerIsDroppedFini
         // The window lets go of the navigation controller mid-push.
         window->setRootViewController(UIViewController::create());
     }
-    // The pending steps kept it; finishing them touches a live object and
+    // The pending transition keeps it; finishing touches a live object and
     // then lets it go.
     EXPECT_NE(weakNav.lock(), nullptr);
     settle();

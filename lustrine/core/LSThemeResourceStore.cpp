@@ -338,7 +338,7 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     self->m_cache->removeAllObjects();
     // The previous theme's entries and tables are let go of when this
     // function returns: by then a package load has started its fill, so
-    // freeing them (and unmapping the old package) overlaps the inflating.
+    // freeing them overlaps the inflating.
     Strong<NSCache> previousEntries = self->entryStore();
     self->setEntryStore(makeEntryStore());
     self->m_resourceStoreReady = false;
@@ -471,6 +471,15 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId, nullptr, &opened);
     if (!archive) return;
 
+    // The configuration beside the package, else the one inside it, read
+    // from the archive before the fill takes the archive to another thread.
+    if (root && !root->view().empty()) self->m_activeConfig = configFromFile(root, "theme_config.json");
+    for (const char* name : {"theme.json", "config.json"}) {
+        if (self->m_activeConfig) break;
+        Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*opened, name, nullptr, LSThemePackageLimits());
+        if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
+    }
+
     // The names are registered from the archive's listing while the fill
     // inflates the entries of the same archive on another thread.
     PackageLoad load;
@@ -489,17 +498,6 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     } scope{t_packageLoad, load};
     t_packageLoad = &load;
 
-    if (root && !root->view().empty()) self->m_activeConfig = configFromFile(root, "theme_config.json");
-    if (!self->m_activeConfig) {
-        // The fill has the archive opened above; the configuration is read
-        // from an archive of its own.
-        std::unique_ptr<LSZipArchive> own = LSZipArchive::openData(archive);
-        for (const char* name : {"theme.json", "config.json"}) {
-            if (self->m_activeConfig || !own) break;
-            Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*own, name, nullptr, LSThemePackageLimits());
-            if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
-        }
-    }
 
     // A downloaded theme's descriptor may carry WeUI colours of its own;
     // they win over the configuration's for a name in both.

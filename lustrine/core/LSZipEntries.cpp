@@ -313,11 +313,16 @@ LSZipStatus LSZipArchive::stream(zip* archive, uint64_t index, uint64_t maxBytes
 }
 
 Strong<NSData> LSZipArchive::extract(uint64_t index, uint64_t maxBytes, LSZipStatus* status) const {
-    LSZipStatus result = LSZipStatus::NotFound;
-    RawBuffer bytes;
     zip_stat_t st;
+    if (statFileEntry(m_zip, index, &st)) return extractStated(index, st, maxBytes, status);
+    if (status) *status = LSZipStatus::NotFound;
+    return nullptr;
+}
+
+Strong<NSData> LSZipArchive::extractStated(uint64_t index, const zip_stat_t& st, uint64_t maxBytes, LSZipStatus* status) const {
+    RawBuffer bytes;
     zip_file_t* file = nullptr;
-    if (statFileEntry(m_zip, index, &st)) result = openWithinCap(m_zip, index, maxBytes, st, &file);
+    LSZipStatus result = openWithinCap(m_zip, index, maxBytes, st, &file);
     if (file) {
         // The entry is inflated straight into a buffer of its declared size.
         // That size is a hint until the data bears it out: even a caller's
@@ -437,18 +442,16 @@ const uint8_t* LSZipArchive::storedBytes(uint64_t index, const zip_stat_t& st) c
 
 Strong<NSData> LSZipArchive::extractViewing(uint64_t index, uint64_t maxBytes, LSZipStatus* status) const {
     zip_stat_t st;
-    const uint8_t* bytes = nullptr;
-    if (m_keep && statFileEntry(m_zip, index, &st) && st.size <= maxBytes) bytes = storedBytes(index, st);
+    if (!statFileEntry(m_zip, index, &st)) {
+        if (status) *status = LSZipStatus::NotFound;
+        return nullptr;
+    }
+    const uint8_t* bytes = m_keep && st.size <= maxBytes ? storedBytes(index, st) : nullptr;
     // Everything that is no plain stored entry, and every refusal, is left
     // to extract, which answers as it always does.
-    if (!bytes) return extract(index, maxBytes, status);
+    if (!bytes) return extractStated(index, st, maxBytes, status);
     // Reading the entry to its end checks its checksum; so does a view.
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (uint64_t done = 0; done < st.size;) {
-        const uInt chunk = static_cast<uInt>(std::min<uint64_t>(st.size - done, 1u << 30));
-        crc = crc32(crc, bytes + done, chunk);
-        done += chunk;
-    }
+    const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), bytes, static_cast<z_size_t>(st.size));
     if (static_cast<uint32_t>(crc) != st.crc) {
         if (status) *status = LSZipStatus::Corrupt;
         return nullptr;

@@ -124,6 +124,8 @@ private:
     /// is stored without compression; null when it is not one, or when the
     /// directory's record of it disagrees with libzip's.
     const uint8_t* storedBytes(uint64_t index, const struct zip_stat& st) const;
+    /// extract for an entry already stated as `st`.
+    Strong<NSData> extractStated(uint64_t index, const struct zip_stat& st, uint64_t maxBytes, LSZipStatus* status) const;
 
     LSZipArchive(zip* archive, Strong<NSData> keep) : m_zip(archive), m_keep(std::move(keep)) {}
     static LSZipStatus stream(zip* archive, uint64_t index, uint64_t maxBytes, const std::function<bool(const void*, size_t)>& sink);

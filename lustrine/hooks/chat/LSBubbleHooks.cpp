@@ -3,7 +3,6 @@
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeResourceStore.h"
-#include "lustrine/hooks/chat/LSChatRowCounts.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSStartup.h"
@@ -197,7 +196,7 @@ Strong<NSObject> LSHookBubbleImageProvider_getBubbleImage_isDarkMode_useCache(
 
     const NSInteger index = LSBubbleRotationIndex();
     // A message that the host shows with extra rows keeps the host's bubble.
-    if (LSRecordedRowsInSection(index) >= 2) return image;
+    if (LSCachedRowHeight(index)) return image;
 
     // The original has just taken the name it was given, so the provider's
     // name is the bubble being drawn.
@@ -242,10 +241,7 @@ Strong<NSObject> LSHookChatBackgroundManager_getChatBackgroundViewForUser(id sel
     // A wallpaper the user chose for this chat wins over the theme's.
     if (imageView && imageView->image()) return view;
 
-    Strong<UIImage> image = LSChatBackgroundImage();
-    if (!image) {
-        if (Strong<NSString> gif = LSChatBackgroundGIFPath()) image = LSCachedImageAtPath(gif);
-    }
+    Strong<UIImage> image = LSChatBackgroundStillImage();
     if (!image || !imageView) return view;
     imageView->setImage(image.get());
     imageView->setContentMode(UIViewContentModeScaleAspectFill);

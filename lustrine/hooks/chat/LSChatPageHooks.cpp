@@ -42,14 +42,6 @@ constexpr NSInteger kNavBarImageTag = 91702;
 Strong<NSString> g_currentChatUserName;
 bool g_currentChatIsGroup = false;
 
-std::string_view classNameOf(const NSObject* object) {
-    return object ? std::string_view(objc::class_getName(objc::object_getClass(object))) : std::string_view();
-}
-
-bool nameContains(const NSObject* object, std::string_view word) {
-    return classNameOf(object).find(word) != std::string_view::npos;
-}
-
 /// The host's value for a stored key; nil when the object has no such key.
 Strong<NSObject> hostValue(const NSObject* object, LSChatHostName key) {
     if (!object) return nullptr;
@@ -58,13 +50,6 @@ Strong<NSObject> hostValue(const NSObject* object, LSChatHostName key) {
     } catch (const NSException&) {
         return nullptr;
     }
-}
-
-/// Clear colour on the view and its layer, and not opaque.
-void makeTransparent(UIView* view) {
-    view->setBackgroundColor(UIColor::clearColor());
-    view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
-    view->setOpaque(false);
 }
 
 /// Clear colour on the view and its layer; its opacity stays as it is.
@@ -159,20 +144,12 @@ Next applyChatBackground(UIViewController* self, const char* alias) {
             objc::objc_setAssociatedObject(self, &lsChatBackgroundKey, made.get(), objc::AssociationPolicy::Retain);
         }
     } else {
-        Strong<UIImage> image = LSChatBackgroundImage();
-        if (!image) {
-            Strong<NSString> path = LSChatBackgroundGIFPath();
-            if (path && !path->view().empty()) image = LSCachedImageAtPath(path);
-        }
+        Strong<UIImage> image = LSChatBackgroundStillImage();
         if (!image) return Next::Stop;
         auto* still = objc::as<UIImageView>(current);
         if (!still || objc::as<LSGIFView>(current)) {
             if (current) current->removeFromSuperview();
-            Strong<UIImageView> made = UIView::make<UIImageView>(root->bounds());
-            made->setContentMode(UIViewContentModeScaleAspectFill);
-            made->setClipsToBounds(true);
-            made->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-            made->setUserInteractionEnabled(false);
+            Strong<UIImageView> made = LSMakeStillBackgroundView(nullptr, root->bounds());
             objc::objc_setAssociatedObject(self, &lsChatBackgroundKey, made.get(), objc::AssociationPolicy::Retain);
             still = made.get();
             background = made;
@@ -221,7 +198,7 @@ void applyInputBar(UIViewController* self) {
         const std::vector<Strong<UIView>> parts = bar->subviews();
         for (const Strong<UIView>& v : parts) {
             // The send button and the big buttons keep their own look.
-            if (nameContains(v.get(), "Send") || nameContains(v.get(), skipWord)) continue;
+            if (LSClassNameContains(v.get(), "Send") || LSClassNameContains(v.get(), skipWord)) continue;
             if (objc::as<UIButton>(v.get()) && v->frame().size.height > 80) continue;
             v->layer()->setBackgroundColor(colour->CGColor());
         }
@@ -263,11 +240,11 @@ void clearHeaderViews(UIViewController* self) {
     const std::vector<Strong<UIView>> children = self->view()->subviews();
     for (const Strong<UIView>& v : children) {
         const CGRect f = v->frame();
-        if (!nameContains(v.get(), headerWord) || f.size.height <= 50 || f.origin.y != 0) continue;
-        makeTransparent(v.get());
+        if (!LSClassNameContains(v.get(), headerWord) || f.size.height <= 50 || f.origin.y != 0) continue;
+        LSMakeTransparent(v.get());
         const std::vector<Strong<UIView>> inner = v->subviews();
         for (const Strong<UIView>& s : inner) {
-            makeTransparent(s.get());
+            LSMakeTransparent(s.get());
             if (objc::as<UIVisualEffectView>(s.get())) {
                 s->setAlpha(0);
                 s->setHidden(true);
@@ -280,27 +257,27 @@ void clearNavigationBar(UIViewController* self) {
     UINavigationController* navigation = self->navigationController();
     UIView* nav = navigation ? navigation->navigationBar() : nullptr;
     if (!nav) return;
-    makeTransparent(nav);
+    LSMakeTransparent(nav);
     const std::string contentWord = LSChatHostNameText(LSChatHostName::NavContentWord);
     const std::string buttonWord = LSChatHostNameText(LSChatHostName::NavButtonWord);
     const std::string backgroundWord = LSChatHostNameText(LSChatHostName::NavBackgroundWord);
     const std::vector<Strong<UIView>> children = nav->subviews();
     for (const Strong<UIView>& v : children) {
         // The title and the buttons stay as the host draws them.
-        if (nameContains(v.get(), contentWord) || nameContains(v.get(), buttonWord)) continue;
-        makeTransparent(v.get());
-        if (nameContains(v.get(), backgroundWord)) {
+        if (LSClassNameContains(v.get(), contentWord) || LSClassNameContains(v.get(), buttonWord)) continue;
+        LSMakeTransparent(v.get());
+        if (LSClassNameContains(v.get(), backgroundWord)) {
             const std::vector<Strong<UIView>> layers = v->subviews();
             for (const Strong<UIView>& s : layers) {
                 if (objc::as<UIVisualEffectView>(s.get())) {
                     s->setHidden(true);
                     s->setAlpha(0);
                 } else if (objc::as<UIImageView>(s.get()) && s->tag() != kNavBarImageTag) {
-                    makeTransparent(s.get());
+                    LSMakeTransparent(s.get());
                 }
             }
         }
-        if (classNameOf(v.get()) == "UIView" && v->frame().size.height > 50) v->setAlpha(0);
+        if (LSClassNameOf(v.get()) == "UIView" && v->frame().size.height > 50) v->setAlpha(0);
     }
 }
 
@@ -309,7 +286,7 @@ void clearNavigationBar(UIViewController* self) {
 /// The card of the pinned-tips view inside one plain container, or nil.
 UIView* pinnedCardIn(UIView* container) {
     for (const Strong<UIView>& v : container->subviews()) {
-        if (!nameContains(v.get(), "Tips") || v->subviews().empty()) continue;
+        if (!LSClassNameContains(v.get(), "Tips") || v->subviews().empty()) continue;
         UIView* first = v->subviews().front().get();
         if (first->frame().size.width >= 200) return first;
     }
@@ -319,7 +296,7 @@ UIView* pinnedCardIn(UIView* container) {
 void skinPinnedCard(UIView* card, UIImage* image) {
     clearFill(card);
     for (const Strong<UIView>& v : card->subviews())
-        if (classNameOf(v.get()) == "UIView") clearFill(v.get());
+        if (LSClassNameOf(v.get()) == "UIView") clearFill(v.get());
     auto* imageView = objc::as<UIImageView>(objc::objc_getAssociatedObject(card, &lsPinTipsImageKey));
     if (!imageView) {
         Strong<UIImageView> made = UIView::make<UIImageView>(card->bounds());
@@ -362,7 +339,7 @@ void LSHookChatTopTips_layoutSubviews(UIView* self, SEL cmd) {
     Strong<UIImage> image = LSThemeImageForAlias("chat_pin_bg");
     if (!image) return;
     for (const Strong<UIView>& v : children) {
-        if (classNameOf(v.get()) != "UIView") continue;
+        if (LSClassNameOf(v.get()) != "UIView") continue;
         if (UIView* card = pinnedCardIn(v.get())) skinPinnedCard(card, image.get());
     }
 }

@@ -6,6 +6,7 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/coregraphics/CGContext.h"
@@ -29,16 +30,6 @@ const char lsThemedWallpaperKey = 0;
 
 bool isNonEmpty(const NSString* s) { return s && !s->view().empty(); }
 
-std::string_view classNameOf(const NSObject* object) {
-    return object ? std::string_view(objc::class_getName(objc::object_getClass(object))) : std::string_view();
-}
-
-/// Clear colour on the view and on its layer, and not opaque.
-void makeTransparent(UIView* view) {
-    view->setBackgroundColor(UIColor::clearColor());
-    view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
-    view->setOpaque(false);
-}
 
 /// The first non-empty string among the values of the sender object for the
 /// two id keys; a key that raises counts as empty.
@@ -158,12 +149,18 @@ Strong<NSString> LSChatBackgroundGIFPath() {
     return isNonEmpty(path.get()) ? path : nullptr;
 }
 
+Strong<UIImage> LSChatBackgroundStillImage() {
+    if (Strong<UIImage> image = LSChatBackgroundImage()) return image;
+    if (Strong<NSString> path = LSChatBackgroundGIFPath()) return LSCachedImageAtPath(path);
+    return nullptr;
+}
+
 void LSApplyChatNavBarBackground(UIView* bar) {
     if (!bar || !LSThemingActive() || !LSSettings::shared()->themeNavBarEnabled()) return;
     Strong<UIImage> image = LSThemeImageForAlias("bar_nav_chat");
     if (!image) image = LSThemeImageForAlias("bar_nav");
     if (!image) return;
-    makeTransparent(bar);
+    LSMakeTransparent(bar);
 
     // Every chat header bar shows the bar image at the height of the first
     // one, so a taller strip below the bar does not stretch the picture.
@@ -195,7 +192,7 @@ void LSApplyChatNavBarBackground(UIView* bar) {
     // The host's own backdrop would cover the image: blurs go, fills clear.
     auto clearBackdrop = [](UIView* v) {
         if (objc::as<UIVisualEffectView>(v)) v->setHidden(true);
-        makeTransparent(v);
+        LSMakeTransparent(v);
     };
     const std::vector<Strong<UIView>> children = bar->subviews();
     for (const Strong<UIView>& child : children) {
@@ -211,7 +208,7 @@ void LSHideBarSeparators(UIView* view, NSInteger depth) {
     const std::vector<Strong<UIView>> children = view->subviews();
     for (const Strong<UIView>& child : children) {
         const CGRect f = child->frame();
-        const std::string_view name = classNameOf(child.get());
+        const std::string_view name = LSClassNameOf(child.get());
         const bool hairline = f.size.height > 0 && f.size.height <= 1 && f.size.width > 30 && f.origin.y >= -0.5 &&
                               f.origin.y <= 2 &&
                               (name == "UIView" || name.find("Separator") != std::string_view::npos ||

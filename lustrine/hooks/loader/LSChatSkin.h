@@ -36,6 +36,9 @@ Strong<UIImage> LSChatBackgroundImage();
 /// The file of "bg_chat", else of "bg_global", under the same conditions;
 /// nil when neither has one.
 Strong<NSString> LSChatBackgroundGIFPath();
+/// The chat background as a still picture: LSChatBackgroundImage, else the
+/// first frame of the file LSChatBackgroundGIFPath names; nil when neither.
+Strong<UIImage> LSChatBackgroundStillImage();
 /// Lays "bar_nav_chat" (else "bar_nav") into a chat header bar.
 void LSApplyChatNavBarBackground(UIView* bar);
 /// Hides hairline separators below `view`, four levels deep.

@@ -40,18 +40,8 @@ constexpr NSUInteger kGIFDataCacheLimit = 8;
 constexpr NSInteger kClearSubviewsDepthLimit = 6;
 constexpr NSInteger kHeaderDepth = 10;
 
-std::string_view className(const NSObject* object) {
-    if (!object) return {};
-    const char* name = objc::class_getName(objc::object_getClass(object));
-    return name ? std::string_view(name) : std::string_view();
-}
-
-bool nameContains(const NSObject* object, std::string_view fragment) {
-    return className(object).find(fragment) != std::string_view::npos;
-}
-
 bool nameContainsAny(const NSObject* object, std::initializer_list<std::string_view> fragments) {
-    const std::string_view name = className(object);
+    const std::string_view name = LSClassNameOf(object);
     for (std::string_view f : fragments) {
         if (name.find(f) != std::string_view::npos) return true;
     }
@@ -70,17 +60,7 @@ void associate(NSObject* object, const char& key, NSObject* value) {
 
 void markYes(NSObject* object, const char& key) { associate(object, key, NSNumber::numberWithBool(true).get()); }
 
-bool isScrollIndicator(const UIView* view) { return className(view) == "_UIScrollViewScrollIndicator"; }
-
-CGColorRef clearCGColor() { return UIColor::clearColor()->CGColor(); }
-
-/// Clear colour on the view and its layer, not opaque; no mark.
-void makeTransparent(UIView* view) {
-    if (!view) return;
-    view->setBackgroundColor(UIColor::clearColor());
-    view->layer()->setBackgroundColor(clearCGColor());
-    view->setOpaque(false);
-}
+bool isScrollIndicator(const UIView* view) { return LSClassNameOf(view) == "_UIScrollViewScrollIndicator"; }
 
 /// A copy of the subviews, so that a pass may change the tree it walks.
 std::vector<Strong<UIView>> subviewsOf(const UIView* view) {
@@ -137,18 +117,6 @@ std::string gifSourceOf(const UIView* view) {
     return source ? source->str() : std::string();
 }
 
-/// The still background: the page's bounds, filled, behind everything and
-/// never in the way of a touch.
-Strong<UIImageView> makeStillBackground(UIImage* image, const CGRect& bounds) {
-    Strong<UIImageView> view = UIView::make<UIImageView>(bounds);
-    view->setContentMode(UIViewContentModeScaleAspectFill);
-    view->setClipsToBounds(true);
-    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    view->setUserInteractionEnabled(false);
-    view->setImage(image);
-    return view;
-}
-
 /// Lays `background` at the back of the root view in place of `current`.
 void installBackground(UIView* root, UIView* background, UIView* current) {
     if (current && current != background) current->removeFromSuperview();
@@ -171,7 +139,7 @@ std::vector<UITableViewCell*> visibleCells(UITableView* table) {
 
 /// Clear table, white hairlines at a fifth of their strength.
 void clearTable(UITableView* table) {
-    makeTransparent(table);
+    LSMakeTransparent(table);
     table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2).get());
 }
 
@@ -181,21 +149,21 @@ void clearTable(UITableView* table) {
 void clearTableOverlays(UITableView* table) {
     for (const Strong<UIView>& s : subviewsOf(table)) {
         if (objc::as<UITableViewCell>(s.get()) || isScrollIndicator(s.get())) continue;
-        makeTransparent(s.get());
+        LSMakeTransparent(s.get());
         for (const Strong<UIView>& child : subviewsOf(s.get())) {
-            makeTransparent(child.get());
-            for (const Strong<UIView>& grandchild : subviewsOf(child.get())) makeTransparent(grandchild.get());
+            LSMakeTransparent(child.get());
+            for (const Strong<UIView>& grandchild : subviewsOf(child.get())) LSMakeTransparent(grandchild.get());
         }
     }
 }
 
 } // namespace
 
-BOOL LSIsOwnClass(id object) { return className(object).starts_with("LS"); }
+BOOL LSIsOwnClass(id object) { return LSClassNameOf(object).starts_with("LS"); }
 
 BOOL LSPageClassMatches(UIViewController* controller) {
     if (!controller) return NO;
-    const std::string_view name = className(controller);
+    const std::string_view name = LSClassNameOf(controller);
     if (name.find("MoreView") != std::string_view::npos) return YES;
     for (LSPageBackgroundWord w : {LSPageBackgroundWord::ContactsPage, LSPageBackgroundWord::DiscoverPage,
                                    LSPageBackgroundWord::SessionListPage}) {
@@ -255,6 +223,33 @@ Strong<LSGIFView> LSMakeGIFBackgroundView(LSNameArg alias, const CGRect& frame) 
     return view;
 }
 
+std::string_view LSClassNameOf(const NSObject* object) {
+    if (!object) return {};
+    const char* name = objc::class_getName(objc::object_getClass(object));
+    return name ? std::string_view(name) : std::string_view();
+}
+
+BOOL LSClassNameContains(const NSObject* object, std::string_view fragment) {
+    return LSClassNameOf(object).find(fragment) != std::string_view::npos;
+}
+
+void LSMakeTransparent(UIView* view) {
+    if (!view) return;
+    view->setBackgroundColor(UIColor::clearColor());
+    view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
+    view->setOpaque(false);
+}
+
+Strong<UIImageView> LSMakeStillBackgroundView(UIImage* image, const CGRect& bounds) {
+    Strong<UIImageView> view = UIView::make<UIImageView>(bounds);
+    view->setContentMode(UIViewContentModeScaleAspectFill);
+    view->setClipsToBounds(true);
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    view->setUserInteractionEnabled(false);
+    view->setImage(image);
+    return view;
+}
+
 BOOL LSIsGIFView(UIView* view) { return objc::as<LSGIFView>(view) != nullptr; }
 
 Strong<UIColor> LSCellBackgroundColor(CGFloat alpha) {
@@ -272,7 +267,7 @@ BOOL LSGIFViewPlaysAlias(UIView* view, LSNameArg alias) {
 
 void LSClearViewBackground(UIView* view) {
     if (!view) return;
-    makeTransparent(view);
+    LSMakeTransparent(view);
     markYes(view, lsKeepClearKey);
 }
 
@@ -341,15 +336,14 @@ void LSApplyPageBackground(UIViewController* controller, LSNameArg alias) {
     if (!background) {
         Strong<UIImage> image = pageImage(name);
         if (!image) return;
-        background = makeStillBackground(image.get(), bounds);
+        background = LSMakeStillBackgroundView(image.get(), bounds);
     }
     installBackground(view, background.get(), nullptr);
 
     if (table) {
-        makeTransparent(table);
+        clearTable(table);
         markYes(table, lsKeepClearKey);
         table->setBackgroundView(nullptr);
-        table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2).get());
         markYes(table, lsTableDoneKey);
         LSClearTableSubviews(view, table, 0);
         LSClearTableHeader(table);
@@ -368,7 +362,7 @@ void LSApplyPageBackground(UIViewController* controller, LSNameArg alias) {
 
 void LSApplyPageBackgroundToView(UIViewController* controller, LSNameArg alias) {
     if (!controller || LSIsOwnClass(controller)) return;
-    const std::string_view name = className(controller);
+    const std::string_view name = LSClassNameOf(controller);
     for (LSPageBackgroundWord w : {LSPageBackgroundWord::ChatPage, LSPageBackgroundWord::TimelinePage,
                                    LSPageBackgroundWord::ContactCardPage}) {
         if (name.find(word(w)) != std::string_view::npos) return;
@@ -402,7 +396,7 @@ void LSApplyPageBackgroundToView(UIViewController* controller, LSNameArg alias) 
 
     for (const Strong<UIView>& s : subviewsOf(view)) {
         if (s.get() == table || s->tag() == kLSTableBackgroundTag) continue;
-        makeTransparent(s.get());
+        LSMakeTransparent(s.get());
     }
     clearTable(table);
     LSClearTableSubviews(view, table, 0);
@@ -431,7 +425,7 @@ void LSRefreshPageBackground(UIViewController* controller) {
         auto* gif = objc::as<LSGIFView>(current.get());
         // The GIF playing is restarted only while it is still the one the
         // theme names for this appearance.
-        if (gif && gifSourceOf(gif) == gifSourceFor(gifAlias)) {
+        if (LSGIFViewPlaysAlias(gif, gifAlias)) {
             gif->setFrame(bounds);
             if (!gif->isAnimating()) gif->startAnimating();
             return;
@@ -445,7 +439,7 @@ void LSRefreshPageBackground(UIViewController* controller) {
     Strong<UIImage> image = pageImage(alias);
     if (!image || !current) return;
     if (LSIsGIFView(current.get())) {
-        Strong<UIImageView> still = makeStillBackground(image.get(), bounds);
+        Strong<UIImageView> still = LSMakeStillBackgroundView(image.get(), bounds);
         installBackground(view, still.get(), current.get());
         return;
     }
@@ -473,7 +467,7 @@ void LSApplyTablePageBackground(UIViewController* controller) {
     // A tagged table whose background view the host or another pass took
     // away gets a new one, as an untagged table does.
     if (table->tag() != kLSTablePageTag || !background) {
-        Strong<UIImageView> made = makeStillBackground(nullptr, table->bounds());
+        Strong<UIImageView> made = LSMakeStillBackgroundView(nullptr, table->bounds());
         table->setBackgroundView(made.get());
         table->setTag(kLSTablePageTag);
         background = made.get();
@@ -502,7 +496,7 @@ void LSApplyTablePageBackground(UIViewController* controller) {
     }
     for (const Strong<UIView>& s : subviewsOf(table)) {
         UIView* v = s.get();
-        if (objc::as<UITableViewCell>(v) || isScrollIndicator(v) || objc::as<UIButton>(v) || nameContains(v, "FixTitleColor")) continue;
+        if (objc::as<UITableViewCell>(v) || isScrollIndicator(v) || objc::as<UIButton>(v) || LSClassNameContains(v, "FixTitleColor")) continue;
         v->setBackgroundColor(UIColor::clearColor());
     }
 }

@@ -49,6 +49,17 @@ BOOL LSIsGIFView(UIView* view);
 /// appearance and theme); NO once the appearance or the theme changed it.
 BOOL LSGIFViewPlaysAlias(UIView* view, LSNameArg alias);
 
+/// The run-time class name of the object; empty for nil.
+std::string_view LSClassNameOf(const NSObject* object);
+/// YES when the object's class name contains `fragment`.
+BOOL LSClassNameContains(const NSObject* object, std::string_view fragment);
+/// Transparent: clear colour on the view and its layer, not opaque; no
+/// keep-clear mark. Nil is ignored.
+void LSMakeTransparent(UIView* view);
+/// The still background view of a page or chat: `bounds`, aspect fill,
+/// clipped, flexible size, no interaction, showing `image`.
+Strong<UIImageView> LSMakeStillBackgroundView(UIImage* image, const CGRect& bounds);
+
 /// The cell tint: cellBgColorHex with `alpha`, else white 1.0 (light) or
 /// 0.15 (dark) at `alpha`.
 Strong<UIColor> LSCellBackgroundColor(CGFloat alpha);

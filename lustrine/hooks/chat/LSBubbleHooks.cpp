@@ -152,7 +152,7 @@ objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBackgroundColor
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBackgroundColor(self, cmd);
     if (!LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return original;
-    return LSInputBarColor(LSThemeImageForAlias("input_bar").get());
+    return LSInputBarColor();
 }
 
 objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBlur;

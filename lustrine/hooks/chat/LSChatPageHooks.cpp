@@ -193,7 +193,7 @@ void applyInputBar(UIViewController* self) {
             }
         }
 
-        Strong<UIColor> colour = LSInputBarColor(barImage.get());
+        Strong<UIColor> colour = LSInputBarColor();
         const std::string skipWord = LSChatHostNameText(LSChatHostName::InputSkipWord);
         const std::vector<Strong<UIView>> parts = bar->subviews();
         for (const Strong<UIView>& v : parts) {

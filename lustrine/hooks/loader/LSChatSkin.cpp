@@ -69,7 +69,10 @@ CGFloat LSChatBarHeight() { return g_chatBarHeight; }
 
 void LSResetChatBarHeightForTesting() { g_chatBarHeight = 0; }
 
-Strong<UIColor> LSAverageImageColor(UIImage* image) {
+namespace {
+
+/// The dominant colour, worked out from the pixels.
+Strong<UIColor> dominantColourOf(UIImage* image) {
     if (!image) return nullptr;
     CGImageRef cg = image->CGImage();
     const size_t w = CGImageGetWidth(cg), h = CGImageGetHeight(cg);
@@ -122,14 +125,28 @@ Strong<UIColor> LSAverageImageColor(UIImage* image) {
                                  double(winner->b) / n / 255.0, double(winner->a) / n / 255.0);
 }
 
-Strong<UIColor> LSInputBarColor(UIImage* barImage) {
+/// Image → its dominant colour: images are immutable, and the tool bar asks
+/// for the bar image's colour every time it is drawn.
+const char lsDominantColourKey = 0;
+
+} // namespace
+
+Strong<UIColor> LSAverageImageColor(UIImage* image) {
+    if (!image) return nullptr;
+    if (auto* known = objc::as<UIColor>(objc::objc_getAssociatedObject(image, &lsDominantColourKey))) return Strong<UIColor>(known);
+    Strong<UIColor> colour = dominantColourOf(image);
+    if (colour) objc::objc_setAssociatedObject(image, &lsDominantColourKey, colour.get(), objc::AssociationPolicy::Retain);
+    return colour;
+}
+
+Strong<UIColor> LSInputBarColor() {
     Strong<NSString> hex = LSSettings::shared()->inputBarColorHex();
     if (hex && hex->view() == "transparent") return Strong<UIColor>(UIColor::clearColor());
     if (hex && !hex->view().empty()) return LSColorFromHex(hex);
     if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
         if (Strong<UIColor> theme = LSColorForAppearance(config->toolbarBgColor(), config->toolbarBgColorDark())) return theme;
     }
-    if (Strong<UIColor> dominant = LSAverageImageColor(barImage)) return dominant;
+    if (Strong<UIColor> dominant = LSAverageImageColor(LSThemeImageForAlias("input_bar").get())) return dominant;
     const CGFloat grey = (LSIsDarkAppearance() ? 30 : 237) / 255.0;
     return UIColor::colorWithRed(grey, grey, grey, 1);
 }

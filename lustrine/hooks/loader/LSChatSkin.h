@@ -20,16 +20,15 @@ CGFloat LSChatBarHeight();
 void LSResetChatBarHeightForTesting();
 
 /// The dominant colour of the image's lower band; nil for a nil or empty
-/// image or when no bitmap can be drawn.
+/// image or when no bitmap can be drawn. The answer is kept with the image.
 Strong<UIColor> LSAverageImageColor(UIImage* image);
 /// The colour of the chat input bar under the theme, first that applies:
 /// inputBarColorHex "transparent" (clear) or any other non-empty value; the
 /// active configuration's toolbarBgColor pair for the appearance; the
-/// dominant colour of `barImage` (the theme's "input_bar" image, nil when it
-/// has none); grey 237 (light) or 30 (dark). Never nil. The chat page's
-/// input bar and the tool bar style's colour both use it; callers check the
-/// gate and themeChatBgEnabled.
-Strong<UIColor> LSInputBarColor(UIImage* barImage);
+/// dominant colour of the theme's "input_bar" image; grey 237 (light) or 30
+/// (dark). Never nil. The chat page's input bar and the tool bar style's
+/// colour both use it; callers check the gate and themeChatBgEnabled.
+Strong<UIColor> LSInputBarColor();
 /// "bg_chat", else "bg_global", while started, theming active and
 /// themeChatBgEnabled; nil otherwise.
 Strong<UIImage> LSChatBackgroundImage();

@@ -91,9 +91,8 @@ Strong<NSDictionary> weuiColoursOf(NSObject* value) {
     auto kept = NSMutableDictionary::dictionary();
     for (const auto& entry : *dict) {
         auto* name = dynamic_cast<NSString*>(entry.key.get());
-        auto* colour = dynamic_cast<NSString*>(entry.value.get());
-        if (!name || name->length() == 0 || !colour || !LSIsHexColorString(colour)) continue;
-        kept->setObject(NSString::make(trimmed(colour->view())), name);
+        if (!name || name->length() == 0) continue;
+        if (Strong<NSString> colour = LSHexColourOf(entry.value.get())) kept->setObject(colour, name);
     }
     return NSDictionary::dictionaryWithDictionary(kept);
 }
@@ -208,6 +207,12 @@ BOOL LSIsHexColorString(NSStringArg text) {
     for (char c : s)
         if (!isHexDigit(c)) return NO;
     return YES;
+}
+
+Strong<NSString> LSHexColourOf(const NSObject* value) {
+    auto* text = dynamic_cast<const NSString*>(value);
+    if (!text || !LSIsHexColorString(text)) return nullptr;
+    return NSString::make(trimmed(text->view()));
 }
 
 Strong<NSString> LSConfigValueWithFallbackKey(const NSDictionary* dict, NSStringArg key, NSStringArg fallbackKey) {

@@ -145,3 +145,6 @@ Strong<NSString> LSConfigValueWithFallbackKey(const NSDictionary* dict, NSString
 /// Whether `text`, without surrounding white space, is one optional "#"
 /// followed by exactly six or eight hex digits.
 BOOL LSIsHexColorString(NSStringArg text);
+/// The hex colour a value holds, without the spaces around it; nil when the
+/// value is no string or no hex colour (LSIsHexColorString).
+Strong<NSString> LSHexColourOf(const NSObject* value);

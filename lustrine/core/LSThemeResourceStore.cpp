@@ -1,6 +1,5 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 
-#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/core/LSThemeResourceLookups.h"
@@ -81,8 +80,7 @@ Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
     Strong<NSMutableDictionary> colours = NSMutableDictionary::dictionary();
     if (!from) return colours;
     for (const NSDictionary::Entry& entry : *from) {
-        auto* value = dynamic_cast<NSString*>(entry.value.get());
-        if (value && LSIsHexColorString(value)) colours->setObject(LSTrimmedString(value).get(), entry.key.get());
+        if (Strong<NSString> colour = LSHexColourOf(entry.value.get())) colours->setObject(colour.get(), entry.key.get());
     }
     return colours;
 }

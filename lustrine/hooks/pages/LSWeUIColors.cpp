@@ -59,15 +59,6 @@ NSMutableDictionary* hostColourTable() {
     }
 }
 
-/// The user's value of `key` as a hex colour without surrounding white
-/// space; nil for anything else. The host reads whatever the table holds as
-/// a colour, so nothing but a colour may go in.
-Strong<NSString> userHexColour(const NSDictionary* user, std::string_view key) {
-    auto* value = dynamic_cast<NSString*>(user->objectForKey(key));
-    if (!value || !LSIsHexColorString(value)) return nullptr;
-    return LSTrimmedString(value);
-}
-
 } // namespace
 
 void LSApplyWeUIColors() {
@@ -85,15 +76,17 @@ void LSApplyWeUIColors() {
     if (!settings->userWeuiEnabled()) return;
     Strong<NSDictionary> user = settings->userWeuiOverridesForThemeId(settings->activeThemeId());
     if (!user || user->empty()) return;
+    // The host reads whatever the table holds as a colour, so nothing but a
+    // hex colour goes in.
     for (const NSDictionary::Entry& entry : *user) {
         auto* name = dynamic_cast<NSString*>(entry.key.get());
         if (!name || name->view().empty()) continue;
-        if (Strong<NSString> hex = userHexColour(user.get(), name->view())) table->setObject(hex.get(), name);
+        if (Strong<NSString> hex = LSHexColourOf(entry.value.get())) table->setObject(hex.get(), name);
     }
     LSThemeConfig* config = store->activeConfig();
     if (!config) return;
     for (const UserKeyField& field : kUserKeyFields) {
-        if (Strong<NSString> hex = userHexColour(user.get(), field.key)) (config->*field.set)(hex);
+        if (Strong<NSString> hex = LSHexColourOf(user->objectForKey(field.key))) (config->*field.set)(hex);
     }
 }
 

@@ -212,6 +212,13 @@ bool isLoadableEntry(std::string_view name) {
     return true;
 }
 
+/// The archive's listing, or null when it holds more entries than a theme
+/// package may.
+std::shared_ptr<const LSZipListing> themeListing(const LSZipArchive& archive) {
+    if (archive.entryCount() > LSThemePackageLimits().maxEntries) return nullptr;
+    return archive.listing();
+}
+
 /// Inflates every file entry of an open archive into a new entry store,
 /// within the package caps: entries above the per-entry cap are left out,
 /// and the fill stops before the total cap would be passed. A fill that is
@@ -219,8 +226,8 @@ bool isLoadableEntry(std::string_view name) {
 Strong<NSCache> fillEntryStore(const LSZipArchive& archive, const std::atomic<bool>* abandoned = nullptr) {
     const LSZipLimits limits = LSThemePackageLimits();
     Strong<NSCache> store = makeEntryStore();
-    if (archive.entryCount() > limits.maxEntries) return store;
-    const std::shared_ptr<const LSZipListing> listing = archive.listing();
+    const std::shared_ptr<const LSZipListing> listing = themeListing(archive);
+    if (!listing) return store;
     uint64_t total = 0;
     for (size_t i = 0; i < listing->size(); ++i) {
         if (abandoned && abandoned->load(std::memory_order_relaxed)) return nullptr;
@@ -484,7 +491,7 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     load.store = self;
     load.bytes = archive.get();
     load.generation = self->m_loadGeneration;
-    if (opened->entryCount() <= LSThemePackageLimits().maxEntries) load.listing = opened->listing();
+    load.listing = themeListing(*opened);
     load.fill = startEarlyFill(self, std::shared_ptr<const LSZipArchive>(std::move(opened)));
     struct Scope {
         PackageLoad* outer;
@@ -528,7 +535,7 @@ void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
         else archive = LSZipArchive::openData(zipData);
         self->m_openedArchive = archive;
         self->m_openedArchiveBytes = archive ? zipData : nullptr;
-        if (archive && archive->entryCount() <= limits.maxEntries) listing = archive->listing();
+        if (archive) listing = themeListing(*archive);
     }
     if (!listing) return;
     std::string reference(kLSPackageRefPrefix);

@@ -91,11 +91,7 @@ void NSDictionary::setEntry(NSObject* value, NSObject* key) {
     if (!key) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: key cannot be nil");
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
-    const size_t found = findSlot(ref);
-    if (found != kNotFound) {
-        m_slots[found].entry.value = value;
-        return;
-    }
+    if (replaceValue(ref, value)) return;
     // Keys are copied, so a mutable key changed later cannot corrupt the table.
     // The copy is equal to the key, so it shares the key's hash; a plain
     // string is its own copy.
@@ -105,11 +101,7 @@ void NSDictionary::setEntry(NSObject* value, NSObject* key) {
 }
 
 void NSDictionary::setCopiedEntry(NSObject* value, NSObject* key, size_t hash) {
-    const size_t found = findSlot(KeyRef{key, {}, hash});
-    if (found != kNotFound) {
-        m_slots[found].entry.value = value;
-        return;
-    }
+    if (replaceValue(KeyRef{key, {}, hash}, value)) return;
     appendEntry(value, Strong<NSObject>(key), hash);
 }
 
@@ -209,14 +201,12 @@ Strong<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(NSStringArg path
 
 NSObject* NSDictionary::objectForKey(const NSObject* key) const {
     if (!key || empty()) return nullptr;
-    const size_t at = findSlot(keyRef(key));
-    return at == kNotFound ? nullptr : m_slots[at].entry.value.get();
+    return valueFor(keyRef(key));
 }
 
 NSObject* NSDictionary::objectForKey(std::string_view key) const {
     if (empty()) return nullptr;
-    const size_t at = findSlot(keyRef(key));
-    return at == kNotFound ? nullptr : m_slots[at].entry.value.get();
+    return valueFor(keyRef(key));
 }
 
 Strong<NSArray> NSDictionary::allKeys() const {
@@ -245,10 +235,8 @@ bool NSDictionary::isEqualToDictionary(const NSDictionary* other) const {
     if (!other || other->count() != count()) return false;
     for (const Slot& slot : m_slots) {
         if (!slot.entry.key) continue;
-        const size_t at = other->findSlot(KeyRef{slot.entry.key.get(), {}, slot.hash});
-        NSObject* v = at == kNotFound ? nullptr : other->m_slots[at].entry.value.get();
-        const Entry& e = slot.entry;
-        if (!v || !e.value->isEqual(v)) return false;
+        NSObject* v = other->valueFor(KeyRef{slot.entry.key.get(), {}, slot.hash});
+        if (!v || !slot.entry.value->isEqual(v)) return false;
     }
     return true;
 }
@@ -299,11 +287,7 @@ void NSMutableDictionary::setObject(NSObject* value, NSObject* key) { setEntry(v
 void NSMutableDictionary::setObject(NSObject* value, std::string_view key) {
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
-    const size_t found = findSlot(ref);
-    if (found != kNotFound) {
-        m_slots[found].entry.value = value;
-        return;
-    }
+    if (replaceValue(ref, value)) return;
     // A new immutable string is its own copy and hashes as its text does.
     appendEntry(value, NSString::make(key), ref.hash);
 }

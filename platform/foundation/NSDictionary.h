@@ -156,6 +156,19 @@ protected:
         const size_t b = findBucket(ref);
         return b == kNotFound ? kNotFound : m_buckets[b].slot - 1;
     }
+    /// The value stored under `ref`, or null.
+    NSObject* valueFor(const KeyRef& ref) const {
+        const size_t at = findSlot(ref);
+        return at == kNotFound ? nullptr : m_slots[at].entry.value.get();
+    }
+    /// Puts `value` under `ref` when the key is there already; answers
+    /// whether it was.
+    bool replaceValue(const KeyRef& ref, NSObject* value) {
+        const size_t at = findSlot(ref);
+        if (at == kNotFound) return false;
+        m_slots[at].entry.value = value;
+        return true;
+    }
     /// Whether the entry of `slot` has the key `ref`.
     bool keyMatches(const Slot& slot, const KeyRef& ref) const;
     size_t homeBucket(size_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift); }

@@ -54,26 +54,29 @@ UIImageView* voiceFrameView(UIView* view, const char* selector) {
     return dynamic_cast<UIImageView*>(objc::send<NSObject*>(view, sel));
 }
 
+/// The name of the bubble a provider draws; nil when it holds none, or when
+/// reading it raises.
+NSString* providerBubbleName(NSObject* provider) {
+    try {
+        return dynamic_cast<NSString*>(hostIvarValue(provider, LSBubbleHostNameText(LSBubbleHostName::BubbleNameIvar)));
+    } catch (const NSException&) {
+        return nullptr;
+    }
+}
+
 /// The side a bubble provider draws, from the bubble name it holds: YES for
 /// the host's sent bubble, NO for its received one, none for any other.
 std::optional<bool> providerSide(NSObject* provider) {
-    try {
-        auto* name = dynamic_cast<NSString*>(hostIvarValue(provider, LSBubbleHostNameText(LSBubbleHostName::BubbleNameIvar)));
-        if (!name) return std::nullopt;
-        if (name->view() == LSBubbleHostNameText(LSBubbleHostName::SenderBubble)) return true;
-        if (name->view() == LSBubbleHostNameText(LSBubbleHostName::ReceiverBubble)) return false;
-    } catch (const NSException&) {
-    }
+    NSString* name = providerBubbleName(provider);
+    if (!name) return std::nullopt;
+    if (name->view() == LSBubbleHostNameText(LSBubbleHostName::SenderBubble)) return true;
+    if (name->view() == LSBubbleHostNameText(LSBubbleHostName::ReceiverBubble)) return false;
     return std::nullopt;
 }
 
 bool providerDrawsReceiver(NSObject* provider) {
-    try {
-        auto* name = dynamic_cast<NSString*>(hostIvarValue(provider, LSBubbleHostNameText(LSBubbleHostName::BubbleNameIvar)));
-        return name && name->view().find("Receiver") != std::string_view::npos;
-    } catch (const NSException&) {
-        return false;
-    }
+    NSString* name = providerBubbleName(provider);
+    return name && name->view().find("Receiver") != std::string_view::npos;
 }
 
 /// `value` modulo `n` in 0 ..< n, also for a negative value.

@@ -1,5 +1,6 @@
 #include "platform/foundation/NSData.h"
 
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSError.h"
 
 #include <cerrno>
@@ -186,14 +187,20 @@ bool LSWriteFileBytes(const std::string& path, const void* bytes, size_t length,
         LSSetError(error, LSFileError(ENOENT, path, true));
         return false;
     }
+    const int fault = LSSimulatedFileWriteFailure(path);
+    if (fault != 0 && (atomically || fault != ENOSPC)) {
+        LSSetError(error, LSFileError(fault, path, true));
+        return false;
+    }
     if (!atomically) {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
             LSSetError(error, LSFileError(errno, path, true));
             return false;
         }
-        bool ok = writeAll(fd, bytes, length);
-        int err = errno;
+        // A full disk has taken the file's old bytes by the time the data fails to fit.
+        bool ok = fault == 0 && writeAll(fd, bytes, length);
+        int err = fault != 0 ? fault : errno;
         ok = (::close(fd) == 0) && ok;
         if (!ok) LSSetError(error, LSFileError(err ? err : EIO, path, true));
         return ok;

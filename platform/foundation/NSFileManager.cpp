@@ -1,5 +1,6 @@
 #include "platform/foundation/NSFileManager.h"
 
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSValue.h"
 
 #include <fcntl.h>
@@ -18,6 +19,15 @@ namespace {
 bool fail(Strong<NSError>* error, int err, const std::string& path, bool writing) {
     LSSetError(error, LSFileError(err, path, writing));
     return false;
+}
+
+/// Fails a change at `path` that a simulated fault covers; `needsSpace` is
+/// false for changes a full disk still allows (removing, attributes).
+bool simulatedFailure(Strong<NSError>* error, const std::string& path, bool needsSpace = true) {
+    const int err = LSSimulatedFileWriteFailure(path);
+    if (err == 0 || (!needsSpace && err == ENOSPC)) return false;
+    fail(error, err, path, true);
+    return true;
 }
 
 int errnoOf(const std::error_code& ec) { return ec ? ec.value() : EIO; }
@@ -85,6 +95,7 @@ bool NSFileManager::createDirectoryAtPath(NSStringArg path, bool withIntermediat
         if (S_ISDIR(st.st_mode) && withIntermediateDirectories) return true;
         return fail(error, EEXIST, p, true);
     }
+    if (simulatedFailure(error, p)) return false;
     if (!withIntermediateDirectories) {
         if (::mkdir(p.c_str(), 0755) != 0) return fail(error, errno, p, true);
         return true;
@@ -105,6 +116,7 @@ bool NSFileManager::removeItemAtPath(NSStringArg path, Strong<NSError>* error) c
     std::string p = path.str();
     struct stat st{};
     if (p.empty() || ::lstat(p.c_str(), &st) != 0) return fail(error, ENOENT, p, true);
+    if (simulatedFailure(error, p, false)) return false;
     std::error_code ec;
     fs::remove_all(p, ec);
     if (ec) return fail(error, errnoOf(ec), p, true);
@@ -116,6 +128,7 @@ bool NSFileManager::moveItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSEr
     struct stat st{};
     if (::lstat(s.c_str(), &st) != 0) return fail(error, errno, s, false);
     if (::lstat(d.c_str(), &st) == 0) return fail(error, EEXIST, d, true);
+    if (simulatedFailure(error, s) || simulatedFailure(error, d)) return false;
     if (::rename(s.c_str(), d.c_str()) == 0) return true;
     if (errno != EXDEV) return fail(error, errno, d, true);
     // Across file systems: copy, then remove the source.
@@ -128,6 +141,7 @@ bool NSFileManager::copyItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSEr
     struct stat st{};
     if (::lstat(s.c_str(), &st) != 0) return fail(error, errno, s, false);
     if (::lstat(d.c_str(), &st) == 0) return fail(error, EEXIST, d, true);
+    if (simulatedFailure(error, d)) return false;
     std::error_code ec;
     fs::copy(s, d, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (ec) return fail(error, errnoOf(ec), d, true);
@@ -189,6 +203,7 @@ Strong<NSDictionary> NSFileManager::attributesOfItemAtPath(NSStringArg path, Str
 bool NSFileManager::setAttributes(const NSDictionary* attributes, NSStringArg path, Strong<NSError>* error) const {
     std::string p = path.str();
     if (!attributes) return true;
+    if (simulatedFailure(error, p, false)) return false;
     if (auto* perms = dynamic_cast<NSNumber*>(attributes->objectForKey(NSFilePosixPermissions))) {
         if (::chmod(p.c_str(), static_cast<mode_t>(perms->integerValue())) != 0) return fail(error, errno, p, true);
     }

@@ -1,5 +1,6 @@
 #include "platform/foundation/NSUserDefaults.h"
 
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
@@ -126,6 +127,7 @@ bool NSUserDefaults::writeLocked() {
     ::mkdir(dir.c_str(), 0755);
     if (m_persistent->empty()) {
         // An empty domain leaves no file behind.
+        if (const int fault = LSSimulatedFileWriteFailure(m_path); fault != 0 && fault != ENOSPC) return false;
         if (::unlink(m_path.c_str()) != 0 && errno != ENOENT) return false;
         m_dirty = false;
         return true;

@@ -1,11 +1,12 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 
+#include "lustrine/core/LSHostColourTable.h"
+#include "lustrine/core/LSNameplateDefault.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/core/LSThemeResourceLookups.h"
 #include "lustrine/core/LSThemeResourceTables.h"
 #include "lustrine/core/LSZipEntries.h"
-#include "lustrine/hooks/pages/LSNameplateDefault.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotification.h"
@@ -407,19 +408,10 @@ void Store_invalidateCache(Store* self, SEL) {
 void Store_applyWeuiColorOverrides(Store* self, SEL) {
     NSDictionary* overrides = self->m_activeConfig ? self->m_activeConfig->weuiColors() : nullptr;
     if (!overrides || overrides->empty()) return;
-    Class manager = objc::objc_getClass("WCColorMgr");
-    if (!manager) return;
     Strong<NSMutableDictionary> colours = hexColoursOf(overrides);
     if (colours->empty()) return;
-    try {
-        NSObject* shared = objc::send<NSObject*>(manager, SEL_("sharedInstance"));
-        if (!shared) return;
-        Strong<NSObject> table = shared->valueForKey("colorDic");
-        auto* colorDic = dynamic_cast<NSMutableDictionary*>(table.get());
-        if (colorDic) colorDic->addEntriesFromDictionary(colours);
-    } catch (const NSException&) {
-        // A host without the colour table keeps its own colours.
-    }
+    // A host without the colour table keeps its own colours.
+    if (Strong<NSMutableDictionary> table = LSHostColourTable()) table->addEntriesFromDictionary(colours);
 }
 
 void Store_loadFromFileSystem(Store* self, SEL, NSString* root) {

@@ -1,6 +1,7 @@
 #include "lustrine/hooks/pages/LSWeUIColors.h"
 
 #include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSHostColourTable.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeConfig.h"
 #include "lustrine/core/LSThemeResourceStore.h"
@@ -45,26 +46,12 @@ constexpr UserKeyField kUserKeyFields[] = {
 };
 static_assert(std::size(kUserKeyFields) == 20);
 
-/// The host's WeUI colour table, or nil when the host has none.
-NSMutableDictionary* hostColourTable() {
-    Class manager = objc::objc_getClass("WCColorMgr");
-    if (!manager) return nullptr;
-    try {
-        NSObject* shared = objc::send<NSObject*>(manager, SEL_("sharedInstance"));
-        if (!shared) return nullptr;
-        // The table lives as long as the manager, which lives for the process.
-        return dynamic_cast<NSMutableDictionary*>(shared->valueForKey("colorDic").get());
-    } catch (const NSException&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void LSApplyWeUIColors() {
     LSCountStartupJob(LSStartupJob::WeUIColors);
     if (!LSThemingActive()) return;
-    NSMutableDictionary* table = hostColourTable();
+    Strong<NSMutableDictionary> table = LSHostColourTable();
     if (!table) return;
 
     // The theme's colours first, then the user's over them, so that a user

@@ -6,7 +6,7 @@
 
 #include "host/services/WCColorMgr.h"
 #include "lustrine/core/LSThemeResourceTables.h"
-#include "lustrine/hooks/pages/LSNameplateDefault.h"
+#include "lustrine/core/LSNameplateDefault.h"
 
 #include <map>
 #include <set>

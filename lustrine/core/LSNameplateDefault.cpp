@@ -1,4 +1,4 @@
-#include "lustrine/hooks/pages/LSNameplateDefault.h"
+#include "lustrine/core/LSNameplateDefault.h"
 
 #include <mutex>
 

@@ -104,7 +104,8 @@ DecodeStatus decodeBlock(const BlockHeader& h, const uint8_t* payload, uint8_t* 
 
         if (literals > h.literals - literalPos || literals > end - pos)
             return DecodeStatus::CorruptStream;
-        std::memcpy(out + pos, t.literals + literalPos, literals);
+        if (literals > 0)
+            std::memcpy(out + pos, t.literals + literalPos, literals);
         literalPos += literals;
         pos += literals;
         if (match == 0)
@@ -166,7 +167,9 @@ DecodeResult decodeLZFSE(uint8_t* dst, size_t dst_size, const uint8_t* src, size
                 return fail(DecodeStatus::LengthPastEnd);
             if (dst_size - r.written < n)
                 return fail(DecodeStatus::OutputTooSmall);
-            std::memcpy(dst + r.written, block + kRawHeaderSize, n);
+            // An empty block may come with no destination at all.
+            if (n > 0)
+                std::memcpy(dst + r.written, block + kRawHeaderSize, n);
             r.written += n;
             in += kRawHeaderSize + n;
             break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -226,6 +227,44 @@ TEST(LZFSEDecode, HandMadeStreamsOfEveryBlockKind) {
         EXPECT_EQ(compression_decode_buffer(out.data(), c.expected.size(), c.stream.data(), c.stream.size(), nullptr,
                                             COMPRESSION_LZFSE),
                   c.expected.size());
+    }
+}
+
+// Blocks that hold no bytes decode into no buffer at all: a caller that
+// expects an empty result may pass a null destination of size 0.
+TEST(LZFSEDecode, EmptyBlocksNeedNoDestination) {
+    // Two sequences of no literals and no match: every table has a single
+    // symbol, so no state reads a bit and both payloads are empty.
+    EntropyBlock empty;
+    empty.rawBytes = 0;
+    empty.literals = 0;
+    empty.matches = 2;
+    empty.literalBits = 0;
+    empty.lmdBits = 0;
+    empty.literalPayload.clear();
+    empty.lmdPayload.clear();
+    empty.lState = empty.mState = empty.dState = 0;
+    std::fill(std::begin(empty.lFreq), std::end(empty.lFreq), 0);
+    std::fill(std::begin(empty.mFreq), std::end(empty.mFreq), 0);
+    std::fill(std::begin(empty.dFreq), std::end(empty.dFreq), 0);
+    std::fill(std::begin(empty.literalFreq), std::end(empty.literalFreq), 0);
+    empty.lFreq[0] = 64;
+    empty.mFreq[0] = 64;
+    empty.dFreq[0] = 256;
+    const std::pair<const char*, Bytes> cases[] = {
+        {"raw", stream({rawBlock("")})},
+        {"lzvn", stream({lzvnBlock(0, kEndOfStreamOp)})},
+        {"bvx1", stream({v1Block(empty)})},
+        {"bvx2", stream({v2Block(empty)})},
+        {"all kinds", stream({rawBlock(""), lzvnBlock(0, kEndOfStreamOp), v1Block(empty), v2Block(empty)})},
+    };
+    for (const auto& [name, s] : cases) {
+        SCOPED_TRACE(name);
+        compression::DecodeResult r = compression::decodeLZFSE(nullptr, 0, s.data(), s.size());
+        EXPECT_EQ(r.status, DecodeStatus::Ok) << compression::decodeStatusName(r.status);
+        EXPECT_EQ(r.written, 0u);
+        EXPECT_EQ(r.consumed, s.size());
+        EXPECT_EQ(compression_decode_buffer(nullptr, 0, s.data(), s.size(), nullptr, COMPRESSION_LZFSE), 0u);
     }
 }
 

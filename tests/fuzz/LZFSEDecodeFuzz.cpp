@@ -1,9 +1,11 @@
 // Fuzz entry for the LZFSE codec. Any input is first decoded as a stream:
-// whatever it holds, the decoder stays inside its buffers and answers the
-// same thing again, and a stream it accepts decodes into a destination of
+// whatever it holds, the decoder stays inside its buffers, answers what the
+// plain decoder beside it answers (the same bytes when it accepts), and the
+// same thing again; a stream it accepts decodes into a destination of
 // exactly its size but not into one byte less. Then the input is encoded:
 // the stream must fit the documented bound and decode back to the input.
 // A broken promise aborts, which libFuzzer and the replay test report.
+#include "LZFSEReference.h"
 #include "platform/compression/Compression.h"
 
 #include <cstdlib>
@@ -28,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t>* output = new std::vector<uint8_t>(kOutputSize);
     compression::DecodeResult r = compression::decodeLZFSE(output->data(), output->size(), data, size);
     require(r.written <= output->size() && r.consumed <= size);
+    static std::vector<uint8_t>* expected = new std::vector<uint8_t>(kOutputSize);
+    compression::DecodeResult want = lzfseref::decode(expected->data(), expected->size(), data, size);
+    require(r.status == want.status && r.written == want.written && r.consumed == want.consumed);
+    require(r.status != compression::DecodeStatus::Ok || r.written == 0 ||
+            std::memcmp(expected->data(), output->data(), r.written) == 0);
     if (r.status == compression::DecodeStatus::Ok) {
         std::vector<uint8_t> exact(r.written);
         compression::DecodeResult again = compression::decodeLZFSE(exact.data(), exact.size(), data, size);

@@ -2,7 +2,7 @@
 // The chat screen: WCChatContentViewController and its "new messages" tip.
 
 #include "host/chat/ChatCells.h"
-#include "host/controllers/HostControllers.h"
+#include "host/controllers/MMUIBaseViewController.h"
 
 /// The "new messages below" tip of the chat screen.
 class MMChattipsBarView : public UIView {

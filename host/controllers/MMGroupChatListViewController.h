@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// The group chats list.
+HOST_PAGE(MMGroupChatListViewController, MMUIBaseViewController) };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host/views/HostCells.h"
+
+/// Hosts the in-app banner.
+class MMInAppNotifyViewController : public UIViewController {
+    OBJC_CLASS(MMInAppNotifyViewController)
+public:
+    MMInAppNotifyViewController() = default;
+    Strong<MMInAppNotifyBannerView> m_msgPushNotifyView;
+};

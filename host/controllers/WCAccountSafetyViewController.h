@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// Account and security.
+HOST_PAGE(WCAccountSafetyViewController, MMUIBaseViewController) };

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// Channels, the accounts followed.
+HOST_PAGE(WCFinderFollowTabViewController, MMUIBaseViewController) };

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// The chat background page.
+HOST_PAGE(WCGlobalBackgroundPageController, MMUIBaseViewController) };

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// One person's Moments: their posts as a list.
+HOST_PAGE(WCPersonalTimeLineViewController, MMUIBaseViewController) Strong<NSString> m_nsUsrName; };

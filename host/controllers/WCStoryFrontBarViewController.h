@@ -1,0 +1,6 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// The bar over the story front page.
+HOST_PAGE(WCStoryFrontBarViewController, MMUIBaseViewController) Strong<UIView> m_barBackgroundView; };

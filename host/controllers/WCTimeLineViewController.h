@@ -1,0 +1,13 @@
+#pragma once
+
+#include "host/controllers/MMUIBaseViewController.h"
+
+/// The Moments timeline: the cover header over one section per post (the
+/// post's head, its pictures, likes and comments), under a blurred top bar
+/// (`m_effectView`) that shows as the cover scrolls away.
+HOST_PAGE(WCTimeLineViewController, MMUIBaseViewController)
+    Strong<WCTimeLineHeaderView> m_headerView;
+    Strong<WCTimeLineEffectContainerView> m_effectView;
+    std::vector<Strong<UIButton>> m_barButtons;   // back, camera
+    Strong<NSArray> m_items;
+};

@@ -1,0 +1,19 @@
+#include "host/settings/WCAccountSettingViewController.h"
+
+#include "host/settings/HostSettingPages.h"
+#include "host/settings/WCGeneralSettingViewController.h"
+
+using namespace host;
+
+static void Account_build(MMUIBaseViewController* vc) {
+    vc->setTitle("账号与安全");
+    buildSettings<WCAccountSettingViewController>(vc, {{"微信号", "手机号"}, {"微信密码", "声音锁"}, {"应急联系人", "登录设备"}});
+}
+OBJC_CLASS_IMPL(WCAccountSettingViewController, MMTablePageViewController) {
+    pageBuilders()[cls] = &Account_build;
+    HostAddMethod(cls, "onSettingRow", &Settings_onRow);
+    HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
+    HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
+    HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
+    objc::class_addIvar(cls, "m_tableViewMgr", &WCAccountSettingViewController::m_tableViewMgr);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "host/controllers/MMTablePageViewController.h"
+#include "host/settings/WCTableViewManager.h"
+
+/// The Settings screen: rows from its table manager `m_tableViewMgr`.
+HOST_PAGE(WCSettingViewController, MMTablePageViewController)
+    void reloadTableData() { objc::send<void>(this, SEL_("reloadTableData")); }
+    Strong<WCTableViewManager> m_tableViewMgr;
+};

@@ -1,5 +1,4 @@
 #include "lustrine/hooks/loader/LSIconCache.h"
 
-#include "lustrine/hooks/loader/LSStartupTesting.h"
-
-void LSClearIconCaches() { LSCountStartupJob(LSStartupJob::IconCachesCleared); }
+// The size-keyed icon caches are not built yet: there is nothing to empty.
+void LSClearIconCaches() {}

@@ -62,20 +62,20 @@ void warmUpTheme() {
         LSThemeResourceStore* store = LSThemeResourceStore::shared();
         LSThemeRegistry::shared();
         store->reloadActiveTheme();
-        LSClearIconCaches();
+        LSStartupJobTable().clearIconCaches();
     } catch (const NSException&) {
         return;
     }
     LSSetStartupReady(true);
-    Strong<objc::Block<void()>> merge(LSApplyWeUIColorsBlock);
-    afterDelay(kWeUIColorsDelay, [merge] { (*merge)(); });
+    afterDelay(kWeUIColorsDelay, [merge = LSStartupJobTable().applyWeUIColors] { merge(); });
 }
 
 void registerObservers() {
+    const LSStartupJobs& jobs = LSStartupJobTable();
     if (!s_screenshotObserver)
-        s_screenshotObserver = observe(UIApplicationUserDidTakeScreenshotNotification, &LSHandleScreenshotTaken);
+        s_screenshotObserver = observe(UIApplicationUserDidTakeScreenshotNotification, jobs.screenshotTaken);
     if (!s_screenCaptureObserver)
-        s_screenCaptureObserver = observe(UIScreenCapturedDidChangeNotification, &LSHandleScreenCaptureChanged);
+        s_screenCaptureObserver = observe(UIScreenCapturedDidChangeNotification, jobs.screenCaptureChanged);
 
     LSStartWidgetLocation();
 
@@ -83,7 +83,7 @@ void registerObservers() {
         Strong<objc::Block<void(NSNotification*)>> record(LSRecordStyleOnBackgroundBlock);
         observe(UIApplicationDidEnterBackgroundNotification, [record](NSNotification* n) { (*record)(n); });
     }
-    auto refreshGlassBar = [](NSNotification*) { LSRefreshLiquidBarForTopController(); };
+    auto refreshGlassBar = [refresh = jobs.refreshLiquidBar](NSNotification*) { refresh(); };
     observe(UIApplicationWillEnterForegroundNotification, refreshGlassBar);
     observe(UIApplicationDidBecomeActiveNotification, refreshGlassBar);
 }
@@ -112,6 +112,20 @@ bool LSStartupReady() { return s_ready.load(std::memory_order_acquire); }
 
 void LSSetStartupReady(bool ready) { s_ready.store(ready, std::memory_order_release); }
 
+LSStartupJobs& LSStartupJobTable() {
+    // Made on first use, after every global of the library (the WeUI block
+    // among them) has been made.
+    static LSStartupJobs s_jobs = {
+        .clearIconCaches = &LSClearIconCaches,
+        .applyWeUIColors = [] { (*LSApplyWeUIColorsBlock)(); },
+        .delayedStartupCheck = &LSDelayedStartupCheck,
+        .refreshLiquidBar = &LSRefreshLiquidBarForTopController,
+        .screenshotTaken = &LSHandleScreenshotTaken,
+        .screenCaptureChanged = &LSHandleScreenCaptureChanged,
+    };
+    return s_jobs;
+}
+
 extern "C" void LSStartup() {
     if (s_started.exchange(true)) return;
 
@@ -132,5 +146,5 @@ extern "C" void LSStartup() {
     LSInstallRows(kLSSettingsEntryLastRow + 1, static_cast<int>(LSInstallTable().size()));
     warmUpTheme();
     registerObservers();
-    afterDelay(kStartupCheckDelay, [] { LSDelayedStartupCheck(); });
+    afterDelay(kStartupCheckDelay, [check = LSStartupJobTable().delayedStartupCheck] { check(); });
 }

@@ -5,6 +5,8 @@
 
 #include "platform/foundation/NSString.h"
 
+class NSNotification;
+
 /// The library's only static initialiser. Runs once per process; a second
 /// call does nothing.
 extern "C" void LSStartup();
@@ -26,3 +28,25 @@ void LSApplyBuildMarker();
 /// host's original.
 bool LSStartupReady();
 void LSSetStartupReady(bool ready);
+
+/// The jobs that start-up runs, schedules and registers as observers, each
+/// read from this table when start-up reaches it. The library never changes
+/// an entry; a program that brings the library up itself may put its own
+/// function in an entry before LSStartup, for example one that notes the run
+/// and then calls the job it replaced.
+struct LSStartupJobs {
+    /// LSClearIconCaches, once the theme is loaded.
+    void (*clearIconCaches)();
+    /// Runs LSApplyWeUIColorsBlock, 0.5 s after the theme is loaded.
+    void (*applyWeUIColors)();
+    /// LSDelayedStartupCheck, 2 s after start-up.
+    void (*delayedStartupCheck)();
+    /// LSRefreshLiquidBarForTopController, on coming to the foreground and on
+    /// becoming active.
+    void (*refreshLiquidBar)();
+    /// The watermark observers.
+    void (*screenshotTaken)(NSNotification*);
+    void (*screenCaptureChanged)(NSNotification*);
+};
+
+LSStartupJobs& LSStartupJobTable();

@@ -5,7 +5,6 @@
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/hooks/loader/LSBanNotice.h"
 #include "lustrine/hooks/loader/LSStartup.h"
-#include "lustrine/hooks/loader/LSStartupTesting.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "lustrine/launch/LSLaunchImage.h"
 #include "lustrine/settings/LSOwnAccount.h"
@@ -90,7 +89,6 @@ void LSHandleBanCheckResult(BOOL banned, NSString* reason) {
 }
 
 extern "C" void LSDelayedStartupCheck() {
-    LSCountStartupJob(LSStartupJob::DelayedStartupCheck);
     if (LSStartupReady()) {
         guarded([] {
             LSRecordInterfaceStyle();

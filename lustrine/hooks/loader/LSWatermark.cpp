@@ -1,9 +1,6 @@
 #include "lustrine/hooks/loader/LSWatermark.h"
 
-#include "lustrine/hooks/loader/LSStartupTesting.h"
+// Screenshots and recordings are not marked yet: both observers do nothing.
+void LSHandleScreenshotTaken(NSNotification* /*notification*/) {}
 
-void LSHandleScreenshotTaken(NSNotification* /*notification*/) { LSCountStartupJob(LSStartupJob::ScreenshotTaken); }
-
-void LSHandleScreenCaptureChanged(NSNotification* /*notification*/) {
-    LSCountStartupJob(LSStartupJob::ScreenCaptureChanged);
-}
+void LSHandleScreenCaptureChanged(NSNotification* /*notification*/) {}

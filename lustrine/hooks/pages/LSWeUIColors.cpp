@@ -6,7 +6,6 @@
 #include "lustrine/core/LSThemeConfig.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSStartup.h"
-#include "lustrine/hooks/loader/LSStartupTesting.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "lustrine/launch/LSLaunchImage.h"
 #include "platform/foundation/NSDictionary.h"
@@ -49,7 +48,6 @@ static_assert(std::size(kUserKeyFields) == 20);
 } // namespace
 
 void LSApplyWeUIColors() {
-    LSCountStartupJob(LSStartupJob::WeUIColors);
     if (!LSThemingActive()) return;
     Strong<NSMutableDictionary> table = LSHostColourTable();
     if (!table) return;

@@ -7,7 +7,6 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSStartupCheck.h"
-#include "lustrine/hooks/loader/LSStartupTesting.h"
 #include "lustrine/launch/LSLaunchImage.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIDevice.h"

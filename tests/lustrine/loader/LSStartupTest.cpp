@@ -10,7 +10,6 @@
 #include "lustrine/core/LSSettingsKeys.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSStartup.h"
-#include "lustrine/hooks/loader/LSStartupTesting.h"
 #include "lustrine/launch/LSLaunchImage.h"
 #include "lustrine/widgets/LSWidgetLocation.h"
 #include "platform/foundation/NSPathUtilities.h"

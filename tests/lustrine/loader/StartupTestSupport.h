@@ -1,6 +1,9 @@
 #pragma once
 // The host model brought up in-process for start-up tests, on the virtual
-// clock, in a fresh container; and the install table read back as counts.
+// clock, in a fresh container, with start-up's jobs counted; and the install
+// table read back as counts.
+
+#include "StartupJobCounts.h"
 
 #include "host/launcher/HostLauncher.h"
 #include "lustrine/hooks/loader/LSInstallTable.h"
@@ -16,6 +19,7 @@ class StartupHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LSPlatformUseVirtualClock();
+        LSCountStartupJobs();
         std::string pattern = (std::filesystem::temp_directory_path() / "lustrine-startup-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;

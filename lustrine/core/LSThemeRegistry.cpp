@@ -175,14 +175,16 @@ BOOL LSThemeRegistry_activateThemeWithId(LSThemeRegistry* self, SEL, NSString* t
 BOOL LSThemeRegistry_deleteThemeWithId(LSThemeRegistry* self, SEL, NSString* themeId, Strong<NSError>* error) {
     auto change = LSThemeRegistryAccess::change(self);
     Strong<LSThemeInfo> theme = listedTheme(self, themeId);
-    if ((themeId && themeId->isEqualToString(kLSBuiltInThemeId)) || (theme && theme->builtIn())) {
+    // An id no listed theme has names the built-in theme, as themeForId
+    // answers it, and that one is never deleted.
+    if (!theme || theme->builtIn() || themeId->isEqualToString(kLSBuiltInThemeId)) {
         LSSetError(error, LSThemeError(kLSErrorBuiltInThemeUndeletable, "默认主题不能删除"));
         return NO;
     }
     // Only folders of the installed folder are ever removed, whatever a
     // descriptor handed to setThemes claims.
     Strong<NSString> installed = LSInstalledThemesPath();
-    if (!theme || !theme->rootPath()->stringByDeletingLastPathComponent()->isEqualToString(installed)) {
+    if (!theme->rootPath()->stringByDeletingLastPathComponent()->isEqualToString(installed)) {
         LSSetError(error, LSThemeError(kLSErrorThemeNotFound, "主题不存在"));
         return NO;
     }

@@ -98,10 +98,12 @@ public:
     /// "activateThemeWithId:error:".
     BOOL activateThemeWithId(NSStringArg themeId, Strong<NSError>* error = nullptr);
     /// Removes an installed theme's folder, clears the active id when it was
-    /// the active theme, and reloads. The built-in id fails with
-    /// kLSErrorBuiltInThemeUndeletable, an id no listed theme has with
-    /// kLSErrorThemeNotFound; when the folder cannot be removed the file
-    /// manager's error is answered and the active id and the list stay.
+    /// the active theme, and reloads. The built-in id, and an id no listed
+    /// theme has (themeForId resolves it to the built-in theme), fail with
+    /// kLSErrorBuiltInThemeUndeletable; a listed theme whose folder is not
+    /// in the installed folder with kLSErrorThemeNotFound; when the folder
+    /// cannot be removed the file manager's error is answered and the active
+    /// id and the list stay.
     /// "deleteThemeWithId:error:".
     BOOL deleteThemeWithId(NSStringArg themeId, Strong<NSError>* error = nullptr);
     /// Installs the theme in a local folder or ZIP archive (see

@@ -245,8 +245,9 @@ TEST_F(LSThemeRegistryLookupTest, DeletionRefusesTheBuiltInAndUnknownIds) {
         const char* message;
     };
     auto before = snapshot(installedPath());
-    for (const Row& row : {Row{"lustrine.default", 3002, "默认主题不能删除"}, Row{"t.nothing", 3001, "主题不存在"},
-                           Row{"", 3001, "主题不存在"}, Row{nullptr, 3001, "主题不存在"}}) {
+    // An unknown id resolves to the built-in theme, so it is refused as that one is.
+    for (const Row& row : {Row{"lustrine.default", 3002, "默认主题不能删除"}, Row{"t.nothing", 3002, "默认主题不能删除"},
+                           Row{"", 3002, "默认主题不能删除"}, Row{nullptr, 3002, "默认主题不能删除"}}) {
         Strong<NSError> error;
         EXPECT_FALSE(registry()->deleteThemeWithId(row.id, &error)) << row.id.str();
         ASSERT_NE(error, nullptr);

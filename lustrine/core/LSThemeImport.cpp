@@ -423,6 +423,11 @@ Strong<NSString> LSInstallThemeFromURL(NSURL* url, Strong<NSError>* error) {
     if (!root) return failWith(error, kLSErrorImportNoManifest, "主题包缺少配置文件");
     Strong<LSThemeInfo> info = LSThemeInfoFromFolder(root, NO);
     if (!info || !info->valid()) return failWith(error, kLSErrorImportInvalidTheme, "主题包无效");
+    // The registry answers the built-in theme for that id, so a theme under
+    // it could be neither activated as itself nor deleted.
+    if (info->themeId()->isEqualToString(kLSBuiltInThemeId)) {
+        return failWith(error, kLSErrorImportInvalidTheme, "主题包无效: 主题 ID 与默认主题相同");
+    }
     Strong<NSString> folderName = LSThemeFolderName(LSTrimmedString(info->themeId()));
     if (!folderName) return failWith(error, kLSErrorImportInvalidTheme, "主题包无效");
 

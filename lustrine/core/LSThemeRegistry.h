@@ -46,7 +46,8 @@ enum : NSInteger {
     /// "主题包缺少配置文件": no folder with a manifest was found.
     kLSErrorImportNoManifest = 3012,
     /// "主题包无效": the manifest lacks an id or a name, or the id makes no
-    /// usable folder name.
+    /// usable folder name; "主题包无效: 主题 ID 与默认主题相同" when the id
+    /// is the built-in theme's.
     kLSErrorImportInvalidTheme = 3013,
 };
 

@@ -167,6 +167,9 @@ TEST_F(LSThemeImportTest, EveryRefusalHasItsCodeAndMessage) {
     const std::string broken = zipAt("broken.zip", {file("theme.json", "{\"themeId\": \"t.imp\", \"name\": ")});
     const std::string dots = zipAt("dots.zip", {file("theme.json", json({{"themeId", " ... "}, {"name", "N"}}))});
     const std::string reserved = zipAt("reserved.zip", {file("theme.json", json({{"themeId", "Temp"}, {"name", "N"}}))});
+    const std::string builtInId =
+        zipAt("builtin-id.zip", {file("theme.json", json({{"themeId", "lustrine.default"}, {"name", "N"}}))});
+    const std::string builtInName = zipAt("builtin-name.zip", {file("config.json", json({{"name", "lustrine.default"}}))});
     const std::string blocked = zipAt("blocked.zip", {file("theme.json", kManifest), file("res", "a file"), file("res/a.png", "a")});
     const std::string damaged = source("damaged.zip");
     writeBytes(damaged, withDamagedData(makeZip({file("theme.json", kManifest), file("res/a.png", std::string(3000, 'a'))}), "res/a.png"));
@@ -190,6 +193,8 @@ TEST_F(LSThemeImportTest, EveryRefusalHasItsCodeAndMessage) {
         {"manifest that is no JSON", [&] { return fileURL(broken); }, 3013, "主题包无效"},
         {"id without a usable folder name", [&] { return fileURL(dots); }, 3013, "主题包无效"},
         {"id naming a folder of the system", [&] { return fileURL(reserved); }, 3013, "主题包无效"},
+        {"the built-in theme's id", [&] { return fileURL(builtInId); }, 3013, "主题包无效: 主题 ID 与默认主题相同"},
+        {"the built-in theme's id as name", [&] { return fileURL(builtInName); }, 3013, "主题包无效: 主题 ID 与默认主题相同"},
         {"entry below a file", [&] { return fileURL(blocked); }, 2004, "解压失败: res/a.png"},
         {"damaged data", [&] { return fileURL(damaged); }, 2004, "解压失败: res/a.png"},
     };

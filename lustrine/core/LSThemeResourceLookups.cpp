@@ -33,11 +33,6 @@ NSString* stringIn(const NSDictionary* table, std::string_view key) {
     return dynamic_cast<NSString*>(value);
 }
 
-/// The cache key of a darkened image: the reference, "@sd" and the strength.
-Strong<NSString> smartDarkKey(NSString* reference, NSInteger intensity) {
-    return NSString::stringWithFormat("%@@sd%ld", reference, static_cast<long>(intensity));
-}
-
 Strong<UIImage> cachedImage(Store* self, const NSObject* key) {
     Strong<NSObject> hit = self->m_cache->objectForKey(key);
     return Strong<UIImage>(dynamic_cast<UIImage*>(hit.get()));
@@ -180,7 +175,7 @@ Strong<UIImage> Store_imageForHostImageName(Store* self, SEL, NSString* nameObje
     if (file.starts_with("bg_") || file.starts_with("bar_")) return nullptr;
 
     const NSInteger intensity = dark && source == Source::Light ? smartDarkIntensity(file) : 0;
-    Strong<NSString> darkKey = intensity >= 1 ? smartDarkKey(reference, intensity) : nullptr;
+    Strong<NSString> darkKey = intensity >= 1 ? LSSmartDarkCacheKey(reference, intensity) : nullptr;
     if (darkKey)
         if (Strong<UIImage> hit = cachedImage(self, darkKey)) return hit;
 
@@ -243,7 +238,7 @@ Strong<UIImage> Store_imageForAlias(Store* self, SEL, NSString* aliasObject) {
         return image;
     }
 
-    Strong<NSString> darkKey = smartDarkKey(reference, intensity);
+    Strong<NSString> darkKey = LSSmartDarkCacheKey(reference, intensity);
     if (Strong<UIImage> hit = cachedImage(self, darkKey)) return hit;
     Strong<UIImage> image = decodedImage(self, reference);
     if (!image) return nullptr;
@@ -386,6 +381,13 @@ Strong<NSData> Store_loadDataFromRef(Store* self, SEL, NSString* reference) {
 }
 
 } // namespace
+
+Strong<NSString> LSSmartDarkCacheKey(NSStringArg reference, NSInteger intensity) {
+    std::string key = "sd:" + std::to_string(intensity);
+    key += ':';
+    key += reference.view();
+    return NSString::make(key);
+}
 
 void LSThemeResourceStoreAddLookupMethods(Class cls) {
     objc::class_addMethod(cls, SEL_("imageForHostImageName:"), &untypedNameLookup<&Store_imageForHostImageName>);

@@ -33,6 +33,12 @@ class LSZipArchive;
 inline constexpr std::string_view kLSPackageRefPrefix = "lsx://";
 /// Prefix of accessory references; the text after it is the accessory id.
 inline constexpr std::string_view kLSAccessoryRefPrefix = "lsa:";
+/// The image cache's key for `reference` darkened at `intensity`: "sd:", the
+/// strength, ":" and the reference. The strength ends at the first ":", so
+/// no two pairs share a key, and no reference (an absolute path or a package
+/// reference) nor any other key of the cache begins with "sd:".
+Strong<NSString> LSSmartDarkCacheKey(NSStringArg reference, NSInteger intensity);
+
 /// The stored package of a downloaded theme, in the theme's folder.
 inline const char* const kLSThemePackageFileName = "theme.lsx";
 

@@ -72,13 +72,34 @@ TEST_F(LSThemeResourceStoreLookupTest, DarkenedAliasesAreCachedUnderTheReference
     setDark(true);
     Strong<UIImage> darkened = store()->imageForAlias("bg_chat");
     const std::string reference = refOf(Loader::Folder, "t", "res/bg_chat.png");
-    Strong<NSObject> cached = store()->imageCache()->objectForKey(reference + "@sd40");
+    Strong<NSObject> cached = store()->imageCache()->objectForKey(LSSmartDarkCacheKey(reference, 40));
     EXPECT_EQ(cached.get(), darkened.get());
     EXPECT_EQ(pixelOf(dynamic_cast<UIImage*>(store()->imageCache()->objectForKey(reference).get())), kWarm);
 
     // After the platform drops everything the same answer is rebuilt.
     NSCache::simulateMemoryPressureForTesting();
     EXPECT_EQ(pixelOf(store()->imageForAlias("bg_chat")), (CGPixel{120, 60, 30, 255}));
+}
+
+TEST(LSSmartDarkCacheKeyTest, NoTwoImagesShareAKey) {
+    // Pairs whose reference and strength, run together, read alike.
+    const std::vector<std::pair<std::string, NSInteger>> pairs{
+        {"a@sd1", 0}, {"a", 10}, {"a", 1}, {"a@sd", 11}, {"a1", 1}, {"a:1", 2}, {"a", 12}, {"2:a", 1}, {"a", 21}, {"1:a", 2},
+        {"/t/res/x.png", 40}, {"/t/res/x.png@sd4", 0}, {"lsx://res/x.png", 40}, {"lsx://res/x.png", 4},
+    };
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const std::string key = LSSmartDarkCacheKey(pairs[i].first, pairs[i].second)->str();
+        auto [at, fresh] = seen.emplace(key, i);
+        EXPECT_TRUE(fresh) << key << " for pairs " << at->second << " and " << i;
+    }
+    // Nor does a key read as any reference or other key of the image cache.
+    for (const auto& [reference, intensity] : pairs) {
+        const std::string key = LSSmartDarkCacheKey(reference, intensity)->str();
+        for (const auto& [other, unused] : pairs) EXPECT_NE(key, other);
+        EXPECT_FALSE(key.starts_with("/") || key.starts_with(kLSPackageRefPrefix) || key.starts_with(kLSAccessoryRefPrefix) ||
+                     key.starts_with("bv_"));
+    }
 }
 
 TEST_F(LSThemeResourceStoreLookupTest, RememberedAnswersNeverOutliveTheCacheOrTheLoad) {
@@ -328,7 +349,7 @@ TEST_F(LSThemeResourceStoreLookupTest, SmartDarkTreatsHostImagesOnceAndLeavesThe
     EXPECT_EQ(pixelOf(bubble), (CGPixel{120, 60, 30, 255}));
     EXPECT_TRUE(bubble->isResizable());
     const std::string reference = refOf(Loader::Folder, "light", "res/bubble_send.png");
-    Strong<NSObject> cached = store()->imageCache()->objectForKey(reference + "@sd40");
+    Strong<NSObject> cached = store()->imageCache()->objectForKey(LSSmartDarkCacheKey(reference, 40));
     EXPECT_EQ(cached.get(), bubble.get());
     // The tab bar's area is switched off.
     EXPECT_EQ(pixelOf(store()->imageForHostImageName("tabbar_meNormal")), kWarm);

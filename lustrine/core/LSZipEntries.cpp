@@ -219,7 +219,7 @@ namespace {
 /// Whether the stated entry is a directory: by its name, or by the DOS
 /// attribute that archivers of every system set.
 bool isDirectoryEntry(zip* archive, uint64_t index, std::string_view name) {
-    if (name.ends_with('/')) return true;
+    if (name.ends_with('/') || name.ends_with('\\')) return true;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     return zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0 &&
@@ -266,6 +266,8 @@ std::optional<LSZipEntryInfo> LSZipArchive::entryAt(uint64_t index) const {
     if (!(st.valid & ZIP_STAT_NAME) || !st.name || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
     LSZipEntryInfo info;
     info.name = st.name;
+    // Some archivers on other systems separate folders with backslashes.
+    std::replace(info.name.begin(), info.name.end(), '\\', '/');
     info.size = st.size;
     info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     info.isDirectory = isDirectoryEntry(m_zip, index, info.name);
@@ -285,7 +287,13 @@ std::shared_ptr<const LSZipListing> LSZipArchive::listing() const {
 
 std::optional<uint64_t> LSZipArchive::locate(std::string_view name) const {
     if (!usableName(name)) return std::nullopt;
-    zip_int64_t index = zip_name_locate(m_zip, std::string(name).c_str(), ZIP_FL_NOCASE);
+    std::string stored(name);
+    zip_int64_t index = zip_name_locate(m_zip, stored.c_str(), ZIP_FL_NOCASE);
+    if (index < 0 && stored.find('/') != std::string::npos) {
+        // The same name as an archiver that separates with backslashes stores it.
+        std::replace(stored.begin(), stored.end(), '/', '\\');
+        index = zip_name_locate(m_zip, stored.c_str(), ZIP_FL_NOCASE);
+    }
     if (index < 0) return std::nullopt;
     std::optional<LSZipEntryInfo> info = entryAt(static_cast<uint64_t>(index));
     if (!info || info->isDirectory || !usableName(info->name)) return std::nullopt;

@@ -57,12 +57,15 @@ enum class LSZipStatus {
 
 /// One entry as the central directory describes it.
 struct LSZipEntryInfo {
-    /// UTF-8 (names in the old DOS code page are converted).
+    /// UTF-8 (names in the old DOS code page are converted), with every
+    /// backslash read as "/", the folder separator that some archivers on
+    /// other systems write that way.
     std::string name;
     /// Uncompressed size, as declared.
     uint64_t size = 0;
     uint64_t compressedSize = 0;
-    /// The name ends with "/" or the entry carries the directory attribute.
+    /// The name ends with a separator or the entry carries the directory
+    /// attribute.
     bool isDirectory = false;
 };
 
@@ -90,7 +93,8 @@ public:
     /// after: a thread may walk it while another reads the entries.
     std::shared_ptr<const LSZipListing> listing() const;
     /// The file entry whose whole name equals `name` regardless of ASCII
-    /// letter case; nothing for directories and names that are too long.
+    /// letter case, "/" also matching a stored backslash; nothing for
+    /// directories and names that are too long.
     std::optional<uint64_t> locate(std::string_view name) const;
     /// The entry's bytes; nil (and the reason in `status`) when it is a
     /// directory, declares more than `maxBytes`, or does not read back as

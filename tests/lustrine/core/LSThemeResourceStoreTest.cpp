@@ -17,6 +17,7 @@ namespace {
 
 const CGPixel kRed{255, 0, 0, 255};
 const CGPixel kBlue{0, 0, 255, 255};
+const CGPixel kGreen{0, 255, 0, 255};
 
 class LSThemeResourceStoreTest : public ThemeStoreTest {};
 
@@ -271,6 +272,32 @@ TEST_F(LSThemeResourceStoreTest, PackagesTakeResAndSkinAtAnyDepthUnderTheirFullE
         EXPECT_FALSE(store()->hasAlias(skipped)) << skipped;
     EXPECT_EQ(store()->currentThemeId()->str(), "p");
     EXPECT_EQ(fs::path(store()->currentLSXPath()->str()), installedPath() / "p" / kLSThemePackageFileName);
+}
+
+TEST_F(LSThemeResourceStoreTest, PackagesWrittenWithBackslashesShowTheirImages) {
+    const Bytes red = png(kRed);
+    writePackageTheme("p", makeZip({{"MyTheme\\res\\bg_chat.png", red},
+                                    {"MyTheme\\skin\\bg_me@3x.png", png(kBlue)},
+                                    {"MyTheme\\icons\\icons_outlined_me.png", png(kGreen)},
+                                    {"MyTheme\\res\\.hidden\\bg_contacts.png", red},
+                                    {"MyTheme\\other\\bg_moments.png", red}}));
+    activateAndLoad("p");
+    EXPECT_EQ(valueIn(store()->aliasMappings(), "bg_chat"), "lsx://MyTheme/res/bg_chat.png");
+    EXPECT_EQ(valueIn(store()->iconMappings(), "icons_outlined_me"), "lsx://MyTheme/icons/icons_outlined_me.png");
+    for (const char* skipped : {"bg_contacts", "bg_moments"}) EXPECT_FALSE(store()->hasAlias(skipped)) << skipped;
+    waitForFill();
+    EXPECT_EQ(pixelOf(store()->imageForAlias("bg_chat")), kRed);
+    EXPECT_EQ(pixelOf(store()->imageForAlias("bg_me")), kBlue);
+    EXPECT_EQ(pixelOf(store()->imageForSVGName("icons_outlined_me")), kGreen);
+
+    // Without the entry store the entry comes straight from the package.
+    NSNotificationCenter::defaultCenter()->postNotificationName(UIApplicationDidEnterBackgroundNotification, nullptr);
+    ASSERT_EQ(store()->resourceStore()->countForTesting(), 0u);
+    expectFill();
+    Strong<NSData> data = store()->dataForAlias("bg_chat");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(Bytes(data->bytes(), data->bytes() + data->length()), red);
+    waitForFill();
 }
 
 TEST_F(LSThemeResourceStoreTest, PackageConfigurationPrefersTheFileBesideItAndTakesHexWeuiColoursFromInfo) {

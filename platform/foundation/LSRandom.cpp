@@ -27,7 +27,7 @@ uint32_t systemRandom() {
 
 } // namespace
 
-uint32_t arc4random() {
+uint32_t LSPlatformRandom() {
     std::function<uint32_t()> f;
     {
         std::lock_guard<std::mutex> lock(sourceMutex());
@@ -36,20 +36,20 @@ uint32_t arc4random() {
     return f ? f() : systemRandom();
 }
 
-uint32_t arc4random_uniform(uint32_t upperBound) {
+uint32_t LSPlatformRandomUniform(uint32_t upperBound) {
     if (upperBound < 2) return 0;
     // Reject the values below 2^32 mod upperBound so that every residue is equally likely.
     uint32_t min = static_cast<uint32_t>(-upperBound) % upperBound;
     for (;;) {
-        uint32_t r = arc4random();
+        uint32_t r = LSPlatformRandom();
         if (r >= min) return r % upperBound;
     }
 }
 
-void arc4random_buf(void* buf, size_t n) {
+void LSPlatformRandomBytes(void* buf, size_t n) {
     auto* p = static_cast<unsigned char*>(buf);
     while (n > 0) {
-        uint32_t r = arc4random();
+        uint32_t r = LSPlatformRandom();
         size_t k = n < sizeof r ? n : sizeof r;
         std::memcpy(p, &r, k);
         p += k;

@@ -7,7 +7,7 @@
 
 NSUUID::NSUUID() {
     // The process-wide random source, so a test that fixes it gets fixed identifiers.
-    arc4random_buf(m_bytes.data(), m_bytes.size());
+    LSPlatformRandomBytes(m_bytes.data(), m_bytes.size());
     m_bytes[6] = static_cast<uint8_t>((m_bytes[6] & 0x0F) | 0x40);
     m_bytes[8] = static_cast<uint8_t>((m_bytes[8] & 0x3F) | 0x80);
 }

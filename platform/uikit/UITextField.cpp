@@ -5,11 +5,9 @@
 #include "platform/uikit/UIScreen.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
 constexpr CGFloat kRoundedRectPadding = 7;
 constexpr CGFloat kClearButtonSide = 19;
 constexpr CGFloat kClearButtonMargin = 6;

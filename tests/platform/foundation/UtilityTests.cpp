@@ -40,20 +40,20 @@ TEST(NSUUID, RandomVersion4AndParsing) {
         EXPECT_FALSE(NSUUID::initWithUUIDString(bad)) << bad;
 }
 
-TEST(Arc4Random, InjectableSourceAndUniformBounds) {
+TEST(PlatformRandom, InjectableSourceAndUniformBounds) {
     std::vector<uint32_t> script = {3, 7, 3};
     size_t next = 0;
     LSPlatformSetRandomSource([&] { return script[next++ % script.size()]; });
     // For a bound of 10 the values below 2^32 mod 10 = 6 would bias the
     // result and are drawn again: 3 is skipped, 7 is used.
-    EXPECT_EQ(arc4random_uniform(10), 7u);
-    EXPECT_EQ(arc4random_uniform(2), 1u);
-    EXPECT_EQ(arc4random_uniform(1), 0u);
-    EXPECT_EQ(arc4random_uniform(0), 0u);
+    EXPECT_EQ(LSPlatformRandomUniform(10), 7u);
+    EXPECT_EQ(LSPlatformRandomUniform(2), 1u);
+    EXPECT_EQ(LSPlatformRandomUniform(1), 0u);
+    EXPECT_EQ(LSPlatformRandomUniform(0), 0u);
     LSPlatformSetRandomSource(nullptr);
     std::set<uint32_t> seen;
     for (int i = 0; i < 200; ++i) {
-        uint32_t v = arc4random_uniform(5);
+        uint32_t v = LSPlatformRandomUniform(5);
         EXPECT_LT(v, 5u);
         seen.insert(v);
     }

@@ -44,13 +44,13 @@ TEST(StackView, FramesPerDistributionAndAlignment) {
     } cases[] = {
         // Three views 20×10, 30×20, and one without an intrinsic size, in 200×40, spacing 10.
         {"fill", UILayoutConstraintAxisHorizontal, UIStackViewDistributionFill, UIStackViewAlignmentFill,
-         {{0, 0, 20, 40}, {30, 0, 30, 40}, {70, 0, 130, 40}}},
+         {CGRectMake(0, 0, 20, 40), CGRectMake(30, 0, 30, 40), CGRectMake(70, 0, 130, 40)}},
         {"fillEqually", UILayoutConstraintAxisHorizontal, UIStackViewDistributionFillEqually, UIStackViewAlignmentFill,
-         {{0, 0, 60, 40}, {70, 0, 60, 40}, {140, 0, 60, 40}}},
+         {CGRectMake(0, 0, 60, 40), CGRectMake(70, 0, 60, 40), CGRectMake(140, 0, 60, 40)}},
         {"equalSpacing+center", UILayoutConstraintAxisHorizontal, UIStackViewDistributionEqualSpacing, UIStackViewAlignmentCenter,
-         {{0, 15, 20, 10}, {20 + 72.5, 10, 30, 20}, {195, 0, 5, 40}}},
+         {CGRectMake(0, 15, 20, 10), CGRectMake(20 + 72.5, 10, 30, 20), CGRectMake(195, 0, 5, 40)}},
         {"vertical leading", UILayoutConstraintAxisVertical, UIStackViewDistributionFill, UIStackViewAlignmentLeading,
-         {{0, 0, 20, 10}, {0, 20, 30, 20}, {0, 50, 200, 0}}},
+         {CGRectMake(0, 0, 20, 10), CGRectMake(0, 20, 30, 20), CGRectMake(0, 50, 200, 0)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

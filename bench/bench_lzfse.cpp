@@ -3,15 +3,28 @@
 // picture with gradients, shapes and a photograph-like band, and a full-screen
 // photograph). Targets: the LZFSE stream is no larger than zlib's, and
 // encoding runs at least twice as fast; the closing lines compare the fastest
-// of five repetitions of each. Decoding speed is reported alongside.
+// of five repetitions of each.
+//
+// Decoding is held against zlib's inflate of the same data compressed at
+// level 5, on the launch picture's ASTC blocks and on the text fixture
+// (tests/fixtures/lzfse/text.lzfse): our decode time over inflate's is at
+// most 0.40 on the blocks and 0.89 on the text. Each iteration of the paired
+// benchmarks times one decode and one inflate back to back, so that both see
+// the same load on a shared machine, and the closing lines give the median
+// of the per-pair ratios. Streams of both our encoder and another LZFSE
+// encoder (the ASTC blocks and text fixtures) are decoded.
 #include "platform/compression/Compression.h"
 
 #include <astcenc.h>
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -255,6 +268,100 @@ void zlibUncompress(benchmark::State& state, const DataSet* set) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
 }
 
+std::vector<uint8_t> readFixture(const char* name) {
+    std::ifstream in(std::string(LUSTRINE_FIXTURES) + "/lzfse/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Data whose decoding is timed, with an LZFSE stream of it and the zlib
+/// stream at level 5.
+struct DecodeSet {
+    std::string name;
+    double target; ///< our decode time over inflate's must not exceed this
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> lzfse;
+    std::vector<uint8_t> zlib;
+};
+
+std::vector<uint8_t> lzfseOf(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out(data.size() + 4096);
+    out.resize(compression_encode_buffer(out.data(), out.size(), data.data(), data.size(), nullptr, COMPRESSION_LZFSE));
+    return out;
+}
+
+std::vector<uint8_t> decodedFixture(const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> out(size_t(16) << 20);
+    out.resize(
+        compression_decode_buffer(out.data(), out.size(), stream.data(), stream.size(), nullptr, COMPRESSION_LZFSE));
+    return out;
+}
+
+DecodeSet decodeSet(std::string name, double target, std::vector<uint8_t> data, std::vector<uint8_t> lzfse) {
+    DecodeSet set{std::move(name), target, std::move(data), std::move(lzfse), {}};
+    set.zlib.resize(compressBound(uLong(set.data.size())));
+    uLongf n = uLongf(set.zlib.size());
+    if (compress2(set.zlib.data(), &n, set.data.data(), uLong(set.data.size()), 5) != Z_OK)
+        n = 0;
+    set.zlib.resize(n);
+    return set;
+}
+
+std::vector<DecodeSet>& decodeSets() {
+    static std::vector<DecodeSet> sets = [] {
+        std::vector<DecodeSet> out;
+        const std::vector<uint8_t>& launch = dataSets()[0].blocks;
+        out.push_back(decodeSet("launch-blocks", 0.40, launch, lzfseOf(launch)));
+        std::vector<uint8_t> astc = readFixture("astc-blocks.lzfse");
+        out.push_back(decodeSet("astc-fixture-other-encoder", 0.40, decodedFixture(astc), astc));
+        std::vector<uint8_t> text = readFixture("text.lzfse");
+        std::vector<uint8_t> textData = decodedFixture(text);
+        out.push_back(decodeSet("text", 0.89, textData, lzfseOf(textData)));
+        out.push_back(decodeSet("text-other-encoder", 0.89, textData, text));
+        return out;
+    }();
+    return sets;
+}
+
+std::map<std::string, double>& decodeRatios() {
+    static std::map<std::string, double> ratios;
+    return ratios;
+}
+
+/// One LZFSE decode and one inflate per iteration; the iteration time is
+/// the decode's, the counter the median ratio of the pairs.
+void decodeAgainstInflate(benchmark::State& state, const DecodeSet* set) {
+    std::vector<uint8_t> out(set->data.size());
+    std::vector<double> ratios;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        size_t written = compression_decode_buffer(out.data(), out.size(), set->lzfse.data(), set->lzfse.size(),
+                                                   nullptr, COMPRESSION_LZFSE);
+        Clock::time_point t1 = Clock::now();
+        uLongf inflated = uLongf(out.size());
+        int rc = uncompress(out.data(), &inflated, set->zlib.data(), uLong(set->zlib.size()));
+        Clock::time_point t2 = Clock::now();
+        if (written != set->data.size() || rc != Z_OK || inflated != set->data.size()) {
+            state.SkipWithError("a decoder failed");
+            return;
+        }
+        double ours = std::chrono::duration<double>(t1 - t0).count();
+        ratios.push_back(ours / std::chrono::duration<double>(t2 - t1).count());
+        state.SetIterationTime(ours);
+    }
+    if (compression_decode_buffer(out.data(), out.size(), set->lzfse.data(), set->lzfse.size(), nullptr,
+                                  COMPRESSION_LZFSE) != set->data.size() ||
+        out != set->data) {
+        state.SkipWithError("decoded bytes differ from the data");
+        return;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
+    double median = ratios[ratios.size() / 2];
+    state.counters["median_ratio"] = median;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set->data.size()));
+    decodeRatios()[set->name] = median;
+}
+
 /// Passes runs to the console and keeps the fastest repetition of each
 /// encoder: on a shared machine the minimum is the least disturbed figure.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -289,6 +396,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    for (const DecodeSet& set : decodeSets()) {
+        if (set.data.empty() || set.lzfse.empty() || set.zlib.empty()) {
+            std::fprintf(stderr, "the %s data could not be prepared\n", set.name.c_str());
+            return 1;
+        }
+        benchmark::RegisterBenchmark(("DecodeAgainstInflate/" + set.name).c_str(), decodeAgainstInflate, &set)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(1.0);
+    }
     for (const DataSet& set : dataSets()) {
         std::string name = set.name;
         benchmark::RegisterBenchmark(("Encode/lzfse/" + name).c_str(), lzfseEncode, &set)
@@ -322,6 +439,15 @@ int main(int argc, char** argv) {
                     "%s)\n",
                     set.name, sizeRatio, sizeRatio <= 1.0 ? "met" : "MISSED", speedRatio,
                     speedRatio >= 2.0 ? "met" : "MISSED");
+    }
+    for (const DecodeSet& set : decodeSets()) {
+        auto found = decodeRatios().find(set.name);
+        if (found == decodeRatios().end())
+            continue;
+        std::printf("%s: %zu bytes, LZFSE stream %zu bytes, zlib-5 stream %zu bytes: LZFSE decode time over zlib "
+                    "inflate %.3fx (target <= %.2fx, %s)\n",
+                    set.name.c_str(), set.data.size(), set.lzfse.size(), set.zlib.size(), found->second, set.target,
+                    found->second <= set.target ? "met" : "MISSED");
     }
     return 0;
 }

@@ -109,8 +109,10 @@ struct BitWriter {
 };
 
 /// Reads a stream written by BitWriter from its end towards its start. Bits
-/// are only taken from [start, end); asking for more than remain sets
-/// `overrun` and yields zeros.
+/// are only taken from [start, end). `pull` checks each read: asking for
+/// more than remain sets `overrun` and yields zeros. The decoder's loops
+/// instead check once per group of reads against `available` and then
+/// `take` unchecked.
 class BitReader {
 public:
     /// `bits` is the header's bit count of the last byte minus 8. Answers false
@@ -136,9 +138,28 @@ public:
         return true;
     }
 
-    /// Tops the accumulator up to at least 56 bits while bytes remain.
+    /// Tops the accumulator up to at least 56 bits while bytes remain: one
+    /// eight-byte load while eight bytes remain before the read position,
+    /// byte by byte near the start. Bits above `available()` may hold
+    /// stale values; `take` masks them off.
     void refill() {
         int bytes = (63 - m_count) >> 3;
+        if (m_p - m_start >= 8) {
+            uint64_t word;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&word, m_p - 8, 8);
+            } else {
+                word = 0;
+                for (int i = 0; i < 8; ++i)
+                    word |= uint64_t(m_p[i - 8]) << (8 * i);
+            }
+            m_p -= bytes;
+            // The `bytes` bytes just below the old position, the nearest one
+            // highest; two shifts so that no byte at all shifts by 64.
+            m_accum = (m_accum << (8 * bytes)) | ((word >> 1) >> (63 - 8 * bytes));
+            m_count += 8 * bytes;
+            return;
+        }
         if (bytes > m_p - m_start)
             bytes = int(m_p - m_start);
         if (bytes == 0)
@@ -151,6 +172,15 @@ public:
         m_count += bytes * 8;
     }
 
+    /// Bits that can be taken before the next refill.
+    int available() const { return m_count; }
+
+    /// Takes the next `n` bits; `n` must not exceed `available()`.
+    uint64_t take(int n) {
+        m_count -= n;
+        return (m_accum >> m_count) & ((uint64_t(1) << n) - 1);
+    }
+
     /// Takes the next `n` bits (n <= 56, and no more than were topped up).
     uint64_t pull(int n) {
         if (n > m_count) {
@@ -159,10 +189,7 @@ public:
             m_accum = 0;
             return 0;
         }
-        m_count -= n;
-        uint64_t value = m_accum >> m_count;
-        m_accum &= (uint64_t(1) << m_count) - 1;
-        return value;
+        return take(n);
     }
 
     bool overrun() const { return m_overrun; }

@@ -11,15 +11,62 @@ using namespace lzfse;
 
 namespace {
 
+/// Bytes a wide copy may read or write past the end of what it copies: the
+/// copies below move 16 bytes at a time.
+constexpr size_t kWideCopy = 16;
+
 /// The tables and literal buffer of one entropy-coded block; large enough to
-/// keep off the stack.
+/// keep off the stack. The literal buffer has room for a wide copy of its
+/// last literals.
 struct BlockTables {
     fse::DecoderEntry literal[kLiteralStates];
     fse::ValueDecoderEntry l[kLStates];
     fse::ValueDecoderEntry m[kMStates];
     fse::ValueDecoderEntry d[kDStates];
-    uint8_t literals[kLiteralsPerBlock + 4];
+    uint8_t literals[kLiteralsPerBlock + 4 + kWideCopy];
 };
+
+inline void copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+inline void copy8(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 8); }
+
+/// Copies `n` bytes from `from` to `to` in 16-byte steps, writing up to 15
+/// bytes past `to + n` (16 when `n` is 0); `from` may overlap `to` when it
+/// lies at least 16 bytes before it.
+inline void wideCopy(uint8_t* to, const uint8_t* from, size_t n) {
+    copy16(to, from);
+    for (size_t i = 16; i < n; i += 16)
+        copy16(to + i, from + i);
+}
+
+/// Copies a match of `n` > 0 bytes from `distance` > 0 bytes back, where
+/// `n + kWideCopy` bytes of room follow `to`.
+inline void wideMatch(uint8_t* to, size_t distance, size_t n) {
+    const uint8_t* from = to - distance;
+    if (distance > 16) {
+        wideCopy(to, from, n);
+        return;
+    }
+    if (distance == 16) {
+        // A run of one repeated 16-byte block (flat picture areas): keep the
+        // block in hand rather than reading back what was just written.
+        uint8_t block[16];
+        std::memcpy(block, from, 16);
+        for (size_t i = 0; i < n; i += 16)
+            std::memcpy(to + i, block, 16);
+        return;
+    }
+    // A short distance repeats a pattern: lay down the first period that is
+    // at least 8 bytes long one byte at a time, then copy 8 bytes at a time
+    // from that period back, which the earlier steps have already written.
+    size_t period = distance >= 8 ? distance : distance * ((7 + distance) / distance);
+    size_t i = 0;
+    if (distance < 8) {
+        for (; i < period && i < n; ++i)
+            to[i] = from[i];
+    }
+    for (; i < n; i += 8)
+        copy8(to + i, to + i - period);
+}
 
 /// A table that no symbol reads may hold anything an encoder left there, as
 /// long as it does not claim more states than exist.
@@ -58,71 +105,95 @@ DecodeStatus decodeBlock(const BlockHeader& h, const uint8_t* payload, uint8_t* 
         fse::buildValueDecoderTable(kDStates, kDSymbols, h.dFreq, kDExtraBits, kDBase, t.d);
     }
 
-    // Literals: four interleaved states over one stream, literal i on state i % 4.
+    // Literals: four interleaved states over one stream, literal i on state
+    // i % 4. Each group of four is checked once against the bits in hand.
     fse::BitReader in;
     if (!in.init(payload, payload + h.literalPayloadBytes, h.literalBits))
         return DecodeStatus::CorruptStream;
-    uint32_t state[4] = {h.literalState[0], h.literalState[1], h.literalState[2], h.literalState[3]};
+    uint32_t s0 = h.literalState[0], s1 = h.literalState[1], s2 = h.literalState[2], s3 = h.literalState[3];
     uint32_t literalCount = (h.literals + 3) & ~3u;
+    uint8_t* lit = t.literals;
     for (uint32_t i = 0; i < literalCount; i += 4) {
         in.refill();
-        for (int j = 0; j < 4; ++j) {
-            const fse::DecoderEntry& e = t.literal[state[j]];
-            t.literals[i + j] = e.symbol;
-            state[j] = uint32_t(e.delta + int32_t(in.pull(e.bits)));
-        }
+        const fse::DecoderEntry e0 = t.literal[s0];
+        const fse::DecoderEntry e1 = t.literal[s1];
+        const fse::DecoderEntry e2 = t.literal[s2];
+        const fse::DecoderEntry e3 = t.literal[s3];
+        if (e0.bits + e1.bits + e2.bits + e3.bits > in.available())
+            return DecodeStatus::CorruptStream;
+        lit[i] = e0.symbol;
+        lit[i + 1] = e1.symbol;
+        lit[i + 2] = e2.symbol;
+        lit[i + 3] = e3.symbol;
+        s0 = uint32_t(e0.delta + int32_t(in.take(e0.bits)));
+        s1 = uint32_t(e1.delta + int32_t(in.take(e1.bits)));
+        s2 = uint32_t(e2.delta + int32_t(in.take(e2.bits)));
+        s3 = uint32_t(e3.delta + int32_t(in.take(e3.bits)));
     }
-    if (in.overrun())
-        return DecodeStatus::CorruptStream;
 
-    // L, M, D triples: copy L literals, then M bytes from D back.
+    // L, M, D triples: copy L literals, then M bytes from D back. Each
+    // sequence is checked once: its bits against those in hand, its
+    // literals against those decoded, its bytes against the block's end and
+    // its distance against the start of the output. Copies move 16 bytes
+    // at a time while that stays inside the block, exact bytes near its end.
     const uint8_t* lmd = payload + h.literalPayloadBytes;
     if (!in.init(lmd, lmd + h.lmdPayloadBytes, h.lmdBits))
         return DecodeStatus::CorruptStream;
     uint32_t ls = h.lState, ms = h.mState, ds = h.dState;
-    size_t end = pos + h.rawBytes;
-    size_t literalPos = 0;
+    uint8_t* q = out + pos;
+    uint8_t* const blockEnd = q + h.rawBytes;
+    const uint8_t* litp = t.literals;
+    const uint8_t* const litEnd = t.literals + h.literals;
     size_t distance = 0;
     for (uint32_t i = 0; i < h.matches; ++i) {
         in.refill();
-        const fse::ValueDecoderEntry& le = t.l[ls];
-        uint64_t bits = in.pull(le.totalBits);
+        const fse::ValueDecoderEntry le = t.l[ls];
+        const fse::ValueDecoderEntry me = t.m[ms];
+        const fse::ValueDecoderEntry de = t.d[ds];
+        if (le.totalBits + me.totalBits + de.totalBits > in.available())
+            return DecodeStatus::CorruptStream;
+        uint64_t bits = in.take(le.totalBits);
         ls = uint32_t(le.delta + int32_t(bits >> le.valueBits));
         size_t literals = le.valueBase + (bits & ((uint64_t(1) << le.valueBits) - 1));
-        const fse::ValueDecoderEntry& me = t.m[ms];
-        bits = in.pull(me.totalBits);
+        bits = in.take(me.totalBits);
         ms = uint32_t(me.delta + int32_t(bits >> me.valueBits));
         size_t match = me.valueBase + (bits & ((uint64_t(1) << me.valueBits) - 1));
-        const fse::ValueDecoderEntry& de = t.d[ds];
-        bits = in.pull(de.totalBits);
+        bits = in.take(de.totalBits);
         ds = uint32_t(de.delta + int32_t(bits >> de.valueBits));
         size_t newDistance = de.valueBase + (bits & ((uint64_t(1) << de.valueBits) - 1));
-        if (in.overrun())
-            return DecodeStatus::CorruptStream;
         if (newDistance != 0)
             distance = newDistance;
 
-        if (literals > h.literals - literalPos || literals > end - pos)
+        size_t room = size_t(blockEnd - q);
+        if (literals > size_t(litEnd - litp))
             return DecodeStatus::CorruptStream;
-        if (literals > 0)
-            std::memcpy(out + pos, t.literals + literalPos, literals);
-        literalPos += literals;
-        pos += literals;
+        if (room >= literals + kWideCopy) {
+            wideCopy(q, litp, literals);
+        } else {
+            if (literals > room)
+                return DecodeStatus::CorruptStream;
+            if (literals > 0)
+                std::memcpy(q, litp, literals);
+        }
+        litp += literals;
+        q += literals;
+        room -= literals;
         if (match == 0)
             continue;
-        if (distance == 0 || distance > pos || match > end - pos)
+        if (distance == 0 || distance > size_t(q - out))
             return DecodeStatus::CorruptStream;
-        const uint8_t* from = out + pos - distance;
-        uint8_t* to = out + pos;
-        if (distance >= match) {
-            std::memcpy(to, from, match);
+        if (room >= match + kWideCopy) {
+            wideMatch(q, distance, match);
         } else {
+            if (match > room)
+                return DecodeStatus::CorruptStream;
+            const uint8_t* from = q - distance;
             for (size_t k = 0; k < match; ++k)
-                to[k] = from[k];
+                q[k] = from[k];
         }
-        pos += match;
+        q += match;
     }
-    return pos == end ? DecodeStatus::Ok : DecodeStatus::CorruptStream;
+    return q == blockEnd ? DecodeStatus::Ok : DecodeStatus::CorruptStream;
 }
 
 DecodeStatus fromHeaderStatus(HeaderStatus s) {

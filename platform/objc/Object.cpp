@@ -1,5 +1,7 @@
 #include "platform/objc/Runtime.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -25,6 +27,71 @@ struct SideTable {
 
 Object::~Object() = default;
 
+namespace {
+
+/// Objects whose last reference went while another object was being destroyed
+/// on the same thread. Destroying them there would nest one destruction inside
+/// the other, once per level of a nested collection, until a deep enough one
+/// (a parsed file or a server's reply a few hundred thousand levels deep)
+/// overflows the stack; instead the outermost destruction destroys them one
+/// after the other, in the order their references went. It is plain data, so
+/// that it still works while the thread's other thread-locals are destroyed.
+struct DeferredDestructions {
+    static constexpr size_t kLocalSlots = 32;
+
+    bool running;
+    size_t head;
+    size_t tail;
+    size_t capacity;        // of `heap`, when it is in use
+    const Object** heap;    // replaces `local` once more are waiting than it holds
+    const Object* local[kLocalSlots];
+
+    const Object** slots() { return heap ? heap : local; }
+    size_t slotCount() const { return heap ? capacity : kLocalSlots; }
+
+    /// False when no room could be made; the caller then destroys at once.
+    bool push(const Object* obj) {
+        if (tail == slotCount() && !makeRoom()) return false;
+        slots()[tail++] = obj;
+        return true;
+    }
+    const Object* pop() {
+        if (head == tail) {
+            head = tail = 0;
+            return nullptr;
+        }
+        return slots()[head++];
+    }
+    void releaseStorage() {
+        std::free(heap);
+        heap = nullptr;
+        capacity = head = tail = 0;
+    }
+
+private:
+    bool makeRoom() {
+        const size_t waiting = tail - head;
+        if (head > 0 && waiting <= slotCount() / 2) {
+            std::memmove(slots(), slots() + head, waiting * sizeof(const Object*));
+        } else {
+            size_t grown = slotCount() * 2;
+            auto* fresh = static_cast<const Object**>(std::malloc(grown * sizeof(const Object*)));
+            if (!fresh) return false;
+            std::memcpy(fresh, slots() + head, waiting * sizeof(const Object*));
+            std::free(heap);
+            heap = fresh;
+            capacity = grown;
+        }
+        head = 0;
+        tail = waiting;
+        return true;
+    }
+};
+
+constinit thread_local DeferredDestructions t_deferred{};
+
+} // namespace
+
 void Object::retain() const {
     if (m_refs.load(std::memory_order_relaxed) >= kImmortal) return;
     m_refs.fetch_add(1, std::memory_order_relaxed);
@@ -41,7 +108,19 @@ bool Object::tryRetain() const {
 
 void Object::release() const {
     if (m_refs.load(std::memory_order_relaxed) >= kImmortal) return;
-    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    DeferredDestructions& deferred = t_deferred;
+    if (deferred.running) {
+        if (!deferred.push(this)) destroy();
+        return;
+    }
+    // Everything that dies because of this object dies before release returns,
+    // as it would if each were destroyed where its last reference went.
+    deferred.running = true;
+    destroy();
+    while (const Object* next = deferred.pop()) next->destroy();
+    deferred.releaseStorage();
+    deferred.running = false;
 }
 
 void Object::destroy() const {

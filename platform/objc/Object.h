@@ -90,6 +90,10 @@ public:
     void setIsa(Class cls) { m_isa = cls; }
 
     void retain() const;
+    /// Destroys the object when this was its last reference. What its
+    /// destruction releases in turn is destroyed after it, on the same thread
+    /// and before this call returns, never inside it: freeing a nested
+    /// collection takes no stack per level.
     void release() const;
     /// Takes a reference only if the object is not already being destroyed.
     bool tryRetain() const;

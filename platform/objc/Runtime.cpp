@@ -41,11 +41,6 @@ SelectorTable& selectorTable() {
     return *t;
 }
 
-std::vector<Class>& allClassObjects() {
-    static auto* v = new std::vector<Class>();
-    return *v;
-}
-
 /// Caches and method entries that a table change replaced. They are never
 /// freed, since a sender on another thread may still be reading one, but they
 /// stay reachable here so that a leak check reports only real leaks.
@@ -59,14 +54,23 @@ Retired& retired() {
     return *r;
 }
 
-/// Called with the runtime lock held after any method table changed. The
-/// generation goes up last, so that a send site that reads the new value
-/// also finds the new tables.
-void bumpGeneration() {
-    for (Class c : allClassObjects()) {
+/// Called with the runtime lock held after `changed`'s own methods changed.
+/// Only a send to an instance of it or of a subclass can find something else
+/// now, so only their tables go, as the platform's runtime flushes per class:
+/// a change costs the same however many other classes there are. Every table
+/// goes before any generation moves on, so that a send site that reads a new
+/// generation also finds the new tables of every class above its receiver.
+void methodsChanged(Class changed) {
+    static auto* affected = new std::vector<Class>();  // kept for its capacity; used under the lock
+    affected->assign(1, changed);
+    for (size_t i = 0; i < affected->size(); ++i) {
+        const std::vector<Class>& subclasses = (*affected)[i]->subclasses;
+        affected->insert(affected->end(), subclasses.begin(), subclasses.end());
+    }
+    for (Class c : *affected) {
         if (const MethodCache* old = c->cache.exchange(nullptr, std::memory_order_acq_rel)) retired().caches.push_back(old);
     }
-    g_methodGeneration.fetch_add(1, std::memory_order_release);
+    for (Class c : *affected) c->generation.fetch_add(1, std::memory_order_release);
 }
 
 /// Site entries that a newer one replaced; kept for the same reason as
@@ -110,7 +114,7 @@ Class makeClassObject(const std::string& name, Class super, bool meta) {
     c->name = name;
     c->super = super;
     c->meta = meta;
-    allClassObjects().push_back(c);
+    if (super) super->subclasses.push_back(c);
     return c;
 }
 
@@ -161,7 +165,6 @@ Class registerNativeClass(const char* name, Class super, Factory factory, void (
         cls = createPair(super, name, factory);
         cls->registered = true;
         classTable().emplace(name, cls);
-        bumpGeneration();
     }
     if (setup) setup(cls);
     return cls;
@@ -185,7 +188,6 @@ void objc_registerClassPair(Class cls) {
     if (cls->registered) return;
     cls->registered = true;
     classTable().emplace(cls->name, cls);
-    bumpGeneration();
 }
 
 Class objc_lookUpClass(const char* name) {
@@ -246,7 +248,7 @@ bool class_addMethodImp(Class cls, SEL sel, const Imp& imp, const char* types) {
     std::lock_guard lock(runtimeLock());
     if (cls->methods.count(sel)) return false;
     cls->methods.emplace(sel, new Method{sel, imp});
-    bumpGeneration();
+    methodsChanged(cls);
     return true;
 }
 
@@ -263,7 +265,7 @@ Imp class_replaceMethodImp(Class cls, SEL sel, const Imp& imp) {
     } else {
         cls->methods.emplace(sel, new Method{sel, imp});
     }
-    bumpGeneration();
+    methodsChanged(cls);
     return previous;
 }
 
@@ -309,9 +311,7 @@ const char* method_getTypeEncoding(Class cls, SEL sel) {
 // ---------------------------------------------------------------------------
 // Send sites
 
-std::atomic<uint64_t> g_methodGeneration{0};
-
-const SiteEntry kEmptySiteEntry{~uint64_t{0}, 0, {}};
+const SiteEntry kEmptySiteEntry{0, {}};
 
 namespace {
 
@@ -320,31 +320,40 @@ namespace {
 /// receiver's class and `from` while the site has room. Null when no class
 /// from `lookUpFrom` up implements `sel`.
 const Imp* learn(SendSite& site, Object* obj, Class from, Class lookUpFrom, SEL sel, const std::type_info& sig) {
-    // Read before the look-up: an entry is stamped with a generation no
-    // newer than the tables it was learnt from.
-    const uint64_t generation = g_methodGeneration.load(std::memory_order_acquire);
-    const SiteEntry* known = site.entry.load(std::memory_order_acquire);
-    const bool current = known->generation == generation;
     Class receiver = obj->isa();
-    if (current) {
-        for (unsigned i = 1; i < known->count; ++i) {
-            const SiteTarget& t = known->targets[i];
-            if (t.receiver == receiver && t.from == from && t.sel == sel) return t.imp;
-        }
+    // Read before the look-up: a target is stamped with a generation no
+    // newer than the tables it was learnt from.
+    const uint64_t generation = receiver->generation.load(std::memory_order_acquire);
+    const SiteEntry* known = site.entry.load(std::memory_order_acquire);
+    for (unsigned i = 0; i < known->count; ++i) {
+        const SiteTarget& t = known->targets[i];
+        if (t.receiver == receiver && t.from == from && t.sel == sel && t.generation == generation) return t.imp;
     }
     const Imp* imp = lookupImp(lookUpFrom, sel);
     if (!imp) return nullptr;
     if (imp->sig != &sig) checkSignatureSlow(obj, sel, *imp, sig);
     imp->checkSelf(obj);
-    // A site that sees more receivers than it holds keeps the first ones and
-    // looks the others up on every send.
-    if (current && known->count == SiteEntry::kCapacity) return imp;
+    // The receiver's generation answers for a look-up only when it started at
+    // the receiver's class or above it; a slot's original called with an
+    // unrelated receiver is looked up every time.
+    if (lookUpFrom != receiver && !class_isSubclassOf(receiver, lookUpFrom)) return imp;
 
-    auto* learnt = new SiteEntry{generation, 0, {}};
-    if (current) {
-        for (unsigned i = 0; i < known->count; ++i) learnt->targets[learnt->count++] = known->targets[i];
+    // Targets whose class changed since are dropped; the others stay, the
+    // one just learnt first. A site that sees more receivers than it holds
+    // keeps those it has and looks the others up on every send.
+    SiteTarget kept[SiteEntry::kCapacity];
+    unsigned keptCount = 0;
+    for (unsigned i = 0; i < known->count; ++i) {
+        const SiteTarget& t = known->targets[i];
+        if (t.generation != t.receiver->generation.load(std::memory_order_acquire)) continue;
+        if (t.receiver == receiver && t.from == from && t.sel == sel) continue;
+        kept[keptCount++] = t;
     }
-    learnt->targets[learnt->count++] = SiteTarget{receiver, from, sel, imp->invoker, imp->raw, imp};
+    if (keptCount == SiteEntry::kCapacity) return imp;
+
+    auto* learnt = new SiteEntry{0, {}};
+    learnt->targets[learnt->count++] = SiteTarget{generation, receiver, from, sel, imp->invoker, imp->raw, imp};
+    for (unsigned i = 0; i < keptCount; ++i) learnt->targets[learnt->count++] = kept[i];
     if (!site.entry.compare_exchange_strong(known, learnt, std::memory_order_acq_rel, std::memory_order_acquire)) {
         // Another thread published first; this entry was never visible.
         delete learnt;

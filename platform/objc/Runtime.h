@@ -42,7 +42,13 @@ struct objc_class final : objc::Object {
     objc::Factory factory = nullptr;
     std::map<SEL, objc::Method*> methods;  // own methods; entries are never freed
     std::vector<objc::Ivar*> ivars;         // own ivars, declaration order
+    std::vector<Class> subclasses;          // direct subclasses, registered or not
     std::atomic<const objc::MethodCache*> cache{nullptr};
+    /// Goes up after every change that can alter what a send to an instance
+    /// finds: a method of this class or of a superclass added, replaced or
+    /// hooked. What a send site learnt about the class holds only while it
+    /// stays the same.
+    std::atomic<uint64_t> generation{0};
 };
 
 namespace objc {
@@ -412,8 +418,8 @@ bool object_isMemberOfClass(const Object* obj, Class cls);
 Strong<Object> class_createInstance(Class cls);
 
 /// A flattened, immutable lookup table of one class (own and inherited
-/// methods). Any change to a method table anywhere drops every class's table;
-/// the next send rebuilds it.
+/// methods). A change to a class's methods drops the tables of that class and
+/// of its subclasses, and no others; the next send rebuilds them.
 struct MethodCache {
     struct Entry {
         SEL sel;
@@ -474,15 +480,14 @@ template <class R, class... A>
 // ---------------------------------------------------------------------------
 // Send sites: each `send` call site remembers what it last sent to.
 
-/// Goes up by one after every change that can alter what a send finds: a
-/// method added, replaced or hooked, a class registered. A send site's
-/// knowledge holds only for the generation it was learnt in.
-extern std::atomic<uint64_t> g_methodGeneration;
-
 /// One receiver class and selector that a send site has seen, with the
 /// implementation it found. The site checked that implementation's signature
-/// against its own and the class's instances as receivers.
+/// against its own and the class's instances as receivers. It holds while the
+/// receiver class's generation is the one it was learnt in: every class that
+/// the look-up could have searched is the receiver's class or a superclass of
+/// it, and a change to any of them moves the receiver's generation on.
 struct SiteTarget {
+    uint64_t generation;
     Class receiver;
     Class from;  // the receiver's class, or for a send to super the class whose superclass was searched
     SEL sel;
@@ -496,12 +501,11 @@ struct SiteTarget {
 /// Replaced entries are never freed.
 struct SiteEntry {
     static constexpr unsigned kCapacity = 4;
-    uint64_t generation;
     unsigned count;
     SiteTarget targets[kCapacity];  // the first one is tried inline
 };
 
-/// Matches no generation: what a site knows before its first send.
+/// Matches no receiver: what a site knows before its first send.
 extern const SiteEntry kEmptySiteEntry;
 
 struct SendSite {
@@ -535,7 +539,8 @@ inline R sendUncached(const Object* self, SEL sel, A&&... args) {
 ///
 /// `Site` is a distinct type at every call site, which gives each one its own
 /// cache: a send that finds the receiver's class and the selector of its last
-/// look-up in the current generation calls the implementation at once.
+/// look-up, with no method change to that class or above it since, calls the
+/// implementation at once.
 template <class R = void, class Site = decltype([] {}), class... A>
 inline R send(const Object* self, SEL sel, A&&... args) {
     static constinit SendSite s_site{&kEmptySiteEntry};
@@ -543,10 +548,11 @@ inline R send(const Object* self, SEL sel, A&&... args) {
     if (!obj) [[unlikely]] return R();
     const SiteEntry* e = s_site.entry.load(std::memory_order_acquire);
     const SiteTarget& t = e->targets[0];
+    Class cls = obj->isa();
     // One test for all three: a hit then takes a single branch, which is
     // what makes the difference on this path.
-    const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
-                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+    const uint64_t differs = (t.generation ^ cls->generation.load(std::memory_order_relaxed)) |
+                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(cls)) |
                              (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
     if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
     using Sig = Norm_t<R>(Norm_t<A>...);
@@ -587,8 +593,9 @@ R sendSuper(const Object* self, Class cls, SEL sel, A&&... args) {
     if (!obj) return R();
     const SiteEntry* e = s_site.entry.load(std::memory_order_acquire);
     const SiteTarget& t = e->targets[0];
-    const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
-                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+    Class receiver = obj->isa();
+    const uint64_t differs = (t.generation ^ receiver->generation.load(std::memory_order_relaxed)) |
+                             (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(receiver)) |
                              (reinterpret_cast<uintptr_t>(t.from) ^ reinterpret_cast<uintptr_t>(cls)) |
                              (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
     if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
@@ -635,8 +642,9 @@ protected:
     const Imp* inherited(Object* obj, const std::type_info& sig) const {
         const SiteEntry* e = m_site.entry.load(std::memory_order_acquire);
         const SiteTarget& t = e->targets[0];
-        const uint64_t differs = (e->generation ^ g_methodGeneration.load(std::memory_order_relaxed)) |
-                                 (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(obj->isa())) |
+        Class receiver = obj->isa();
+        const uint64_t differs = (t.generation ^ receiver->generation.load(std::memory_order_relaxed)) |
+                                 (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(receiver)) |
                                  (reinterpret_cast<uintptr_t>(t.from) ^ reinterpret_cast<uintptr_t>(m_super)) |
                                  (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(m_sel));
         if (differs == 0) [[likely]] return t.imp;

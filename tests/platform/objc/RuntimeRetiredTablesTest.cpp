@@ -61,7 +61,7 @@ TEST(RuntimeRetiredTables, DroppedCachesAndReplacedMethodsAreNotReportedAsLeaks)
 #else
     Strong<NSObject> obj;
     Class cls = classWithBuiltCache("RetiredTablesHooked", &obj);
-    // Each change drops every class's cache; the hook also replaces a method entry.
+    // Each change drops the class's cache; the hook also replaces a method entry.
     for (int i = 0; i < 4; ++i) {
         std::string sel = "extra" + std::to_string(i);
         objc::class_addMethod(cls, objc::sel_registerName(sel.c_str()), &answerExtra);

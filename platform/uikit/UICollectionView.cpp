@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSValue.h"
 #include "platform/uikit/UIKitDelegateCall.h"
+#include "platform/uikit/UIVisibleCellReconciler.h"
 
 #include <algorithm>
 
@@ -119,23 +120,13 @@ void UICollectionView::updateVisibleViewsIfNeeded() const {
 
 void UICollectionView::updateVisibleViews() {
     if (m_updatingVisible) return;
-    Strong<UICollectionView> keep(this);
-    m_updatingVisible = true;
-    struct Reset {
-        UICollectionView* v;
-        ~Reset() { v->m_updatingVisible = false; }
-    } reset{this};
+    uikit::VisibleViewsPass pass(this, m_updatingVisible);
     bool wasMarked = m_needsLayout;
     ensureLayout();
     CGRect b = bounds();
     m_lastVisibleBounds = b;
     m_visibleDirty = false;
-    if (m_backgroundView) {
-        m_backgroundView->setFrame(b);
-        if (m_backgroundView->superview() != this || subviews().front().get() != m_backgroundView.get()) {
-            insertSubview(m_backgroundView, 0);
-        }
-    }
+    uikit::placeBackgroundView(this, m_backgroundView.get(), b);
     if (!m_layout) return;
     CGSize size = m_layout->collectionViewContentSize();
     if (!(contentSize() == size)) setContentSize(size);
@@ -156,44 +147,35 @@ void UICollectionView::updateVisibleViews() {
 
     Strong<NSObject> ds = currentDataSource();
     Strong<NSObject> dg = currentDelegate();
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (cells.count(it->first)) {
-            ++it;
-            continue;
-        }
-        Strong<UICollectionViewCell> cell = it->second;
-        Strong<NSIndexPath> path = it->first.path();
-        it = m_visibleCells.erase(it);
+    uikit::VisibleCellReconciler<UICollectionViewCell> items;
+    items.retire = [this, &dg](UICollectionViewCell* cell, const LSIndexPathKey& key) {
+        Strong<NSIndexPath> path = key.path();
         if (uikit::responds(dg.get(), SEL_("collectionView:didEndDisplayingCell:forItemAtIndexPath:"))) {
-            objc::send<void>(dg.get(), SEL_("collectionView:didEndDisplayingCell:forItemAtIndexPath:"), this, cell.get(), path.get());
+            objc::send<void>(dg.get(), SEL_("collectionView:didEndDisplayingCell:forItemAtIndexPath:"), this, cell, path.get());
         }
         enqueue(cell, kCellKind);
-    }
-    NSInteger cellIndex = m_backgroundView && m_backgroundView->superview() == this ? 1 : 0;
-    for (const auto& [key, a] : cells) {
-        auto found = m_visibleCells.find(key);
-        if (found != m_visibleCells.end()) {
-            found->second->applyLayoutAttributes(a);
-            continue;
-        }
-        Strong<NSIndexPath> path = key.path();
+    };
+    items.refresh = [&cells](UICollectionViewCell* cell, const LSIndexPathKey& key) { cell->applyLayoutAttributes(cells.at(key)); };
+    items.obtain = [this, &ds](const LSIndexPathKey& key, NSIndexPath* path) {
         Strong<UICollectionViewCell> cell =
-            uikit::sendForObject<UICollectionViewCell>(ds.get(), SEL_("collectionView:cellForItemAtIndexPath:"), this, path.get());
+            uikit::sendForObject<UICollectionViewCell>(ds.get(), SEL_("collectionView:cellForItemAtIndexPath:"), this, path);
         if (!cell) {
             NSException::raise(NSInternalInconsistencyException,
                                "the collection view's data source did not return a valid cell from "
                                "-collectionView:cellForItemAtIndexPath: for index path " +
                                    std::to_string(key.section) + "-" + std::to_string(key.row));
         }
-        m_visibleCells[key] = cell;
-        cell->applyLayoutAttributes(a);
+        return cell;
+    };
+    items.prepare = [this, &dg, &cells](UICollectionViewCell* cell, const LSIndexPathKey& key, NSIndexPath* path) {
+        cell->applyLayoutAttributes(cells.at(key));
         bool selected = m_selected.count(key) > 0;
         if (cell->isSelected() != selected) cell->setSelected(selected);
         if (uikit::responds(dg.get(), SEL_("collectionView:willDisplayCell:forItemAtIndexPath:"))) {
-            objc::send<void>(dg.get(), SEL_("collectionView:willDisplayCell:forItemAtIndexPath:"), this, cell.get(), path.get());
+            objc::send<void>(dg.get(), SEL_("collectionView:willDisplayCell:forItemAtIndexPath:"), this, cell, path);
         }
-        if (cell->superview() != this) insertSubview(cell, cellIndex);
-    }
+    };
+    items.reconcile(this, m_backgroundView.get(), m_visibleCells, cells);
 
     for (auto& [kind, views] : m_visibleSupplementary) {
         auto& wanted = supplementary[kind];
@@ -232,9 +214,7 @@ void UICollectionView::updateVisibleViews() {
 
 std::vector<UICollectionViewCell*> UICollectionView::visibleCellList() const {
     updateVisibleViewsIfNeeded();
-    std::vector<UICollectionViewCell*> out;
-    for (const auto& [key, cell] : m_visibleCells) out.push_back(cell.get());
-    return out;
+    return uikit::cellsIn(m_visibleCells);
 }
 
 Strong<NSArray> UICollectionView::indexPathsForVisibleItems() const {

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSValue.h"
 #include "platform/uikit/UIKitDelegateCall.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIVisibleCellReconciler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -396,12 +397,7 @@ void UITableView::updateVisibleViewsIfNeeded() const {
 
 void UITableView::updateVisibleViews() {
     if (m_updatingVisible) return;
-    Strong<UITableView> keep(this);
-    m_updatingVisible = true;
-    struct Reset {
-        UITableView* t;
-        ~Reset() { t->m_updatingVisible = false; }
-    } reset{this};
+    uikit::VisibleViewsPass pass(this, m_updatingVisible);
     bool wasMarked = m_needsLayout;
 
     ensureGeometry();
@@ -414,12 +410,7 @@ void UITableView::updateVisibleViews() {
     CGSize size{W, m_contentHeight};
     if (!(contentSize() == size)) setContentSize(size);
 
-    if (m_backgroundView) {
-        m_backgroundView->setFrame(b);
-        if (m_backgroundView->superview() != this || subviews().front().get() != m_backgroundView.get()) {
-            insertSubview(m_backgroundView, 0);
-        }
-    }
+    uikit::placeBackgroundView(this, m_backgroundView.get(), b);
     if (m_tableHeaderView) {
         CGRect f = m_tableHeaderView->frame();
         m_tableHeaderView->setFrame(CGRect{{0, 0}, {W, f.size.height}});
@@ -434,53 +425,36 @@ void UITableView::updateVisibleViews() {
     std::set<LSIndexPathKey> wanted;
     Strong<NSArray> paths = indexPathsForRowsInRect(b);
     for (const auto& o : *paths) wanted.insert(LSIndexPathKey::of(static_cast<NSIndexPath*>(o.get())));
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (wanted.count(it->first)) {
-            ++it;
-            continue;
-        }
-        Strong<UITableViewCell> cell = it->second;
-        LSIndexPathKey key = it->first;
-        it = m_visibleCells.erase(it);
-        enqueueCell(cell, key);
-    }
     Strong<NSObject> ds = currentDataSource();
     Strong<NSObject> dg = currentDelegate();
-    NSInteger cellIndex = m_backgroundView && m_backgroundView->superview() == this ? 1 : 0;
-    for (const LSIndexPathKey& key : wanted) {
-        auto found = m_visibleCells.find(key);
-        if (found != m_visibleCells.end()) {
-            UITableViewCell* cell = found->second.get();
-            UITableViewCell::TableContext c = contextForRow(key.section, key.row);
-            if (!sameContext(c, cell->tableContext())) cell->applyTableContext(c);
-            CGRect f = cellFrameForRow(key.section, key.row);
-            if (!(cell->frame() == f)) cell->setFrame(f);
-            continue;
-        }
-        Strong<NSIndexPath> path = key.path();
-        Strong<UITableViewCell> cell = uikit::sendForObject<UITableViewCell>(ds.get(), selCellForRow(), this, path.get());
+    uikit::VisibleCellReconciler<UITableViewCell> rows;
+    rows.retire = [this](UITableViewCell* cell, const LSIndexPathKey& key) { enqueueCell(cell, key); };
+    rows.refresh = [this](UITableViewCell* cell, const LSIndexPathKey& key) {
+        UITableViewCell::TableContext c = contextForRow(key.section, key.row);
+        if (!sameContext(c, cell->tableContext())) cell->applyTableContext(c);
+        CGRect f = cellFrameForRow(key.section, key.row);
+        if (!(cell->frame() == f)) cell->setFrame(f);
+    };
+    rows.obtain = [this, &ds](const LSIndexPathKey& key, NSIndexPath* path) {
+        Strong<UITableViewCell> cell = uikit::sendForObject<UITableViewCell>(ds.get(), selCellForRow(), this, path);
         if (!cell) {
             NSException::raise(NSInternalInconsistencyException,
                                "UITableView failed to obtain a cell from its dataSource for row " +
                                    std::to_string(key.row) + " of section " + std::to_string(key.section));
         }
-        if (auto other = std::find_if(m_visibleCells.begin(), m_visibleCells.end(),
-                                      [&](const auto& e) { return e.second.get() == cell.get(); });
-            other != m_visibleCells.end()) {
-            // A data source that hands out one cell for two rows moves it.
-            m_visibleCells.erase(other);
-        }
-        m_visibleCells[key] = cell;
+        return cell;
+    };
+    rows.prepare = [this, &dg](UITableViewCell* cell, const LSIndexPathKey& key, NSIndexPath* path) {
         cell->applyTableContext(contextForRow(key.section, key.row));
         cell->setFrame(cellFrameForRow(key.section, key.row));
         bool selected = m_selected.count(key) > 0;
         if (cell->isSelected() != selected) cell->setSelected(selected, false);
         if (cell->isEditing() != m_editing && !m_pullView) cell->setEditing(m_editing, false);
         if (uikit::responds(dg.get(), SEL_("tableView:willDisplayCell:forRowAtIndexPath:"))) {
-            objc::send<void>(dg.get(), SEL_("tableView:willDisplayCell:forRowAtIndexPath:"), this, cell.get(), path.get());
+            objc::send<void>(dg.get(), SEL_("tableView:willDisplayCell:forRowAtIndexPath:"), this, cell, path);
         }
-        if (cell->superview() != this) insertSubview(cell, cellIndex);
-    }
+    };
+    rows.reconcile(this, m_backgroundView.get(), m_visibleCells, wanted);
 
     // Headers and footers in view.
     for (int pass = 0; pass < 2; ++pass) {
@@ -525,9 +499,7 @@ void UITableView::updateVisibleViews() {
 
 std::vector<UITableViewCell*> UITableView::visibleCellList() const {
     updateVisibleViewsIfNeeded();
-    std::vector<UITableViewCell*> out;
-    for (const auto& [key, cell] : m_visibleCells) out.push_back(cell.get());
-    return out;
+    return uikit::cellsIn(m_visibleCells);
 }
 
 Strong<NSArray> UITableView::indexPathsForVisibleRows() const {

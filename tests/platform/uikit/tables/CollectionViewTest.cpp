@@ -19,6 +19,7 @@ public:
     std::map<std::string, int> calls;
     std::vector<std::string> log;
     int made = 0;
+    Strong<UICollectionViewCell> shared;  // handed out for every item when set
     void note(const char* sel, NSIndexPath* p = nullptr) {
         ++calls[sel];
         log.push_back(std::string(sel) + (p ? " " + std::to_string(p->section()) + "-" + std::to_string(p->item()) : ""));
@@ -41,6 +42,7 @@ NSInteger G_items(GridSource* self, SEL, UICollectionView*, NSInteger s) {
 }
 Strong<UICollectionViewCell> G_cell(GridSource* self, SEL, UICollectionView* cv, NSIndexPath* p) {
     self->note("collectionView:cellForItemAtIndexPath:", p);
+    if (self->shared) return self->shared;
     return cv->dequeueReusableCellWithReuseIdentifier("grid", p);
 }
 CGSize G_size(GridSource* self, SEL, UICollectionView*, UICollectionViewLayout*, NSIndexPath* p) {
@@ -200,6 +202,28 @@ TEST(CollectionViewTest, VisibleCellsReuseAndReload) {
     EXPECT_EQ(cv->contentSize().height, 100);
 
     EXPECT_THROW(cv->dequeueReusableCellWithReuseIdentifier("unregistered", NSIndexPath::indexPathForItem(0, 0)), NSException);
+}
+
+TEST(CollectionViewTest, OneCellHandedOutForSeveralItemsIsShownOnceAtTheLast) {
+    auto layout = objc::make<UICollectionViewFlowLayout>();
+    layout->setItemSize({100, 100});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    auto source = makeGridSource(false, false, false);
+    source->items = {6};  // 2 lines of 3
+    source->shared = objc::make<UICollectionViewCell>();
+    auto cv = makeGrid(source, layout, {300, 250});
+    UICollectionViewCell* cell = source->shared.get();
+    ASSERT_EQ(cv->visibleCellList(), std::vector<UICollectionViewCell*>{cell});
+    EXPECT_EQ(cv->indexPathForCell(cell)->item(), 5);
+    EXPECT_EQ(cell->frame(), frameOf(cv, 5));
+    EXPECT_EQ(cell->superview(), cv.get());
+
+    // Scrolling the first line away retires no path that still holds the cell.
+    cv->setContentOffset({0, 100});
+    cv->layoutIfNeeded();
+    EXPECT_EQ(cell->superview(), cv.get());
+    EXPECT_EQ(cv->visibleCellList(), std::vector<UICollectionViewCell*>{cell});
 }
 
 TEST(CollectionViewTest, UpdatesAreCheckedAndTapsSelect) {

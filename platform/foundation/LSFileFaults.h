@@ -17,6 +17,8 @@
 //     moveItemAtPath (at either end) fail without changing anything;
 //   - removeItemAtPath and setAttributes fail too, except on a full disk
 //     (ENOSPC), which still lets a file be removed or its attributes change.
+//   - a URL session's download fails with NSURLErrorCannotWriteToFile when
+//     its temporary folder is covered.
 // Reads are never affected. Writers that reach the file system directly ask
 // LSSimulatedFileWriteFailure before they write.
 

@@ -6,6 +6,8 @@
 // that long) itself, because curl's own idle limits count whole seconds.
 
 #include "platform/foundation/NSURLSessionTransfer.h"
+
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSURLSession.h"
 
@@ -253,7 +255,7 @@ public:
             std::string pattern = dir + "CFNetworkDownload_XXXXXX.tmp";
             std::vector<char> buf(pattern.begin(), pattern.end());
             buf.push_back('\0');
-            int fd = mkstemps(buf.data(), 4);
+            int fd = LSSimulatedFileWriteFailure(dir) != 0 ? -1 : mkstemps(buf.data(), 4);
             if (fd < 0) {
                 *errorCode = NSURLErrorCannotWriteToFile;
                 return false;

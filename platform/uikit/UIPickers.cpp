@@ -196,9 +196,15 @@ void Provider_loadFile(Provider* self, SEL, NSString* type, id handler) {
             return;
         }
         std::string dir = std::string(NSTemporaryDirectory()->view()) + "LSItemProvider-" + std::to_string(++s_counter);
-        NSFileManager::defaultManager()->createDirectoryAtPath(dir, true, nullptr);
         std::string path = dir + "/" + base + "." + ext;
-        data->writeToFile(path, true);
+        Strong<NSError> error;
+        if (!NSFileManager::defaultManager()->createDirectoryAtPath(dir, true, nullptr, &error) ||
+            !data->writeToFile(path, NSDataWritingAtomic, &error)) {
+            // No file to hand over: the handler hears why instead.
+            NSFileManager::defaultManager()->removeItemAtPath(dir, nullptr);
+            objc::callBlock<void(id, id)>(h.get(), static_cast<id>(nullptr), static_cast<id>(error.get()));
+            return;
+        }
         Strong<NSURL> url = NSURL::fileURLWithPath(path);
         objc::callBlock<void(id, id)>(h.get(), static_cast<id>(url.get()), static_cast<id>(nullptr));
         // The file lives only while the handler runs.

@@ -1,5 +1,6 @@
 // NSURLSession against an HTTP server on 127.0.0.1.
 
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSURLSession.h"
 
@@ -414,6 +415,26 @@ TEST_F(URLSessionTest, DownloadWithCompletionGetsAFileThatIsRemovedAfterwards) {
     EXPECT_EQ(contents, "hello world");
     // The removal follows the handler on the same queue.
     ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return !std::filesystem::exists(path); }, kWait));
+    EXPECT_EQ(tmpFileCount(), 0u);
+}
+
+TEST_F(URLSessionTest, ADownloadWithNowhereToWriteFailsAsSuch) {
+    LSScopedFileWriteFailure full(NSTemporaryDirectory()->str());
+    std::atomic<bool> done{false};
+    Strong<NSError> error;
+    bool hadLocation = true;
+    NSURLSession::sharedSession()
+        ->downloadTaskWithURL(server.url("/hello"),
+                              [&](NSURL* location, NSURLResponse*, NSError* e) {
+                                  error = e;
+                                  hadLocation = location != nullptr;
+                                  done = true;
+                              })
+        ->resume();
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return done.load(); }, kWait));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), NSURLErrorCannotWriteToFile);
+    EXPECT_FALSE(hadLocation);
     EXPECT_EQ(tmpFileCount(), 0u);
 }
 

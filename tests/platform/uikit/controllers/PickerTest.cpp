@@ -1,5 +1,6 @@
 #include "ControllerTestSupport.h"
 
+#include "platform/foundation/LSFileFaults.h"
 #include "platform/foundation/NSFileManager.h"
 
 #include <atomic>
@@ -143,4 +144,20 @@ TEST_F(ControllerTest, PhotoPickerFiltersAndLimitsAndItsProvidersLoadInTheBackgr
     ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return loaded.load() == 3; }, 5));
     EXPECT_FALSE(onMain.load());
     EXPECT_EQ(root->presentedViewController(), nullptr);
+
+    // With no room for the file, the handler hears why instead of getting a
+    // location where nothing is.
+    LSScopedFileWriteFailure full(NSTemporaryDirectory()->str());
+    std::atomic<bool> answered{false};
+    Strong<NSError> failure;
+    bool hadURL = true;
+    provider->loadFileRepresentationForTypeIdentifier("public.png", objc::makeBlock<void(id, id)>([&](id url, id error) {
+        hadURL = url != nullptr;
+        failure = Strong<NSError>(objc::as<NSError>(error));
+        answered = true;
+    }).get());
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return answered.load(); }, 5));
+    EXPECT_FALSE(hadURL);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), NSFileWriteOutOfSpaceError);
 }

@@ -411,18 +411,37 @@ Strong<NSString> LSSettings::activeThemeId() const {
     return s_activeThemeId;
 }
 
-void LSSettings::setActiveThemeId(NSStringArg value) {
+void LSSettings::setActiveThemeId(NSStringArg value) { storeActiveThemeId(value); }
+
+BOOL LSSettings::storeActiveThemeId(NSStringArg value, Strong<NSError>* error) {
     Strong<NSString> themeId = NSString::make(value.view());
-    {
-        std::lock_guard lock(s_activeThemeMutex);
-        s_activeThemeId = themeId;
-    }
+    Strong<NSString> mirror = LSActiveThemeIdPath();
+    NSFileManager* fm = NSFileManager::defaultManager();
+    // A start reads the mirror file first and the key only without it.
     if (themeId->length() > 0) {
-        themeId->writeToFile(LSActiveThemeIdPath(), true, NSUTF8StringEncoding);
+        if (!LSEnsureDirectory(mirror->stringByDeletingLastPathComponent(), error) ||
+            !themeId->writeToFile(mirror, true, NSUTF8StringEncoding, error))
+            return NO;
+        // Once the mirror holds the id the key is only its copy; the
+        // defaults write it again at their next synchronize.
+        writeString(row(kRow_activeThemeId), themeId);
     } else {
-        NSFileManager::defaultManager()->removeItemAtPath(LSActiveThemeIdPath());
+        const LSSettingRow& key = row(kRow_activeThemeId);
+        Strong<NSObject> previous = ud()->objectForKey(key.key);
+        writeString(key, themeId);
+        if (!ud()->synchronize()) {
+            // The defaults would write the change later on their own; the
+            // id stays as it was, so the old key goes back.
+            ud()->setObject(previous, key.key);
+            LSSetError(error, LSFileError(EIO, ud()->filePath(), true));
+            return NO;
+        }
+        // Until the mirror is gone it still names the old theme.
+        if (fm->attributesOfItemAtPath(mirror) && !fm->removeItemAtPath(mirror, error)) return NO;
     }
-    writeString(row(kRow_activeThemeId), themeId);
+    std::lock_guard lock(s_activeThemeMutex);
+    s_activeThemeId = themeId;
+    return YES;
 }
 
 void LSSettings::setForceLightModeEnabled(BOOL value) {

@@ -59,6 +59,13 @@ public:
 #undef LS_SETTING_CUSTOM
 #undef LS_SETTING
 
+    /// setActiveThemeId that answers whether the id was stored, so that the
+    /// next start reads it back: a non-empty id once the mirror file holds
+    /// it, the empty id once the key is written and the mirror file is gone.
+    /// On failure (the file layer's error) the process keeps the id it had,
+    /// which is also the one the next start reads.
+    BOOL storeActiveThemeId(NSStringArg value, Strong<NSError>* error = nullptr);
+
     /// Badge colours of the session filter, held in memory only; nil at start.
     Strong<NSString> sessionFilterBadgeBgColorHex() const;
     void setSessionFilterBadgeBgColorHex(NSStringArg hex);

@@ -3,6 +3,7 @@
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSThemeInfo.h"
 #include "lustrine/core/LSThemeRegistry.h"
+#include "platform/foundation/LSFileFaults.h"
 
 #include <cerrno>
 #include <climits>
@@ -59,6 +60,15 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
+/// mkdir, failing as the file layer's simulated faults say first.
+int makeFolder(const std::string& path) {
+    if (const int fault = LSSimulatedFileWriteFailure(path)) {
+        errno = fault;
+        return -1;
+    }
+    return ::mkdir(path.c_str(), 0755);
+}
+
 /// Creates `base`/`components[0]`/... one level at a time. Every level that
 /// already exists must be a real folder, so a path inside the extraction
 /// folder can never be steered elsewhere through a link.
@@ -66,13 +76,17 @@ bool makeFolders(const std::string& base, const std::vector<std::string>& compon
     std::string path = base;
     for (size_t i = 0; i < count; ++i) {
         path = join(path, components[i]);
-        if (::mkdir(path.c_str(), 0755) == 0) continue;
+        if (makeFolder(path) == 0) continue;
         if (errno != EEXIST || kindAt(path) != Kind::Directory) return false;
     }
     return true;
 }
 
 bool copyFile(const std::string& source, const std::string& destination) {
+    if (const int fault = LSSimulatedFileWriteFailure(destination)) {
+        errno = fault;
+        return false;
+    }
     int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return false;
     int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -127,7 +141,7 @@ std::string copyChildren(const std::string& source, const std::string& destinati
         const std::string to = join(destination, name);
         switch (kindAt(from)) {
         case Kind::Directory: {
-            if (::mkdir(to.c_str(), 0755) != 0) return to;
+            if (makeFolder(to) != 0) return to;
             std::string failed = copyChildren(from, to);
             if (!failed.empty()) return failed;
             break;
@@ -354,7 +368,7 @@ BOOL LSCopyTreeSkippingLinks(NSStringArg source, NSStringArg destination, Strong
     } else if (!S_ISDIR(st.st_mode)) {
         failure = ENOTSUP;
         failed = from;
-    } else if (::mkdir(to.c_str(), 0755) != 0) {
+    } else if (makeFolder(to) != 0) {
         failed = to;
     } else {
         failed = copyChildren(from, to);

@@ -168,7 +168,8 @@ BOOL LSThemeRegistry_activateThemeWithId(LSThemeRegistry* self, SEL, NSString* t
         LSSetError(error, LSThemeError(kLSErrorThemeNotFound, "主题不存在"));
         return NO;
     }
-    LSSettings::shared()->setActiveThemeId(theme->themeId());
+    // A theme that the next start would not find active is not activated.
+    if (!LSSettings::shared()->storeActiveThemeId(theme->themeId(), error)) return NO;
     return YES;
 }
 

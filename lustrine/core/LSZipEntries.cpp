@@ -1,6 +1,7 @@
 #include "lustrine/core/LSZipEntries.h"
 
 #include "platform/coregraphics/ImageIO.h"
+#include "platform/foundation/LSFileFaults.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -476,6 +477,7 @@ LSZipStatus LSZipArchive::extractToFile(uint64_t index, NSStringArg path, uint64
     if (!statFileEntry(m_zip, index, &st)) return LSZipStatus::NotFound;
     if (st.size > maxBytes) return LSZipStatus::TooLarge;
     const std::string target = path.str();
+    if (LSSimulatedFileWriteFailure(target) != 0) return LSZipStatus::WriteFailed;
     std::FILE* out = std::fopen(target.c_str(), "wb");
     if (!out) return LSZipStatus::WriteFailed;
     LSZipStatus status = stream(m_zip, index, maxBytes, [out](const void* p, size_t n) {

@@ -171,6 +171,8 @@ bool writeFolder(const std::filesystem::path& folder, const PackageFiles& files)
         std::filesystem::create_directories(path.parent_path(), ec);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(contents.data()), std::streamsize(contents.size()));
+        // Buffered bytes that do not fit show up only when the file is closed.
+        out.close();
         if (!out) return false;
     }
     return true;

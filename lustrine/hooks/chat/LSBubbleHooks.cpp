@@ -4,6 +4,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
+#include "lustrine/hooks/loader/LSHooks.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
@@ -111,7 +112,6 @@ NSInteger LSBubbleVariantIndex(NSInteger mode, NSInteger index, NSInteger count,
 
 // --- VoicePlayingView
 
-objc::Original<void()> orig_VoicePlayingView_layoutSubviews;
 void LSHookVoicePlayingView_layoutSubviews(UIView* self, SEL cmd) {
     orig_VoicePlayingView_layoutSubviews(self, cmd);
     if (!LSThemingActive() || !LSSettings::shared()->themeBubbleEnabled()) return;
@@ -142,7 +142,6 @@ void LSHookVoicePlayingView_layoutSubviews(UIView* self, SEL cmd) {
 
 // --- ColorConfig
 
-objc::Original<void()> orig_ColorConfig_loadColorFromXML;
 void LSHookColorConfig_loadColorFromXML(id self, SEL cmd) {
     orig_ColorConfig_loadColorFromXML(self, cmd);
     // Reloading the file put the host's own values back over the theme's.
@@ -151,14 +150,12 @@ void LSHookColorConfig_loadColorFromXML(id self, SEL cmd) {
 
 // --- InputToolbarStyle
 
-objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBackgroundColor;
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBackgroundColor(self, cmd);
     if (!LSThemingActive() || !LSSettings::shared()->themeChatBgEnabled()) return original;
     return LSInputBarColor();
 }
 
-objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_toolBarBlur;
 Strong<NSObject> LSHookInputToolbarStyle_toolBarBlur(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_toolBarBlur(self, cmd);
     // A blur would cloud the chat background that shows through the bar.
@@ -166,7 +163,6 @@ Strong<NSObject> LSHookInputToolbarStyle_toolBarBlur(id self, SEL cmd) {
     return original;
 }
 
-objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_seperatorColor;
 Strong<NSObject> LSHookInputToolbarStyle_seperatorColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_seperatorColor(self, cmd);
     if (!LSThemingActive()) return original;
@@ -176,7 +172,6 @@ Strong<NSObject> LSHookInputToolbarStyle_seperatorColor(id self, SEL cmd) {
     return original;
 }
 
-objc::Original<Strong<NSObject>()> orig_InputToolbarStyle_cellBackgroundColor;
 Strong<NSObject> LSHookInputToolbarStyle_cellBackgroundColor(id self, SEL cmd) {
     Strong<NSObject> original = orig_InputToolbarStyle_cellBackgroundColor(self, cmd);
     if (!LSThemingActive()) return original;
@@ -188,7 +183,6 @@ Strong<NSObject> LSHookInputToolbarStyle_cellBackgroundColor(id self, SEL cmd) {
 
 // --- BubbleImageProvider
 
-objc::Original<Strong<NSObject>(id, BOOL, BOOL)> orig_BubbleImageProvider_getBubbleImage_isDarkMode_useCache;
 Strong<NSObject> LSHookBubbleImageProvider_getBubbleImage_isDarkMode_useCache(
     id self, SEL cmd, id imageName, BOOL darkMode, BOOL useCache) {
     Strong<NSObject> image =
@@ -222,7 +216,6 @@ Strong<NSObject> LSHookBubbleImageProvider_getBubbleImage_isDarkMode_useCache(
     return rotated ? Strong<NSObject>(rotated) : image;
 }
 
-objc::Original<UIEdgeInsets()> orig_BubbleImageProvider_edgeInsets;
 UIEdgeInsets LSHookBubbleImageProvider_edgeInsets(id self, SEL cmd) {
     const UIEdgeInsets original = orig_BubbleImageProvider_edgeInsets(self, cmd);
     if (!LSStartupReady()) return original;
@@ -236,7 +229,6 @@ UIEdgeInsets LSHookBubbleImageProvider_edgeInsets(id self, SEL cmd) {
 
 // --- ChatBackgroundManager
 
-objc::Original<Strong<NSObject>(id)> orig_ChatBackgroundManager_getChatBackgroundViewForUser;
 Strong<NSObject> LSHookChatBackgroundManager_getChatBackgroundViewForUser(id self, SEL cmd, id userName) {
     Strong<NSObject> view = orig_ChatBackgroundManager_getChatBackgroundViewForUser(self, cmd, userName);
     if (!LSStartupReady()) return view;
@@ -255,7 +247,6 @@ Strong<NSObject> LSHookChatBackgroundManager_getChatBackgroundViewForUser(id sel
     return view;
 }
 
-objc::Original<void(id)> orig_ChatBackgroundManager_addBgMaskToImageView;
 void LSHookChatBackgroundManager_addBgMaskToImageView(id self, SEL cmd, id imageView) {
     if (!LSThemingActive()) {
         orig_ChatBackgroundManager_addBgMaskToImageView(self, cmd, imageView);

@@ -6,6 +6,7 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
+#include "lustrine/hooks/loader/LSHooks.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSLiquidBar.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
@@ -320,12 +321,8 @@ NSString* LSCurrentChatUserName() { return g_currentChatUserName.get(); }
 
 BOOL LSCurrentChatIsGroup() { return g_currentChatIsGroup; }
 
-// Every body calls the host's original first, with the arguments it was given,
-// and hands back what the original answered.
-
 // --- ChatTopTips
 
-objc::Original<void()> orig_ChatTopTips_layoutSubviews;
 void LSHookChatTopTips_layoutSubviews(UIView* self, SEL cmd) {
     orig_ChatTopTips_layoutSubviews(self, cmd);
     LSApplyChatNavBarBackground(self);
@@ -346,23 +343,13 @@ void LSHookChatTopTips_layoutSubviews(UIView* self, SEL cmd) {
 
 // --- ChatHeaderBar
 
-objc::Original<void()> orig_ChatHeaderBar_layoutSubviews;
 void LSHookChatHeaderBar_layoutSubviews(UIView* self, SEL cmd) {
     orig_ChatHeaderBar_layoutSubviews(self, cmd);
     LSApplyChatNavBarBackground(self);
 }
 
-// --- ChatHeaderBar2
-
-objc::Original<void()> orig_ChatHeaderBar2_layoutSubviews;
-void LSHookChatHeaderBar2_layoutSubviews(UIView* self, SEL cmd) {
-    orig_ChatHeaderBar2_layoutSubviews(self, cmd);
-}
-
 // --- ChatPage
 
-objc::Original<Strong<NSObject>(id, NSInteger, id, id)>
-    orig_ChatPage_mmNavigationController_animationControllerForOperation_fromViewController_toViewController;
 Strong<NSObject>
 LSHookChatPage_mmNavigationController_animationControllerForOperation_fromViewController_toViewController(
     UIViewController* self, SEL cmd, id navigationController, NSInteger operation, id fromController, id toController) {
@@ -378,14 +365,12 @@ LSHookChatPage_mmNavigationController_animationControllerForOperation_fromViewCo
     return nullptr;
 }
 
-objc::Original<void(BOOL)> orig_ChatPage_viewWillAppear;
 void LSHookChatPage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ChatPage_viewWillAppear(self, cmd, animated);
     LSApplyLiquidNavigationBar(self);
     LSApplyLiquidInputBar(self);
 }
 
-objc::Original<void()> orig_ChatPage_viewDidLoad;
 void LSHookChatPage_viewDidLoad(UIViewController* self, SEL cmd) {
     orig_ChatPage_viewDidLoad(self, cmd);
     LSResetSectionRowCounts();
@@ -408,13 +393,11 @@ void LSHookChatPage_viewDidLoad(UIViewController* self, SEL cmd) {
     }
 }
 
-objc::Original<void()> orig_ChatPage_reloadBackgroundView;
 void LSHookChatPage_reloadBackgroundView(UIViewController* self, SEL cmd) {
     orig_ChatPage_reloadBackgroundView(self, cmd);
     sendToController(self, "lsApplyChatBackground");
 }
 
-objc::Original<void(BOOL)> orig_ChatPage_viewDidAppear;
 void LSHookChatPage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ChatPage_viewDidAppear(self, cmd, animated);
     sendToController(self, "lsApplyChatBackground");
@@ -434,7 +417,6 @@ void LSHookChatPage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated
     });
 }
 
-objc::Original<void()> orig_ChatPage_viewDidLayoutSubviews;
 void LSHookChatPage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_ChatPage_viewDidLayoutSubviews(self, cmd);
     LSApplyLiquidInputBar(self);
@@ -445,18 +427,11 @@ void LSHookChatPage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     });
 }
 
-objc::Original<void()> orig_ChatPage_showReceiveMsgTips;
-void LSHookChatPage_showReceiveMsgTips(UIViewController* self, SEL cmd) {
-    orig_ChatPage_showReceiveMsgTips(self, cmd);
-}
-
-objc::Original<void(id)> orig_ChatPage_traitCollectionDidChange;
 void LSHookChatPage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_ChatPage_traitCollectionDidChange(self, cmd, previousTraits);
     if (LSInterfaceStyleChanged(self, previousTraits)) sendToController(self, "lsApplyChatBackground");
 }
 
-objc::Original<void(BOOL)> orig_ChatPage_viewWillDisappear;
 void LSHookChatPage_viewWillDisappear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ChatPage_viewWillDisappear(self, cmd, animated);
     // The glass bar's avatar and backdrop belong to this chat only.
@@ -480,17 +455,11 @@ void LSHookChatPage_viewWillDisappear(UIViewController* self, SEL cmd, BOOL anim
     }
 }
 
-objc::Original<NSInteger(id, NSInteger)> orig_ChatPage_tableView_numberOfRowsInSection;
 NSInteger
 LSHookChatPage_tableView_numberOfRowsInSection(UIViewController* self, SEL cmd, id tableView, NSInteger section) {
     const NSInteger rows = orig_ChatPage_tableView_numberOfRowsInSection(self, cmd, tableView, section);
     LSRecordSectionRows(section, rows);
     return rows;
-}
-
-objc::Original<CGFloat(id, id)> orig_ChatPage_tableView_heightForRowAtIndexPath;
-CGFloat LSHookChatPage_tableView_heightForRowAtIndexPath(UIViewController* self, SEL cmd, id tableView, id indexPath) {
-    return orig_ChatPage_tableView_heightForRowAtIndexPath(self, cmd, tableView, indexPath);
 }
 
 void LSAddedChatPage_lsApplyChatBackground(UIViewController* self, SEL /*cmd*/) {
@@ -513,15 +482,9 @@ void LSAddedChatPage_lsApplyChatBackground(UIViewController* self, SEL /*cmd*/) 
     applyInputBar(self);
 }
 
-void LSAddedChatPage_lsBuildPinBar(UIViewController* /*self*/, SEL /*cmd*/) {}
-
-void LSAddedChatPage_lsPinBarButtonTapped(UIViewController* /*self*/, SEL /*cmd*/, id /*sender*/) {}
-
 void LSAddedChatPage_lsApplyChatNavBar(UIViewController* self, SEL /*cmd*/) {
     if (!self || !LSThemingActive() || !LSSettings::shared()->themeNavBarEnabled()) return;
     if (!LSThemeImageForAlias("bar_nav_chat") && !LSThemeImageForAlias("bar_nav")) return;
     clearHeaderViews(self);
     clearNavigationBar(self);
 }
-
-void LSAddedChatPage_lsApplyUnreadTipsColors(UIViewController* /*self*/, SEL /*cmd*/) {}

@@ -1,9 +1,9 @@
 #pragma once
 // The install table: every method the extension replaces or adds on a host or
-// UIKit class, as data. One row per class group in install order; each
-// replaced selector carries its hook body and its own original slot, each
-// added method its type string. Start-up walks the rows; tests walk the same
-// rows.
+// UIKit class, made from the rows of LSHooks.inc. One row per class group in
+// install order; each replaced selector carries its hook body and its own
+// original slot, each added method its type string, and each whether its body
+// is still to be built. Start-up walks the rows; tests walk the same rows.
 
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "platform/objc/Runtime.h"
@@ -40,6 +40,8 @@ struct LSReplacedSite {
     objc::OriginalSlot* slot;
     /// The body, to tell it apart from the host's implementation.
     objc::RawFn body;
+    /// Whether the body is still to be built: it only calls the original.
+    bool pending;
 };
 
 /// One added method.
@@ -51,11 +53,15 @@ struct LSAddedSite {
     /// when the type string does not fit the body.
     bool (*add)(Class cls, SEL sel, const char* types);
     objc::RawFn body;
+    /// Whether the body is still to be built: it does nothing.
+    bool pending;
 };
 
 struct LSInstallRow {
     int number;
     LSHostClassRef hostClass;
+    /// The file of lustrine/hooks/ that holds the bodies, as "chat/ChatPage".
+    const char* group;
     std::vector<LSReplacedSite> replaced;
     std::vector<LSAddedSite> added;
 };

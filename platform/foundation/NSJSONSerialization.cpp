@@ -1,13 +1,16 @@
 #include "platform/foundation/NSJSONSerialization.h"
 
+#include "platform/foundation/LSValueNesting.h"
 #include "platform/foundation/NSValue.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,7 +46,7 @@ public:
     // Only binary formats carry these; JSON text never does.
     bool binary(binary_t&) { return false; }
     bool start_object(std::size_t) {
-        if (m_stack.empty()) m_topIsCollection = true;
+        if (!enterCollection()) return false;
         m_stack.push_back(Container{NSMutableDictionary::dictionary(), {}, {}});
         return true;
     }
@@ -58,7 +61,7 @@ public:
         return put(NSDictionary::dictionaryWithDictionary(dict));
     }
     bool start_array(std::size_t) {
-        if (m_stack.empty()) m_topIsCollection = true;
+        if (!enterCollection()) return false;
         m_stack.push_back(Container{});
         return true;
     }
@@ -85,6 +88,15 @@ private:
         std::string key;
     };
 
+    /// Refuses a collection nested past the limit: whatever reads the value
+    /// next walks it level by level.
+    bool enterCollection() {
+        if (m_stack.empty()) m_topIsCollection = true;
+        if (m_stack.size() < kLSMaximumNestingDepth) return true;
+        m_error = "Too many nested arrays or dictionaries (more than " + std::to_string(kLSMaximumNestingDepth) + " levels).";
+        return false;
+    }
+
     bool put(Strong<NSObject> value) {
         if (m_stack.empty()) {
             m_result = std::move(value);
@@ -109,16 +121,15 @@ Strong<NSError> readError(const std::string& message) {
     return NSError::make(NSCocoaErrorDomain, NSPropertyListReadCorruptError, "The data couldn’t be read because it isn’t in the correct format. " + message);
 }
 
+/// Walked without recursion and bounded by the readers' nesting limit, so the
+/// recursive writer below only ever sees values it can write.
 bool validValue(const NSObject* o) {
-    if (!o) return false;
-    if (dynamic_cast<const NSString*>(o) || o == NSNull::null()) return true;
-    if (auto* n = dynamic_cast<const NSNumber*>(o)) return n->kind() != NSNumber::Kind::Double || std::isfinite(n->doubleValue());
-    if (auto* a = dynamic_cast<const NSArray*>(o)) return std::all_of(a->begin(), a->end(), [](const auto& e) { return validValue(e.get()); });
-    if (auto* d = dynamic_cast<const NSDictionary*>(o))
-        return std::all_of(d->begin(), d->end(), [](const auto& e) {
-            return dynamic_cast<const NSString*>(e.key.get()) && validValue(e.value.get());
-        });
-    return false;
+    return LSWalkNestedValues(o, kLSMaximumNestingDepth, [](const NSObject* leaf) {
+        if (!leaf) return false;
+        if (dynamic_cast<const NSString*>(leaf) || leaf == NSNull::null()) return true;
+        auto* n = dynamic_cast<const NSNumber*>(leaf);
+        return n && (n->kind() != NSNumber::Kind::Double || std::isfinite(n->doubleValue()));
+    });
 }
 
 void writeString(std::string& out, std::string_view s, bool escapeSlashes) {
@@ -197,6 +208,88 @@ void writeValue(std::string& out, const NSObject* o, NSJSONWritingOptions option
     }
 }
 
+enum class TextEncoding { UTF8, UTF16LE, UTF16BE, UTF32LE, UTF32BE };
+
+/// The encoding of a JSON text: its byte-order mark, or else the pattern of
+/// zero bytes that its first character, always ASCII, leaves in the first four
+/// bytes. `bom` is the length of the mark.
+TextEncoding detectEncoding(std::string_view bytes, size_t& bom) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    struct Mark {
+        std::string_view bytes;
+        TextEncoding encoding;
+    };
+    // UTF-32LE's mark begins with UTF-16LE's, so it is tried first.
+    static constexpr Mark kMarks[] = {
+        {{"\xEF\xBB\xBF", 3}, TextEncoding::UTF8},     {{"\x00\x00\xFE\xFF", 4}, TextEncoding::UTF32BE},
+        {{"\xFF\xFE\x00\x00", 4}, TextEncoding::UTF32LE}, {{"\xFE\xFF", 2}, TextEncoding::UTF16BE},
+        {{"\xFF\xFE", 2}, TextEncoding::UTF16LE},
+    };
+    for (const Mark& m : kMarks) {
+        if (!bytes.starts_with(m.bytes)) continue;
+        bom = m.bytes.size();
+        return m.encoding;
+    }
+    bom = 0;
+    if (bytes.size() < 4) return TextEncoding::UTF8;
+    if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) != 0) return TextEncoding::UTF32BE;
+    if (at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0) return TextEncoding::UTF32LE;
+    if (at(0) == 0 && at(1) != 0) return TextEncoding::UTF16BE;
+    if (at(0) != 0 && at(1) == 0) return TextEncoding::UTF16LE;
+    return TextEncoding::UTF8;
+}
+
+void appendUTF8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+/// UTF-16 or UTF-32 text (without its mark) as UTF-8; false for a length that
+/// is not a whole number of code units, a lone surrogate or a value past
+/// U+10FFFF.
+bool transcodeToUTF8(std::string_view bytes, TextEncoding encoding, std::string& out) {
+    const bool wide = encoding == TextEncoding::UTF32LE || encoding == TextEncoding::UTF32BE;
+    const bool little = encoding == TextEncoding::UTF16LE || encoding == TextEncoding::UTF32LE;
+    const size_t unit = wide ? 4 : 2;
+    if (bytes.size() % unit) return false;
+    auto read = [&](size_t i) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < unit; ++k) {
+            const auto b = static_cast<unsigned char>(bytes[i + (little ? unit - 1 - k : k)]);
+            v = (v << 8) | b;
+        }
+        return v;
+    };
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); i += unit) {
+        uint32_t c = read(i);
+        if (!wide && c >= 0xD800 && c <= 0xDBFF) {
+            if (i + unit >= bytes.size()) return false;
+            const uint32_t low = read(i + unit);
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += unit;
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            return false;
+        }
+        appendUTF8(out, static_cast<char32_t>(c));
+    }
+    return true;
+}
+
 } // namespace
 
 Strong<NSObject> NSJSONSerialization::JSONObjectWithData(const NSData* data, NSJSONReadingOptions options, Strong<NSError>* error) {
@@ -205,8 +298,23 @@ Strong<NSObject> NSJSONSerialization::JSONObjectWithData(const NSData* data, NSJ
         return nullptr;
     }
     std::string_view text = data->view();
-    // A UTF-8 byte-order mark is allowed before the text.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    size_t bom = 0;
+    const TextEncoding encoding = detectEncoding(text, bom);
+    text.remove_prefix(bom);
+    std::string transcoded;
+    if (encoding != TextEncoding::UTF8) {
+        if (!transcodeToUTF8(text, encoding, transcoded)) {
+            LSSetError(error, readError("The text is not valid in the encoding its first bytes show."));
+            return nullptr;
+        }
+        text = transcoded;
+    }
+    // The parser takes a NUL byte for the end of the text and would accept
+    // what comes before it; JSON has no place for one outside an escape.
+    if (text.find('\0') != std::string_view::npos) {
+        LSSetError(error, readError("Unexpected NUL character."));
+        return nullptr;
+    }
     ValueBuilder builder(options);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         LSSetError(error, readError(builder.error()));

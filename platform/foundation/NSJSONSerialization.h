@@ -4,6 +4,7 @@
 // integers integer NSNumbers (unsigned beyond the signed 64-bit range),
 // other numbers double NSNumbers, and null the NSNull singleton.
 
+#include "platform/foundation/LSValueNesting.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSError.h"
@@ -25,9 +26,13 @@ inline constexpr NSJSONWritingOptions NSJSONWritingWithoutEscapingSlashes = 8;
 
 class NSJSONSerialization {
 public:
-    /// Nil for malformed JSON, invalid UTF-8, or a fragment at the top level
-    /// without NSJSONReadingFragmentsAllowed; the error is NSCocoaErrorDomain
-    /// 3840 (NSPropertyListReadCorruptError) with the parser's message.
+    /// Reads UTF-8, UTF-16 and UTF-32 in either byte order, with or without a
+    /// byte-order mark; without one, the zero bytes among the first four tell
+    /// them apart. Nil for malformed JSON, text invalid in its encoding, a NUL
+    /// character, arrays and objects nested deeper than kLSMaximumNestingDepth,
+    /// or a fragment at the top level without NSJSONReadingFragmentsAllowed;
+    /// the error is NSCocoaErrorDomain 3840 (NSPropertyListReadCorruptError)
+    /// with the parser's message.
     static Strong<NSObject> JSONObjectWithData(const NSData* data, NSJSONReadingOptions options = 0,
                                                Strong<NSError>* error = nullptr);
     /// Nil (with NSCocoaErrorDomain 3852 NSPropertyListWriteInvalidError)
@@ -35,7 +40,8 @@ public:
     static Strong<NSData> dataWithJSONObject(const NSObject* obj, NSJSONWritingOptions options = 0,
                                              Strong<NSError>* error = nullptr);
     /// NSDictionary (string keys only), NSArray, NSString, NSNumber (finite)
-    /// and NSNull, nested; the top level must be a collection unless fragments
-    /// are allowed.
+    /// and NSNull, nested no deeper than kLSMaximumNestingDepth (so a
+    /// collection that holds itself is refused); the top level must be a
+    /// collection unless fragments are allowed.
     static bool isValidJSONObject(const NSObject* obj, NSJSONWritingOptions options = 0);
 };

@@ -1,5 +1,6 @@
 #include "ContainerFixture.h"
 
+#include "platform/foundation/LSValueNesting.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
@@ -8,8 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +153,115 @@ TEST(NSPropertyListSerialization, MutabilityAndInvalidInput) {
                                                                    NSPropertyListXMLFormat_v1_0, 0, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), NSPropertyListWriteInvalidError);
+}
+
+/// Arrays nested `depth` deep around a number, built by code.
+Strong<NSObject> nestedArrays(size_t depth) {
+    Strong<NSObject> value = NSNumber::numberWithInt(1);
+    for (size_t i = 0; i < depth; ++i) value = NSArray::arrayWithObjects({value});
+    return value;
+}
+
+/// An array that holds itself until the guard goes.
+struct SelfHoldingArray {
+    Strong<NSMutableArray> array = NSMutableArray::array();
+    SelfHoldingArray() { array->addObject(array.get()); }
+    ~SelfHoldingArray() { array->removeAllObjects(); }
+};
+
+TEST(Serialization, WritersRefuseNestingPastTheLimitWithoutRecursion) {
+    EXPECT_TRUE(NSJSONSerialization::isValidJSONObject(nestedArrays(kLSMaximumNestingDepth)));
+    EXPECT_TRUE(NSJSONSerialization::dataWithJSONObject(nestedArrays(kLSMaximumNestingDepth)));
+    EXPECT_TRUE(NSPropertyListSerialization::dataWithPropertyList(nestedArrays(kLSMaximumNestingDepth), NSPropertyListBinaryFormat_v1_0));
+    SelfHoldingArray loop;
+    for (const Strong<NSObject>& refused : {nestedArrays(kLSMaximumNestingDepth + 1), nestedArrays(1'000'000),
+                                            Strong<NSObject>(loop.array)}) {
+        EXPECT_FALSE(NSJSONSerialization::isValidJSONObject(refused));
+        Strong<NSError> error;
+        EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(refused, 0, &error));
+        EXPECT_TRUE(error && error->code() == NSPropertyListWriteInvalidError);
+        for (NSPropertyListFormat format : {NSPropertyListXMLFormat_v1_0, NSPropertyListBinaryFormat_v1_0}) {
+            EXPECT_FALSE(NSPropertyListSerialization::propertyListIsValidForFormat(refused, format));
+            error.reset();
+            EXPECT_FALSE(NSPropertyListSerialization::dataWithPropertyList(refused, format, 0, &error));
+            EXPECT_TRUE(error && error->code() == NSPropertyListWriteInvalidError);
+        }
+    }
+}
+
+std::string xmlPlist(size_t depth, std::string_view open, std::string_view close) {
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><!-- <array><array> -->)";
+    for (size_t i = 0; i < depth; ++i) text += open;
+    text += "<string><![CDATA[<array>]]></string>";
+    for (size_t i = 0; i < depth; ++i) text += close;
+    return text + "</plist>\n";
+}
+
+/// A binary property list of the given objects, each a marker byte and the
+/// indexes it refers to, the first at the top; references and offsets are
+/// four bytes wide.
+std::string binaryPlist(const std::vector<std::pair<uint8_t, std::vector<uint32_t>>>& objects) {
+    std::string out = "bplist00";
+    auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    std::vector<uint32_t> offsets;
+    for (const auto& [marker, refs] : objects) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        out += static_cast<char>(marker);
+        for (uint32_t r : refs) put32(r);
+    }
+    const auto table = static_cast<uint32_t>(out.size());
+    for (uint32_t o : offsets) put32(o);
+    out += std::string(6, '\0') + "\x04\x04";
+    put32(0), put32(static_cast<uint32_t>(objects.size()));
+    put32(0), put32(0);  // the top object
+    put32(0), put32(table);
+    return out;
+}
+
+/// Arrays nested `depth` deep around an empty one; `shared` has every level
+/// refer twice to the level below.
+std::string binaryNestedArrays(uint32_t depth, bool shared = false) {
+    std::vector<std::pair<uint8_t, std::vector<uint32_t>>> objects;
+    for (uint32_t i = 0; i < depth; ++i) {
+        if (shared) objects.push_back({0xA2, {i + 1, i + 1}});
+        else objects.push_back({0xA1, {i + 1}});
+    }
+    objects.push_back({0xA0, {}});
+    return binaryPlist(objects);
+}
+
+TEST(NSPropertyListSerialization, ReadingIsBoundedInEitherFormat) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"XML arrays at the limit", xmlPlist(kLSMaximumNestingDepth, "<array>", "</array>"), true},
+        {"XML arrays past it", xmlPlist(kLSMaximumNestingDepth + 1, "<array>", "</array>"), false},
+        {"XML dictionaries past it", xmlPlist(kLSMaximumNestingDepth + 1, "<dict><key>k</key>", "</dict>"), false},
+        {"XML empty arrays do not nest", xmlPlist(1, "<array>" + std::string(2000, ' ') + "<array/><dict/>", "</array>"), true},
+        {"XML a few hundred thousand deep", xmlPlist(300000, "<array>", "</array>"), false},
+        {"binary arrays at the limit", binaryNestedArrays(kLSMaximumNestingDepth - 1), true},
+        {"binary arrays past it", binaryNestedArrays(kLSMaximumNestingDepth), false},
+        {"binary a few hundred thousand deep", binaryNestedArrays(300000), false},
+        {"binary sharing that doubles per level", binaryNestedArrays(60, true), false},
+        {"binary sharing of a leaf", binaryPlist({{0xA3, {1, 1, 1}}, {0x09, {}}}), true},
+        {"binary array that holds itself", binaryPlist({{0xA1, {0}}}), false},
+        {"binary reference out of range", binaryPlist({{0xA1, {7}}}), false},
+    };
+    for (const Case& c : cases) {
+        Strong<NSError> error;
+        auto read = NSPropertyListSerialization::propertyListWithData(NSData::dataWithString(c.bytes), 0, nullptr, &error);
+        EXPECT_EQ(bool(read), c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_TRUE(error && error->code() == NSPropertyListReadCorruptError) << c.what;
+        }
+    }
 }
 
 using PropertyListFiles = ContainerTest;

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/NSStringUTF8.h"
 #include "platform/foundation/NSURL.h"
 
 #include <unicode/uchar.h>
@@ -25,44 +26,10 @@
 // ---------------------------------------------------------------------------
 // UTF-8 and UTF-16.
 
+using foundation::appendUTF8;
+using foundation::decodeUTF8;
+
 namespace {
-
-/// Decodes one code point at `i`, advancing it; an invalid byte reads as U+FFFD.
-char32_t decodeUTF8(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { ++i; return c; }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else { ++i; return 0xFFFD; }
-    if (i + extra >= s.size()) { ++i; return 0xFFFD; }
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
-void appendUTF8(std::string& out, char32_t cp) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::u16string toUTF16(std::string_view s) {
     std::u16string out;
@@ -166,73 +133,6 @@ bool isSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 } // namespace
 
 NSStringArg::NSStringArg(const NSString* s) : m_view(s ? s->view() : std::string_view()), m_nil(!s) {}
-
-// ---------------------------------------------------------------------------
-// NSCharacterSet.
-
-namespace {
-NSCharacterSet* makeSet(NSCharacterSet::Kind kind) {
-    auto* s = new NSCharacterSet(kind);
-    s->makeImmortal();
-    return s;
-}
-} // namespace
-
-OBJC_CLASS_IMPL(NSCharacterSet, NSObject) {}
-
-NSCharacterSet* NSCharacterSet::whitespaceCharacterSet() { static NSCharacterSet* s = makeSet(Kind::Whitespace); return s; }
-NSCharacterSet* NSCharacterSet::whitespaceAndNewlineCharacterSet() { static NSCharacterSet* s = makeSet(Kind::WhitespaceAndNewline); return s; }
-NSCharacterSet* NSCharacterSet::newlineCharacterSet() { static NSCharacterSet* s = makeSet(Kind::Newline); return s; }
-NSCharacterSet* NSCharacterSet::decimalDigitCharacterSet() { static NSCharacterSet* s = makeSet(Kind::DecimalDigit); return s; }
-NSCharacterSet* NSCharacterSet::letterCharacterSet() { static NSCharacterSet* s = makeSet(Kind::Letter); return s; }
-NSCharacterSet* NSCharacterSet::alphanumericCharacterSet() { static NSCharacterSet* s = makeSet(Kind::Alphanumeric); return s; }
-NSCharacterSet* NSCharacterSet::punctuationCharacterSet() { static NSCharacterSet* s = makeSet(Kind::Punctuation); return s; }
-
-Strong<NSCharacterSet> NSCharacterSet::characterSetWithCharactersInString(NSStringArg chars) {
-    auto s = objc::make<NSCharacterSet>();
-    std::u32string cps;
-    std::string_view v = chars.view();
-    for (size_t i = 0; i < v.size();) cps += decodeUTF8(v, i);
-    std::sort(cps.begin(), cps.end());
-    s->m_kind = Kind::Custom;
-    s->m_chars = std::move(cps);
-    return s;
-}
-
-Strong<NSCharacterSet> NSCharacterSet::invertedSet() const {
-    auto s = objc::make<NSCharacterSet>();
-    s->m_kind = Kind::Inverted;
-    s->m_base = const_cast<NSCharacterSet*>(this);
-    return s;
-}
-
-bool NSCharacterSet::characterIsMember(char32_t c) const {
-    auto isNewline = [](char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; };
-    auto isWhite = [](char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; };
-    int8_t type = 0;
-    switch (m_kind) {
-    case Kind::Whitespace: return isWhite(c);
-    case Kind::WhitespaceAndNewline: return isWhite(c) || isNewline(c);
-    case Kind::Newline: return isNewline(c);
-    case Kind::DecimalDigit: return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
-    case Kind::Letter:
-    case Kind::Alphanumeric:
-        type = u_charType(static_cast<UChar32>(c));
-        if (type == U_UPPERCASE_LETTER || type == U_LOWERCASE_LETTER || type == U_TITLECASE_LETTER || type == U_MODIFIER_LETTER ||
-            type == U_OTHER_LETTER || type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK)
-            return true;
-        return m_kind == Kind::Alphanumeric &&
-               (type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER);
-    case Kind::Punctuation:
-        type = u_charType(static_cast<UChar32>(c));
-        return type == U_DASH_PUNCTUATION || type == U_START_PUNCTUATION || type == U_END_PUNCTUATION ||
-               type == U_CONNECTOR_PUNCTUATION || type == U_OTHER_PUNCTUATION || type == U_INITIAL_PUNCTUATION ||
-               type == U_FINAL_PUNCTUATION;
-    case Kind::Custom: return std::binary_search(m_chars.begin(), m_chars.end(), c);
-    case Kind::Inverted: return !m_base->characterIsMember(c);
-    }
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // NSString: making and reading.
@@ -833,190 +733,6 @@ NSUInteger NSString::textHash() const {
         m_hash.store(h, std::memory_order_relaxed);
     }
     return h;
-}
-
-// ---------------------------------------------------------------------------
-// Formatting.
-
-namespace {
-
-std::string describe(const NSObject* o) {
-    if (!o) return "(null)";
-    Strong<NSString> d = o->description();
-    return d ? d->str() : "(null)";
-}
-
-} // namespace
-
-Strong<NSString> NSString::formatImpl(std::string_view fmt, const NSFormatArg* args, size_t count) {
-    std::string out;
-    out.reserve(fmt.size() + 16 * count);
-    size_t next = 0;
-    auto take = [&](size_t positional) -> const NSFormatArg& {
-        size_t idx = positional ? positional - 1 : next++;
-        if (idx >= count) NSException::raise(NSInvalidArgumentException, "stringWithFormat: too few arguments for the format");
-        return args[idx];
-    };
-    auto readNumber = [&](size_t& i) -> size_t {
-        size_t v = 0;
-        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') v = v * 10 + static_cast<size_t>(fmt[i++] - '0');
-        return v;
-    };
-    for (size_t i = 0; i < fmt.size(); ++i) {
-        char c = fmt[i];
-        if (c != '%') { out += c; continue; }
-        if (++i >= fmt.size()) break;
-        if (fmt[i] == '%') { out += '%'; continue; }
-        // Positional argument "%n$".
-        size_t positional = 0;
-        {
-            size_t k = i;
-            size_t n = readNumber(k);
-            if (k < fmt.size() && fmt[k] == '$' && n > 0) { positional = n; i = k + 1; }
-        }
-        std::string flags;
-        while (i < fmt.size() && std::strchr("-+ #0'", fmt[i])) flags += fmt[i++];
-        int width = -1, precision = -1;
-        if (i < fmt.size() && fmt[i] == '*') {
-            ++i;
-            const NSFormatArg& a = take(0);
-            width = static_cast<int>(a.kind == NSFormatArg::Kind::UInt ? a.u : a.i);
-            if (width < 0) { flags += '-'; width = -width; }
-        } else if (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
-            width = static_cast<int>(readNumber(i));
-        }
-        if (i < fmt.size() && fmt[i] == '.') {
-            ++i;
-            if (i < fmt.size() && fmt[i] == '*') {
-                ++i;
-                const NSFormatArg& a = take(0);
-                precision = static_cast<int>(a.i);
-            } else {
-                precision = static_cast<int>(readNumber(i));
-            }
-        }
-        // Length modifier: how many bits an integer conversion keeps.
-        int bits = 32;
-        while (i < fmt.size() && std::strchr("hlqLzjt", fmt[i])) {
-            char m = fmt[i++];
-            if (m == 'h') bits = bits == 16 ? 8 : 16;
-            else bits = 64;
-        }
-        if (i >= fmt.size()) break;
-        char conv = fmt[i];
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
-        char buf[512];
-        auto emit = [&](const char* f, auto value) {
-            int n = snprintf(buf, sizeof buf, f, value);
-            if (n < 0) return;
-            if (static_cast<size_t>(n) < sizeof buf) { out.append(buf, static_cast<size_t>(n)); return; }
-            std::string big(static_cast<size_t>(n) + 1, '\0');
-            snprintf(big.data(), big.size(), f, value);
-            out.append(big.data(), static_cast<size_t>(n));
-        };
-        auto emitText = [&](std::string_view text) {
-            std::string t(text);
-            if (precision >= 0 && static_cast<size_t>(precision) < t.size()) t.resize(static_cast<size_t>(precision));
-            // Width counts characters, not bytes, for text.
-            size_t chars = 0;
-            for (char ch : t) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-            size_t pad = width > 0 && static_cast<size_t>(width) > chars ? static_cast<size_t>(width) - chars : 0;
-            if (flags.find('-') != std::string::npos) { out += t; out.append(pad, ' '); }
-            else { out.append(pad, ' '); out += t; }
-        };
-        auto numericOnly = [&](const NSFormatArg& a) {
-            if (a.kind == NSFormatArg::Kind::Object || a.kind == NSFormatArg::Kind::CString || a.kind == NSFormatArg::Kind::Pointer)
-                NSException::raise(NSInvalidArgumentException, std::string("stringWithFormat: %") + conv + " needs a number");
-        };
-        switch (conv) {
-        case 'd':
-        case 'i':
-        case 'D': {
-            const NSFormatArg& a = take(positional);
-            numericOnly(a);
-            long long v = a.kind == NSFormatArg::Kind::Double ? static_cast<long long>(a.d) : a.i;
-            if (bits == 32) v = static_cast<int>(v);
-            else if (bits == 16) v = static_cast<short>(v);
-            else if (bits == 8) v = static_cast<signed char>(v);
-            emit((spec + "lld").c_str(), v);
-            break;
-        }
-        case 'u':
-        case 'U':
-        case 'x':
-        case 'X':
-        case 'o':
-        case 'O': {
-            const NSFormatArg& a = take(positional);
-            numericOnly(a);
-            unsigned long long v = a.kind == NSFormatArg::Kind::Double ? static_cast<unsigned long long>(a.d) : a.u;
-            if (conv == 'U' || conv == 'O') bits = 64;
-            if (bits == 32) v = static_cast<unsigned int>(v);
-            else if (bits == 16) v = static_cast<unsigned short>(v);
-            else if (bits == 8) v = static_cast<unsigned char>(v);
-            char cc = conv == 'U' ? 'u' : (conv == 'O' ? 'o' : conv);
-            emit((spec + "ll" + cc).c_str(), v);
-            break;
-        }
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A': {
-            const NSFormatArg& a = take(positional);
-            numericOnly(a);
-            double v = a.kind == NSFormatArg::Kind::Double ? a.d
-                       : a.kind == NSFormatArg::Kind::UInt ? static_cast<double>(a.u)
-                                                           : static_cast<double>(a.i);
-            emit((spec + conv).c_str(), v);
-            break;
-        }
-        case 'c':
-        case 'C': {
-            const NSFormatArg& a = take(positional);
-            numericOnly(a);
-            std::string ch;
-            appendUTF8(ch, static_cast<char32_t>(conv == 'c' ? static_cast<unsigned char>(a.i) : static_cast<char32_t>(a.u)));
-            emitText(ch);
-            break;
-        }
-        case 's':
-        case '@': {
-            const NSFormatArg& a = take(positional);
-            if (a.kind == NSFormatArg::Kind::CString) {
-                if (!a.s) emitText("(null)");
-                else emitText(a.n == static_cast<size_t>(-1) ? std::string_view(a.s) : std::string_view(a.s, a.n));
-            } else if (a.kind == NSFormatArg::Kind::Object) {
-                emitText(describe(a.o));
-            } else if (conv == '@' && a.kind == NSFormatArg::Kind::Pointer && !a.p) {
-                emitText("(null)");
-            } else {
-                NSException::raise(NSInvalidArgumentException, std::string("stringWithFormat: %") + conv + " needs an object or text");
-            }
-            break;
-        }
-        case 'p': {
-            const NSFormatArg& a = take(positional);
-            const void* p = a.kind == NSFormatArg::Kind::Object ? static_cast<const void*>(a.o)
-                            : a.kind == NSFormatArg::Kind::CString ? static_cast<const void*>(a.s)
-                                                                   : a.p;
-            emit((spec + "p").c_str(), p);
-            break;
-        }
-        default:
-            // An unknown conversion is copied through as written.
-            out += '%';
-            out += flags;
-            out += conv;
-            break;
-        }
-    }
-    return make(out);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 class NSArray;
+class NSCharacterSet;
 class NSData;
 class NSError;
 class NSMutableString;
@@ -68,35 +69,6 @@ public:
 private:
     std::string_view m_view;
     bool m_nil = false;
-};
-
-/// Which characters a trimming or splitting call treats as members.
-class NSCharacterSet : public NSObject {
-    OBJC_CLASS(NSCharacterSet)
-public:
-    enum class Kind { Whitespace, WhitespaceAndNewline, Newline, DecimalDigit, Letter, Alphanumeric, Punctuation, Custom, Inverted };
-
-    NSCharacterSet() = default;
-    explicit NSCharacterSet(Kind kind) : m_kind(kind) {}
-    /// Space separators (Unicode Zs) and tab.
-    static NSCharacterSet* whitespaceCharacterSet();
-    /// The whitespace set plus U+000A to U+000D, U+0085, U+2028 and U+2029.
-    static NSCharacterSet* whitespaceAndNewlineCharacterSet();
-    static NSCharacterSet* newlineCharacterSet();
-    static NSCharacterSet* decimalDigitCharacterSet();
-    static NSCharacterSet* letterCharacterSet();
-    static NSCharacterSet* alphanumericCharacterSet();
-    static NSCharacterSet* punctuationCharacterSet();
-    static Strong<NSCharacterSet> characterSetWithCharactersInString(NSStringArg chars);
-    Strong<NSCharacterSet> invertedSet() const;
-
-    /// Membership of one Unicode code point.
-    bool characterIsMember(char32_t c) const;
-
-private:
-    Kind m_kind = Kind::Custom;
-    std::u32string m_chars;  // Custom: sorted members
-    Strong<NSCharacterSet> m_base;  // Inverted: the set it inverts
 };
 
 /// An immutable string. Equality and hash are by content (NSMutableString
@@ -271,48 +243,7 @@ public:
 /// Shorthand for a new immutable string.
 inline Strong<NSString> NSStr(std::string_view utf8) { return NSString::make(utf8); }
 
-// ---------------------------------------------------------------------------
-// Formatting arguments.
-
-struct NSFormatArg {
-    enum class Kind { Int, UInt, Double, CString, Object, Pointer } kind = Kind::Int;
-    long long i = 0;
-    unsigned long long u = 0;
-    double d = 0;
-    const char* s = nullptr;
-    size_t n = static_cast<size_t>(-1);  // length of s when it is not NUL-terminated
-    const NSObject* o = nullptr;
-    const void* p = nullptr;
-};
-
-template <class T>
-struct NSFormatArgMaker {
-    static NSFormatArg make(const T& v) {
-        using U = std::remove_cvref_t<T>;
-        NSFormatArg a;
-        if constexpr (std::is_same_v<U, bool>) { a.kind = NSFormatArg::Kind::Int; a.i = v ? 1 : 0; a.u = a.i; }
-        else if constexpr (std::is_enum_v<U>) { a.kind = NSFormatArg::Kind::Int; a.i = static_cast<long long>(v); a.u = static_cast<unsigned long long>(a.i); }
-        else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) { a.kind = NSFormatArg::Kind::Int; a.i = v; a.u = static_cast<unsigned long long>(v); }
-        else if constexpr (std::is_integral_v<U>) { a.kind = NSFormatArg::Kind::UInt; a.u = v; a.i = static_cast<long long>(v); }
-        else if constexpr (std::is_floating_point_v<U>) { a.kind = NSFormatArg::Kind::Double; a.d = static_cast<double>(v); }
-        else if constexpr (std::is_same_v<U, std::string>) { a.kind = NSFormatArg::Kind::CString; a.s = v.c_str(); }
-        else if constexpr (std::is_same_v<U, std::string_view>) { a.kind = NSFormatArg::Kind::CString; a.s = v.data(); a.n = v.size(); }
-        else if constexpr (std::is_convertible_v<U, const char*>) { a.kind = NSFormatArg::Kind::CString; a.s = v; }
-        else if constexpr (std::is_convertible_v<U, const NSObject*>) { a.kind = NSFormatArg::Kind::Object; a.o = v; }
-        else if constexpr (requires { static_cast<const NSObject*>(v.get()); }) { a.kind = NSFormatArg::Kind::Object; a.o = v.get(); }
-        else if constexpr (std::is_same_v<U, std::nullptr_t>) { a.kind = NSFormatArg::Kind::Object; a.o = nullptr; }
-        else if constexpr (std::is_pointer_v<U>) { a.kind = NSFormatArg::Kind::Pointer; a.p = v; }
-        else static_assert(sizeof(U) == 0, "unsupported argument type for stringWithFormat");
-        return a;
-    }
-};
-
-template <class... A>
-Strong<NSString> NSString::stringWithFormat(std::string_view fmt, const A&... args) {
-    if constexpr (sizeof...(A) == 0) {
-        return formatImpl(fmt, nullptr, 0);
-    } else {
-        const NSFormatArg list[] = {NSFormatArgMaker<A>::make(args)...};
-        return formatImpl(fmt, list, sizeof...(A));
-    }
-}
+// Character sets and the formatting engine's arguments, which this header's
+// users have always had with it.
+#include "platform/foundation/NSCharacterSet.h"
+#include "platform/foundation/NSStringFormat.h"

@@ -34,6 +34,7 @@ const char* descriptionForCode(NSInteger code) {
     case NSURLErrorSecureConnectionFailed: return "发生了 SSL 错误，无法建立与该服务器的安全连接。";
     case NSURLErrorServerCertificateUntrusted: return "此服务器的证书无效。";
     case NSURLErrorCannotWriteToFile: return "无法写入文件";
+    case NSURLErrorDataLengthExceedsMaximum: return "资源超过了最大大小。";
     default: return "未知错误";
     }
 }
@@ -215,6 +216,16 @@ void NSURLSessionTask::setupTask(NSURLSession* session, NSURLRequest* request, K
     m_session = session;
     m_request = request ? objc::as<NSURLRequest>(request->copyRequest().get()) : nullptr;
     m_kind = kind;
+}
+
+Strong<NSURLRequest> NSURLSessionTask::currentRequest() const {
+    std::lock_guard lock(m_mutex);
+    return m_currentRequest ? m_currentRequest : m_request;
+}
+
+void NSURLSessionTask::setCurrentRequest(Strong<NSURLRequest> request) {
+    std::lock_guard lock(m_mutex);
+    m_currentRequest = std::move(request);
 }
 
 Strong<NSURLResponse> NSURLSessionTask::response() const {

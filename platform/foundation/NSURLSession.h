@@ -1,7 +1,8 @@
 #pragma once
 // The URL loading system: requests, responses, session configurations,
 // sessions and their data and download tasks, over libcurl (real HTTP and
-// HTTPS with the system's certificate authorities; redirects followed).
+// HTTPS with the system's certificate authorities; redirects followed, up to
+// 16, each one first offered to the delegate).
 //
 // Transfers run on one network thread. Every callback (completion handlers
 // and delegate messages) runs on the session's delegate queue, a serial
@@ -22,8 +23,24 @@
 //       void (id self, SEL, NSURLSession*, NSURLSessionDataTask*, NSData*)
 //   URLSession:task:didCompleteWithError:
 //       void (id self, SEL, NSURLSession*, NSURLSessionTask*, NSError*)
+//   URLSession:task:willPerformHTTPRedirection:newRequest:completionHandler:
+//       void (id self, SEL, NSURLSession*, NSURLSessionTask*, NSHTTPURLResponse*, NSURLRequest*,
+//             NSURLSessionRedirectHandler)
+//       sent for every redirect (301, 302, 303, 307, 308 with a Location),
+//       also for tasks made with a completion handler. The handler (once, on
+//       any thread, at once or later) takes the request to follow: the one
+//       offered, another, or nil to refuse, which ends the task with the
+//       redirect's response and an empty body. Without the message every
+//       redirect to http or https is followed. The offered request is the
+//       current one at the new URL; after a 301 or 302 of a POST, and a 303 of
+//       anything but HEAD, it is a GET without a body, as the system makes it.
 // A task made with a completion handler reports through the handler instead
-// of these messages.
+// of the other messages.
+//
+// Content encodings: unless the request sets its own "Accept-Encoding", every
+// encoding that libcurl decodes is advertised; a request's own field is what
+// is advertised and decoded ("identity": nothing is decoded). Bodies always
+// arrive decoded.
 //
 // Transport failures are NSErrors in NSURLErrorDomain with the system's codes
 // and Chinese descriptions; an HTTP error status (404, 500) is a response, not
@@ -59,6 +76,7 @@ enum : NSInteger {
     NSURLErrorHTTPTooManyRedirects = -1007,
     NSURLErrorNotConnectedToInternet = -1009,
     NSURLErrorBadServerResponse = -1011,
+    NSURLErrorDataLengthExceedsMaximum = -1103,
     NSURLErrorSecureConnectionFailed = -1200,
     NSURLErrorServerCertificateUntrusted = -1202,
     NSURLErrorCannotWriteToFile = -3003,
@@ -185,7 +203,8 @@ public:
     /// Longest wait for data, in seconds (60 by default).
     NSTimeInterval timeoutIntervalForRequest() const { return m_requestTimeout; }
     void setTimeoutIntervalForRequest(NSTimeInterval t) { m_requestTimeout = t; }
-    /// Longest a whole transfer may take (7 days by default).
+    /// Longest a whole transfer may take, from resume to the end, redirects
+    /// and the wait for a free connection included (7 days by default).
     NSTimeInterval timeoutIntervalForResource() const { return m_resourceTimeout; }
     void setTimeoutIntervalForResource(NSTimeInterval t) { m_resourceTimeout = t; }
     /// Transfers to one host that run at once (4 by default); more wait.
@@ -216,6 +235,8 @@ enum NSURLSessionTaskState : NSInteger {
     NSURLSessionTaskStateCompleted = 3,
 };
 
+/// The answer to a redirect: the request to follow, or nil to refuse it.
+using NSURLSessionRedirectHandler = std::function<void(NSURLRequest* request)>;
 using NSURLSessionDataHandler = std::function<void(NSData* data, NSURLResponse* response, NSError* error)>;
 using NSURLSessionDownloadHandler = std::function<void(NSURL* location, NSURLResponse* response, NSError* error)>;
 
@@ -232,7 +253,8 @@ public:
     /// Ends the task with NSURLErrorCancelled unless it already ended.
     void cancel();
     NSURLRequest* originalRequest() const { return m_request.get(); }
-    NSURLRequest* currentRequest() const { return m_request.get(); }
+    /// The request being loaded: the original one until a redirect is followed.
+    Strong<NSURLRequest> currentRequest() const;
     /// Nil until the response headers have arrived.
     Strong<NSURLResponse> response() const;
     /// Nil unless the task ended with an error.
@@ -243,6 +265,13 @@ public:
     NSURLSession* session() const { return m_session.get(); }
     float priority() const { return m_priority; }
     void setPriority(float p) { m_priority = p; }
+    /// This platform's own addition, set before resume: the most body bytes,
+    /// counted after content decoding, that one response may bring. A
+    /// response that announces more, or brings more, stops the transfer at
+    /// once and ends the task with NSURLErrorDataLengthExceedsMaximum, so a
+    /// hostile server costs at most this much memory or disk. 0: no cap.
+    void setMaximumBytesToReceive(int64_t bytes) { m_maxBytes = bytes; }
+    int64_t maximumBytesToReceive() const { return m_maxBytes; }
 
     /// Task internals, used by the session and the transfer engine.
     enum class Kind { Data, Download };
@@ -256,6 +285,12 @@ public:
                 Strong<NSError> error);
     void setResponse(Strong<NSURLResponse> response);
     void addReceived(int64_t n) { m_bytesReceived += n; }
+    /// A followed redirect: the new request, and the count starts again.
+    void setCurrentRequest(Strong<NSURLRequest> request);
+    void resetReceived() {
+        m_bytesReceived = 0;
+        m_bytesExpected = NSURLSessionTransferSizeUnknown;
+    }
     void setExpected(int64_t n) { m_bytesExpected = n; }
     void setSent(int64_t n) { m_bytesSent = n; }
     bool cancelRequested() const { return m_cancelRequested.load(); }
@@ -265,6 +300,7 @@ private:
     Kind m_kind = Kind::Data;
     Strong<NSURLSession> m_session;
     Strong<NSURLRequest> m_request;
+    Strong<NSURLRequest> m_currentRequest;
     std::atomic<NSURLSessionTaskState> m_state{NSURLSessionTaskStateSuspended};
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_cancelRequested{false};
@@ -276,6 +312,7 @@ private:
     std::atomic<int64_t> m_bytesExpected{NSURLSessionTransferSizeUnknown};
     std::atomic<int64_t> m_bytesSent{0};
     float m_priority = 0.5f;
+    int64_t m_maxBytes = 0;
     NSURLSessionDataHandler m_dataHandler;
     NSURLSessionDownloadHandler m_downloadHandler;
 };

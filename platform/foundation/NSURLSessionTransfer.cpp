@@ -1,9 +1,15 @@
 // Transfers over libcurl. One network thread runs a curl multi handle for
 // every session. It starts a transfer when its session has a free
-// connection to the host, follows redirects, writes downloads to a temporary
-// file, posts progress to the delegate queue, and watches two time-outs:
-// the resource time-out through curl, and the request time-out (no data for
-// that long) itself, because curl's own idle limits count whole seconds.
+// connection to the host, writes downloads to a temporary file, posts
+// progress to the delegate queue, and watches two time-outs itself: the
+// resource time-out (the whole task, from resume, redirects and waits
+// included) and the request time-out (no data for that long), because
+// curl's own limits count one transfer and whole seconds.
+//
+// Redirects are followed here rather than by curl, so that the delegate can
+// look at each one first: a transfer that meets a redirect stops at its
+// headers, waits parked for the delegate's answer, and starts again at the
+// new URL with the same temporary file, emptied.
 
 #include "platform/foundation/NSURLSessionTransfer.h"
 
@@ -13,6 +19,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +35,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr long kMaxRedirects = 16;
+constexpr int kMaxRedirects = 16;
 constexpr int kPollMillis = 10;
 constexpr int kIdlePollMillis = 1000;
 
@@ -57,6 +64,17 @@ std::string canonicalHeaderName(std::string_view name) {
     return out;
 }
 
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isWebScheme(const NSURL* url) {
+    NSString* scheme = url ? url->scheme() : nullptr;
+    if (!scheme) return false;
+    std::string lower = lowercase(scheme->view());
+    return lower == "http" || lower == "https";
+}
+
 std::string textOf(NSObject* o) {
     if (auto* s = objc::as<NSString>(o)) return s->str();
     if (auto* n = objc::as<NSNumber>(o)) return n->stringValueStd();
@@ -69,8 +87,20 @@ std::string textOf(NSObject* o) {
 /// their fields.
 class LSURLTransfer {
 public:
+    /// Tells transfers apart in the redirect answers, which may arrive after
+    /// the transfer ended and its memory went to another.
+    uint64_t serial = 0;
     Strong<NSURLSessionTask> task;
     Strong<NSURLSession> session;
+    /// The request of the current hop.
+    Strong<NSURLRequest> request;
+    int redirects = 0;
+    /// The end of the resource time-out, fixed at resume.
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
+    int64_t maxBytes = 0;
+    bool overCap = false;
+    /// The headers of a redirect arrived: the transfer stops there.
+    bool redirectPending = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string url;
@@ -107,7 +137,7 @@ public:
 
     /// Session and host:port, the unit of the connection limit.
     void computeHostKey() {
-        NSURL* u = task->originalRequest()->URL();
+        NSURL* u = request->URL();
         hostKey = std::to_string(reinterpret_cast<uintptr_t>(session.get())) + "|" +
                   lowercase(u->host() ? u->host()->str() : "") + ":" +
                   (u->port() ? u->port()->stringValueStd() : lowercase(u->scheme()->str()));
@@ -121,7 +151,7 @@ public:
         char* effective = nullptr;
         curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
         r->m_url = effective ? NSURL::URLWithString(effective) : nullptr;
-        if (!r->m_url) r->m_url = task->originalRequest()->URL();
+        if (!r->m_url) r->m_url = request->URL();
         r->m_statusCode = status;
         auto dict = NSMutableDictionary::dictionary();
         bool encoded = false;
@@ -177,10 +207,26 @@ public:
             t->status = sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1)).c_str(), nullptr, 10);
             return n;
         }
+        if (trim(line).empty()) {
+            // The end of a header block. A redirect's body is never read:
+            // the transfer stops here and the engine offers the redirect.
+            if (isRedirectStatus(t->status) && t->headerValue("location")) {
+                t->redirectPending = true;
+                return 0;
+            }
+            return n;
+        }
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) return n;
         t->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
         return n;
+    }
+
+    /// The value of a header of the latest block, or null.
+    const std::string* headerValue(std::string_view lowerName) const {
+        for (auto& [name, value] : headers)
+            if (lowercase(name) == lowerName) return &value;
+        return nullptr;
     }
 
     static size_t onWrite(char* buffer, size_t size, size_t count, void* user) {
@@ -189,6 +235,13 @@ public:
         t->touch();
         if (t->task->cancelRequested()) return 0;
         t->buildResponse();
+        // The cap counts decoded bytes, so a small compressed body that
+        // inflates without end stops as early as a long plain one.
+        if (t->maxBytes > 0 &&
+            (t->expected > t->maxBytes || t->received + static_cast<int64_t>(n) > t->maxBytes)) {
+            t->overCap = true;
+            return 0;
+        }
         if (t->isDownload) {
             if (std::fwrite(buffer, 1, n, t->file) != n) {
                 t->writeFailed = true;
@@ -238,17 +291,17 @@ public:
 
     /// Prepares the easy handle; false with an error code when it can't.
     bool prepare(NSInteger* errorCode) {
-        NSURLRequest* request = task->originalRequest();
         NSURLSessionConfiguration* config = session->configuration();
         url = request->URL()->absoluteString()->str();
         isDownload = task->kind() == NSURLSessionTask::Kind::Download;
+        maxBytes = task->maximumBytesToReceive();
         NSObject* delegate = session->delegate();
         wantsProgress = isDownload && !task->hasHandler() && delegate;
         wantsDataChunks = !isDownload && !task->hasHandler() && delegate &&
                           delegate->respondsToSelector(SEL_("URLSession:dataTask:didReceiveData:"));
         keepData = !isDownload && task->hasHandler();
 
-        if (isDownload) {
+        if (isDownload && !file) {
             std::string dir = NSTemporaryDirectory()->str();
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
@@ -277,12 +330,9 @@ public:
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &LSURLTransfer::onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &LSURLTransfer::onWrite);
@@ -295,8 +345,6 @@ public:
         if (idle <= 0) idle = 60.0;
         idleLimit = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(idle));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, idle * 1000.0)));
-        double resource = config->timeoutIntervalForResource();
-        if (resource > 0 && resource < 1e7) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(resource * 1000.0));
 
         std::string method = request->HTTPMethod() ? request->HTTPMethod()->str() : "GET";
         if (request->HTTPBody()) body.assign(reinterpret_cast<const char*>(request->HTTPBody()->bytes()), request->HTTPBody()->length());
@@ -323,6 +371,18 @@ public:
             for (const auto& entry : *extra) put(textOf(entry.key.get()), textOf(entry.value.get()));
         for (auto& [name, value] : request->allHTTPHeaderFields()) put(name, value);
         bool hasAccept = false;
+        // Every encoding curl decodes, unless the request names its own; a
+        // request that asks for "identity" gets its bytes as sent.
+        std::string encodings;
+        bool decode = true;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (lowercase(it->first) != "accept-encoding") continue;
+            encodings = it->second;
+            decode = lowercase(trim(encodings)) != "identity";
+            if (decode) fields.erase(it);
+            break;
+        }
+        if (decode) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, encodings.c_str());
         for (auto& [name, value] : fields) {
             std::string line = value.empty() ? name + ";" : name + ": " + value;
             headerList = curl_slist_append(headerList, line.c_str());
@@ -333,6 +393,54 @@ public:
         headerList = curl_slist_append(headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
+    }
+
+    /// The request a redirect leads to, as the system makes it; nil when the
+    /// Location names no URL.
+    Strong<NSMutableURLRequest> redirectRequest() const {
+        const std::string* location = headerValue("location");
+        Strong<NSURL> base = NSURL::URLWithString(url);
+        Strong<NSURL> target = location ? NSURL::URLWithString(*location, base.get()) : nullptr;
+        if (!target) return nullptr;
+        Strong<NSMutableURLRequest> next = NSMutableURLRequest::mutableCopyOf(request.get());
+        next->setURL(target);
+        std::string method = request->HTTPMethod() ? request->HTTPMethod()->str() : "GET";
+        bool toGet = ((status == 301 || status == 302) && method == "POST") || (status == 303 && method != "HEAD");
+        if (toGet) {
+            next->setHTTPMethod("GET");
+            next->setHTTPBody(nullptr);
+            next->setValue(nullptr, "Content-Type");
+            next->setValue(nullptr, "Content-Length");
+        }
+        return next;
+    }
+
+    /// Back to the state before the first byte, for the next hop.
+    void resetForHop(Strong<NSURLRequest> next) {
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+        request = std::move(next);
+        task->setCurrentRequest(request);
+        task->resetReceived();
+        body.clear();
+        headers.clear();
+        status = 0;
+        response = nullptr;
+        received = 0;
+        expected = NSURLSessionTransferSizeUnknown;
+        data.clear();
+        data.shrink_to_fit();
+        overCap = false;
+        redirectPending = false;
+        lastUp = 0;
+        if (file) {
+            std::fflush(file);
+            if (::ftruncate(fileno(file), 0) != 0) writeFailed = true;
+            std::rewind(file);
+        }
+        computeHostKey();
     }
 
     NSInteger errorCodeFor(CURLcode rc) const {
@@ -360,7 +468,9 @@ public:
         case CURLE_SSL_CONNECT_ERROR: return NSURLErrorSecureConnectionFailed;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE: return NSURLErrorServerCertificateUntrusted;
-        case CURLE_WRITE_ERROR: return writeFailed ? NSURLErrorCannotWriteToFile : NSURLErrorCancelled;
+        case CURLE_WRITE_ERROR:
+            if (overCap) return NSURLErrorDataLengthExceedsMaximum;
+            return writeFailed ? NSURLErrorCannotWriteToFile : NSURLErrorCancelled;
         case CURLE_ABORTED_BY_CALLBACK: return NSURLErrorCancelled;
         default: return NSURLErrorUnknown;
         }
@@ -377,13 +487,16 @@ public:
             std::error_code ec;
             std::filesystem::remove(filePath, ec);
         }
-        Strong<NSError> error = code ? LSURLError(code, task->originalRequest()->URL()) : nullptr;
+        Strong<NSError> error = code ? LSURLError(code, request->URL()) : nullptr;
         Strong<NSData> body = keepData && code == 0 ? NSData::dataWithVector(std::move(data)) : nullptr;
         task->finish(code == 0 ? Strong<NSURLResponse>(response) : nullptr, body, code == 0 ? filePath : std::string(), error);
     }
 };
 
 namespace {
+
+class Engine;
+Engine& engine();
 
 class Engine {
 public:
@@ -396,7 +509,17 @@ public:
     void add(std::unique_ptr<LSURLTransfer> t) {
         {
             std::lock_guard lock(m_mutex);
+            t->serial = ++m_lastSerial;
             m_incoming.push_back(std::move(t));
+        }
+        wake();
+    }
+
+    /// The delegate's answer to a parked redirect, from any thread.
+    void answerRedirect(uint64_t serial, Strong<NSURLRequest> next) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_answers.push_back({serial, std::move(next)});
         }
         wake();
     }
@@ -404,15 +527,23 @@ public:
     void wake() { curl_multi_wakeup(m_multi); }
 
 private:
+    struct Answer {
+        uint64_t serial;
+        Strong<NSURLRequest> request;
+    };
+
     void run() {
         for (;;) {
+            std::deque<Answer> answers;
             {
                 std::lock_guard lock(m_mutex);
                 while (!m_incoming.empty()) {
                     m_waiting.push_back(std::move(m_incoming.front()));
                     m_incoming.pop_front();
                 }
+                answers.swap(m_answers);
             }
+            for (Answer& a : answers) takeAnswer(a);
             dropCancelledWaiting();
             startWaiting();
             int running = 0;
@@ -423,12 +554,16 @@ private:
                 LSURLTransfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 CURLcode rc = msg->data.result;
+                if (!t->task->cancelRequested() && t->redirectPending) {
+                    redirect(t);
+                    continue;
+                }
                 end(t, t->task->cancelRequested() ? NSURLErrorCancelled : t->errorCodeFor(rc));
             }
-            checkRunning();
+            checkTimes();
             // Idle, the thread sleeps until a new transfer wakes it; busy, it
-            // looks often enough to see request time-outs on time.
-            bool idle = m_running.empty() && m_waiting.empty();
+            // looks often enough to see time-outs on time.
+            bool idle = m_running.empty() && m_waiting.empty() && m_parked.empty();
             curl_multi_poll(m_multi, nullptr, 0, idle ? kIdlePollMillis : kPollMillis, nullptr);
         }
     }
@@ -473,30 +608,110 @@ private:
         }
     }
 
-    void checkRunning() {
+    /// Takes a transfer out of a list; null when it is not there.
+    template <class List>
+    static std::unique_ptr<LSURLTransfer> take(List& list, LSURLTransfer* t) {
+        auto it = std::find_if(list.begin(), list.end(), [t](auto& p) { return p.get() == t; });
+        if (it == list.end()) return nullptr;
+        std::unique_ptr<LSURLTransfer> owned = std::move(*it);
+        list.erase(it);
+        return owned;
+    }
+
+    /// A running transfer stopped at a redirect's headers: offer it to the
+    /// delegate, or follow it when the delegate does not ask.
+    void redirect(LSURLTransfer* t) {
+        curl_multi_remove_handle(m_multi, t->easy);
+        std::unique_ptr<LSURLTransfer> owned = take(m_running, t);
+        if (!owned) return;
+        owned->buildResponse();
+        Strong<NSMutableURLRequest> next = owned->redirectRequest();
+        // A Location that names no URL leaves the redirect as the answer.
+        if (!next) return owned->complete(0);
+        if (++owned->redirects > kMaxRedirects) return owned->complete(NSURLErrorHTTPTooManyRedirects);
+
+        static const SEL kWillRedirect = SEL_("URLSession:task:willPerformHTTPRedirection:newRequest:completionHandler:");
+        NSObject* delegate = owned->session->delegate();
+        if (!delegate || !delegate->respondsToSelector(kWillRedirect)) return follow(std::move(owned), next);
+
+        Strong<NSURLSession> session = owned->session;
+        Strong<NSURLSessionTask> task = owned->task;
+        Strong<NSHTTPURLResponse> response = owned->response;
+        uint64_t serial = owned->serial;
+        m_parked.push_back(std::move(owned));
+        session->delegateQueue()->addOperationWithBlock([session, task, response, next, serial] {
+            auto answered = std::make_shared<std::atomic<bool>>(false);
+            NSURLSessionRedirectHandler handler = [answered, serial](NSURLRequest* chosen) {
+                if (answered->exchange(true)) return;
+                engine().answerRedirect(serial, Strong<NSURLRequest>(chosen));
+            };
+            NSObject* current = session->delegate();
+            if (current && current->respondsToSelector(kWillRedirect)) {
+                objc::send<void>(current, kWillRedirect, session.get(), task.get(), response.get(),
+                                 static_cast<NSURLRequest*>(next.get()), handler);
+            } else {
+                handler(next.get());
+            }
+        });
+    }
+
+    void takeAnswer(Answer& a) {
+        auto it = std::find_if(m_parked.begin(), m_parked.end(), [&](auto& p) { return p->serial == a.serial; });
+        // Gone already: cancelled or out of time while the delegate thought.
+        if (it == m_parked.end()) return;
+        std::unique_ptr<LSURLTransfer> owned = std::move(*it);
+        m_parked.erase(it);
+        if (!a.request) return owned->complete(0);
+        follow(std::move(owned), a.request);
+    }
+
+    void follow(std::unique_ptr<LSURLTransfer> t, Strong<NSURLRequest> next) {
+        if (!next || !isWebScheme(next->URL())) {
+            t->request = next ? next : t->request;
+            return t->complete(NSURLErrorUnsupportedURL);
+        }
+        t->resetForHop(objc::as<NSURLRequest>(next->copyRequest().get()));
+        m_waiting.push_back(std::move(t));
+    }
+
+    void checkTimes() {
         auto now = SteadyClock::now();
         std::vector<std::pair<LSURLTransfer*, NSInteger>> doomed;
         for (auto& t : m_running) {
             if (t->task->cancelRequested()) doomed.emplace_back(t.get(), NSURLErrorCancelled);
-            else if (now - t->lastActivity > t->idleLimit) doomed.emplace_back(t.get(), NSURLErrorTimedOut);
+            else if (now >= t->deadline || now - t->lastActivity > t->idleLimit) doomed.emplace_back(t.get(), NSURLErrorTimedOut);
         }
         for (auto& [t, code] : doomed) end(t, code);
+        // Waiting for a connection or for the delegate counts against the
+        // resource time-out too.
+        for (auto* list : {&m_waiting, &m_parked}) {
+            for (auto it = list->begin(); it != list->end();) {
+                bool cancelled = (*it)->task->cancelRequested();
+                if (!cancelled && now < (*it)->deadline) {
+                    ++it;
+                    continue;
+                }
+                std::unique_ptr<LSURLTransfer> owned = std::move(*it);
+                it = list->erase(it);
+                owned->complete(cancelled ? NSURLErrorCancelled : NSURLErrorTimedOut);
+            }
+        }
     }
 
     void end(LSURLTransfer* t, NSInteger code) {
         curl_multi_remove_handle(m_multi, t->easy);
-        auto it = std::find_if(m_running.begin(), m_running.end(), [t](auto& p) { return p.get() == t; });
-        if (it == m_running.end()) return;
-        std::unique_ptr<LSURLTransfer> owned = std::move(*it);
-        m_running.erase(it);
-        owned->complete(code);
+        std::unique_ptr<LSURLTransfer> owned = take(m_running, t);
+        if (owned) owned->complete(code);
     }
 
     CURLM* m_multi = nullptr;
     std::mutex m_mutex;
+    uint64_t m_lastSerial = 0;
     std::deque<std::unique_ptr<LSURLTransfer>> m_incoming;
+    std::deque<Answer> m_answers;
     std::deque<std::unique_ptr<LSURLTransfer>> m_waiting;
     std::vector<std::unique_ptr<LSURLTransfer>> m_running;
+    std::deque<std::unique_ptr<LSURLTransfer>> m_parked;
 };
 
 Engine& engine() {
@@ -510,6 +725,11 @@ void LSURLStartTransfer(NSURLSessionTask* task) {
     auto t = std::make_unique<LSURLTransfer>();
     t->task = task;
     t->session = task->session();
+    t->request = task->originalRequest();
+    double resource = t->session->configuration()->timeoutIntervalForResource();
+    if (resource > 0 && resource < 1e8)
+        t->deadline = SteadyClock::now() +
+                      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(resource));
     t->computeHostKey();
     engine().add(std::move(t));
 }

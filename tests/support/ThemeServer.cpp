@@ -1,6 +1,9 @@
 #include "support/ThemeServer.h"
 
+#include "support/Gzip.h"
+
 #include <httplib.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,10 +61,49 @@ bool matches(const std::string& pattern, const std::string& target, std::string*
     return true;
 }
 
+void put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>((v >> 8) & 0xff);
+}
+
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+/// A ZIP archive of stored entries, written by hand so that the server needs
+/// nothing beyond zlib's checksum.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string out, directory;
+    for (const auto& [name, data] : entries) {
+        uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+        uint32_t offset = static_cast<uint32_t>(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20), put16(out, 0), put16(out, 0), put16(out, 0), put16(out, 0);
+        put32(out, crc), put32(out, uint32_t(data.size())), put32(out, uint32_t(data.size()));
+        put16(out, uint32_t(name.size())), put16(out, 0);
+        out += name;
+        out += data;
+        put32(directory, 0x02014b50);
+        put16(directory, 20), put16(directory, 20), put16(directory, 0), put16(directory, 0);
+        put16(directory, 0), put16(directory, 0);
+        put32(directory, crc), put32(directory, uint32_t(data.size())), put32(directory, uint32_t(data.size()));
+        put16(directory, uint32_t(name.size())), put16(directory, 0), put16(directory, 0);
+        put16(directory, 0), put16(directory, 0), put32(directory, 0), put32(directory, offset);
+        directory += name;
+    }
+    uint32_t directoryOffset = static_cast<uint32_t>(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0), put16(out, 0), put16(out, uint32_t(entries.size())), put16(out, uint32_t(entries.size()));
+    put32(out, uint32_t(directory.size())), put32(out, directoryOffset), put16(out, 0);
+    return out;
+}
+
 std::string makePackage() {
-    std::string s(kPackageSize, '\0');
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>((i * 31 + 7) % 251);
-    return s;
+    std::string pattern(kPackageSize, '\0');
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>((i * 31 + 7) % 251);
+    return storedZip({{"theme.json", R"({"themeId":"aurora","name":"Aurora"})"}, {"res/pattern.bin", pattern}});
 }
 
 const unsigned char kPNG[] = {
@@ -70,12 +113,69 @@ const unsigned char kPNG[] = {
     0x07, 0xf9, 0xfa, 0x81, 0x4a, 0xfd, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 
+/// The server's end of the connection from `remotePort`: the handler is
+/// not given its socket, and a reset needs it.
+int socketFrom(int localPort, int remotePort) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t len = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET) continue;
+        len = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0) continue;
+        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == remotePort) return fd;
+    }
+    return -1;
+}
+
 bool isFileEndpoint(Endpoint e) {
     return e == Endpoint::Package || e == Endpoint::Preview || e == Endpoint::PreviewFallback ||
            e == Endpoint::AccessoryFile;
 }
 
 } // namespace
+
+Reply Reply::redirect(int status, std::string location) {
+    Reply r = json(status, R"({"code":0,"msg":"moved"})");
+    r.headers.emplace_back("Location", std::move(location));
+    return r;
+}
+
+Reply Reply::gzipBomb(int status) {
+    static const std::string s_bomb = gzipOfZeros(size_t(1) << 30);
+    Reply r = json(status, s_bomb);
+    r.headers.emplace_back("Content-Encoding", "gzip");
+    return r;
+}
+
+Reply Reply::nested(int status, size_t depth) { return json(status, std::string(depth, '[') + std::string(depth, ']')); }
+
+Reply Reply::truncatedAt(size_t sent) const {
+    Reply r = *this;
+    r.delivery = Delivery::Truncated;
+    r.cutAt = sent;
+    return r;
+}
+
+Reply Reply::resetAfter(size_t sent) const {
+    Reply r = *this;
+    r.delivery = Delivery::Reset;
+    r.cutAt = sent;
+    return r;
+}
+
+Reply Reply::dripping(int millis) const {
+    Reply r = *this;
+    r.delivery = Delivery::Drip;
+    r.dripMillis = millis;
+    return r;
+}
+
+Reply Reply::paddedTo(size_t size) const {
+    Reply r = *this;
+    r.delivery = Delivery::Padded;
+    r.paddedSize = size;
+    return r;
+}
 
 const char* endpointName(Endpoint endpoint) {
     switch (endpoint) {
@@ -199,6 +299,7 @@ ThemeServer::ThemeServer() : m_server(std::make_unique<httplib::Server>()) {
 }
 
 ThemeServer::~ThemeServer() {
+    *m_stopping = true;
     release();
     m_server->stop();
     m_thread.join();
@@ -268,6 +369,9 @@ void ThemeServer::handle(const httplib::Request& req, httplib::Response& res) {
     }
 
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    if (deliverHostile(reply, req.remote_port, res)) return;
+    m_bodyBytesSent += reply.body.size();
     auto body = std::make_shared<std::string>(std::move(reply.body));
     if (reply.chunked) {
         res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink& sink) {
@@ -288,6 +392,69 @@ void ThemeServer::handle(const httplib::Request& req, httplib::Response& res) {
     } else {
         res.set_content(*body, reply.contentType);
     }
+}
+
+bool ThemeServer::deliverHostile(const Reply& reply, int remotePort, httplib::Response& res) {
+    auto body = std::make_shared<std::string>(reply.body);
+    std::shared_ptr<std::atomic<bool>> stopping = m_stopping;
+    std::atomic<size_t>* sent = &m_bodyBytesSent;
+    switch (reply.delivery) {
+    case Reply::Delivery::Whole: return false;
+    case Reply::Delivery::Truncated:
+    case Reply::Delivery::Reset: {
+        size_t cut = std::min(reply.cutAt, body->size());
+        bool reset = reply.delivery == Reply::Delivery::Reset;
+        int localPort = m_port;
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [body, cut, reset, sent, localPort, remotePort](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset < cut) {
+                                         size_t n = std::min(kChunk, cut - offset);
+                                         *sent += n;
+                                         return sink.write(body->data() + offset, n);
+                                     }
+                                     if (reset) {
+                                         // No lingering: the close that follows sends a reset.
+                                         int fd = socketFrom(localPort, remotePort);
+                                         linger hard{1, 0};
+                                         if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                                     }
+                                     return false;
+                                 });
+        return true;
+    }
+    case Reply::Delivery::Drip: {
+        int millis = reply.dripMillis;
+        res.set_chunked_content_provider(reply.contentType, [body, millis, stopping, sent](size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size() || *stopping) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+            if (*stopping) return false;
+            ++*sent;
+            return sink.write(body->data() + offset, 1);
+        });
+        return true;
+    }
+    case Reply::Delivery::Padded: {
+        size_t total = std::max(reply.paddedSize, body->size());
+        auto spaces = std::make_shared<std::string>(kChunk * 4, ' ');
+        res.set_content_provider(total, reply.contentType,
+                                 [body, spaces, stopping, sent](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (*stopping) return false;
+                                     if (offset < body->size()) {
+                                         size_t n = std::min(length, body->size() - offset);
+                                         *sent += n;
+                                         return sink.write(body->data() + offset, n);
+                                     }
+                                     size_t n = std::min(length, spaces->size());
+                                     *sent += n;
+                                     return sink.write(spaces->data(), n);
+                                 });
+        return true;
+    }
+    }
+    return false;
 }
 
 void ThemeServer::writeClientConfig(const std::string& file, double requestTimeout, double lookupTimeout) const {

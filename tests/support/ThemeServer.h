@@ -5,13 +5,16 @@
 // Each endpoint answers from a switchable reply: one of the canned outcomes
 // (success, refusals with and without "msg", HTTP errors, a JSON array,
 // missing fields, wrong types, a stalled reply, a body without a length) or
-// a reply written by the test. Endpoints are found by the request line's raw
+// a reply written by the test, which may also be hostile: cut short, reset,
+// dripping, padded to hundreds of megabytes, a gzip bomb, a redirect, or
+// nested without end. Endpoints are found by the request line's raw
 // target, so the id a client put into a path is recorded exactly as sent.
 //
 // The server serves the paths of kThemeServerPaths (deliberately not the
 // client's defaults, so that a client that reaches it has read its
 // configuration file); writeClientConfig writes such a file.
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -73,6 +76,20 @@ enum class Outcome {
 
 /// One reply as sent.
 struct Reply {
+    /// How the body leaves the server.
+    enum class Delivery {
+        Whole,
+        /// The whole body's length announced, `cutAt` bytes sent, then the
+        /// connection closed.
+        Truncated,
+        /// `cutAt` bytes sent, then the connection reset.
+        Reset,
+        /// One byte every `dripMillis`, in chunks without a length.
+        Drip,
+        /// The body, then spaces up to `paddedSize` bytes, made while sending.
+        Padded,
+    };
+
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
@@ -80,6 +97,12 @@ struct Reply {
     bool chunked = false;
     /// Held until release() (or the server's end).
     bool stalled = false;
+    /// Further header fields ("Location", "Content-Encoding").
+    std::vector<std::pair<std::string, std::string>> headers = {};
+    Delivery delivery = Delivery::Whole;
+    size_t cutAt = 0;
+    int dripMillis = 0;
+    size_t paddedSize = 0;
 
     static Reply json(int status, std::string body) { return Reply{status, std::move(body), "application/json"}; }
     static Reply text(int status, std::string body, std::string type = "text/plain") {
@@ -88,6 +111,18 @@ struct Reply {
     static Reply bytes(std::string body, bool chunked = false) {
         return Reply{200, std::move(body), "application/octet-stream", chunked};
     }
+
+    /// A redirect to `location`, with a small body of its own.
+    static Reply redirect(int status, std::string location);
+    /// A gzip stream of 1 GiB of zero bytes: about 1 MB on the wire.
+    static Reply gzipBomb(int status = 200);
+    /// `depth` arrays inside each other: "[[[…]]]".
+    static Reply nested(int status, size_t depth);
+    /// This reply delivered another way.
+    Reply truncatedAt(size_t sent) const;
+    Reply resetAfter(size_t sent) const;
+    Reply dripping(int millis) const;
+    Reply paddedTo(size_t size) const;
 };
 
 /// A request as the server saw it.
@@ -129,10 +164,13 @@ public:
     bool waitForStalled(int count);
 
     std::vector<RecordedRequest> requests() const;
+    /// Body bytes written to clients so far, over every request.
+    size_t bodyBytesSent() const { return m_bodyBytesSent.load(); }
     /// The requests that reached one endpoint, in order.
     std::vector<RecordedRequest> requestsTo(Endpoint endpoint) const;
 
-    /// Bytes of the Success package (256 KB, a fixed pattern).
+    /// Bytes of the Success package: a ZIP archive of "theme.json" and 256 KB
+    /// of a fixed pattern, stored.
     static const std::string& packageBytes();
     /// Bytes of the Success accessory file.
     static const std::string& accessoryBytes();
@@ -148,6 +186,8 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
+    /// Sends a hostile delivery; false when the reply is a plain one.
+    bool deliverHostile(const Reply& reply, int remotePort, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -159,6 +199,8 @@ private:
     std::vector<RecordedRequest> m_requests;
     bool m_released = false;
     int m_stalled = 0;
+    std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<size_t> m_bodyBytesSent{0};
 };
 
 /// A port on 127.0.0.1 that nothing listens on: bound, then closed.

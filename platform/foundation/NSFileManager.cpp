@@ -136,6 +136,30 @@ bool NSFileManager::moveItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSEr
     return removeItemAtPath(s, error);
 }
 
+bool NSFileManager::replaceItemAtPath(NSStringArg original, NSStringArg replacement, Strong<NSError>* error) const {
+    std::string o = original.str(), r = replacement.str();
+    struct stat st{};
+    if (::lstat(r.c_str(), &st) != 0) return fail(error, errno, r, false);
+    if (o.empty()) return fail(error, ENOENT, o, true);
+    if (::rename(r.c_str(), o.c_str()) == 0) return true;
+    if (errno != EXDEV) return fail(error, errno, o, true);
+    // Across file systems: a copy beside the original, then the one rename.
+    std::string beside = o + ".replace-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove_all(beside, ec);
+    if (!copyItemAtPath(r, beside, error)) {
+        fs::remove_all(beside, ec);
+        return false;
+    }
+    if (::rename(beside.c_str(), o.c_str()) != 0) {
+        int err = errno;
+        fs::remove_all(beside, ec);
+        return fail(error, err, o, true);
+    }
+    fs::remove_all(r, ec);
+    return true;
+}
+
 bool NSFileManager::copyItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSError>* error) const {
     std::string s = src.str(), d = dst.str();
     struct stat st{};

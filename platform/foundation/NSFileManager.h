@@ -42,6 +42,12 @@ public:
     bool removeItemAtPath(NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Fails with NSFileWriteFileExistsError when the destination exists.
     bool moveItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSError>* error = nullptr) const;
+    /// Puts the file at `replacement` where `original` is (or would be), in
+    /// one step, as replaceItemAtURL does: the original is gone only once the
+    /// replacement stands in its place, and a failure leaves the original as
+    /// it was. Across file systems the replacement is first copied beside the
+    /// original. The replacement's path is empty afterwards on success.
+    bool replaceItemAtPath(NSStringArg original, NSStringArg replacement, Strong<NSError>* error = nullptr) const;
     /// Copies a file or a whole tree; fails when the destination exists.
     bool copyItemAtPath(NSStringArg src, NSStringArg dst, Strong<NSError>* error = nullptr) const;
 

@@ -23,6 +23,9 @@ PreviewShared& previewShared() {
         Strong<NSURLSessionConfiguration> config = NSURLSessionConfiguration::defaultSessionConfiguration();
         config->setHTTPMaximumConnectionsPerHost(4);
         config->setTimeoutIntervalForRequest(15.0);
+        // A picture that drips in is given up as a whole, not only when it
+        // stops coming.
+        config->setTimeoutIntervalForResource(kLSPreviewDeadline);
         config->setRequestCachePolicy(NSURLRequestReturnCacheDataElseLoad);
         shared->session = NSURLSession::sessionWithConfiguration(config);
 
@@ -39,6 +42,11 @@ PreviewShared& previewShared() {
 void deliverOnMain(const LSPreviewCompletion& completion, Strong<UIImage> image) {
     if (!completion) return;
     dispatch_async(dispatch_get_main_queue(), [completion, image] { completion(image.get()); });
+}
+
+bool isSuccessStatus(NSURLResponse* response) {
+    auto* http = objc::as<NSHTTPURLResponse>(response);
+    return http && http->statusCode() >= 200 && http->statusCode() < 300;
 }
 
 bool isWebURL(const NSURL* url) {
@@ -83,18 +91,22 @@ void LSLoadPreviewImage(NSStringArg urlString, LSPreviewCompletion completion) {
         Strong<NSURL> url = NSURL::URLWithString(key);
         if (!isWebURL(url.get())) return deliverOnMain(completion, nullptr);
 
-        shared.session
-            ->dataTaskWithURL(url,
-                              [key, file, completion](NSData* data, NSURLResponse*, NSError* error) {
-                                  Strong<UIImage> image;
-                                  if (data && !error) image = UIImage::imageWithData(data);
-                                  if (image) {
-                                      previewShared().memory->setObject(image, key.get());
-                                      data->writeToFile(file, true);
-                                  }
-                                  deliverOnMain(completion, image);
-                              })
-            ->resume();
+        Strong<NSMutableURLRequest> request = NSMutableURLRequest::requestWithURL(url);
+        request->setValue("identity", "Accept-Encoding");
+        Strong<NSURLSessionDataTask> task = shared.session->dataTaskWithRequest(
+            request, [key, file, completion](NSData* data, NSURLResponse* response, NSError* error) {
+                // A server's "not found" picture is no preview: only a
+                // successful reply is kept, and only when it decodes.
+                Strong<UIImage> image;
+                if (data && !error && isSuccessStatus(response)) image = UIImage::imageWithData(data);
+                if (image) {
+                    previewShared().memory->setObject(image, key.get());
+                    data->writeToFile(file, true);
+                }
+                deliverOnMain(completion, image);
+            });
+        task->setMaximumBytesToReceive(kLSPreviewMaxBytes);
+        task->resume();
     });
 }
 

@@ -6,9 +6,15 @@
 
 #include "platform/foundation/Foundation.h"
 
+#include <cstdint>
 #include <functional>
 
 class UIImage;
+
+/// The most bytes a preview picture may bring.
+inline constexpr int64_t kLSPreviewMaxBytes = 8 << 20;
+/// The longest a preview download may take, answer included.
+inline constexpr double kLSPreviewDeadline = 30.0;
 
 /// Gets the picture or nil.
 using LSPreviewCompletion = std::function<void(UIImage* image)>;
@@ -18,7 +24,9 @@ using LSPreviewCompletion = std::function<void(UIImage* image)>;
 /// empty or nil string and for a picture already in memory; otherwise later
 /// on the main queue. Only http and https addresses are downloaded; any other
 /// string answers nil unless its file is already cached. Downloaded bytes are
-/// kept only when they decode as a picture.
+/// kept only from a 2xx reply, and only when they decode as a picture; a
+/// reply of more than kLSPreviewMaxBytes, or one that takes longer than
+/// kLSPreviewDeadline seconds, answers nil.
 void LSLoadPreviewImage(NSStringArg urlString, LSPreviewCompletion completion);
 
 /// Empties the memory cache and deletes every file of the cache folder; the

@@ -80,6 +80,20 @@ bool s_downloading = false;
 
 constexpr double kAvatarRecheckDelay = 2.0;
 constexpr double kAvatarDownloadWait = 10.0;
+/// The most bytes an avatar picture may bring.
+constexpr int64_t kAvatarMaxBytes = 8 << 20;
+
+/// The avatar's own session: the wait bounds the whole transfer, so a
+/// dripping server gives up its connection when the wait ends.
+NSURLSession* avatarSession() {
+    static NSURLSession* const s_session = [] {
+        Strong<NSURLSessionConfiguration> config = NSURLSessionConfiguration::ephemeralSessionConfiguration();
+        config->setTimeoutIntervalForRequest(kAvatarDownloadWait);
+        config->setTimeoutIntervalForResource(kAvatarDownloadWait);
+        return NSURLSession::sessionWithConfiguration(config).leak();
+    }();
+    return s_session;
+}
 
 Strong<NSString> avatarAddress() {
     try {
@@ -105,15 +119,21 @@ void downloadAvatar(Strong<NSString> address, LSAvatarCompletion completion) {
         auto received = std::make_shared<Received>();
         if (Strong<NSURL> url = NSURL::URLWithString(address)) {
             dispatch_semaphore_t done = dispatch_semaphore_create(0);
-            Strong<NSURLSessionDataTask> task =
-                NSURLSession::sharedSession()->dataTaskWithURL(url, [received, done](NSData* data, NSURLResponse*, NSError*) {
-                    // Whatever the error, a body that decodes is still the picture.
+            Strong<NSMutableURLRequest> request = NSMutableURLRequest::requestWithURL(url);
+            request->setValue("identity", "Accept-Encoding");
+            Strong<NSURLSessionDataTask> task = avatarSession()->dataTaskWithRequest(
+                request, [received, done](NSData* data, NSURLResponse* response, NSError* error) {
+                    // An error page that happens to be a picture is not the
+                    // avatar: only a successful reply is taken.
+                    auto* http = objc::as<NSHTTPURLResponse>(response);
+                    bool ok = !error && http && http->statusCode() >= 200 && http->statusCode() < 300;
                     {
                         std::lock_guard lock(received->mutex);
-                        received->data = data;
+                        received->data = ok ? data : nullptr;
                     }
                     dispatch_semaphore_signal(done);
                 });
+            task->setMaximumBytesToReceive(kAvatarMaxBytes);
             task->resume();
             const auto wait = static_cast<int64_t>(kAvatarDownloadWait * NSEC_PER_SEC);
             if (dispatch_semaphore_wait(done.get(), dispatch_time(DISPATCH_TIME_NOW, wait)) != 0) task->cancel();

@@ -40,7 +40,8 @@ using LSAvatarCompletion = std::function<void(UIImage* avatar)>;
 /// held or the cache file holds one, and once more after a fresh download
 /// (at most one per process and address). Without an avatar address it looks
 /// again every 2 s until it has an image or a download starts. A download
-/// that fails, takes longer than 10 s or is no image calls nothing.
+/// that fails, answers other than 2xx, takes longer than 10 s, brings more
+/// than 8 MB or is no image calls nothing and stores nothing.
 void LSSelfAvatarImage(LSAvatarCompletion completion);
 
 /// Documents/Lustrine/.avatar_cache.jpg: the bytes of the last downloaded

@@ -120,7 +120,7 @@ TEST_F(PreviewLoaderTest, CacheFileServesWithoutTheNetwork) {
     EXPECT_TRUE(again.done) << "now in memory";
 }
 
-TEST_F(PreviewLoaderTest, BodiesThatAreNoPictureGiveNilAndNoFile) {
+TEST_F(PreviewLoaderTest, OnlyA2xxPictureIsKept) {
     struct Case {
         const char* name;
         Reply reply;
@@ -131,7 +131,12 @@ TEST_F(PreviewLoaderTest, BodiesThatAreNoPictureGiveNilAndNoFile) {
         {"500 with HTML", server.cannedReply(Endpoint::Preview, lstest::Outcome::ServerErrorHTML), false},
         {"text", Reply::text(200, "hello"), false},
         {"truncated PNG", Reply::bytes(ThemeServer::previewPNG().substr(0, 30)), false},
-        {"the status is not examined", Reply{404, ThemeServer::previewPNG(), "image/png"}, true},
+        {"a picture sent with 404", Reply::text(404, ThemeServer::previewPNG(), "image/png"), false},
+        {"a picture sent with 500", Reply::text(500, ThemeServer::previewPNG(), "image/png"), false},
+        {"a picture sent with 203", Reply::text(203, ThemeServer::previewPNG(), "image/png"), true},
+        {"a picture past the cap", Reply::text(200, ThemeServer::previewPNG(), "image/png").paddedTo(kLSPreviewMaxBytes + 1),
+         false},
+        {"a picture cut short", Reply::text(200, ThemeServer::previewPNG(), "image/png").truncatedAt(40), false},
     };
     int n = 0;
     for (const Case& c : cases) {

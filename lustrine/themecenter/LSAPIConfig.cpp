@@ -1,7 +1,9 @@
 #include "lustrine/themecenter/LSAPIConfig.h"
 
 #include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSZipEntries.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -36,13 +38,21 @@ struct TimeoutSetting {
     double defaultValue;
 };
 
-enum TimeoutIndex { Request, Resource, Lookup, TimeoutCount };
+enum TimeoutIndex { Request, Resource, Lookup, PreviewTimeout, TimeoutCount };
 
 constexpr TimeoutSetting kTimeouts[TimeoutCount] = {
     {"request", 30.0},
     {"resource", 300.0},
     {"lookup", 10.0},
+    {"preview", 30.0},
 };
+
+constexpr int64_t kReplyByteCap = 4 << 20;
+constexpr int64_t kPreviewByteCap = 8 << 20;
+
+std::atomic<int64_t> s_replyCap{kReplyByteCap};
+std::atomic<int64_t> s_previewCap{kPreviewByteCap};
+std::atomic<int64_t> s_fileCap{static_cast<int64_t>(kLSPackageMaxFileBytes)};
 
 struct Values {
     Strong<NSString> baseURL;
@@ -164,6 +174,17 @@ Strong<NSString> LSAPIConfig::pathPreview() { return pathAt(Preview); }
 double LSAPIConfig::requestTimeout() { return timeoutAt(Request); }
 double LSAPIConfig::resourceTimeout() { return timeoutAt(Resource); }
 double LSAPIConfig::lookupTimeout() { return timeoutAt(Lookup); }
+double LSAPIConfig::previewTimeout() { return timeoutAt(PreviewTimeout); }
+
+int64_t LSAPIConfig::replyByteCap() { return s_replyCap; }
+int64_t LSAPIConfig::previewByteCap() { return s_previewCap; }
+int64_t LSAPIConfig::fileByteCap() { return s_fileCap; }
+
+void LSAPIConfig::setByteCapsForTesting(int64_t reply, int64_t preview, int64_t file) {
+    s_replyCap = reply > 0 ? reply : kReplyByteCap;
+    s_previewCap = preview > 0 ? preview : kPreviewByteCap;
+    s_fileCap = file > 0 ? file : static_cast<int64_t>(kLSPackageMaxFileBytes);
+}
 
 void LSAPIConfig::reloadForTesting() {
     Values fresh = readValues();
@@ -192,4 +213,22 @@ bool LSAPIIsWebURL(const NSURL* url) {
     if (!url || !url->scheme() || !url->host() || url->host()->length() == 0) return false;
     Strong<NSString> scheme = url->scheme()->lowercaseString();
     return scheme->isEqualToString("http") || scheme->isEqualToString("https");
+}
+
+namespace {
+
+/// The port a URL names, or its scheme's default.
+long effectivePort(const NSURL* url, std::string_view scheme) {
+    if (url->port()) return url->port()->longLongValue();
+    return scheme == "https" ? 443 : scheme == "http" ? 80 : -1;
+}
+
+} // namespace
+
+bool LSAPIRedirectAllowed(const NSURL* from, const NSURL* to) {
+    if (!LSAPIIsWebURL(from) || !LSAPIIsWebURL(to)) return false;
+    std::string scheme = from->scheme()->lowercaseString()->str();
+    if (to->scheme()->lowercaseString()->str() != scheme) return false;
+    if (!to->host()->lowercaseString()->isEqualToString(from->host()->lowercaseString())) return false;
+    return effectivePort(from, scheme) == effectivePort(to, scheme);
 }

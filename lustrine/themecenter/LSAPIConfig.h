@@ -20,7 +20,7 @@
 //       "ban_query":          "/api/check-blacklist",
 //       "preview":            "/storage/themes/{id}/preview.png"
 //     },
-//     "timeouts": { "request": 30, "resource": 300, "lookup": 10 }
+//     "timeouts": { "request": 30, "lookup": 10, "preview": 30, "resource": 300 }
 //   }
 //
 // The base URL is scheme and host (and port) without a path. It must be
@@ -28,7 +28,11 @@
 // localhost), so the secret never crosses a network in clear text. Paths
 // start with "/"; the patterns hold "{id}" exactly once, where the client
 // puts the percent-encoded theme or accessory id, and the fixed paths hold
-// none. Time-outs are positive seconds.
+// none. Time-outs are positive seconds: "request" is the longest wait for
+// data on any request; the others bound a whole request from its start to
+// its answer, redirects and waits included, so that a server that drips its
+// reply cannot hold one open: "lookup" the JSON requests, "preview" the
+// preview pictures, "resource" the package and accessory downloads.
 //
 // The secret is never written anywhere but into request bodies: nothing here
 // logs, describes or shows it.
@@ -56,15 +60,27 @@ public:
     static Strong<NSString> pathBanQuery();
     static Strong<NSString> pathPreview();
 
-    /// Longest wait for data on the client's own sessions (30 s).
+    /// Longest wait for data on any of the client's requests (30 s).
     static double requestTimeout();
-    /// Longest a whole transfer on the client's own sessions may take (300 s).
+    /// Longest a package or accessory download may take (300 s).
     static double resourceTimeout();
-    /// Request time-out of the configuration and accessory list lookups (10 s).
+    /// Longest a JSON request may take, answer included (10 s).
     static double lookupTimeout();
+    /// Longest a preview download may take (30 s).
+    static double previewTimeout();
+
+    /// The most decoded bytes one reply may bring: JSON replies (4 MB),
+    /// preview pictures (8 MB), packages and accessory files (the package
+    /// size limit of the reader, kLSPackageMaxFileBytes). A reply that
+    /// passes its cap is stopped and answers an error.
+    static int64_t replyByteCap();
+    static int64_t previewByteCap();
+    static int64_t fileByteCap();
 
     /// Reads the file again; tests that rewrite it call this.
     static void reloadForTesting();
+    /// Other caps for the tests' huge replies (0 restores a default).
+    static void setByteCapsForTesting(int64_t reply, int64_t preview, int64_t file);
 
     /// Where the id goes in a path pattern.
     static constexpr const char* kIdPlaceholder = "{id}";
@@ -84,3 +100,9 @@ Strong<NSURL> LSAPIURLForPath(NSStringArg path);
 
 /// Whether a URL given by the server may be loaded: http or https with a host.
 bool LSAPIIsWebURL(const NSURL* url);
+
+/// Whether a request that started at `from` may follow a redirect to `to`:
+/// only to the same scheme, host and port (default ports filled in), so that
+/// no redirect takes a request, and the secret in its body, to another
+/// server or from https to plain http.
+bool LSAPIRedirectAllowed(const NSURL* from, const NSURL* to);

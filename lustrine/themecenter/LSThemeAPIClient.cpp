@@ -2,11 +2,17 @@
 
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSThemeRegistry.h"
+#include "lustrine/core/LSThemeImport.h"
 #include "lustrine/core/LSThemeResourceStore.h"
+#include "lustrine/core/LSZipEntries.h"
 #include "lustrine/themecenter/LSAPIConfig.h"
 #include "lustrine/themecenter/LSThemeFolderQueue.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/UIDevice.h"
+#include "platform/uikit/UIImage.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,8 +24,24 @@ constexpr const char* kMsgDownloadFailed = "下载失败";
 constexpr const char* kMsgListFailed = "查询失败";
 constexpr const char* kMsgInfoFailed = "获取下载信息失败";
 constexpr const char* kMsgConfigFailed = "获取配置失败";
+constexpr const char* kMsgBadPackage = "主题包无效";
 
-Strong<NSError> apiError(NSInteger code, NSStringArg message) { return LSThemeAPIClient::errorWithCode(code, message); }
+/// An error of the client's domain that says where it came from.
+Strong<NSError> apiError(NSInteger code, NSStringArg message, const char* origin) {
+    Strong<NSError> plain = LSThemeAPIClient::errorWithCode(code, message);
+    Strong<NSMutableDictionary> info = plain->userInfo() ? NSMutableDictionary::dictionaryWithDictionary(plain->userInfo())
+                                                         : NSMutableDictionary::dictionary();
+    info->setObject(NSString::make(origin), kLSAPIErrorOriginKey);
+    return NSError::errorWithDomain(plain->domain(), code, info);
+}
+
+Strong<NSError> clientError(const char* message) { return apiError(kLSAPIErrorClient, message, kLSAPIErrorOriginClient); }
+
+/// `text` cut to `limit` characters, with an ellipsis where it was cut.
+Strong<NSString> capped(NSString* text, NSUInteger limit) {
+    if (!text || text->length() <= limit) return text ? Strong<NSString>(text) : nullptr;
+    return NSString::make(text->substringToIndex(limit - 1)->str() + "…");
+}
 
 /// The text when it is a non-empty string, else nil.
 NSString* nonEmpty(NSString* s) { return s && s->length() > 0 ? s : nullptr; }
@@ -34,7 +56,7 @@ NSInteger statusOf(NSURLResponse* response) {
 bool isSuccessStatus(NSInteger status) { return status >= 200 && status < 300; }
 
 Strong<NSError> statusError(NSInteger status) {
-    return apiError(status, NSString::stringWithFormat("服务器错误 (%ld)", static_cast<long>(status)));
+    return apiError(status, NSString::stringWithFormat("服务器错误 (%ld)", static_cast<long>(status)), kLSAPIErrorOriginHTTP);
 }
 
 Strong<NSDictionary> jsonObject(NSData* data) {
@@ -49,27 +71,45 @@ Strong<NSError> httpError(NSInteger status, NSData* data) {
     Strong<NSDictionary> reply = data ? jsonObject(data) : nullptr;
     NSString* text = NSTyped::stringFor(reply, "msg");
     if (!text) text = NSTyped::stringFor(reply, "message");
-    if (nonEmpty(text)) message = text;
-    return apiError(status, message);
+    if (nonEmpty(text)) message = capped(text, kLSAPIMaxMessageLength);
+    return apiError(status, message, kLSAPIErrorOriginHTTP);
 }
 
 /// The envelope's "code"; false when the reply has no integer code and so is
-/// no envelope.
+/// no envelope. Booleans, fractions and numbers beyond NSInteger are no
+/// integer code: taking 0.9 or false as 0 would read a broken reply as
+/// success.
 bool envelopeCode(NSDictionary* reply, NSInteger* code) {
     NSNumber* n = NSTyped::numberFor(reply, "code");
     if (!n) return false;
-    *code = n->integerValue();
-    return true;
+    switch (n->kind()) {
+    case NSNumber::Kind::Bool: return false;
+    case NSNumber::Kind::Int: *code = static_cast<NSInteger>(n->longLongValue()); return true;
+    case NSNumber::Kind::UInt:
+        if (n->unsignedLongLongValue() > static_cast<unsigned long long>(std::numeric_limits<NSInteger>::max())) return false;
+        *code = static_cast<NSInteger>(n->unsignedLongLongValue());
+        return true;
+    case NSNumber::Kind::Double: {
+        double d = n->doubleValue();
+        // 2^63 itself does not fit; every double below it that has no
+        // fraction does.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -kLimit || d >= kLimit) return false;
+        *code = static_cast<NSInteger>(d);
+        return true;
+    }
+    }
+    return false;
 }
 
 /// The refusal of an envelope whose code is not 0, or nil for success; a
 /// reply that is no envelope is refused as badly formed.
 Strong<NSError> refusalOf(NSDictionary* reply, const char* fallbackMessage) {
     NSInteger code = 0;
-    if (!envelopeCode(reply, &code)) return apiError(kLSAPIErrorClient, kMsgBadReply);
+    if (!envelopeCode(reply, &code)) return clientError(kMsgBadReply);
     if (code == 0) return nullptr;
-    NSString* msg = nonEmpty(NSTyped::stringFor(reply, "msg"));
-    return apiError(code, msg ? msg->view() : std::string_view(fallbackMessage));
+    Strong<NSString> msg = capped(nonEmpty(NSTyped::stringFor(reply, "msg")), kLSAPIMaxMessageLength);
+    return apiError(code, msg ? msg->view() : std::string_view(fallbackMessage), kLSAPIErrorOriginServer);
 }
 
 /// The dictionaries of an array, in order; anything else in it is dropped.
@@ -93,11 +133,51 @@ Strong<NSURL> webURLFrom(NSString* text) {
     return LSAPIIsWebURL(url.get()) ? url : nullptr;
 }
 
-Strong<NSMutableURLRequest> lookupRequest(NSURL* url) {
+/// A JSON request: gzip is the one encoding a JSON reply needs.
+Strong<NSMutableURLRequest> jsonRequest(NSURL* url, NSStringArg method) {
     Strong<NSMutableURLRequest> request = NSMutableURLRequest::requestWithURL(url);
-    request->setHTTPMethod("GET");
-    request->setTimeoutInterval(LSAPIConfig::lookupTimeout());
+    request->setHTTPMethod(method);
+    request->setValue("application/json", "Accept");
+    request->setValue("gzip", "Accept-Encoding");
     return request;
+}
+
+/// A download: packages and pictures are compressed already, so nothing is
+/// asked for, and the announced length is the length of the file.
+Strong<NSMutableURLRequest> fileRequest(NSURL* url) {
+    Strong<NSMutableURLRequest> request = NSMutableURLRequest::requestWithURL(url);
+    request->setValue("identity", "Accept-Encoding");
+    return request;
+}
+
+template <class Task>
+Strong<Task> withCap(Strong<Task> task, int64_t cap) {
+    task->setMaximumBytesToReceive(cap);
+    return task;
+}
+
+/// Whether a downloaded file is whole: not empty, and as long as the reply
+/// announced when it announced a length.
+bool isWholeDownload(NSURL* location, NSURLResponse* response) {
+    if (!location) return false;
+    Strong<NSDictionary> attributes = NSFileManager::defaultManager()->attributesOfItemAtPath(location->path());
+    NSNumber* size = NSTyped::numberFor(attributes, NSFileSize);
+    if (!size || size->longLongValue() <= 0) return false;
+    int64_t announced = response ? response->expectedContentLength() : NSURLResponseUnknownLength;
+    return announced < 0 || size->longLongValue() == announced;
+}
+
+/// The picture a downloaded file holds, read under the preview cap.
+bool decodesAsPicture(NSURL* location) {
+    Strong<NSData> bytes = NSData::dataWithContentsOfFile(location->path());
+    if (!bytes || static_cast<int64_t>(bytes->length()) > LSAPIConfig::previewByteCap()) return false;
+    return UIImage::imageWithData(bytes) != nullptr;
+}
+
+/// The name of a theme's folder: the name when it makes one, else the id.
+Strong<NSString> themeFolderName(NSString* name, NSString* themeId) {
+    Strong<NSString> folder = LSThemeFolderName(name);
+    return folder ? folder : LSThemeFolderName(themeId);
 }
 
 // ---------------------------------------------------------------------------
@@ -112,9 +192,10 @@ Strong<NSString> installedThemeRoot(NSString* themeId) {
     return theme->rootPath();
 }
 
-bool writeJSON(NSObject* object, NSStringArg path, NSJSONWritingOptions options) {
-    Strong<NSData> data = NSJSONSerialization::dataWithJSONObject(object, options);
-    return data && data->writeToFile(path, true);
+/// Writes `object` as JSON in one step: on failure the file stays as it was.
+bool writeJSON(NSObject* object, NSStringArg path, NSJSONWritingOptions options, Strong<NSError>* error = nullptr) {
+    Strong<NSData> data = NSJSONSerialization::dataWithJSONObject(object, options, error);
+    return data && data->writeToFile(path, NSDataWritingAtomic, error);
 }
 
 enum class EmptyServerColours {
@@ -125,9 +206,10 @@ enum class EmptyServerColours {
 };
 
 /// Brings the "weui_colors" of a theme folder's "info.json" to the server's
-/// (nil: the server sent none). Answers whether the file was rewritten. Runs
-/// on LSThemeFolderQueue.
-bool syncWeuiColours(NSString* root, NSDictionary* server, EmptyServerColours emptyRule) {
+/// (nil: the server sent none). Answers whether the file was rewritten; a
+/// rewrite that fails answers NO with the error, the file unchanged. Runs on
+/// LSThemeFolderQueue.
+bool syncWeuiColours(NSString* root, NSDictionary* server, EmptyServerColours emptyRule, Strong<NSError>* error = nullptr) {
     Strong<NSString> path = root->stringByAppendingPathComponent("info.json");
     Strong<NSDictionary> info = LSReadJSONDictionary(path);
     if (!info) return false;
@@ -147,19 +229,18 @@ bool syncWeuiColours(NSString* root, NSDictionary* server, EmptyServerColours em
         updated->removeObjectForKey("weui_colors");
         changed = true;
     }
-    if (changed) writeJSON(updated, path, NSJSONWritingPrettyPrinted);
-    return changed;
+    if (!changed) return false;
+    return writeJSON(updated, path, NSJSONWritingPrettyPrinted, error);
 }
 
 /// Replaces "theme_config.json" with the server's configuration when they
-/// differ. Runs on LSThemeFolderQueue.
-bool syncThemeConfig(NSString* root, NSDictionary* server) {
+/// differ; as syncWeuiColours for the answer. Runs on LSThemeFolderQueue.
+bool syncThemeConfig(NSString* root, NSDictionary* server, Strong<NSError>* error) {
     if (!server || server->empty()) return false;
     Strong<NSString> path = root->stringByAppendingPathComponent("theme_config.json");
     Strong<NSDictionary> stored = LSReadJSONDictionary(path);
     if (stored && stored->isEqualToDictionary(server)) return false;
-    writeJSON(server, path, 0);
-    return true;
+    return writeJSON(server, path, 0, error);
 }
 
 void reloadActiveThemeOnMain(std::function<void()> then) {
@@ -204,25 +285,25 @@ void Client_POST(LSThemeAPIClient* self, SEL, NSString* path, NSDictionary* body
         if (completion) completion(reply, error);
     };
     Strong<NSURL> url = LSAPIURLForPath(path);
-    if (!url) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadArgument));
+    if (!url) return finish(nullptr, clientError(kMsgBadArgument));
     Strong<NSError> jsonError;
     Strong<NSData> json = NSJSONSerialization::dataWithJSONObject(body ? body : NSDictionary::dictionary().get(), 0, &jsonError);
     if (!json) return finish(nullptr, jsonError);
 
-    Strong<NSMutableURLRequest> request = NSMutableURLRequest::requestWithURL(url);
-    request->setHTTPMethod("POST");
+    Strong<NSMutableURLRequest> request = jsonRequest(url, "POST");
     request->setValue("application/json", "Content-Type");
     request->setHTTPBody(json);
-    self->session()
-        ->dataTaskWithRequest(request,
-                              [finish](NSData* data, NSURLResponse* response, NSError* error) {
-                                  if (error) return finish(nullptr, error);
-                                  NSInteger status = statusOf(response);
-                                  if (status >= 400) return finish(nullptr, httpError(status, data));
-                                  Strong<NSDictionary> reply = jsonObject(data);
-                                  if (!reply) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadReply));
-                                  finish(reply, nullptr);
-                              })
+    withCap(self->session()->dataTaskWithRequest(request,
+                                                 [finish](NSData* data, NSURLResponse* response, NSError* error) {
+                                                     if (error) return finish(nullptr, error);
+                                                     NSInteger status = statusOf(response);
+                                                     if (!isSuccessStatus(status))
+                                                         return finish(nullptr, httpError(status, data));
+                                                     Strong<NSDictionary> reply = jsonObject(data);
+                                                     if (!reply) return finish(nullptr, clientError(kMsgBadReply));
+                                                     finish(reply, nullptr);
+                                                 }),
+            LSAPIConfig::replyByteCap())
         ->resume();
 }
 
@@ -248,21 +329,42 @@ void Client_fetchDownloadInfo(LSThemeAPIClient* self, SEL, NSString* themeId, NS
         if (completion) completion(info, error);
     };
     Strong<NSString> path = LSAPIPathWithId(LSAPIConfig::pathDownloadInfo(), themeId);
-    if (!path) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadArgument));
+    if (!path) return finish(nullptr, clientError(kMsgBadArgument));
     Strong<NSDictionary> body =
         NSDictionary::fromPairs({{"wxid", textOrEmpty(wxid)}, {"api_secret", LSAPIConfig::apiSecret()}});
     self->POST(path, body, [finish](NSDictionary* reply, NSError* error) {
         if (error) return finish(nullptr, error);
         if (Strong<NSError> refused = refusalOf(reply, kMsgInfoFailed)) return finish(nullptr, refused);
         NSDictionary* info = NSTyped::dictFor(reply, "data");
-        if (!webURLFrom(NSTyped::stringFor(info, "download_url")))
-            return finish(nullptr, apiError(kLSAPIErrorClient, kMsgIncompleteInfo));
+        if (!webURLFrom(NSTyped::stringFor(info, "download_url"))) return finish(nullptr, clientError(kMsgIncompleteInfo));
         finish(info, nullptr);
     });
 }
 
-void Client_downloadPackage(LSThemeAPIClient* self, SEL, NSURL* url, LSAPIProgressHandler progress,
-                            LSAPIFileCompletion completion);
+/// Installs a downloaded package in `folder`, on LSThemeFolderQueue: the
+/// package must open as an archive before the folder is made or anything in
+/// it is touched, and it takes the old one's place in one rename.
+Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* themeId, NSString* name,
+                               NSString* parentId, NSDictionary* config) {
+    if (!LSZipArchive::openFile(location->path())) return clientError(kMsgBadPackage);
+    Strong<NSError> error;
+    if (!LSEnsureDirectory(folder, &error)) return error ? error : clientError(kMsgNoFolder);
+    NSFileManager* fm = NSFileManager::defaultManager();
+    Strong<NSString> package = folder->stringByAppendingPathComponent("theme.lsx");
+    if (!fm->replaceItemAtPath(package, location->path(), &error)) return error;
+
+    Strong<NSMutableDictionary> manifest = NSMutableDictionary::dictionary();
+    manifest->setObject(themeId, "theme_id");
+    manifest->setObject(capped(name, kLSAPIMaxNameLength), "name");
+    NSString* author = NSTyped::stringFor(config, "author");
+    NSString* version = NSTyped::stringFor(config, "version");
+    manifest->setObject(author ? author : NSString::string().get(), "author");
+    manifest->setObject(version ? version : NSStr("1.0.0").get(), "version");
+    if (parentId->length() > 0) manifest->setObject(parentId, "parent_theme_id");
+    writeJSON(manifest, folder->stringByAppendingPathComponent("info.json"), NSJSONWritingPrettyPrinted);
+    if (config) writeJSON(config, folder->stringByAppendingPathComponent("theme_config.json"), 0);
+    return nullptr;
+}
 
 void Client_downloadTheme(LSThemeAPIClient* self, SEL, NSString* themeId, NSString* wxid, LSAPIProgressHandler progress,
                           LSAPIThemeDownloadCompletion completion) {
@@ -281,35 +383,18 @@ void Client_downloadTheme(LSThemeAPIClient* self, SEL, NSString* themeId, NSStri
         Strong<NSString> previewURL = textOrEmpty(NSTyped::stringFor(info, "preview_url"));
 
         // The id is made safe too: it comes from the server's list and must
-        // not name a folder outside the installed-themes folder.
-        Strong<NSString> folderName = LSSanitizedFileName(name);
-        if (!folderName) folderName = LSSanitizedFileName(requestedId);
-        if (!folderName) return fail(apiError(kLSAPIErrorClient, kMsgBadArgument));
+        // not name a folder outside the installed-themes folder. A name too
+        // long for a file name gives way to the id.
+        Strong<NSString> folderName = themeFolderName(name, requestedId);
+        if (!folderName) return fail(clientError(kMsgBadArgument));
         Strong<NSString> folder = LSInstalledThemesPath()->stringByAppendingPathComponent(folderName);
-        Strong<NSError> folderError;
-        if (!LSEnsureDirectory(folder, &folderError)) return fail(folderError);
 
         client->downloadPackageFromURL(packageURL, progress, [=](NSURL* location, NSError* downloadError) {
             if (downloadError) return fail(downloadError);
-            Strong<NSError> moveError;
-            dispatch_sync(LSThemeFolderQueue(), [&] {
-                NSFileManager* fm = NSFileManager::defaultManager();
-                Strong<NSString> package = folder->stringByAppendingPathComponent("theme.lsx");
-                fm->removeItemAtPath(package);
-                if (!fm->moveItemAtPath(location->path(), package, &moveError)) return;
-
-                Strong<NSMutableDictionary> manifest = NSMutableDictionary::dictionary();
-                manifest->setObject(requestedId, "theme_id");
-                manifest->setObject(name, "name");
-                NSString* author = NSTyped::stringFor(config, "author");
-                NSString* version = NSTyped::stringFor(config, "version");
-                manifest->setObject(author ? author : NSString::string().get(), "author");
-                manifest->setObject(version ? version : NSStr("1.0.0").get(), "version");
-                if (parentId->length() > 0) manifest->setObject(parentId, "parent_theme_id");
-                writeJSON(manifest, folder->stringByAppendingPathComponent("info.json"), NSJSONWritingPrettyPrinted);
-                if (config) writeJSON(config, folder->stringByAppendingPathComponent("theme_config.json"), 0);
-            });
-            if (moveError) return fail(moveError);
+            Strong<NSError> installError;
+            dispatch_sync(LSThemeFolderQueue(),
+                          [&] { installError = installPackage(location, folder, requestedId, name, parentId, config); });
+            if (installError) return fail(installError);
             client->downloadPreviewForTheme(requestedId, folder, previewURL);
             if (completion) completion(folder, config, nullptr);
         });
@@ -325,14 +410,16 @@ void Client_downloadPreviewDone(LSThemeAPIClient* self, SEL, NSString* themeId, 
     if (!url) url = LSAPIURLForPath(LSAPIPathWithId(LSAPIConfig::pathPreview(), themeId));
     if (!url || !nonEmpty(folder)) return finish(NO);
     Strong<NSString> target = folder->stringByAppendingPathComponent("preview.png");
-    self->session()
-        ->downloadTaskWithURL(url,
-                              [target, finish](NSURL* location, NSURLResponse* response, NSError* error) {
-                                  if (error || !location || statusOf(response) != 200) return finish(NO);
-                                  NSFileManager* fm = NSFileManager::defaultManager();
-                                  fm->removeItemAtPath(target);
-                                  finish(fm->moveItemAtPath(location->path(), target) ? YES : NO);
-                              })
+    auto stored = [target](NSURL* location, NSURLResponse* response, NSError* error) {
+        if (error || statusOf(response) != 200 || !isWholeDownload(location, response)) return NO;
+        if (!decodesAsPicture(location)) return NO;
+        return NSFileManager::defaultManager()->replaceItemAtPath(target, location->path()) ? YES : NO;
+    };
+    withCap(self->previewSession()->downloadTaskWithRequest(
+                fileRequest(url), [stored, finish](NSURL* location, NSURLResponse* response, NSError* error) {
+                    finish(stored(location, response, error));
+                }),
+            LSAPIConfig::previewByteCap())
         ->resume();
 }
 
@@ -340,97 +427,99 @@ void Client_downloadPreview(LSThemeAPIClient* self, SEL, NSString* themeId, NSSt
     self->downloadPreviewForTheme(themeId, folder, previewURL);
 }
 
-void Client_fetchThemeConfig(LSThemeAPIClient* /*self*/, SEL, NSString* themeId, LSAPIChangedCompletion completion) {
+void Client_fetchThemeConfig(LSThemeAPIClient* self, SEL, NSString* themeId, LSAPIChangedCompletion completion) {
     auto finish = [completion](BOOL changed, NSError* error) {
         if (completion) completion(changed, error);
     };
     if (!nonEmpty(themeId)) return finish(NO, nullptr);
     Strong<NSURL> url = LSAPIURLForPath(LSAPIPathWithId(LSAPIConfig::pathConfig(), themeId));
-    if (!url) return finish(NO, apiError(kLSAPIErrorClient, kMsgBadArgument));
+    if (!url) return finish(NO, clientError(kMsgBadArgument));
     Strong<NSString> requestedId(themeId);
-    NSURLSession::sharedSession()
-        ->dataTaskWithRequest(lookupRequest(url), [finish, requestedId](NSData* data, NSURLResponse* response, NSError* error) {
-            if (error) return finish(NO, error);
-            NSInteger status = statusOf(response);
-            if (status >= 400) return finish(NO, httpError(status, data));
-            Strong<NSDictionary> reply = jsonObject(data);
-            if (!reply) return finish(NO, apiError(kLSAPIErrorClient, kMsgBadReply));
-            if (Strong<NSError> refused = refusalOf(reply, kMsgConfigFailed)) return finish(NO, refused);
+    auto handle = [finish, requestedId](NSData* data, NSURLResponse* response, NSError* error) {
+        if (error) return finish(NO, error);
+        NSInteger status = statusOf(response);
+        if (!isSuccessStatus(status)) return finish(NO, httpError(status, data));
+        Strong<NSDictionary> reply = jsonObject(data);
+        if (!reply) return finish(NO, clientError(kMsgBadReply));
+        if (Strong<NSError> refused = refusalOf(reply, kMsgConfigFailed)) return finish(NO, refused);
 
-            Strong<NSString> root = installedThemeRoot(requestedId);
-            if (!root) return finish(NO, nullptr);
-            bool changed = false;
-            dispatch_sync(LSThemeFolderQueue(), [&] {
-                bool configChanged = syncThemeConfig(root, NSTyped::dictFor(reply, "data"));
-                bool coloursChanged =
-                    syncWeuiColours(root, NSTyped::dictFor(reply, "weui_colors"), EmptyServerColours::Keep);
-                changed = configChanged || coloursChanged;
-            });
-            if (!changed) return finish(NO, nullptr);
-            reloadActiveThemeOnMain([finish] { finish(YES, nullptr); });
-        })
-        ->resume();
+        Strong<NSString> root = installedThemeRoot(requestedId);
+        if (!root) return finish(NO, nullptr);
+        bool changed = false;
+        Strong<NSError> writeError;
+        dispatch_sync(LSThemeFolderQueue(), [&] {
+            bool configChanged = syncThemeConfig(root, NSTyped::dictFor(reply, "data"), &writeError);
+            // A failed write answers at once: the other file is left alone,
+            // so the theme's two files never disagree by half a sync.
+            if (writeError) return;
+            bool coloursChanged =
+                syncWeuiColours(root, NSTyped::dictFor(reply, "weui_colors"), EmptyServerColours::Keep, &writeError);
+            changed = configChanged || coloursChanged;
+        });
+        if (writeError && !changed) return finish(NO, writeError);
+        if (!changed) return finish(NO, nullptr);
+        // The configuration was written and the colours were not: the
+        // theme changed, and the failure is still told.
+        reloadActiveThemeOnMain([finish, writeError] { finish(YES, writeError.get()); });
+    };
+    withCap(self->session()->dataTaskWithRequest(jsonRequest(url, "GET"), handle), LSAPIConfig::replyByteCap())->resume();
 }
 
-void Client_fetchAccessories(LSThemeAPIClient* /*self*/, SEL, NSString* themeId, LSAPIListCompletion completion) {
+void Client_fetchAccessories(LSThemeAPIClient* self, SEL, NSString* themeId, LSAPIListCompletion completion) {
     auto finish = [completion](NSArray* list, NSError* error) {
         if (completion) completion(list, error);
     };
     Strong<NSURL> url = LSAPIURLForPath(LSAPIPathWithId(LSAPIConfig::pathAccessories(), themeId));
     if (!url) return finish(NSArray::array(), nullptr);
-    NSURLSession::sharedSession()
-        ->dataTaskWithRequest(lookupRequest(url), [finish](NSData* data, NSURLResponse* response, NSError* error) {
-            if (error) return finish(nullptr, error);
-            Strong<NSDictionary> reply = statusOf(response) < 400 ? jsonObject(data) : nullptr;
-            NSInteger code = 0;
-            if (!reply || !envelopeCode(reply, &code) || code != 0) return finish(NSArray::array(), nullptr);
-            finish(dictionariesOf(NSTyped::arrayFor(reply, "data")), nullptr);
-        })
-        ->resume();
+    auto handle = [finish](NSData* data, NSURLResponse* response, NSError* error) {
+        if (error) return finish(nullptr, error);
+        Strong<NSDictionary> reply = isSuccessStatus(statusOf(response)) ? jsonObject(data) : nullptr;
+        NSInteger code = 0;
+        if (!reply || !envelopeCode(reply, &code) || code != 0) return finish(NSArray::array(), nullptr);
+        finish(dictionariesOf(NSTyped::arrayFor(reply, "data")), nullptr);
+    };
+    withCap(self->session()->dataTaskWithRequest(jsonRequest(url, "GET"), handle), LSAPIConfig::replyByteCap())->resume();
 }
 
-void Client_downloadAccessory(LSThemeAPIClient* /*self*/, SEL, NSString* accessoryId, NSString* themeId,
+void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId, NSString* themeId,
                               NSString* themeName, LSAPIPathCompletion completion) {
     auto finish = [completion](NSString* path, NSError* error) {
         if (completion) completion(path, error);
     };
     // The id names the stored file as well as the request, so only an id that
-    // is already a safe file name is taken.
-    Strong<NSString> fileId = LSSanitizedFileName(accessoryId);
+    // makes a safe file name as it is, and one short enough, is taken.
+    Strong<NSString> fileName = nonEmpty(accessoryId) ? NSString::make(accessoryId->str() + ".lsa") : nullptr;
+    Strong<NSString> safeName = LSThemeFolderName(fileName);
     Strong<NSString> path = LSAPIPathWithId(LSAPIConfig::pathAccessoryDownload(), accessoryId);
-    if (!nonEmpty(themeId) || !fileId || !fileId->isEqualToString(accessoryId) || !path)
-        return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadArgument));
+    if (!nonEmpty(themeId) || !safeName || !safeName->isEqualToString(fileName) || !path)
+        return finish(nullptr, clientError(kMsgBadArgument));
     Strong<NSURL> url = LSAPIURLForPath(path);
-    if (!url) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadArgument));
+    if (!url) return finish(nullptr, clientError(kMsgBadArgument));
 
     Strong<NSString> root = installedThemeRoot(themeId);
     if (!root) {
-        Strong<NSString> folderName = LSSanitizedFileName(themeName);
-        if (!folderName) folderName = LSSanitizedFileName(themeId);
-        if (!folderName) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgBadArgument));
+        Strong<NSString> folderName = themeFolderName(themeName, themeId);
+        if (!folderName) return finish(nullptr, clientError(kMsgBadArgument));
         root = LSInstalledThemesPath()->stringByAppendingPathComponent(folderName);
-        Strong<NSError> folderError;
-        if (!LSEnsureDirectory(root, &folderError))
-            return finish(nullptr, folderError ? folderError : apiError(kLSAPIErrorClient, kMsgNoFolder));
     }
     Strong<NSString> folder = root->stringByAppendingPathComponent("accessories");
-    LSEnsureDirectory(folder);
-    Strong<NSString> target = folder->stringByAppendingPathComponent(fileId->str() + ".lsa");
+    Strong<NSString> target = folder->stringByAppendingPathComponent(fileName);
 
-    NSURLSession::sharedSession()
-        ->downloadTaskWithURL(url,
-                              [finish, target](NSURL* location, NSURLResponse* response, NSError* error) {
-                                  if (error) return finish(nullptr, error);
-                                  if (!location) return finish(nullptr, apiError(kLSAPIErrorClient, kMsgDownloadFailed));
-                                  NSInteger status = statusOf(response);
-                                  if (!isSuccessStatus(status)) return finish(nullptr, statusError(status));
-                                  NSFileManager* fm = NSFileManager::defaultManager();
-                                  fm->removeItemAtPath(target);
-                                  Strong<NSError> moveError;
-                                  if (!fm->moveItemAtPath(location->path(), target, &moveError))
-                                      return finish(nullptr, moveError);
-                                  finish(target, nullptr);
-                              })
+    auto handle = [finish, folder, target](NSURL* location, NSURLResponse* response, NSError* error) {
+        if (error) return finish(nullptr, error);
+        if (!location) return finish(nullptr, clientError(kMsgDownloadFailed));
+        NSInteger status = statusOf(response);
+        if (!isSuccessStatus(status)) return finish(nullptr, statusError(status));
+        if (!isWholeDownload(location, response)) return finish(nullptr, clientError(kMsgDownloadFailed));
+        // The theme's folders are made only for a file worth keeping.
+        Strong<NSError> fileError;
+        if (!LSEnsureDirectory(folder, &fileError))
+            return finish(nullptr, fileError ? fileError : clientError(kMsgNoFolder));
+        if (!NSFileManager::defaultManager()->replaceItemAtPath(target, location->path(), &fileError))
+            return finish(nullptr, fileError);
+        finish(target, nullptr);
+    };
+    withCap(self->downloadSession()->downloadTaskWithRequest(fileRequest(url), handle), LSAPIConfig::fileByteCap())
         ->resume();
 }
 
@@ -443,6 +532,16 @@ void Client_checkBlacklist(LSThemeAPIClient* self, SEL, NSString* wxid, NSString
         if (error) return completion(NO, nullptr, error);
         completion(NSTyped::boolFor(reply, "blocked", false) ? YES : NO, NSTyped::stringFor(reply, "reason"), nullptr);
     });
+}
+
+/// Follows a redirect only within the scheme, host and port the request
+/// started at. Answers the sessions' redirect question for the client and
+/// for the redirect guard alike.
+void Client_willRedirect(NSObject*, SEL, NSURLSession*, NSURLSessionTask* task, NSHTTPURLResponse*, NSURLRequest* next,
+                         NSURLSessionRedirectHandler answer) {
+    NSURLRequest* original = task ? task->originalRequest() : nullptr;
+    bool allowed = original && next && LSAPIRedirectAllowed(original->URL(), next->URL());
+    answer(allowed ? next : nullptr);
 }
 
 Strong<NSError> Client_classErrorWithCode(id, SEL, NSInteger code, NSString* message) {
@@ -471,9 +570,12 @@ struct LSThemeAPIClientDelegate {
                                      NSURL* location) {
         LSThemeAPIClient::Handlers handlers;
         if (!self->takeHandlers(task->taskIdentifier(), &handlers) || !handlers.completion) return;
-        // An error page is a finished download too; it must not be installed.
-        NSInteger status = statusOf(task->response().get());
+        // An error page is a finished download too; it must not be installed,
+        // and neither must a body cut short.
+        Strong<NSURLResponse> response = task->response();
+        NSInteger status = statusOf(response.get());
         if (!isSuccessStatus(status)) return handlers.completion(nullptr, statusError(status));
+        if (!isWholeDownload(location, response.get())) return handlers.completion(nullptr, clientError(kMsgDownloadFailed));
         handlers.completion(location, nullptr);
     }
 
@@ -487,10 +589,11 @@ struct LSThemeAPIClientDelegate {
     static void downloadPackage(LSThemeAPIClient* self, SEL, NSURL* url, LSAPIProgressHandler progress,
                                 LSAPIFileCompletion completion) {
         if (!LSAPIIsWebURL(url)) {
-            if (completion) completion(nullptr, apiError(kLSAPIErrorClient, kMsgIncompleteInfo));
+            if (completion) completion(nullptr, clientError(kMsgIncompleteInfo));
             return;
         }
-        Strong<NSURLSessionDownloadTask> task = self->downloadSession()->downloadTaskWithURL(url);
+        Strong<NSURLSessionDownloadTask> task =
+            withCap(self->downloadSession()->downloadTaskWithRequest(fileRequest(url)), LSAPIConfig::fileByteCap());
         self->registerDownloadTask(task->taskIdentifier(), std::move(progress), std::move(completion));
         task->resume();
     }
@@ -502,6 +605,18 @@ void Client_downloadPackage(LSThemeAPIClient* self, SEL cmd, NSURL* url, LSAPIPr
     LSThemeAPIClientDelegate::downloadPackage(self, cmd, url, std::move(progress), std::move(completion));
 }
 } // namespace
+
+/// The delegate of the client's sessions that need no other: it answers the
+/// redirect question only, and holds nothing, so a session does not keep a
+/// client alive through it.
+class LSAPIRedirectGuard : public NSObject {
+    OBJC_CLASS(LSAPIRedirectGuard)
+};
+
+OBJC_CLASS_IMPL(LSAPIRedirectGuard, NSObject) {
+    objc::class_addMethod(cls, SEL_("URLSession:task:willPerformHTTPRedirection:newRequest:completionHandler:"),
+                          &Client_willRedirect);
+}
 
 OBJC_CLASS_IMPL(LSThemeAPIClient, NSObject) {
     objc::class_addMethod(cls, SEL_("POST:body:completion:"), &Client_POST);
@@ -521,6 +636,8 @@ OBJC_CLASS_IMPL(LSThemeAPIClient, NSObject) {
     objc::class_addMethod(cls, SEL_("URLSession:downloadTask:didFinishDownloadingToURL:"),
                           &LSThemeAPIClientDelegate::didFinishDownloading);
     objc::class_addMethod(cls, SEL_("URLSession:task:didCompleteWithError:"), &LSThemeAPIClientDelegate::didComplete);
+    objc::class_addMethod(cls, SEL_("URLSession:task:willPerformHTTPRedirection:newRequest:completionHandler:"),
+                          &Client_willRedirect);
 
     Class meta = objc::object_getClass(cls);
     objc::class_addMethod(meta, SEL_("shared"), &Client_classShared);
@@ -529,16 +646,28 @@ OBJC_CLASS_IMPL(LSThemeAPIClient, NSObject) {
 
 namespace {
 
-Strong<NSURLSessionConfiguration> sessionConfiguration() {
-    Strong<NSURLSessionConfiguration> config = NSURLSessionConfiguration::defaultSessionConfiguration();
+/// A session of the client's own: no cookies or cache, the idle limit of
+/// every request, and `deadline` for each request as a whole.
+Strong<NSURLSessionConfiguration> sessionConfiguration(double deadline) {
+    Strong<NSURLSessionConfiguration> config = NSURLSessionConfiguration::ephemeralSessionConfiguration();
     config->setTimeoutIntervalForRequest(LSAPIConfig::requestTimeout());
-    config->setTimeoutIntervalForResource(LSAPIConfig::resourceTimeout());
+    config->setTimeoutIntervalForResource(deadline);
     return config;
+}
+
+Strong<NSURLSession> guardedSession(double deadline) {
+    return NSURLSession::sessionWithConfiguration(sessionConfiguration(deadline), objc::make<LSAPIRedirectGuard>(), nullptr);
 }
 
 } // namespace
 
-LSThemeAPIClient::LSThemeAPIClient() : m_session(NSURLSession::sessionWithConfiguration(sessionConfiguration())) {}
+NSString* LSAPIErrorOrigin(const NSError* error) {
+    if (!error || !error->domain() || !error->domain()->isEqualToString(kLSAPIErrorDomain)) return nullptr;
+    return NSTyped::stringFor(error->userInfo(), kLSAPIErrorOriginKey);
+}
+
+LSThemeAPIClient::LSThemeAPIClient()
+    : m_session(guardedSession(LSAPIConfig::lookupTimeout())), m_previewSession(guardedSession(LSAPIConfig::previewTimeout())) {}
 
 LSThemeAPIClient* LSThemeAPIClient::shared() {
     static LSThemeAPIClient* const s_shared = objc::make<LSThemeAPIClient>().leak();
@@ -552,7 +681,8 @@ Strong<NSError> LSThemeAPIClient::errorWithCode(NSInteger code, NSStringArg mess
 
 NSURLSession* LSThemeAPIClient::downloadSession() {
     std::lock_guard lock(m_mutex);
-    if (!m_dlSession) m_dlSession = NSURLSession::sessionWithConfiguration(sessionConfiguration(), this, nullptr);
+    if (!m_dlSession)
+        m_dlSession = NSURLSession::sessionWithConfiguration(sessionConfiguration(LSAPIConfig::resourceTimeout()), this, nullptr);
     return m_dlSession.get();
 }
 

@@ -7,12 +7,28 @@
 // Replies to the JSON requests are an envelope {"code", "msg", "data"};
 // "code" 0 is success. Reply values are read through NSTyped: null or a value
 // of the wrong type counts as missing, and a reply without an integer "code"
-// is no envelope at all (kLSAPIErrorClient "服务器返回格式错误").
+// (a JSON number with no fraction that fits an NSInteger; true, false, 0.5
+// and 1e30 are none) is no envelope at all (kLSAPIErrorClient
+// "服务器返回格式错误").
 //
 // Errors are in kLSAPIErrorDomain: kLSAPIErrorClient for the client's own
 // failures, the HTTP status for HTTP failures, the server's "code" for
-// refusals. Transport errors of the URL loading system are passed on
+// refusals; the user info's kLSAPIErrorOriginKey says which of the three an
+// error is, so that a server's code of -1 is not taken for the client's own
+// failure. A server's message longer than kLSAPIMaxMessageLength characters
+// is cut there. Transport errors of the URL loading system are passed on
 // unchanged.
+//
+// A hostile server gets no more out of a request than its answer: every
+// request runs on one of the client's own sessions with a deadline for the
+// whole request and a cap on the decoded bytes of its reply (LSAPIConfig);
+// a redirect is followed only within the scheme, host and port the request
+// started at (LSAPIRedirectAllowed), and a refused one answers as an HTTP
+// failure with the redirect's status; JSON requests advertise gzip only and
+// downloads no encoding at all. A download replaces nothing until it is
+// whole: its announced length, a package that opens as an archive, a
+// preview that decodes as a picture; then it takes the old file's place in
+// one rename.
 //
 // Completions run on background queues of the URL loading system, or at once
 // on the caller's thread where an operation says so. Only download progress
@@ -34,6 +50,21 @@ inline const char* const kLSAPIErrorDomain = "com.lustrine.api";
 
 /// The client's own failures.
 inline constexpr NSInteger kLSAPIErrorClient = -1;
+
+/// User info key of the client's errors: kLSAPIErrorOriginClient,
+/// kLSAPIErrorOriginHTTP or kLSAPIErrorOriginServer.
+inline const char* const kLSAPIErrorOriginKey = "LSAPIErrorOrigin";
+inline const char* const kLSAPIErrorOriginClient = "client";
+inline const char* const kLSAPIErrorOriginHTTP = "http";
+inline const char* const kLSAPIErrorOriginServer = "server";
+
+/// Longest server message taken into an error, in characters.
+inline constexpr NSUInteger kLSAPIMaxMessageLength = 200;
+/// Longest theme name written at installation, in characters.
+inline constexpr NSUInteger kLSAPIMaxNameLength = 64;
+
+/// The origin an error of the client carries; nil for any other error.
+NSString* LSAPIErrorOrigin(const NSError* error);
 
 using LSAPIReplyCompletion = std::function<void(NSDictionary* reply, NSError* error)>;
 using LSAPIListCompletion = std::function<void(NSArray* items, NSError* error)>;
@@ -68,10 +99,10 @@ public:
 
     /// POSTs `body` as compact JSON to baseURL + `path`. The completion gets
     /// the reply object, or: the transport error; kLSAPIErrorClient
-    /// "服务器返回格式错误" when a status below 400 carries no JSON object;
-    /// for a status of 400 or more, an error with the status as code and the
-    /// reply's "msg" (else "message") as message, "服务器错误 (<status>)" when
-    /// it has neither. A body that is no JSON fails at once, on the caller's
+    /// "服务器返回格式错误" when a 2xx reply carries no JSON object; for any
+    /// other status (a refused redirect too), an error with the status as
+    /// code and the reply's "msg" (else "message") as message,
+    /// "服务器错误 (<status>)" when it has neither. A body that is no JSON fails at once, on the caller's
     /// thread, with the serialisation error. "POST:body:completion:".
     void POST(NSStringArg path, NSDictionary* body, LSAPIReplyCompletion completion) {
         objc::msg<void(NSString*, NSDictionary*, LSAPIReplyCompletion)>(this, SEL_("POST:body:completion:"), str(path).get(),
@@ -104,7 +135,8 @@ public:
     /// runs on the main queue and only when the server sends a length; the
     /// completion runs on the session's serial delegate queue. A reply whose
     /// status is not 2xx is an error with the status as code and
-    /// "服务器错误 (<status>)", and no file. "downloadPackageFromURL:progress:completion:".
+    /// "服务器错误 (<status>)", and no file; so is kLSAPIErrorClient "下载失败"
+    /// for an empty body or one short of its announced length. "downloadPackageFromURL:progress:completion:".
     void downloadPackageFromURL(NSURL* url, LSAPIProgressHandler progress, LSAPIFileCompletion completion) {
         objc::msg<void(NSURL*, LSAPIProgressHandler, LSAPIFileCompletion)>(
             this, SEL_("downloadPackageFromURL:progress:completion:"), url, std::move(progress), std::move(completion));
@@ -113,10 +145,13 @@ public:
     /// Fetches the download information, downloads the package and installs
     /// it in its folder under the installed-themes folder: "theme.lsx",
     /// "info.json", "theme_config.json" when the server sent a configuration,
-    /// then starts the preview download without waiting for it. The folder is
-    /// named after the theme's name made safe (else the id made safe); a
-    /// folder of that name is reused. The completion runs on the delegate
-    /// queue. "downloadThemeWithId:wxid:progress:completion:".
+    /// then starts the preview download without waiting for it. A package
+    /// that does not open as an archive gives kLSAPIErrorClient "主题包无效"
+    /// and changes nothing; the folder is made only for a good package, and
+    /// the new "theme.lsx" replaces the old in one step. The folder is named
+    /// by LSThemeFolderName of the theme's name (else of the id; neither
+    /// gives "参数无效"); a folder of that name is reused. The completion runs
+    /// on the delegate queue. "downloadThemeWithId:wxid:progress:completion:".
     void downloadThemeWithId(NSStringArg themeId, NSStringArg wxid, LSAPIProgressHandler progress,
                              LSAPIThemeDownloadCompletion completion) {
         objc::msg<void(NSString*, NSString*, LSAPIProgressHandler, LSAPIThemeDownloadCompletion)>(
@@ -126,8 +161,8 @@ public:
 
     /// Stores the preview of a theme as `folder`/preview.png: from
     /// `previewURL` when it is an http or https address, else from the
-    /// server's preview path for the id. Only a reply with status 200
-    /// replaces the file; every failure is silent. `done` (may be empty)
+    /// server's preview path for the id. Only a whole reply with status 200
+    /// that decodes as a picture replaces the file; every failure is silent. `done` (may be empty)
     /// learns on the session's queue whether the file was stored.
     /// "downloadPreviewForTheme:toDir:previewURL:" without `done`,
     /// "downloadPreviewForTheme:toDir:previewURL:completion:" with it.
@@ -146,7 +181,9 @@ public:
     /// id of "." or ".." (NO, "参数无效") at once. Transport and HTTP errors,
     /// a reply that is no envelope and a refusal (its code and "msg", or
     /// "获取配置失败") are errors; a theme that is not installed, or is the
-    /// built-in one, answers (NO, nil). "fetchThemeConfigForId:completion:".
+    /// built-in one, answers (NO, nil). A file that cannot be written stays
+    /// as it was and its write error is answered: with NO, or with YES when
+    /// the configuration was rewritten and only the colours failed. "fetchThemeConfigForId:completion:".
     void fetchThemeConfigForId(NSStringArg themeId, LSAPIChangedCompletion completion) {
         objc::msg<void(NSString*, LSAPIChangedCompletion)>(this, SEL_("fetchThemeConfigForId:completion:"),
                                                            str(themeId).get(), std::move(completion));
@@ -165,7 +202,9 @@ public:
     /// folder: the installed theme's, else a folder under the installed-themes
     /// folder named after the theme name made safe (else the theme id). An
     /// empty or unusable id gives "参数无效"; a reply whose status is not 2xx
-    /// gives the status and "服务器错误 (<status>)" and stores nothing.
+    /// gives the status and "服务器错误 (<status>)" and stores nothing; an
+    /// empty body or one short of its length gives "下载失败". The file
+    /// replaces an earlier one in one step.
     /// "downloadAccessory:themeId:themeName:completion:".
     void downloadAccessory(NSStringArg accessoryId, NSStringArg themeId, NSStringArg themeName,
                            LSAPIPathCompletion completion) {
@@ -183,11 +222,14 @@ public:
                                                                   std::move(completion));
     }
 
-    /// Plain session: the JSON POSTs and the preview download.
+    /// The JSON requests' session: the lookup deadline.
     NSURLSession* session() const { return m_session.get(); }
-    /// Session whose delegate is the client: package downloads only. Made
-    /// with the first package download (the session keeps its delegate, so
-    /// a client that never downloads is not kept alive by it).
+    /// The preview downloads' session: the preview deadline.
+    NSURLSession* previewSession() const { return m_previewSession.get(); }
+    /// Session whose delegate is the client: package and accessory
+    /// downloads, the resource deadline. Made with the first download (the
+    /// session keeps its delegate, so a client that never downloads is not
+    /// kept alive by it).
     NSURLSession* downloadSession();
 
     /// Package downloads whose handlers are still kept.
@@ -210,6 +252,7 @@ private:
     bool takeHandlers(NSUInteger taskId, Handlers* out);
 
     Strong<NSURLSession> m_session;
+    Strong<NSURLSession> m_previewSession;
     Strong<NSURLSession> m_dlSession;
     mutable std::mutex m_mutex;
     /// Task identifier to handler. Written when a download starts, read and

@@ -809,14 +809,25 @@ TEST_F(ThemeAPIClientTest, ErrorsCarryTheDomainCodeAndAMessage) {
     expectError(objc::as<NSError>(viaRuntime.get()), "com.lustrine.api", 7, "m");
 }
 
-TEST_F(ThemeAPIClientTest, OneSharedClientWithItsTwoSessions) {
+TEST_F(ThemeAPIClientTest, OneSharedClientWithItsOwnSessions) {
     LSThemeAPIClient* shared = LSThemeAPIClient::shared();
     EXPECT_EQ(shared, LSThemeAPIClient::shared());
     EXPECT_EQ(objc::send<id>(LSThemeAPIClient::class_(), SEL_("shared")), shared);
-    ASSERT_TRUE(shared->session());
-    EXPECT_EQ(shared->session()->configuration()->timeoutIntervalForRequest(), 30.0);
-    EXPECT_EQ(shared->session()->configuration()->timeoutIntervalForResource(), 300.0);
-    EXPECT_FALSE(shared->session()->delegate());
+    // Each session's resource time-out is the deadline of its requests.
+    struct Case {
+        const char* name;
+        NSURLSession* session;
+        double deadline;
+    };
+    for (const Case& c : {Case{"lookups", shared->session(), 10.0}, Case{"previews", shared->previewSession(), 30.0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.session);
+        EXPECT_NE(c.session, NSURLSession::sharedSession());
+        EXPECT_EQ(c.session->configuration()->timeoutIntervalForRequest(), 30.0);
+        EXPECT_EQ(c.session->configuration()->timeoutIntervalForResource(), c.deadline);
+        ASSERT_TRUE(c.session->delegate()) << "the redirect guard";
+        EXPECT_NE(c.session->delegate(), shared);
+    }
     NSURLSession* downloads = shared->downloadSession();
     ASSERT_TRUE(downloads);
     EXPECT_EQ(downloads->delegate(), shared);

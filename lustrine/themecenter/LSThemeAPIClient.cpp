@@ -26,6 +26,8 @@ constexpr const char* kMsgInfoFailed = "获取下载信息失败";
 constexpr const char* kMsgConfigFailed = "获取配置失败";
 constexpr const char* kMsgBadPackage = "主题包无效";
 
+constexpr NSInteger kConnectionsPerHost = 16;
+
 /// An error of the client's domain that says where it came from.
 Strong<NSError> apiError(NSInteger code, NSStringArg message, const char* origin) {
     Strong<NSError> plain = LSThemeAPIClient::errorWithCode(code, message);
@@ -156,10 +158,14 @@ Strong<Task> withCap(Strong<Task> task, int64_t cap) {
     return task;
 }
 
-/// Whether a downloaded file is whole: not empty, and as long as the reply
-/// announced when it announced a length.
+/// Whether a downloaded file is whole: not empty, as long as the reply
+/// announced when it announced a length, and in no encoding: the client asks
+/// for none, so bytes in one are not the file.
 bool isWholeDownload(NSURL* location, NSURLResponse* response) {
     if (!location) return false;
+    auto* http = objc::as<NSHTTPURLResponse>(response);
+    Strong<NSString> encoding = http ? http->valueForHTTPHeaderField("Content-Encoding") : nullptr;
+    if (encoding && encoding->length() > 0 && encoding->caseInsensitiveCompare("identity") != NSOrderedSame) return false;
     Strong<NSDictionary> attributes = NSFileManager::defaultManager()->attributesOfItemAtPath(location->path());
     NSNumber* size = NSTyped::numberFor(attributes, NSFileSize);
     if (!size || size->longLongValue() <= 0) return false;
@@ -505,12 +511,17 @@ void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId
     Strong<NSString> folder = root->stringByAppendingPathComponent("accessories");
     Strong<NSString> target = folder->stringByAppendingPathComponent(fileName);
 
-    auto handle = [finish, folder, target](NSURL* location, NSURLResponse* response, NSError* error) {
+    Strong<NSString> keptId(accessoryId);
+    auto handle = [finish, folder, target, keptId](NSURL* location, NSURLResponse* response, NSError* error) {
         if (error) return finish(nullptr, error);
         if (!location) return finish(nullptr, clientError(kMsgDownloadFailed));
         NSInteger status = statusOf(response);
         if (!isSuccessStatus(status)) return finish(nullptr, statusError(status));
         if (!isWholeDownload(location, response)) return finish(nullptr, clientError(kMsgDownloadFailed));
+        // An accessory is a picture or an archive of pictures: a file the
+        // store cannot read one from is no accessory.
+        if (!LSPackageReader::contentsOfAccessoryPackage(location->path(), keptId))
+            return finish(nullptr, clientError(kMsgDownloadFailed));
         // The theme's folders are made only for a file worth keeping.
         Strong<NSError> fileError;
         if (!LSEnsureDirectory(folder, &fileError))
@@ -652,6 +663,10 @@ Strong<NSURLSessionConfiguration> sessionConfiguration(double deadline) {
     Strong<NSURLSessionConfiguration> config = NSURLSessionConfiguration::ephemeralSessionConfiguration();
     config->setTimeoutIntervalForRequest(LSAPIConfig::requestTimeout());
     config->setTimeoutIntervalForResource(deadline);
+    // The deadline counts the wait for a connection too, so a few replies
+    // that drip must not take every connection to the server: the requests
+    // behind them would run out of time without being sent.
+    config->setHTTPMaximumConnectionsPerHost(kConnectionsPerHost);
     return config;
 }
 

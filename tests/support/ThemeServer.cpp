@@ -209,8 +209,8 @@ const std::string& ThemeServer::packageBytes() {
 }
 
 const std::string& ThemeServer::accessoryBytes() {
-    static const std::string s_bytes = "LSA accessory payload: frame-1";
-    return s_bytes;
+    // Accessories are pictures (or archives of them); the preview's will do.
+    return previewPNG();
 }
 
 const std::string& ThemeServer::previewPNG() {
@@ -457,7 +457,8 @@ bool ThemeServer::deliverHostile(const Reply& reply, int remotePort, httplib::Re
     return false;
 }
 
-void ThemeServer::writeClientConfig(const std::string& file, double requestTimeout, double lookupTimeout) const {
+void ThemeServer::writeClientConfig(const std::string& file, double requestTimeout, double lookupTimeout,
+                                    double previewTimeout, double resourceTimeout) const {
     const ThemeServerPaths& p = kThemeServerPaths;
     std::ostringstream json;
     json << "{\n  \"base_url\": \"" << baseURL() << "\",\n  \"api_secret\": \"" << kSecret << "\",\n"
@@ -471,11 +472,12 @@ void ThemeServer::writeClientConfig(const std::string& file, double requestTimeo
          << "    \"preview\": \"" << p.previewFallback << "\"\n  },\n"
          << "  \"timeouts\": {";
     const char* sep = "";
-    if (requestTimeout > 0) {
-        json << "\"request\": " << requestTimeout;
+    for (auto [key, value] : {std::pair{"request", requestTimeout}, std::pair{"lookup", lookupTimeout},
+                              std::pair{"preview", previewTimeout}, std::pair{"resource", resourceTimeout}}) {
+        if (value <= 0) continue;
+        json << sep << "\"" << key << "\": " << value;
         sep = ", ";
     }
-    if (lookupTimeout > 0) json << sep << "\"lookup\": " << lookupTimeout;
     json << "}\n}\n";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file, std::ios::binary) << json.str();

@@ -172,7 +172,7 @@ public:
     /// Bytes of the Success package: a ZIP archive of "theme.json" and 256 KB
     /// of a fixed pattern, stored.
     static const std::string& packageBytes();
-    /// Bytes of the Success accessory file.
+    /// Bytes of the Success accessory file: a picture, as accessories are.
     static const std::string& accessoryBytes();
     /// A 2 × 2 PNG: top row opaque red, bottom row opaque blue.
     static const std::string& previewPNG();
@@ -182,7 +182,8 @@ public:
 
     /// Writes a client configuration file that points at this server's paths,
     /// with the given time-outs (0 leaves a time-out out of the file).
-    void writeClientConfig(const std::string& file, double requestTimeout = 0, double lookupTimeout = 0) const;
+    void writeClientConfig(const std::string& file, double requestTimeout = 0, double lookupTimeout = 0,
+                           double previewTimeout = 0, double resourceTimeout = 0) const;
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);

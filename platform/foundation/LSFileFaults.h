@@ -14,7 +14,8 @@
 //     created and empty, as a real one does, and with another error leaves it
 //     untouched;
 //   - createDirectoryAtPath, copyItemAtPath (at the destination) and
-//     moveItemAtPath (at either end) fail without changing anything;
+//     moveItemAtPath and replaceItemAtPath (at either end) fail without
+//     changing anything;
 //   - removeItemAtPath and setAttributes fail too, except on a full disk
 //     (ENOSPC), which still lets a file be removed or its attributes change.
 //   - a URL session's download fails with NSURLErrorCannotWriteToFile when

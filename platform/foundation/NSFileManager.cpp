@@ -141,6 +141,7 @@ bool NSFileManager::replaceItemAtPath(NSStringArg original, NSStringArg replacem
     struct stat st{};
     if (::lstat(r.c_str(), &st) != 0) return fail(error, errno, r, false);
     if (o.empty()) return fail(error, ENOENT, o, true);
+    if (simulatedFailure(error, r) || simulatedFailure(error, o)) return false;
     if (::rename(r.c_str(), o.c_str()) == 0) return true;
     if (errno != EXDEV) return fail(error, errno, o, true);
     // Across file systems: a copy beside the original, then the one rename.

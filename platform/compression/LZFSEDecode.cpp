@@ -12,8 +12,8 @@ using namespace lzfse;
 namespace {
 
 /// Bytes a wide copy may read or write past the end of what it copies: the
-/// copies below move 16 bytes at a time.
-constexpr size_t kWideCopy = 16;
+/// copies below move at least 32 bytes, 16 at a time.
+constexpr size_t kWideCopy = 32;
 
 /// The tables and literal buffer of one entropy-coded block; large enough to
 /// keep off the stack. The literal buffer has room for a wide copy of its
@@ -29,12 +29,14 @@ struct BlockTables {
 inline void copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
 inline void copy8(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 8); }
 
-/// Copies `n` bytes from `from` to `to` in 16-byte steps, writing up to 15
-/// bytes past `to + n` (16 when `n` is 0); `from` may overlap `to` when it
-/// lies at least 16 bytes before it.
+/// Copies `n` bytes from `from` to `to` in 16-byte steps, the first two
+/// always (most literal runs and matches are that short, so the copy rarely
+/// loops), writing up to 32 bytes past `to + n`; `from` may overlap `to`
+/// when it lies at least 16 bytes before it.
 inline void wideCopy(uint8_t* to, const uint8_t* from, size_t n) {
     copy16(to, from);
-    for (size_t i = 16; i < n; i += 16)
+    copy16(to + 16, from + 16);
+    for (size_t i = 32; i < n; i += 16)
         copy16(to + i, from + i);
 }
 

@@ -1,8 +1,10 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 
+#include "lustrine/core/LSForceLightPolicy.h"
 #include "lustrine/core/LSHostColourTable.h"
 #include "lustrine/core/LSNameplateDefault.h"
-#include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeBackgroundFill.h"
+#include "lustrine/core/LSThemeNameRegistration.h"
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/core/LSThemeResourceLookups.h"
 #include "lustrine/core/LSThemeResourceTables.h"
@@ -21,26 +23,17 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
 using Store = LSThemeResourceStore;
 
-Strong<NSCache> makeEntryStore() {
-    Strong<NSCache> store = objc::make<NSCache>();
-    store->setTotalCostLimit(kLSThemeEntryStoreCostLimit);
-    return store;
-}
-
 // Like files (LSIsThemeFile), folders count only when they are real ones.
 bool isRealDirectory(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
 
 /// The first of root/first and root/second that is a real folder; nil for none.
 Strong<NSString> firstFolder(NSString* root, const char* first, const char* second) {
@@ -64,11 +57,6 @@ bool hasHiddenComponent(std::string_view relative) {
     return false;
 }
 
-std::string_view stripScale(std::string_view base) {
-    if (base.ends_with("@3x") || base.ends_with("@2x")) base.remove_suffix(3);
-    return base;
-}
-
 Strong<LSThemeConfig> configFromFile(NSString* root, const char* name) {
     Strong<NSDictionary> dict = LSReadJSONDictionary(root->stringByAppendingPathComponent(name));
     return dict ? LSThemeConfigFromDictionary(dict) : nullptr;
@@ -86,125 +74,6 @@ Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
     return colours;
 }
 
-// --- registering resources; shared by folder and package loading.
-
-NSString* immortalString(std::string_view text) {
-    NSString* s = NSStr(text).leak();
-    s->makeImmortal();
-    return s;
-}
-
-/// The keys that a resource of one alias writes into the host-name and icon
-/// tables. The alias table is fixed, so they are made once for the process
-/// instead of a few thousand new strings at every load.
-struct AliasKeys {
-    /// Every form of every host name of the alias, each once.
-    std::vector<NSString*> hostForms;
-    /// The host names with nothing, "@3x" and "@2x" appended; [1] for dark
-    /// resources, with "_dark" before those.
-    std::vector<NSString*> iconNames[2];
-};
-
-const AliasKeys* keysForAlias(std::string_view alias) {
-    static const std::unordered_map<std::string_view, AliasKeys> s_keys = [] {
-        std::unordered_map<std::string_view, AliasKeys> all;
-        for (const LSThemeAliasRow& row : LSThemeAliasTable()) {
-            AliasKeys& keys = all[row.alias];
-            std::unordered_set<std::string> seen;
-            for (std::string_view host : row.hostNames) {
-                LSForEachHostNameForm(host, [&](std::string_view form) {
-                    if (seen.insert(std::string(form)).second) keys.hostForms.push_back(immortalString(form));
-                });
-                for (int dark = 0; dark < 2; ++dark) {
-                    const std::string name = std::string(host) + (dark ? "_dark" : "");
-                    for (const char* scale : {"", "@3x", "@2x"}) keys.iconNames[dark].push_back(immortalString(name + scale));
-                }
-            }
-        }
-        return all;
-    }();
-    auto it = s_keys.find(alias);
-    return it == s_keys.end() ? nullptr : &it->second;
-}
-
-void putVariant(NSMutableDictionary* lists, std::string_view base, size_t index, NSString* reference) {
-    auto* list = dynamic_cast<NSMutableArray*>(lists->objectForKey(base));
-    if (!list) {
-        Strong<NSMutableArray> made = NSMutableArray::array();
-        lists->setObject(made, base);
-        list = made.get();
-    }
-    static NSString* const s_gap = NSStr("").leak();
-    while (list->count() <= index) list->addObject(s_gap);
-    list->replaceObjectAtIndex(index, reference);
-}
-
-/// Registers one image of a theme's "res" or "skin" folder under its alias,
-/// its file name, the host names of its alias and its bubble variant place.
-/// `file` is the file's name, `reference` where it lies.
-void registerResource(Store* self, std::string_view file, NSString* reference) {
-    const std::string_view ext = LSPathExtension(file);
-    const bool gif = LSExtensionIs(ext, "gif");
-    if (!gif && !LSExtensionIs(ext, "png") && !LSExtensionIs(ext, "jpg")) return;
-
-    std::string_view alias = stripScale(LSFileBaseName(file));
-    const bool dark = alias.ends_with("_dark");
-    if (dark) alias.remove_suffix(5);
-    if (alias.empty()) return;
-    if (!LSResourceCategoryEnabled(LSResourceCategoryForName(alias))) return;
-
-    NSMutableDictionary* aliases = dark ? self->m_aliasDarkMappings.get() : self->m_aliasMappings.get();
-    if (!gif) {
-        // An animated background is never replaced by a still picture of the
-        // same alias, whichever the listing gives first.
-        auto* held = dynamic_cast<NSString*>(aliases->objectForKey(alias));
-        if (held && LSExtensionIs(LSPathExtension(held->view()), "gif")) return;
-    }
-    aliases->setObject(reference, alias);
-    aliases->setObject(reference, file);
-    // A GIF only stands for its alias: the host's image names want stills.
-    if (gif) return;
-
-    // The same keys as LSRegisterHostNameMapping for each host name of the
-    // alias, made once.
-    if (const AliasKeys* keys = keysForAlias(alias)) {
-        NSMutableDictionary* hostNames = dark ? self->m_darkMappings.get() : self->m_mappings.get();
-        for (NSString* key : keys->hostForms) hostNames->setObject(reference, key);
-        for (NSString* key : keys->iconNames[dark ? 1 : 0]) self->m_iconMappings->setObject(reference, key);
-    }
-
-    for (std::string_view base : {std::string_view("bubble_send"), std::string_view("bubble_recv")}) {
-        if (!alias.starts_with(base)) continue;
-        NSMutableDictionary* lists = dark ? self->m_darkBubbleVariants.get() : self->m_bubbleVariants.get();
-        if (alias == base) putVariant(lists, base, 0, reference);
-        else if (alias.size() == base.size() + 1 && alias.back() >= '1' && alias.back() <= '9')
-            putVariant(lists, base, static_cast<size_t>(alias.back() - '0'), reference);
-        break;
-    }
-}
-
-void setIfAbsent(NSMutableDictionary* table, std::string_view key, NSString* reference) {
-    if (!key.empty() && !table->objectForKey(key)) table->setObject(reference, key);
-}
-
-/// Registers one icon file under its name with and without extension and
-/// scale. Names already taken (by resources, or by an earlier icon) stay.
-void registerIcon(Store* self, std::string_view file, NSString* reference) {
-    const std::string_view ext = LSPathExtension(file);
-    if (!LSExtensionIs(ext, "png") && !LSExtensionIs(ext, "jpg")) return;
-    NSMutableDictionary* icons = self->m_iconMappings.get();
-    const std::string_view base = LSFileBaseName(file);
-    setIfAbsent(icons, base, reference);
-    setIfAbsent(icons, file, reference);
-    if (base.ends_with("@3x") || base.ends_with("@2x")) {
-        std::string stripped(base.substr(0, base.size() - 3));
-        setIfAbsent(icons, stripped, reference);
-        stripped.push_back('.');
-        for (char c : ext) stripped.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-        setIfAbsent(icons, stripped, reference);
-    }
-}
-
 /// An entry name of an archive that loading looks at: no resource forks,
 /// hidden files or entries inside hidden folders.
 bool isLoadableEntry(std::string_view name) {
@@ -212,73 +81,6 @@ bool isLoadableEntry(std::string_view name) {
     if (name.front() == '.' || name.find("/.") != std::string_view::npos) return false;
     return true;
 }
-
-/// The archive's listing, or null when it holds more entries than a theme
-/// package may.
-std::shared_ptr<const LSZipListing> themeListing(const LSZipArchive& archive) {
-    if (archive.entryCount() > LSThemePackageLimits().maxEntries) return nullptr;
-    return archive.listing();
-}
-
-/// Inflates every file entry of an open archive into a new entry store,
-/// within the package caps: entries above the per-entry cap are left out,
-/// and the fill stops before the total cap would be passed. A fill that is
-/// abandoned on the way answers nil.
-Strong<NSCache> fillEntryStore(const LSZipArchive& archive, const std::atomic<bool>* abandoned = nullptr) {
-    const LSZipLimits limits = LSThemePackageLimits();
-    Strong<NSCache> store = makeEntryStore();
-    const std::shared_ptr<const LSZipListing> listing = themeListing(archive);
-    if (!listing) return store;
-    uint64_t total = 0;
-    for (size_t i = 0; i < listing->size(); ++i) {
-        if (abandoned && abandoned->load(std::memory_order_relaxed)) return nullptr;
-        const std::optional<LSZipEntryInfo>& info = (*listing)[i];
-        if (!info || info->isDirectory || info->name.empty() || info->name.size() > kLSZipMaxNameBytes) continue;
-        if (info->size > limits.maxEntryBytes) continue;
-        if (info->size > limits.maxTotalBytes - total) break;
-        // A failed entry (damaged, or not the size it declares) stays out.
-        // Stored entries are kept as views of the package's bytes (read into
-        // memory, not mapped): the store holds nearly all of them, so those
-        // bytes live as long anyway.
-        Strong<NSData> bytes = archive.extractViewing(i, limits.maxEntryBytes);
-        if (!bytes || bytes->length() == 0) continue;
-        total += bytes->length();
-        store->setObject(bytes, NSStr(info->name), bytes->length());
-    }
-    return store;
-}
-
-/// Hands a filled entry store to the store on the main queue, unless the
-/// store is gone or has loaded again since the fill began.
-void handOverOnMain(Weak<Store> weak, uint64_t generation, Strong<NSCache> filled, bool failedKeepsReady) {
-    dispatch_async(dispatch_get_main_queue(), [weak, generation, filled, failedKeepsReady] {
-        Strong<Store> self = weak.lock();
-        if (!self) return;
-        ++self->m_entryStoreHandOvers;
-        if (self->m_loadGeneration != generation) return;
-        if (filled) {
-            self->setEntryStore(filled);
-            self->m_resourceStoreReady = true;
-        } else if (!failedKeepsReady) {
-            self->m_resourceStoreReady = false;
-        }
-    });
-}
-
-OS_dispatch_queue* fillQueue() { return dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0); }
-
-/// A fill that loadPackage starts as soon as the package is open, so that
-/// the entries inflate while the configuration is read and the names are
-/// registered. Its store is handed over only once buildResourceStoreFromZipData
-/// asks for a fill of the same bytes during that load, by whichever of the
-/// two comes last; a load that never asks abandons it.
-struct EarlyFill {
-    std::mutex mutex;
-    bool done = false;
-    bool adopted = false;
-    Strong<NSCache> filled;
-    std::atomic<bool> abandoned{false};
-};
 
 /// A package load under way on this thread, for the messages it sends
 /// itself: they find the archive's listing and the early fill here.
@@ -288,7 +90,7 @@ struct PackageLoad {
     uint64_t generation = 0;
     /// Nil when the archive has more entries than a theme may.
     std::shared_ptr<const LSZipListing> listing;
-    std::shared_ptr<EarlyFill> fill;
+    std::shared_ptr<LSEarlyFill> fill;
 };
 thread_local PackageLoad* t_packageLoad = nullptr;
 
@@ -298,40 +100,6 @@ PackageLoad* packageLoadFor(const Store* self, const NSData* bytes) {
     PackageLoad* load = t_packageLoad;
     if (!load || !bytes || load->store != self || load->bytes != bytes || load->generation != self->m_loadGeneration) return nullptr;
     return load;
-}
-
-std::shared_ptr<EarlyFill> startEarlyFill(Store* self, std::shared_ptr<const LSZipArchive> archive) {
-    auto early = std::make_shared<EarlyFill>();
-    Weak<Store> weak(self);
-    const uint64_t generation = self->m_loadGeneration;
-    dispatch_async(fillQueue(), [weak, generation, early, archive] {
-        Strong<NSCache> filled = fillEntryStore(*archive, &early->abandoned);
-        std::unique_lock<std::mutex> lock(early->mutex);
-        early->done = true;
-        if (!early->adopted) {
-            early->filled = std::move(filled);
-            return;
-        }
-        lock.unlock();
-        handOverOnMain(weak, generation, filled, false);
-    });
-    return early;
-}
-
-void adoptEarlyFill(Store* self, EarlyFill& early) {
-    std::unique_lock<std::mutex> lock(early.mutex);
-    early.adopted = true;
-    if (!early.done) return;
-    Strong<NSCache> filled = std::move(early.filled);
-    lock.unlock();
-    handOverOnMain(Weak<Store>(self), self->m_loadGeneration, filled, false);
-}
-
-void abandonEarlyFill(EarlyFill& early) {
-    std::lock_guard<std::mutex> lock(early.mutex);
-    if (early.adopted) return;
-    early.abandoned = true;
-    early.filled = nullptr;
 }
 
 // --- runtime methods
@@ -346,7 +114,7 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     // function returns: by then a package load has started its fill, so
     // freeing them overlaps the inflating.
     Strong<NSCache> previousEntries = self->entryStore();
-    self->setEntryStore(makeEntryStore());
+    self->setEntryStore(LSMakeThemeEntryStore());
     self->m_resourceStoreReady = false;
     LSResetDefaultNameplate();
 
@@ -365,13 +133,9 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     self->m_currentThemeId = nullptr;
     self->m_isLSXTheme = NO;
 
-    LSSettings* settings = LSSettings::shared();
     Strong<LSThemeInfo> theme = LSThemeRegistry::shared()->activeTheme();
     if (!theme || theme->builtIn()) {
-        if (settings->forceLightModeEnabled()) {
-            settings->setForceLightModeEnabled(NO);
-            settings->setForceLightLastAutoThemeId("");
-        }
+        LSForceLightWithoutTheme();
         return;
     }
 
@@ -387,15 +151,7 @@ void Store_reloadActiveTheme(Store* self, SEL) {
         if (Strong<Store> store = weak.lock()) store->applyWeuiColorOverrides();
     });
 
-    // The first load of a theme picks force-light for it; the user's own
-    // choice then holds until another theme is loaded.
-    Strong<NSString> themeId = theme->themeId();
-    Strong<NSString> last = settings->forceLightLastAutoThemeId();
-    const std::string_view id = themeId ? themeId->view() : std::string_view();
-    if (id != (last ? last->view() : std::string_view())) {
-        settings->setForceLightModeEnabled(!self->hasDarkVariants());
-        settings->setForceLightLastAutoThemeId(id);
-    }
+    LSPickForceLightForLoadedTheme(theme->themeId(), self->hasDarkVariants());
 }
 
 void Store_invalidateCache(Store* self, SEL) {
@@ -436,7 +192,7 @@ void Store_loadResForRoot(Store* self, SEL, NSString* root) {
         if (!relative || hasHiddenComponent(relative->view())) continue;
         path.assign(dir->view()).append("/").append(relative->view());
         if (!LSIsThemeFile(path)) continue;
-        registerResource(self, LSLastPathComponent(relative->view()), NSStr(path));
+        LSRegisterThemeResource(self, LSLastPathComponent(relative->view()), NSStr(path));
     }
 }
 
@@ -453,7 +209,7 @@ void Store_loadIconsForRoot(Store* self, SEL, NSString* root) {
         if (!name || name->view().empty() || name->view().front() == '.') continue;
         path.assign(dir->view()).append("/").append(name->view());
         if (!LSIsThemeFile(path)) continue;
-        registerIcon(self, name->view(), NSStr(path));
+        LSRegisterThemeIcon(self, name->view(), NSStr(path));
     }
 }
 
@@ -483,18 +239,17 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     load.store = self;
     load.bytes = archive.get();
     load.generation = self->m_loadGeneration;
-    load.listing = themeListing(*opened);
-    load.fill = startEarlyFill(self, std::shared_ptr<const LSZipArchive>(std::move(opened)));
+    load.listing = LSThemeListing(*opened);
+    load.fill = LSStartEarlyFill(self, std::shared_ptr<const LSZipArchive>(std::move(opened)));
     struct Scope {
         PackageLoad* outer;
         PackageLoad& load;
         ~Scope() {
-            if (load.fill) abandonEarlyFill(*load.fill);
+            if (load.fill) LSAbandonEarlyFill(*load.fill);
             t_packageLoad = outer;
         }
     } scope{t_packageLoad, load};
     t_packageLoad = &load;
-
 
     // A downloaded theme's descriptor may carry WeUI colours of its own;
     // they win over the configuration's for a name in both.
@@ -527,7 +282,7 @@ void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
         else archive = LSZipArchive::openData(zipData);
         self->m_openedArchive = archive;
         self->m_openedArchiveBytes = archive ? zipData : nullptr;
-        if (archive) listing = themeListing(*archive);
+        if (archive) listing = LSThemeListing(*archive);
     }
     if (!listing) return;
     std::string reference(kLSPackageRefPrefix);
@@ -544,8 +299,8 @@ void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
         reference.resize(kLSPackageRefPrefix.size());
         reference.append(name);
         Strong<NSString> ref = NSStr(reference);
-        if (resource) registerResource(self, LSLastPathComponent(name), ref);
-        else registerIcon(self, LSLastPathComponent(name), ref);
+        if (resource) LSRegisterThemeResource(self, LSLastPathComponent(name), ref);
+        else LSRegisterThemeIcon(self, LSLastPathComponent(name), ref);
     }
 }
 
@@ -557,8 +312,8 @@ void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
     self->m_resourceStoreReady = true;
     // The fill that the load of these bytes began is the one asked for.
     if (PackageLoad* load = packageLoadFor(self, zipData); load && load->fill) {
-        std::shared_ptr<EarlyFill> early = std::move(load->fill);
-        adoptEarlyFill(self, *early);
+        std::shared_ptr<LSEarlyFill> early = std::move(load->fill);
+        LSAdoptEarlyFill(self, *early);
         return;
     }
     Weak<Store> weak(self);
@@ -570,9 +325,9 @@ void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
     if (self->m_openedArchiveBytes.get() == zipData) opened = std::move(self->m_openedArchive);
     self->m_openedArchive.reset();
     self->m_openedArchiveBytes = nullptr;
-    dispatch_async(fillQueue(), [weak, generation, bytes, opened] {
+    dispatch_async(LSThemeFillQueue(), [weak, generation, bytes, opened] {
         std::shared_ptr<const LSZipArchive> archive = opened ? opened : std::shared_ptr<LSZipArchive>(LSZipArchive::openData(bytes));
-        handOverOnMain(weak, generation, archive ? fillEntryStore(*archive) : nullptr, false);
+        LSHandOverEntryStoreOnMain(weak, generation, archive ? LSFillThemeEntryStore(*archive) : nullptr, false);
     });
 }
 
@@ -583,12 +338,12 @@ void Store_rebuildResourceStoreLazy(Store* self, SEL) {
     if (!path || path->view().empty() || !themeId || themeId->view().empty()) return;
     Weak<Store> weak(self);
     const uint64_t generation = self->m_loadGeneration;
-    dispatch_async(fillQueue(), [weak, generation, path, themeId] {
+    dispatch_async(LSThemeFillQueue(), [weak, generation, path, themeId] {
         std::unique_ptr<LSZipArchive> archive;
         LSPackageReader::zipDataForPackage(path, themeId, nullptr, &archive);
         // Without the package the store stays marked ready, so that lookups
         // read single entries instead of retrying the whole package each time.
-        handOverOnMain(weak, generation, archive ? fillEntryStore(*archive) : nullptr, true);
+        LSHandOverEntryStoreOnMain(weak, generation, archive ? LSFillThemeEntryStore(*archive) : nullptr, true);
     });
 }
 
@@ -672,7 +427,7 @@ LSThemeResourceStore::LSThemeResourceStore()
       m_cache(objc::make<NSCache>()),
       m_bubbleVariants(NSMutableDictionary::dictionary()),
       m_darkBubbleVariants(NSMutableDictionary::dictionary()),
-      m_resourceStore(makeEntryStore()) {
+      m_resourceStore(LSMakeThemeEntryStore()) {
     m_cache->setCountLimit(kLSThemeImageCacheCountLimit);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DispatchInternal.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -15,6 +18,8 @@ namespace {
 constexpr unsigned kPoolHardCap = 512;
 constexpr auto kSpareWorkerIdle = std::chrono::seconds(10);
 constexpr int kSerialBatch = 64;
+
+std::atomic<size_t> g_workerStackSize{0};
 
 thread_local OS_dispatch_queue* t_currentQueue = nullptr;
 thread_local bool t_isPoolThread = false;
@@ -48,6 +53,20 @@ private:
 
     void spawnLocked() {
         ++m_threads;
+        size_t stack = g_workerStackSize.load();
+        if (stack > 0) {
+            pthread_attr_t attr;
+            pthread_attr_init(&attr);
+            pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+            pthread_attr_setstacksize(&attr, stack);
+            pthread_t thread;
+            bool started = pthread_create(&thread, &attr, [](void* pool) -> void* {
+                static_cast<Pool*>(pool)->workerMain();
+                return nullptr;
+            }, this) == 0;
+            pthread_attr_destroy(&attr);
+            if (started) return;
+        }
         std::thread([this] { workerMain(); }).detach();
     }
 
@@ -613,3 +632,5 @@ void NSThread::sleepForTimeInterval(double seconds) {
     lsdispatch::BlockingScope blocking;
     std::this_thread::sleep_for(std::chrono::nanoseconds(lsdispatch::secondsToNanos(seconds)));
 }
+
+void LSPlatformSetWorkerStackSize(size_t bytes) { g_workerStackSize = bytes; }

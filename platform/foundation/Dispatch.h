@@ -196,6 +196,12 @@ void dispatch_apply(size_t iterations, OS_dispatch_queue* queue, const std::func
 /// The queue that runs the current block, or null outside any.
 OS_dispatch_queue* LSDispatchCurrentQueue();
 
+/// The stack size of the pool's worker threads started from now on; 0 (the
+/// start) gives the system's default. Background threads on the phone have
+/// 512 KB, so a test of what a background queue may have to walk sets that
+/// before any worker starts.
+void LSPlatformSetWorkerStackSize(size_t bytes);
+
 /// Zero-initialise as a static; the block runs exactly once across threads,
 /// and callers that race wait for it.
 using dispatch_once_t = long;

@@ -37,11 +37,22 @@ const HostileBan kHostile[] = {
     {"BanCutShort", [](const lstest::ThemeServer&) { return lstest::Reply::json(200, kBlocked).truncatedAt(20); }},
     {"ConnectionReset", [](const lstest::ThemeServer&) { return lstest::Reply::json(200, kBlocked).resetAfter(10); }},
     {"BanWith500", [](const lstest::ThemeServer&) { return lstest::Reply::json(500, kBlocked); }},
+    // About 0.6 MB of brackets, far past the readers' nesting limit.
+    {"Nested300000Deep", [](const lstest::ThemeServer&) { return lstest::Reply::nested(200, 300000); }},
+    {"NotFoundNested300000Deep", [](const lstest::ThemeServer&) { return lstest::Reply::nested(404, 300000); }},
+    {"BanWithDataNested300000Deep",
+     [](const lstest::ThemeServer&) {
+         return lstest::Reply::json(200, R"({"code":0,"blocked":true,"data":)" + std::string(300000, '[') +
+                                             std::string(300000, ']') + "}");
+     }},
 };
 
 class StartupHostileServerTest : public CheckedStartupTest, public ::testing::WithParamInterface<HostileBan> {
 protected:
     void SetUp() override {
+        // The check runs on background threads, which have 512 KB of stack
+        // on the phone.
+        LSPlatformSetWorkerStackSize(512 * 1024);
         CheckedStartupTest::SetUp();
         // Short deadlines, so that a drip ends soon; the client is made
         // after this, with the first request of the check.

@@ -15,6 +15,7 @@
 #include "support/ThemeServer.h"
 
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -270,3 +271,45 @@ TEST_F(OwnAccountAvatarTest, ABodyThatIsNoPictureIsNeitherKeptNorDelivered) {
     EXPECT_TRUE(got.sizes.empty());
     EXPECT_FALSE(std::filesystem::exists(LSAvatarCacheFilePath()->str()));
 }
+
+/// A reply that must leave the avatar as it was.
+struct HostileAvatar {
+    const char* name;
+    std::function<lstest::Reply()> reply;
+};
+
+const HostileAvatar kHostileAvatars[] = {
+    {"PictureWith404", [] { return lstest::Reply::text(404, lstest::ThemeServer::previewPNG(), "image/png"); }},
+    {"PictureWith500", [] { return lstest::Reply::text(500, lstest::ThemeServer::previewPNG(), "image/png"); }},
+    {"PicturePaddedTo200MB",
+     [] { return lstest::Reply::text(200, lstest::ThemeServer::previewPNG(), "image/png").paddedTo(size_t(200) << 20); }},
+    {"PictureCutShort", [] { return lstest::Reply::text(200, lstest::ThemeServer::previewPNG(), "image/png").truncatedAt(40); }},
+    {"ConnectionReset", [] { return lstest::Reply::text(200, lstest::ThemeServer::previewPNG(), "image/png").resetAfter(20); }},
+    {"GzipBomb", [] { return lstest::Reply::gzipBomb(); }},
+    {"RedirectToAFile", [] { return lstest::Reply::redirect(302, "file:///etc/passwd"); }},
+};
+
+class OwnAccountHostileAvatarTest : public OwnAccountAvatarTest, public ::testing::WithParamInterface<HostileAvatar> {};
+
+TEST_P(OwnAccountHostileAvatarTest, IsNeitherKeptNorDelivered) {
+    server.setReply(lstest::Endpoint::Preview, GetParam().reply());
+    setAddress(server.url("/previews/me.png"));
+
+    Deliveries got;
+    LSSelfAvatarImage(got.record());
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return downloads() == 1; }, kNetworkWait));
+    // The download flag clears on the main queue once the worker is done;
+    // until then a new request starts nothing.
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil(
+        [&] {
+            LSSelfAvatarImage(got.record());
+            return downloads() == 2;
+        },
+        kNetworkWait));
+    EXPECT_TRUE(got.sizes.empty());
+    EXPECT_FALSE(std::filesystem::exists(LSAvatarCacheFilePath()->str()));
+    EXPECT_LT(server.bodyBytesSent(), size_t(40) << 20) << "read far past the cap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, OwnAccountHostileAvatarTest, ::testing::ValuesIn(kHostileAvatars),
+                         [](const ::testing::TestParamInfo<HostileAvatar>& info) { return std::string(info.param.name); });

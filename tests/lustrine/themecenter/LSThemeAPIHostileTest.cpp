@@ -7,6 +7,9 @@
 
 #include "lustrine/themecenter/ThemeAPITestSupport.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -25,6 +28,9 @@ constexpr double kDeadline = 1.0;
 constexpr auto kAnswerBound = std::chrono::seconds(6);
 constexpr int64_t kFileCap = 2 << 20;
 constexpr size_t kHuge = size_t(200) << 20;
+constexpr size_t kPhoneStack = 512 * 1024;
+/// About 0.6 MB of brackets: far past the readers' nesting limit.
+constexpr size_t kDeepNesting = 300000;
 
 /// What an entry point may answer to a hostile reply.
 enum class Answer {
@@ -59,9 +65,22 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
     return files;
 }
 
+/// The stack size of the calling thread.
+size_t currentStackSize() {
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+    pthread_attr_getstacksize(&attr, &size);
+    pthread_attr_destroy(&attr);
+    return size;
+}
+
 class ThemeAPIHostileTest : public ThemeAPITestBase {
 protected:
     void SetUp() override {
+        // Replies are handled on background threads, which have 512 KB of
+        // stack on the phone: whatever a reply makes the client walk must fit.
+        LSPlatformSetWorkerStackSize(kPhoneStack);
         ThemeAPITestBase::SetUp();
         LSAPIConfig::setByteCapsForTesting(0, 0, kFileCap);
         // What the user has: an installed theme with its package, manifest,
@@ -157,6 +176,12 @@ protected:
                  return Reply::redirect(302, "http://localhost:" + std::to_string(server.port()) + m_lastTarget);
              }},
             {"302 to a file", [](Endpoint) { return Reply::redirect(302, "file:///etc/passwd"); }},
+            {"arrays nested 300,000 deep", [](Endpoint) { return Reply::nested(200, kDeepNesting); }},
+            {"404 nested 300,000 deep", [](Endpoint) { return Reply::nested(404, kDeepNesting); }},
+            {"nested 300,000 deep in the data", [](Endpoint) {
+                 return Reply::json(200, R"({"code":0,"blocked":true,"data":)" + std::string(kDeepNesting, '[') +
+                                             std::string(kDeepNesting, ']') + "}");
+             }},
             {"wrong types", [this](Endpoint e) { return server.cannedReply(e, Outcome::WrongTypes); }, true},
             {"blocked and code as booleans", [](Endpoint) {
                  return Reply::json(200, R"({"code":false,"blocked":"true","data":[],"download_url":true})");
@@ -218,6 +243,16 @@ size_t tmpFileCount(const std::string& root) {
 
 TEST_F(ThemeAPIHostileTest, EveryEntryPointMeetsEveryHostileReplyWithAnErrorOrItsFallback) {
     LSThemeAPIClient* client = LSThemeAPIClient::shared();
+    // The replies below are handled where the phone would handle them.
+    std::atomic<size_t> stack{0};
+    Completion probe;
+    client->checkBlacklistForWxid("wx", "dev", [&](BOOL, NSString*, NSError*) {
+        stack = currentStackSize();
+        probe.note();
+    });
+    ASSERT_TRUE(probe.wait());
+    EXPECT_LE(stack.load(), kPhoneStack);
+
     for (const EntryPoint& entry : entryPoints()) {
         m_lastTarget = targetOf(entry.endpoint);
         for (const Hostile& hostile : hostileReplies()) {

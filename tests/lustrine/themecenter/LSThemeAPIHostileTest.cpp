@@ -7,6 +7,8 @@
 
 #include "lustrine/themecenter/ThemeAPITestSupport.h"
 
+#include "platform/foundation/LSFileFaults.h"
+
 #include <pthread.h>
 
 #include <atomic>
@@ -465,4 +467,68 @@ TEST_F(ThemeAPIHostileTest, LongNamesAndMessagesAreCapped) {
     ASSERT_TRUE(refused.wait());
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code(), kLSAPIErrorClient);
+}
+
+TEST_F(ThemeAPIHostileTest, AConfigurationSyncThatCannotWriteSaysSoAndKeepsTheFile) {
+    countReloads();
+    struct Case {
+        const char* name;
+        const char* failing;  // under the theme's folder; "" for the whole folder
+        BOOL changed;
+        bool configKept;
+    };
+    const Case cases[] = {
+        {"the configuration cannot be written", "theme_config.json", NO, true},
+        {"the colours cannot be written", "info.json", YES, false},
+        {"the folder is full", "", NO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder = installTheme("aurora", "Aurora", R"(,"weui_colors":{"BW_0":"#000000"})", R"({"old":1})");
+        const std::string configBefore = readFile(m_folder + "/theme_config.json");
+        const std::string infoBefore = readFile(m_folder + "/info.json");
+        int reloadsBefore = m_reloads;
+        Completion result;
+        {
+            LSScopedFileWriteFailure full(std::string(c.failing).empty() ? m_folder : m_folder + "/" + c.failing);
+            LSThemeAPIClient::shared()->fetchThemeConfigForId("aurora", result.changed());
+            ASSERT_TRUE(result.wait());
+        }
+        EXPECT_EQ(result.flag, c.changed);
+        ASSERT_TRUE(result.error) << "a failed write answered as success";
+        EXPECT_STREQ(result.error->domain()->UTF8String(), NSCocoaErrorDomain);
+        EXPECT_EQ(result.error->code(), NSFileWriteOutOfSpaceError);
+        EXPECT_EQ(readFile(m_folder + "/info.json"), infoBefore) << "the colours stay as they were";
+        EXPECT_EQ(readFile(m_folder + "/theme_config.json") == configBefore, c.configKept);
+        EXPECT_EQ(m_reloads - reloadsBefore, c.changed ? 1 : 0);
+        EXPECT_EQ(tmpFileCount(m_root), 0u);
+    }
+}
+
+TEST_F(ThemeAPIHostileTest, DownloadsThatCannotBeStoredFailAndKeepTheEarlierFiles) {
+    LSThemeAPIClient* client = LSThemeAPIClient::shared();
+    LSScopedFileWriteFailure full(m_folder);
+
+    Completion theme;
+    client->downloadThemeWithId("aurora", "wx", nullptr, theme.theme());
+    ASSERT_TRUE(theme.wait());
+    ASSERT_TRUE(theme.error) << "a package that was not stored answered as installed";
+    EXPECT_FALSE(theme.text);
+
+    Completion preview;
+    client->downloadPreviewForTheme("aurora", m_folder, server.url("/previews/a.png"), [&preview](BOOL stored) {
+        preview.flag = stored;
+        preview.note();
+    });
+    ASSERT_TRUE(preview.wait());
+    EXPECT_FALSE(preview.flag);
+
+    Completion accessory;
+    client->downloadAccessory("frame-1", "aurora", "Aurora", accessory.path());
+    ASSERT_TRUE(accessory.wait());
+    ASSERT_TRUE(accessory.error);
+    EXPECT_FALSE(accessory.text);
+
+    EXPECT_EQ(snapshot(installedPath()), m_before);
+    EXPECT_EQ(tmpFileCount(m_root), 0u);
 }

@@ -132,3 +132,26 @@ bool HostActiveTheme(HostTheme* theme) {
         return false;
     }
 }
+
+std::string HostThemeLoadError() {
+    try {
+        Class cls = objc::objc_getClass("LSThemeResourceStore");
+        if (!cls) return {};
+        NSObject* store = objc::send<id>(cls, SEL_("shared"));
+        if (!store) return {};
+        // Each error's reason often repeats the one beneath it; what was
+        // said once is not said again.
+        std::string text;
+        auto add = [&](const std::string& part, const char* before, const char* after) {
+            if (part.empty() || text.find(part) != std::string::npos) return;
+            text += (text.empty() ? "" : before) + part + (text.empty() ? "" : after);
+        };
+        for (NSError* error = objc::msg<NSError*()>(store, SEL_("lastLoadError")); error; error = error->underlyingError()) {
+            add(message(error, "unknown error"), ": ", "");
+            if (NSString* reason = error->localizedFailureReason()) add(reason->str(), " (", ")");
+        }
+        return text;
+    } catch (const NSException&) {
+        return {};
+    }
+}

@@ -38,3 +38,8 @@ HostThemeImport HostImportAndActivateTheme(const std::string& path);
 /// The active theme as the registry answers it; false when the extension is
 /// not loaded.
 bool HostActiveTheme(HostTheme* theme);
+
+/// Why the extension's last theme load did not load the active theme whole,
+/// as its resource store keeps it (the message, its reason and those of the
+/// errors beneath it); empty after a whole load or without the extension.
+std::string HostThemeLoadError();

@@ -273,6 +273,9 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     HostTheme active;
     if (!host.extensionPath.empty() && HostActiveTheme(&active))
         std::printf("active theme: %s (%s)\n", active.name.c_str(), active.themeId.c_str());
+    // The extension logs nothing itself; a theme that did not load says why here.
+    if (const std::string why = host.extensionPath.empty() ? std::string() : HostThemeLoadError(); !why.empty())
+        std::fprintf(stderr, "lustrine-host: the active theme did not load: %s\n", why.c_str());
     return host;
 }
 

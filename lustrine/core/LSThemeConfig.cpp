@@ -1,6 +1,7 @@
 #include "lustrine/core/LSThemeConfig.h"
 
 #include "lustrine/core/LSHelpers.h"
+#include "platform/foundation/LSValueNesting.h"
 
 #include <cmath>
 #include <string>
@@ -97,26 +98,12 @@ Strong<NSDictionary> weuiColoursOf(NSObject* value) {
     return NSDictionary::dictionaryWithDictionary(kept);
 }
 
-/// Configurations are flat; anything nested deeper than this is not one,
-/// and refusing it before parsing keeps the JSON reader's recursion shallow.
-constexpr int kMaxConfigNesting = 64;
+/// Configurations are flat; anything nested deeper than this is not one.
+/// Measured on the parsed value, whatever encoding the text was in.
+constexpr size_t kMaxConfigNesting = 64;
 
-bool nestingWithinLimit(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > kMaxConfigNesting) return false;
-        } else if (c == '}' || c == ']') --depth;
-    }
-    return true;
+bool nestingWithinLimit(const NSObject* value) {
+    return LSWalkNestedValues(value, kMaxConfigNesting, [](const NSObject*) { return true; });
 }
 
 } // namespace
@@ -257,10 +244,6 @@ Strong<LSThemeConfig> LSThemeConfigFromDictionary(const NSDictionary* dict) {
 }
 
 Strong<LSThemeConfig> LSThemeConfigFromJSONData(const NSData* data, Strong<NSError>* error) {
-    if (data && !nestingWithinLimit(data->view())) {
-        LSSetError(error, LSMakeError(kLSErrorDomain, kLSErrorConfigNotAnObject, "主题配置格式无效"));
-        return nullptr;
-    }
     Strong<NSError> readError;
     Strong<NSObject> object = NSJSONSerialization::JSONObjectWithData(data, 0, &readError);
     if (!object) {
@@ -268,7 +251,7 @@ Strong<LSThemeConfig> LSThemeConfigFromJSONData(const NSData* data, Strong<NSErr
         return nullptr;
     }
     auto* dict = dynamic_cast<NSDictionary*>(object.get());
-    if (!dict) {
+    if (!dict || !nestingWithinLimit(dict)) {
         LSSetError(error, LSMakeError(kLSErrorDomain, kLSErrorConfigNotAnObject, "主题配置格式无效"));
         return nullptr;
     }

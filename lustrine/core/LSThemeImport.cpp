@@ -177,6 +177,20 @@ Strong<NSString> failWith(Strong<NSError>* error, NSInteger code, NSStringArg me
     return nullptr;
 }
 
+/// "主题包无效" because of a file of the theme that cannot be read, with
+/// the file's error as the reason.
+Strong<NSString> failUnreadable(Strong<NSError>* error, NSError* unreadable) {
+    if (!unreadable) return failWith(error, kLSErrorImportInvalidTheme, "主题包无效");
+    Strong<NSString> reason = unreadable->localizedDescription();
+    if (NSString* detail = unreadable->localizedFailureReason()) reason = NSString::format("%@: %@", reason.get(), detail);
+    Strong<NSMutableDictionary> info = NSMutableDictionary::dictionary();
+    info->setObject(NSStr("主题包无效"), NSLocalizedDescriptionKey);
+    info->setObject(reason, NSLocalizedFailureReasonErrorKey);
+    info->setObject(unreadable, NSUnderlyingErrorKey);
+    LSSetError(error, NSError::errorWithDomain(kLSErrorDomain, kLSErrorImportInvalidTheme, info));
+    return nullptr;
+}
+
 /// Removes the work folder of one import however the import ends.
 class WorkFolder {
 public:
@@ -435,8 +449,15 @@ Strong<NSString> LSInstallThemeFromURL(NSURL* url, Strong<NSError>* error) {
 
     Strong<NSString> root = LSFindThemeRoot(tree);
     if (!root) return failWith(error, kLSErrorImportNoManifest, "主题包缺少配置文件");
-    Strong<LSThemeInfo> info = LSThemeInfoFromFolder(root, NO);
-    if (!info || !info->valid()) return failWith(error, kLSErrorImportInvalidTheme, "主题包无效");
+    Strong<NSError> unreadable;
+    Strong<LSThemeInfo> info = LSThemeInfoFromFolder(root, NO, &unreadable);
+    if (!info || !info->valid()) return failUnreadable(error, unreadable);
+    // The other files that loading the theme reads: one that cannot be read
+    // now would leave the theme without its configuration or colours.
+    for (const char* name : {"theme_config.json", "info.json"}) {
+        LSReadJSONDictionary(root->stringByAppendingPathComponent(name), &unreadable);
+        if (unreadable) return failUnreadable(error, unreadable);
+    }
     // The registry answers the built-in theme for that id, so a theme under
     // it could be neither activated as itself nor deleted.
     if (info->themeId()->isEqualToString(kLSBuiltInThemeId)) {

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace {
 
 /// Descriptor files are a few kilobytes; anything far larger is not one,
@@ -59,9 +61,9 @@ Strong<LSThemeInfo> infoFromManifest(NSString* folder, NSDictionary* manifest) {
     return info;
 }
 
-Strong<LSThemeInfo> infoFromDescriptor(NSString* folder) {
+Strong<LSThemeInfo> infoFromDescriptor(NSString* folder, Strong<NSError>* error) {
     if (!isPlainFile(folder->stringByAppendingPathComponent("theme.lsx")->str())) return nullptr;
-    Strong<NSDictionary> descriptor = LSReadJSONDictionary(folder->stringByAppendingPathComponent("info.json"));
+    Strong<NSDictionary> descriptor = LSReadJSONDictionary(folder->stringByAppendingPathComponent("info.json"), error);
     if (!descriptor) return nullptr;
     Strong<NSString> themeId = textOr(descriptor, "theme_id", folder->lastPathComponent());
     NSString* name = textFor(descriptor, "name");
@@ -157,29 +159,54 @@ Strong<LSThemeInfo> LSBuiltInThemeInfo() {
     return info;
 }
 
-Strong<LSThemeInfo> LSThemeInfoFromFolder(NSStringArg folder, BOOL builtIn) {
+Strong<LSThemeInfo> LSThemeInfoFromFolder(NSStringArg folder, BOOL builtIn, Strong<NSError>* error) {
     if (builtIn) return LSBuiltInThemeInfo();
     if (folder.view().empty()) return nullptr;
     Strong<NSString> root = NSString::make(folder.view());
-    Strong<NSDictionary> manifest = LSReadJSONDictionary(root->stringByAppendingPathComponent("theme.json"));
-    if (!manifest) manifest = LSReadJSONDictionary(root->stringByAppendingPathComponent("config.json"));
+    // The first file that is there but unreadable says why there is no theme.
+    Strong<NSError> unreadable, also;
+    Strong<NSDictionary> manifest = LSReadJSONDictionary(root->stringByAppendingPathComponent("theme.json"), &unreadable);
+    if (!manifest) manifest = LSReadJSONDictionary(root->stringByAppendingPathComponent("config.json"), unreadable ? &also : &unreadable);
     // A manifest decides even when it is unusable: an imported theme whose
     // manifest lacks a name is broken, not a downloaded theme.
     if (manifest) return infoFromManifest(root, manifest);
-    return infoFromDescriptor(root);
+    Strong<LSThemeInfo> info = infoFromDescriptor(root, unreadable ? &also : &unreadable);
+    if (!info) LSSetError(error, unreadable);
+    return info;
 }
 
-Strong<NSDictionary> LSReadJSONDictionary(NSStringArg path) {
+Strong<NSDictionary> LSReadJSONDictionary(NSStringArg path, Strong<NSError>* error) {
+    if (path.view().empty()) return nullptr;
+    auto fail = [&](Strong<NSError> reason) -> Strong<NSDictionary> {
+        if (!error) return nullptr;
+        Strong<NSString> file = NSString::make(path.view());
+        Strong<NSMutableDictionary> info = NSMutableDictionary::dictionary();
+        info->setObject(NSString::format("%@ 无法读取", file->lastPathComponent().get()), NSLocalizedDescriptionKey);
+        info->setObject(file, NSFilePathErrorKey);
+        if (reason) {
+            info->setObject(reason, NSUnderlyingErrorKey);
+            info->setObject(reason->localizedDescription(), NSLocalizedFailureReasonErrorKey);
+        }
+        *error = NSError::errorWithDomain(kLSErrorDomain, kLSErrorThemeFileUnreadable, info);
+        return nullptr;
+    };
+    struct stat st{};
+    if (::lstat(path.str().c_str(), &st) != 0) {
+        // Missing is no error; a file that cannot even be looked at is.
+        return errno == ENOENT || errno == ENOTDIR ? nullptr : fail(NSError::posix(errno));
+    }
     off_t size = 0;
-    if (path.view().empty() || !isPlainFile(path.str(), &size) || size > kMaxJSONFileBytes) return nullptr;
-    Strong<NSData> data = NSData::dataWithContentsOfFile(path);
-    if (!data) return nullptr;
+    if (!isPlainFile(path.str(), &size) || size > kMaxJSONFileBytes) return fail(nullptr);
+    Strong<NSError> readError;
+    Strong<NSData> data = NSData::dataWithContentsOfFile(path, &readError);
+    if (!data) return fail(readError);
     Strong<NSObject> object;
     try {
-        object = NSJSONSerialization::JSONObjectWithData(data);
+        object = NSJSONSerialization::JSONObjectWithData(data, 0, &readError);
     } catch (const NSException&) {
-        return nullptr;
+        return fail(nullptr);
     }
     auto* dict = dynamic_cast<NSDictionary*>(object.get());
-    return dict ? Strong<NSDictionary>(dict) : nullptr;
+    if (!dict) return fail(readError);
+    return Strong<NSDictionary>(dict);
 }

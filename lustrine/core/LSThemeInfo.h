@@ -80,9 +80,19 @@ Strong<LSThemeInfo> LSBuiltInThemeInfo();
 /// theme described by that manifest; one without a manifest is a downloaded
 /// theme only when it holds "theme.lsx" and an "info.json" object. An id or
 /// name that is missing, empty or not text makes the folder no theme.
-Strong<LSThemeInfo> LSThemeInfoFromFolder(NSStringArg folder, BOOL builtIn);
+/// When the folder is no theme because its manifest or descriptor is there
+/// but cannot be read, `error` says so (see LSReadJSONDictionary).
+Strong<LSThemeInfo> LSThemeInfoFromFolder(NSStringArg folder, BOOL builtIn, Strong<NSError>* error = nullptr);
+
+/// Error code of kLSErrorDomain: a theme's JSON file is there but cannot be
+/// used. The message is "<file name> 无法读取"; the user info holds the
+/// path (NSFilePathErrorKey) and, when the file could not be read or is no
+/// JSON, the reader's error (NSUnderlyingErrorKey) and its message as the
+/// failure reason.
+inline constexpr NSInteger kLSErrorThemeFileUnreadable = 1102;
 
 /// The file's contents parsed as JSON when the top level is an object; nil
-/// when the file is missing, unreadable (or a symbolic link), not JSON, or
-/// of another kind.
-Strong<NSDictionary> LSReadJSONDictionary(NSStringArg path);
+/// when the file is missing, unreadable (or a symbolic link), not JSON
+/// (nested too deep among it), or of another kind. `error`, when given, is
+/// set (kLSErrorThemeFileUnreadable) for each of these but a missing file.
+Strong<NSDictionary> LSReadJSONDictionary(NSStringArg path, Strong<NSError>* error = nullptr);

@@ -22,6 +22,11 @@ struct LSThemeRegistryAccess {
         registry->m_themes.swap(themes);
         return themes;
     }
+    static Strong<NSArray> publishUnreadable(LSThemeRegistry* registry, Strong<NSArray> errors) {
+        std::lock_guard lock(registry->m_themesMutex);
+        registry->m_unreadable.swap(errors);
+        return errors;
+    }
     static std::unique_lock<std::recursive_mutex> change(LSThemeRegistry* registry) {
         return std::unique_lock(registry->m_changeMutex);
     }
@@ -99,6 +104,7 @@ void LSThemeRegistry_reload(LSThemeRegistry* self, SEL) {
     LSEnsureDirectory(LSThemeTempPath());
 
     auto list = NSMutableArray::array();
+    auto unreadable = NSMutableArray::array();
     list->addObject(LSBuiltInThemeInfo());
     if (Strong<NSArray> names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(installed)) {
         for (NSObject* object : *names) {
@@ -108,10 +114,13 @@ void LSThemeRegistry_reload(LSThemeRegistry* self, SEL) {
             // it points to.
             if (!isRealFolder(installed->stringByAppendingPathComponent(entry))) continue;
             Strong<NSString> path = tidyFolder(installed, entry);
-            Strong<LSThemeInfo> info = LSThemeInfoFromFolder(path, NO);
+            Strong<NSError> why;
+            Strong<LSThemeInfo> info = LSThemeInfoFromFolder(path, NO, &why);
             if (info && info->valid()) list->addObject(info);
+            else if (why) unreadable->addObject(why);
         }
     }
+    LSThemeRegistryAccess::publishUnreadable(self, NSArray::arrayWithArray(unreadable));
     self->setThemes(list);
 }
 
@@ -249,6 +258,11 @@ LSThemeRegistry* LSThemeRegistry::shared() {
 void LSThemeRegistry::resetSharedForTesting() {
     std::lock_guard lock(s_sharedMutex);
     if (LSThemeRegistry* old = s_shared.exchange(nullptr)) old->release();
+}
+
+Strong<NSArray> LSThemeRegistry::unreadableThemeFolders() const {
+    std::lock_guard lock(m_themesMutex);
+    return m_unreadable ? m_unreadable : NSArray::array();
 }
 
 Strong<NSArray> LSThemeRegistry::themes() const { return objc::send<Strong<NSArray>>(this, SEL_("themes")); }

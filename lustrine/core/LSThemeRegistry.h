@@ -112,11 +112,19 @@ public:
     /// "importFromURL:error:".
     BOOL importFromURL(NSURL* url, Strong<NSError>* error = nullptr);
 
+    /// Why reload() left installed folders out of the list: an error per
+    /// folder whose manifest or descriptor is there but cannot be read
+    /// (kLSErrorThemeFileUnreadable, naming the file), in folder-name order,
+    /// as the last reload found them. Any thread.
+    Strong<NSArray> unreadableThemeFolders() const;
+
 private:
     friend struct LSThemeRegistryAccess;
-    /// Held only to read or replace m_themes, never across a call out.
+    /// Held only to read or replace m_themes and m_unreadable, never across
+    /// a call out.
     mutable std::mutex m_themesMutex;
     Strong<NSArray> m_themes;
+    Strong<NSArray> m_unreadable;
     /// Held for the whole of each change. Recursive because changes are
     /// made of other changes sent through the runtime (an import reloads,
     /// a reload publishes) and hooks may add their own.

@@ -1,8 +1,10 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 
 #include "lustrine/core/LSForceLightPolicy.h"
+#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSHostColourTable.h"
 #include "lustrine/core/LSNameplateDefault.h"
+#include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeBackgroundFill.h"
 #include "lustrine/core/LSThemeNameRegistration.h"
 #include "lustrine/core/LSThemeRegistry.h"
@@ -57,8 +59,15 @@ bool hasHiddenComponent(std::string_view relative) {
     return false;
 }
 
-Strong<LSThemeConfig> configFromFile(NSString* root, const char* name) {
-    Strong<NSDictionary> dict = LSReadJSONDictionary(root->stringByAppendingPathComponent(name));
+/// The configuration in root/name; nil when the file is missing or cannot
+/// be read, which the store notes as the load's failure.
+Strong<LSThemeConfig> configFromFile(Store* store, NSString* root, const char* name) {
+    Strong<NSError> unreadable;
+    Strong<NSDictionary> dict = LSReadJSONDictionary(root->stringByAppendingPathComponent(name), &unreadable);
+    if (unreadable) {
+        store->noteLoadFailure(kLSErrorThemeConfigUnreadable, "主题配置无法读取", unreadable->localizedDescription()->view(),
+                               unreadable);
+    }
     return dict ? LSThemeConfigFromDictionary(dict) : nullptr;
 }
 
@@ -132,9 +141,27 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     self->m_currentLSXPath = nullptr;
     self->m_currentThemeId = nullptr;
     self->m_isLSXTheme = NO;
+    self->m_lastLoadError = nullptr;
 
-    Strong<LSThemeInfo> theme = LSThemeRegistry::shared()->activeTheme();
+    LSSettings* settings = LSSettings::shared();
+    LSThemeRegistry* registry = LSThemeRegistry::shared();
+    Strong<LSThemeInfo> theme = registry->activeTheme();
     if (!theme || theme->builtIn()) {
+        Strong<NSString> wanted = settings->activeThemeId();
+        if (wanted && wanted->length() > 0 && !wanted->isEqualToString(kLSBuiltInThemeId)) {
+            // A theme that was active and is no more: its folder is gone, or
+            // what describes it can no longer be read.
+            Strong<NSArray> unreadable = registry->unreadableThemeFolders();
+            std::string reason = "\"" + wanted->str() + "\" 不在已安装的主题中";
+            for (NSObject* object : *unreadable) {
+                if (auto* why = dynamic_cast<NSError*>(object)) {
+                    reason += "; " + why->localizedDescription()->str();
+                    if (NSString* detail = why->localizedFailureReason()) reason += ": " + detail->str();
+                }
+            }
+            self->noteLoadFailure(kLSErrorActiveThemeUnavailable, "主题无法加载", reason,
+                                  unreadable->count() > 0 ? unreadable->objectAtIndexAs<NSError>(0) : nullptr);
+        }
         LSForceLightWithoutTheme();
         return;
     }
@@ -173,7 +200,7 @@ void Store_applyWeuiColorOverrides(Store* self, SEL) {
 void Store_loadFromFileSystem(Store* self, SEL, NSString* root) {
     if (!root || root->view().empty()) return;
     for (const char* name : {"theme_config.json", "theme.json", "config.json"}) {
-        if ((self->m_activeConfig = configFromFile(root, name))) break;
+        if ((self->m_activeConfig = configFromFile(self, root, name))) break;
     }
     self->loadResForRoot(root);
     self->loadIconsForRoot(root);
@@ -221,16 +248,26 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     // The archive opened to check the package is the one the mappings and
     // the fill read: a load parses its package once.
     std::unique_ptr<LSZipArchive> opened;
-    Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId, nullptr, &opened);
-    if (!archive) return;
+    Strong<NSError> packageError;
+    Strong<NSData> archive = LSPackageReader::zipDataForPackage(packagePath, themeId, &packageError, &opened);
+    if (!archive) {
+        self->noteLoadFailure(kLSErrorThemePackageUnreadable, "主题包无法打开", packagePath ? packagePath->view() : "", packageError);
+        return;
+    }
 
     // The configuration beside the package, else the one inside it, read
     // from the archive before the fill takes the archive to another thread.
-    if (root && !root->view().empty()) self->m_activeConfig = configFromFile(root, "theme_config.json");
+    if (root && !root->view().empty()) self->m_activeConfig = configFromFile(self, root, "theme_config.json");
     for (const char* name : {"theme.json", "config.json"}) {
         if (self->m_activeConfig) break;
         Strong<NSData> bytes = LSPackageReader::extractFromZipArchive(*opened, name, nullptr, LSThemePackageLimits());
-        if (bytes) self->m_activeConfig = LSThemeConfigFromJSONData(bytes);
+        if (!bytes) continue;
+        Strong<NSError> configError;
+        self->m_activeConfig = LSThemeConfigFromJSONData(bytes, &configError);
+        if (!self->m_activeConfig) {
+            self->noteLoadFailure(kLSErrorThemeConfigUnreadable, "主题配置无法读取", NSString::format("%s 无法读取", name)->view(),
+                                  configError);
+        }
     }
 
     // The names are registered from the archive's listing while the fill
@@ -254,7 +291,12 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     // A downloaded theme's descriptor may carry WeUI colours of its own;
     // they win over the configuration's for a name in both.
     if (self->m_activeConfig && root && !root->view().empty()) {
-        Strong<NSDictionary> info = LSReadJSONDictionary(root->stringByAppendingPathComponent("info.json"));
+        Strong<NSError> unreadable;
+        Strong<NSDictionary> info = LSReadJSONDictionary(root->stringByAppendingPathComponent("info.json"), &unreadable);
+        if (unreadable) {
+            self->noteLoadFailure(kLSErrorThemeConfigUnreadable, "主题配置无法读取", unreadable->localizedDescription()->view(),
+                                  unreadable);
+        }
         auto* extra = info ? dynamic_cast<NSDictionary*>(info->objectForKey("weui_colors")) : nullptr;
         if (extra && !extra->empty()) {
             Strong<NSMutableDictionary> merged = NSMutableDictionary::dictionaryWithDictionary(self->m_activeConfig->weuiColors());
@@ -354,6 +396,7 @@ BOOL Store_hasResources(Store* self, SEL) {
 
 BOOL Store_hasDarkVariants(Store* self, SEL) { return !self->m_darkMappings->empty() || !self->m_aliasDarkMappings->empty(); }
 LSThemeConfig* Store_activeConfig(Store* self, SEL) { return self->m_activeConfig.get(); }
+NSError* Store_lastLoadError(Store* self, SEL) { return self->m_lastLoadError.get(); }
 BOOL Store_isLSXTheme(Store* self, SEL) { return self->m_isLSXTheme; }
 NSString* Store_currentLSXPath(Store* self, SEL) { return self->m_currentLSXPath.get(); }
 NSString* Store_currentThemeId(Store* self, SEL) { return self->m_currentThemeId.get(); }
@@ -401,6 +444,7 @@ OBJC_CLASS_IMPL(LSThemeResourceStore, NSObject) {
     objc::class_addMethod(cls, SEL_("hasResources"), &Store_hasResources);
     objc::class_addMethod(cls, SEL_("hasDarkVariants"), &Store_hasDarkVariants);
     objc::class_addMethod(cls, SEL_("activeConfig"), &Store_activeConfig);
+    objc::class_addMethod(cls, SEL_("lastLoadError"), &Store_lastLoadError);
     objc::class_addMethod(cls, SEL_("isLSXTheme"), &Store_isLSXTheme);
     objc::class_addMethod(cls, SEL_("currentLSXPath"), &Store_currentLSXPath);
     objc::class_addMethod(cls, SEL_("currentThemeId"), &Store_currentThemeId);
@@ -429,6 +473,15 @@ LSThemeResourceStore::LSThemeResourceStore()
       m_darkBubbleVariants(NSMutableDictionary::dictionary()),
       m_resourceStore(LSMakeThemeEntryStore()) {
     m_cache->setCountLimit(kLSThemeImageCacheCountLimit);
+}
+
+void LSThemeResourceStore::noteLoadFailure(NSInteger code, NSStringArg message, NSStringArg reason, NSError* underlying) {
+    if (m_lastLoadError) return;
+    Strong<NSMutableDictionary> info = NSMutableDictionary::dictionary();
+    info->setObject(NSString::make(message.view()), NSLocalizedDescriptionKey);
+    if (!reason.view().empty()) info->setObject(NSString::make(reason.view()), NSLocalizedFailureReasonErrorKey);
+    if (underlying) info->setObject(underlying, NSUnderlyingErrorKey);
+    m_lastLoadError = NSError::errorWithDomain(kLSErrorDomain, code, info);
 }
 
 LSThemeResourceStore::~LSThemeResourceStore() {

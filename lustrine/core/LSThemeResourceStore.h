@@ -39,6 +39,23 @@ inline constexpr std::string_view kLSAccessoryRefPrefix = "lsa:";
 /// reference) nor any other key of the cache begins with "sd:".
 Strong<NSString> LSSmartDarkCacheKey(NSStringArg reference, NSInteger intensity);
 
+/// Error codes of kLSErrorDomain that lastLoadError answers.
+enum : NSInteger {
+    /// "主题无法加载": the active theme id names no listed theme, so the
+    /// built-in theme shows. The failure reason names the id and what the
+    /// registry could not read (LSThemeRegistry::unreadableThemeFolders);
+    /// the first of those is the underlying error.
+    kLSErrorActiveThemeUnavailable = 3020,
+    /// "主题配置无法读取": a configuration file of the active theme is there
+    /// but cannot be read (the underlying error, with the file's name as the
+    /// failure reason); the theme loads without it.
+    kLSErrorThemeConfigUnreadable = 3021,
+    /// "主题包无法打开": the active theme's stored package does not open
+    /// (the package reader's error underlies it); the theme loads without
+    /// resources.
+    kLSErrorThemePackageUnreadable = 3022,
+};
+
 /// The stored package of a downloaded theme, in the theme's folder.
 inline const char* const kLSThemePackageFileName = "theme.lsx";
 
@@ -166,6 +183,12 @@ public:
     NSString* currentLSXPath() const { return objc::send<NSString*>(this, SEL_("currentLSXPath")); }
     /// Id of the active theme when it is packaged, else nil. "currentThemeId".
     NSString* currentThemeId() const { return objc::send<NSString*>(this, SEL_("currentThemeId")); }
+    /// Why the last reloadActiveTheme did not load the active theme whole:
+    /// the first failure it met (kLSErrorActiveThemeUnavailable,
+    /// kLSErrorThemeConfigUnreadable or kLSErrorThemePackageUnreadable); nil
+    /// after a load that read everything the theme has. The extension keeps
+    /// no log, so this is where a failed load says why. "lastLoadError".
+    NSError* lastLoadError() const { return objc::send<NSError*>(this, SEL_("lastLoadError")); }
     /// Whether the entry store is filled or a fill is under way.
     /// "resourceStoreReady".
     BOOL resourceStoreReady() const { return objc::send<BOOL>(this, SEL_("resourceStoreReady")); }
@@ -261,6 +284,10 @@ public:
     Strong<LSThemeConfig> m_activeConfig;
     Strong<NSString> m_currentLSXPath, m_currentThemeId;
     BOOL m_isLSXTheme = NO;
+    Strong<NSError> m_lastLoadError;
+    /// Keeps the first failure of a load: later ones are its consequences
+    /// or lesser.
+    void noteLoadFailure(NSInteger code, NSStringArg message, NSStringArg reason, NSError* underlying);
     std::atomic<bool> m_resourceStoreReady{false};
     /// Counts loads, so that a fill started for an earlier load is dropped.
     uint64_t m_loadGeneration = 0;

@@ -268,6 +268,28 @@ TEST_F(RunnerTest, WithoutAContainerTheThemedRunRemovesItsTemporaryContainerAfte
     EXPECT_TRUE(fs::is_empty(temporary));
 }
 
+TEST_F(RunnerTest, AnActiveThemeThatNoLongerLoadsSaysWhyOnTheErrorStream) {
+    const std::string themeId = jsonText(sampleFolder() / "theme.json", "themeId");
+    ASSERT_FALSE(themeId.empty());
+    const fs::path container = m_dir / "container";
+    RunResult imported = run({"screen", "me", "--theme", sampleArchive().string(), "--container", container.string(),
+                              "--out", (m_dir / "me.png").string(), "--scale", "1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_EQ(imported.err.find("did not load"), std::string::npos) << imported.err;
+    const std::vector<fs::path> folders = installedWithId(container, themeId);
+    ASSERT_EQ(folders.size(), 1u);
+
+    // Its configuration became a file nested a few hundred thousand levels deep.
+    std::ofstream(folders[0] / "theme_config.json", std::ios::binary)
+        << R"({"a": )" << std::string(300000, '[') << std::string(300000, ']') << "}";
+    RunResult r = run({"screen", "me", "--container", container.string(), "--out", (m_dir / "me.png").string(), "--scale", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("the active theme did not load: 主题配置无法读取"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("theme_config.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nested"), std::string::npos) << r.err;
+    EXPECT_EQ(pngSize(readFile(m_dir / "me.png")).first, 393u);
+}
+
 TEST_F(RunnerTest, AThemePackageThatCannotBeImportedExitsWithTwoAndTheImportMessage) {
     // Bytes of no archive format, and not starting as a ZIP file does.
     const fs::path garbage = m_dir / "x.zip";

@@ -388,6 +388,30 @@ TEST(ThemeConfigJSON, BadBytesGiveAnErrorNeverACrash) {
     EXPECT_EQ(config->navTitleColor()->str(), "#010203");
 }
 
+TEST(ThemeConfigJSON, AConfigurationSavedAsUTF16IsReadLikeUTF8) {
+    // As editors on other systems save "Unicode" text: UTF-16 with a mark,
+    // little-endian most often.
+    const std::u16string text = u"{\"name\": \"夜色主题\", \"nav_title_color\": \"#102030\"}";
+    for (bool little : {true, false}) {
+        for (bool mark : {true, false}) {
+            SCOPED_TRACE(std::string(little ? "LE" : "BE") + (mark ? " with a mark" : ""));
+            std::string bytes;
+            auto put = [&](char16_t unit) {
+                const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+                bytes += little ? low : high;
+                bytes += little ? high : low;
+            };
+            if (mark) put(0xFEFF);
+            for (char16_t unit : text) put(unit);
+            Strong<NSError> error;
+            Strong<LSThemeConfig> config = LSThemeConfigFromJSONData(NSData::dataWithString(bytes), &error);
+            ASSERT_NE(config, nullptr) << (error ? error->localizedDescription()->str() : "");
+            EXPECT_EQ(config->name()->str(), "夜色主题");
+            EXPECT_EQ(config->navTitleColor()->str(), "#102030");
+        }
+    }
+}
+
 TEST(ThemeConfigJSON, NonObjectJSONReportsTheConfigurationCode) {
     Strong<NSError> error;
     EXPECT_EQ(LSThemeConfigFromJSONData(NSData::dataWithString("[{\"name\": \"x\"}]"), &error), nullptr);

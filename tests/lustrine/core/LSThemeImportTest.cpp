@@ -2,6 +2,7 @@
 
 #include "lustrine/core/LSThemeRegistry.h"
 #include "LSThemeTestSupport.h"
+#include "support/HostileJSON.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,49 @@ INSTANTIATE_TEST_SUITE_P(
         for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+TEST_F(LSThemeImportTest, JSONFilesNestedTooDeepAreRefusedByName) {
+    makeManifestTheme(installed("other"), json({{"themeId", "t.other"}, {"name", "Other"}}));
+    registry()->reload();
+    const auto before = snapshot(installedPath());
+    const std::string hostile = hostilejson::deeplyNested();
+    struct Row {
+        const char* file;
+        std::vector<ZipItem> items;
+    };
+    const Row rows[] = {
+        {"theme.json", {file("theme.json", hostile), file("res/bg_chat.png", "png")}},
+        {"config.json", {file("config.json", hostile)}},
+        {"theme_config.json", {file("theme.json", kManifest), file("theme_config.json", hostile)}},
+        {"info.json", {file("theme.json", kManifest), file("info.json", hostile)}},
+    };
+    for (const Row& row : rows) {
+        for (bool zipped : {true, false}) {
+            SCOPED_TRACE(std::string(row.file) + (zipped ? " in an archive" : " in a folder"));
+            const std::string name = std::string("deep-") + row.file;
+            std::string path;
+            if (zipped) {
+                path = zipAt(name + ".zip", row.items);
+                EXPECT_LT(fs::file_size(path), 8000u) << "a small archive";
+            } else {
+                path = source(name);
+                for (const ZipItem& item : row.items) writeFile(path + "/" + item.name, item.data);
+            }
+            Strong<NSError> error;
+            EXPECT_EQ(importCode(path, &error), kLSErrorImportInvalidTheme);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->localizedDescription()->str(), "主题包无效");
+            ASSERT_TRUE(error->localizedFailureReason());
+            const std::string reason = error->localizedFailureReason()->str();
+            EXPECT_TRUE(reason.starts_with(std::string(row.file) + " 无法读取")) << reason;
+            EXPECT_NE(reason.find("nested"), std::string::npos) << reason;
+            ASSERT_TRUE(error->underlyingError());
+            EXPECT_EQ(error->underlyingError()->code(), kLSErrorThemeFileUnreadable);
+            EXPECT_EQ(snapshot(installedPath()), before);
+            expectNoLeftovers();
+        }
+    }
+}
 
 // --- replacing an installed theme
 

@@ -68,6 +68,7 @@ TEST_F(APIConfigTest, WithoutAFileTheDefaultsApply) {
     EXPECT_EQ(LSAPIConfig::requestTimeout(), 30.0);
     EXPECT_EQ(LSAPIConfig::resourceTimeout(), 300.0);
     EXPECT_EQ(LSAPIConfig::lookupTimeout(), 10.0);
+    EXPECT_EQ(LSAPIConfig::previewTimeout(), 30.0);
 }
 
 TEST_F(APIConfigTest, ValuesComeFromTheFile) {
@@ -75,7 +76,7 @@ TEST_F(APIConfigTest, ValuesComeFromTheFile) {
                     "paths":{"theme_list":"/v1/list","download_info":"/v1/{id}/dl","config":"/v1/{id}/cfg",
                              "accessories":"/v1/{id}/acc","accessory_download":"/v1/acc/{id}",
                              "ban_query":"/v1/ban","preview":"/v1/{id}/cover.png"},
-                    "timeouts":{"request":12.5,"resource":60,"lookup":2}})");
+                    "timeouts":{"request":12.5,"resource":60,"lookup":2,"preview":4}})");
     struct Case {
         Getter get;
         const char* value;
@@ -95,6 +96,7 @@ TEST_F(APIConfigTest, ValuesComeFromTheFile) {
     EXPECT_EQ(LSAPIConfig::requestTimeout(), 12.5);
     EXPECT_EQ(LSAPIConfig::resourceTimeout(), 60.0);
     EXPECT_EQ(LSAPIConfig::lookupTimeout(), 2.0);
+    EXPECT_EQ(LSAPIConfig::previewTimeout(), 4.0);
 }
 
 TEST_F(APIConfigTest, UnusableValuesFallBackToTheirDefaults) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <zlib.h>
+
 #include <future>
+#include <vector>
 
 using namespace lstest;
 
@@ -83,4 +86,52 @@ TEST(ThemeServerTest, StalledRepliesWaitForRelease) {
 TEST(ThemeServerTest, ClosedPortRefusesConnections) {
     httplib::Client http("127.0.0.1", closedLocalPort());
     EXPECT_FALSE(http.Get("/"));
+}
+
+TEST(ThemeServerTest, HostileRepliesAreWhatTheySayTheyAre) {
+    // The bomb is a whole gzip stream of 1 GiB of zeros.
+    const std::string bomb = Reply::gzipBomb().body;
+    EXPECT_LT(bomb.size(), size_t(2) << 20);
+    z_stream z{};
+    ASSERT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    std::vector<unsigned char> out(1 << 20);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bomb.data()));
+    z.avail_in = static_cast<uInt>(bomb.size());
+    size_t inflated = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        inflated += out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(rc, Z_STREAM_END) << "the checksum and length hold";
+    EXPECT_EQ(inflated, size_t(1) << 30);
+
+    ThemeServer server;
+    httplib::Client http("127.0.0.1", server.port());
+    const std::string body(1000, 'x');
+    server.setReply(Endpoint::Preview, Reply::text(200, body).paddedTo(5000));
+    auto padded = http.Get("/previews/p.png");
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->body, body + std::string(4000, ' '));
+
+    server.setReply(Endpoint::Preview, Reply::text(200, body).truncatedAt(300));
+    auto cut = http.Get("/previews/p.png");
+    EXPECT_FALSE(cut && cut->body == body) << "cut short of its announced 1000 bytes";
+
+    server.setReply(Endpoint::Preview, Reply::text(200, "drip").dripping(1));
+    auto drip = http.Get("/previews/p.png");
+    ASSERT_TRUE(drip);
+    EXPECT_EQ(drip->body, "drip");
+
+    server.setReply(Endpoint::Preview, Reply::redirect(307, "http://elsewhere.invalid/x"));
+    auto moved = http.Get("/previews/p.png");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status, 307);
+    EXPECT_EQ(moved->get_header_value("Location"), "http://elsewhere.invalid/x");
+
+    EXPECT_EQ(Reply::nested(404, 3).body, "[[[]]]");
+    EXPECT_GE(server.bodyBytesSent(), size_t(5000 + 300 + 4));
 }

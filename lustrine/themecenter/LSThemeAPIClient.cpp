@@ -39,10 +39,16 @@ Strong<NSError> apiError(NSInteger code, NSStringArg message, const char* origin
 
 Strong<NSError> clientError(const char* message) { return apiError(kLSAPIErrorClient, message, kLSAPIErrorOriginClient); }
 
-/// `text` cut to `limit` characters, with an ellipsis where it was cut.
+/// `text` cut to `limit` UTF-16 units, an ellipsis included, where it was
+/// longer; never between the two halves of a surrogate pair.
 Strong<NSString> capped(NSString* text, NSUInteger limit) {
     if (!text || text->length() <= limit) return text ? Strong<NSString>(text) : nullptr;
-    return NSString::make(text->substringToIndex(limit - 1)->str() + "…");
+    std::u16string units = text->utf16();
+    size_t keep = limit - 1;
+    if (keep > 0 && units[keep - 1] >= 0xD800 && units[keep - 1] <= 0xDBFF) --keep;
+    units.resize(keep);
+    units += u'…';
+    return NSString::stringWithUTF16(units);
 }
 
 /// The text when it is a non-empty string, else nil.

@@ -458,6 +458,19 @@ TEST_F(ThemeAPIHostileTest, LongNamesAndMessagesAreCapped) {
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->localizedDescription()->length(), kLSAPIMaxMessageLength);
     }
+    // A cut never splits a character made of two UTF-16 units.
+    std::string faces;
+    for (int i = 0; i < 300; ++i) faces += "😀";
+    server.setReply(Endpoint::ThemeList, Reply::json(200, R"({"code":7,"msg":")" + faces + R"("})"));
+    Completion emoji;
+    LSThemeAPIClient::shared()->fetchThemesForWxid("wx", emoji.list());
+    ASSERT_TRUE(emoji.wait());
+    ASSERT_TRUE(emoji.error);
+    std::u16string units = emoji.error->localizedDescription()->utf16();
+    ASSERT_GE(units.size(), 2u);
+    EXPECT_LE(units.size(), kLSAPIMaxMessageLength);
+    EXPECT_EQ(units.back(), u'…');
+    EXPECT_TRUE(units[units.size() - 2] >= 0xDC00 && units[units.size() - 2] <= 0xDFFF) << "ends after a whole pair";
 
     // Neither a usable name nor a usable id: refused, and nothing made.
     server.setReply(Endpoint::DownloadInfo,

@@ -47,6 +47,42 @@ std::string capitalized(const std::string& key) {
                                                     "]: this class is not key value coding-compliant for the key " + key + ".");
 }
 
+// The default answer to a nil value for a key whose accessor or instance
+// variable holds a number or a struct, which nil cannot stand for.
+void Root_setNilValueForKey(NSObject* self, SEL, NSString* key) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%p", static_cast<const void*>(self));
+    NSException::raise(NSInvalidArgumentException, std::string("[<") + objc::class_getName(self->isa()) + " " + buf +
+                                                       "> setNilValueForKey]: could not set nil as the value for the key " +
+                                                       (key ? key->str() : std::string()) + ".");
+}
+
+/// Where one type encoding ends, from `at`: a struct runs to its matching
+/// brace, a pointer takes the type it points to.
+size_t endOfEncoding(const std::string& types, size_t at) {
+    if (at >= types.size()) return at;
+    if (types[at] == '^') return endOfEncoding(types, at + 1);
+    if (types[at] != '{') return at + 1;
+    int depth = 0;
+    for (size_t i = at; i < types.size(); ++i) {
+        if (types[i] == '{') ++depth;
+        else if (types[i] == '}' && --depth == 0) return i + 1;
+    }
+    return types.size();
+}
+
+/// Whether the one argument of a setter is an object (or a class), from its
+/// type encoding: the result's encoding, then "@:", then the argument's.
+bool setterTakesObject(const objc::Imp& imp) {
+    const size_t arg = endOfEncoding(imp.types, 0) + 2;
+    return arg < imp.types.size() && (imp.types[arg] == '@' || imp.types[arg] == '#');
+}
+
+void sendSetNilValueForKey(objc::Object* self, const std::string& key) {
+    Strong<NSString> name = NSString::make(key);
+    objc::send<void>(self, SEL_("setNilValueForKey:"), name.get());
+}
+
 } // namespace
 
 namespace objc {
@@ -63,6 +99,7 @@ void setupRootClass(Class cls) {
     class_addMethod(cls, SEL_("description"), &Root_description);
     class_addMethod(cls, SEL_("debugDescription"), &Root_description);
     class_addMethod(cls, SEL_("new"), &Root_new);
+    class_addMethod(cls, SEL_("setNilValueForKey:"), &Root_setNilValueForKey);
 }
 
 } // namespace objc
@@ -88,7 +125,7 @@ Strong<objc::Object> objc::Object::kvcValueForKey(const std::string& key) const 
     if (key.empty()) raiseUndefinedKey(this, key, false);
     const std::string cap = capitalized(key);
     // Accessor methods first, in the order key-value coding searches them.
-    for (const std::string& name : {key, "is" + cap, "get" + cap, "_" + key}) {
+    for (const std::string& name : {"get" + cap, key, "is" + cap, "_" + key}) {
         SEL sel = objc::sel_registerName(name.c_str());
         const objc::Imp* imp = objc::lookupImp(isa(), sel);
         if (imp && imp->argCount == 0 && imp->boxed) return imp->boxed(*imp, self, sel, {});
@@ -106,6 +143,7 @@ void objc::Object::kvcSetValueForKey(Object* value, const std::string& key) {
         SEL sel = objc::sel_registerName(name.c_str());
         const objc::Imp* imp = objc::lookupImp(isa(), sel);
         if (imp && imp->argCount == 1 && imp->boxed) {
+            if (!value && !setterTakesObject(*imp)) return sendSetNilValueForKey(this, key);
             Object* args[1] = {value};
             imp->boxed(*imp, this, sel, std::span<Object* const>(args, 1));
             return;
@@ -113,6 +151,7 @@ void objc::Object::kvcSetValueForKey(Object* value, const std::string& key) {
     }
     for (const std::string& name : {"_" + key, "_is" + cap, key, "is" + cap}) {
         if (const objc::Ivar* iv = objc::class_getInstanceVariable(isa(), name.c_str())) {
+            if (!value && !iv->isObject) return sendSetNilValueForKey(this, key);
             iv->set(this, value);
             return;
         }

@@ -121,6 +121,11 @@ public:
     Strong<Object> copy() const;
     Strong<Object> mutableCopy() const;
     /// Key-value coding; an unknown key raises NSUndefinedKeyException.
+    /// A getter is looked for as get<Key>, <key>, is<Key>, _<key>, a setter as
+    /// set<Key>: and _set<Key>:, then the instance variables _<key>, _is<Key>,
+    /// <key>, is<Key>. Nil for a key that holds a number or a struct sends
+    /// "setNilValueForKey:", which raises NSInvalidArgumentException unless
+    /// the class answers it otherwise.
     Strong<Object> valueForKey(const std::string& key) const;
     void setValueForKey(Object* value, const std::string& key);
     Strong<Object> valueForKeyPath(const std::string& keyPath) const;

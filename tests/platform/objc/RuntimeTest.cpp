@@ -1,8 +1,10 @@
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/NSValue.h"
 #include "platform/objc/Runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,6 +262,96 @@ TEST(Runtime, KeyValueCodingUsesAccessorsThenIvars) {
     // Key paths walk objects.
     label->m_sides = 9;
     EXPECT_EQ(objc::as<NSNumber>(s->valueForKeyPath("label.sides"))->integerValue(), 9);
+}
+
+namespace {
+
+template <NSInteger N>
+NSInteger answer(NSObject*, SEL) { return N; }
+
+struct GetterCase {
+    const char* name;
+    std::vector<std::string> methods;  // of getLevel, level, isLevel, _level
+    NSInteger expected;                // the one that answers
+};
+
+} // namespace
+
+TEST(Runtime, KeyValueCodingLooksGettersUpAsGetKeyThenKeyThenIsKeyThenUnderscoreKey) {
+    // Each method answers its own number: getLevel 1, level 2, isLevel 3, _level 4.
+    const std::vector<std::pair<std::string, NSInteger (*)(NSObject*, SEL)>> all = {
+        {"getLevel", &answer<1>}, {"level", &answer<2>}, {"isLevel", &answer<3>}, {"_level", &answer<4>}};
+    const GetterCase cases[] = {
+        {"all four", {"getLevel", "level", "isLevel", "_level"}, 1},
+        {"get before the plain name", {"level", "getLevel"}, 1},
+        {"get before is", {"isLevel", "getLevel"}, 1},
+        {"plain name before is", {"level", "isLevel", "_level"}, 2},
+        {"is before underscore", {"isLevel", "_level"}, 3},
+        {"underscore alone", {"_level"}, 4},
+    };
+    int n = 0;
+    for (const GetterCase& c : cases) {
+        Class cls = objc::objc_allocateClassPair(NSObject::class_(), ("LSGetterOrder" + std::to_string(++n)).c_str());
+        ASSERT_NE(cls, nullptr);
+        for (const auto& [name, fn] : all) {
+            if (std::find(c.methods.begin(), c.methods.end(), name) != c.methods.end())
+                objc::class_addMethod(cls, objc::sel_registerName(name.c_str()), fn);
+        }
+        objc::objc_registerClassPair(cls);
+        Strong<NSObject> o = objc::class_createInstance(cls);
+        auto value = objc::as<NSNumber>(o->valueForKey("level"));
+        ASSERT_TRUE(value) << c.name;
+        EXPECT_EQ(value->integerValue(), c.expected) << c.name;
+    }
+}
+
+TEST(Runtime, NilForANumberOrStructKeySendsSetNilValueForKeyWhichRaises) {
+    // Through a setter taking a number, a setter taking a struct, and an
+    // instance variable holding a number: nothing is stored.
+    for (const char* key : {"sides", "frame", "weight"}) {
+        auto s = objc::make<Shape>();
+        s->m_frame = {1, 2, 3, 4};
+        try {
+            s->setValueForKey(nullptr, key);
+            ADD_FAILURE() << key << " took nil";
+        } catch (const NSException& e) {
+            EXPECT_EQ(e.name(), NSInvalidArgumentException) << key;
+            EXPECT_NE(e.reason().find("setNilValueForKey"), std::string::npos) << e.reason();
+            EXPECT_NE(e.reason().find(std::string("for the key ") + key + "."), std::string::npos) << e.reason();
+        }
+        EXPECT_EQ(s->m_sides, 4);
+        EXPECT_EQ(s->m_weight, 1.5);
+        EXPECT_EQ(s->m_frame, (Rect{1, 2, 3, 4}));
+    }
+    // Nil for an object key is simply stored.
+    auto s = objc::make<Shape>();
+    s->m_label = objc::make<Box>();
+    s->setValueForKey(nullptr, "label");
+    EXPECT_EQ(s->m_label.get(), nullptr);
+    EXPECT_EQ(s->valueForKey("label").get(), nullptr);
+}
+
+namespace {
+std::vector<std::string> g_nilKeys;
+void NilIsZero_setNilValueForKey(Shape* self, SEL, NSString* key) {
+    g_nilKeys.push_back(key->str());
+    if (key->str() == "sides") self->m_sides = 0;
+    if (key->str() == "weight") self->m_weight = 0;
+}
+} // namespace
+
+TEST(Runtime, AClassAnswersSetNilValueForKeyItsOwnWay) {
+    Class cls = objc::objc_allocateClassPair(Shape::class_(), "LSNilIsZeroShape");
+    ASSERT_NE(cls, nullptr);
+    objc::class_addMethod(cls, SEL_("setNilValueForKey:"), &NilIsZero_setNilValueForKey);
+    objc::objc_registerClassPair(cls);
+    Strong<NSObject> o = objc::class_createInstance(cls);
+    auto* s = static_cast<Shape*>(o.get());
+    s->setValueForKey(nullptr, "sides");
+    s->setValueForKey(nullptr, "weight");
+    EXPECT_EQ(g_nilKeys, (std::vector<std::string>{"sides", "weight"}));
+    EXPECT_EQ(s->m_sides, 0);
+    EXPECT_EQ(s->m_weight, 0);
 }
 
 TEST(Runtime, UnknownKeyRaisesUndefinedKeyAndAGuardCatchesIt) {

@@ -329,6 +329,7 @@ static void RecordSearch_build(MMChatRecordSearchBar* self) {
     self->m_placeholderLabel->setText("搜索聊天记录");
 }
 static void RecordSearch_layout(MMChatRecordSearchBar* self) {
+    self->setBackgroundColor(HostColor("BG_0").get());
     self->m_fieldView->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
     self->m_placeholderLabel->setFrame(CGRectMake(12, 0, 200, self->m_fieldView->bounds().size.height));
 }

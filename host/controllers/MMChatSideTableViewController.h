@@ -1,6 +1,10 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/chat/ChatViews.h"
+#include "host/controllers/MMPageViewController.h"
 
-/// A chat's info page.
-HOST_PAGE(MMChatSideTableViewController, MMUIBaseViewController) };
+/// A chat's info page: a background table under a search box over the
+/// chat's records, its rows drawn on clearable containers.
+HOST_PAGE(MMChatSideTableViewController, MMPageViewController)
+    Strong<MMChatRecordSearchBar> m_searchBar;
+};

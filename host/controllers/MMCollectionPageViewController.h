@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// Stickers: a grid of pictures.
-HOST_PAGE(MMCollectionPageViewController, MMUIBaseViewController) Strong<UIScrollView> m_gridView; };
+HOST_PAGE(MMCollectionPageViewController, MMPageViewController) Strong<UIScrollView> m_gridView; };

@@ -15,7 +15,7 @@ static void Groups_build(MMUIBaseViewController* vc) {
     }
     listPage(vc, "群聊", UITableView::class_(), UITableViewStylePlain, {groups});
 }
-OBJC_CLASS_IMPL(MMGroupChatListViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(MMGroupChatListViewController, MMPageViewController) {
     pageBuilders()[cls] = &Groups_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMGroupChatListViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<MMGroupChatListViewController>);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// The group chats list.
-HOST_PAGE(MMGroupChatListViewController, MMUIBaseViewController) };
+HOST_PAGE(MMGroupChatListViewController, MMPageViewController) };

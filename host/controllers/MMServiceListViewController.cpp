@@ -54,7 +54,7 @@ static Strong<UIView> Services_viewForHeader(MMServiceListViewController* self, 
     if (section >= 0 && size_t(section) < self->m_sectionTitles.size()) header->m_titleLabel->setText(self->m_sectionTitles[size_t(section)]);
     return header;
 }
-OBJC_CLASS_IMPL(MMServiceListViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(MMServiceListViewController, MMPageViewController) {
     pageBuilders()[cls] = &Services_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMServiceListViewController>);
     override_(cls, "tableView:cellForRowAtIndexPath:", &Services_cellForRow);

@@ -10,7 +10,7 @@ static void WhiteCard_build(MMUIBaseViewController* vc) {
     card->setBackgroundColor(UIColor::whiteColor());
     vc->view()->addSubview(card.get());
 }
-OBJC_CLASS_IMPL(MMWhiteCardPageViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(MMWhiteCardPageViewController, MMPageViewController) {
     pageBuilders()[cls] = &WhiteCard_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<MMWhiteCardPageViewController>);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// A white card page: personal information.
-HOST_PAGE(MMWhiteCardPageViewController, MMUIBaseViewController) };
+HOST_PAGE(MMWhiteCardPageViewController, MMPageViewController) };

@@ -10,7 +10,7 @@ static void Safety_build(MMUIBaseViewController* vc) {
 static void Safety_willLayout(WCAccountSafetyViewController* self) {
     if (self->m_tableView) self->m_tableView->setBackgroundColor(HostColor("BG_0").get());
 }
-OBJC_CLASS_IMPL(WCAccountSafetyViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(WCAccountSafetyViewController, MMPageViewController) {
     pageBuilders()[cls] = &Safety_build;
     override_(cls, "viewWillLayoutSubviews", &afterSuper<WCAccountSafetyViewController, &Safety_willLayout>);
 }

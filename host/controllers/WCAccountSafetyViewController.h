@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// Account and security.
-HOST_PAGE(WCAccountSafetyViewController, MMUIBaseViewController) };
+HOST_PAGE(WCAccountSafetyViewController, MMPageViewController) };

@@ -29,7 +29,7 @@ static void Profile_leaving(WCContactProfileViewController* self, bool) {
     UINavigationController* nav = self->navigationController();
     if (UINavigationBar* bar = nav ? nav->navigationBar() : nullptr) bar->setAlpha(1);
 }
-OBJC_CLASS_IMPL(WCContactProfileViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(WCContactProfileViewController, MMPageViewController) {
     pageBuilders()[cls] = &Profile_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCContactProfileViewController, &Profile_layout>);
     override_(cls, "viewWillDisappear:", &afterSuperBool<WCContactProfileViewController, &Profile_leaving>);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// A contact's profile.
-HOST_PAGE(WCContactProfileViewController, MMUIBaseViewController) Strong<WCContact> m_contact; };
+HOST_PAGE(WCContactProfileViewController, MMPageViewController) Strong<WCContact> m_contact; };

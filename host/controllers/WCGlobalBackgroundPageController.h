@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// The chat background page.
-HOST_PAGE(WCGlobalBackgroundPageController, MMUIBaseViewController) };
+HOST_PAGE(WCGlobalBackgroundPageController, MMPageViewController) };

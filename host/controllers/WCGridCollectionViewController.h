@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// The card pack: a grid of cards.
-HOST_PAGE(WCGridCollectionViewController, MMUIBaseViewController) Strong<UIScrollView> m_gridView; };
+HOST_PAGE(WCGridCollectionViewController, MMPageViewController) Strong<UIScrollView> m_gridView; };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// Money: a column of large buttons.
-HOST_PAGE(WCServiceButtonPageController, MMUIBaseViewController) };
+HOST_PAGE(WCServiceButtonPageController, MMPageViewController) };

@@ -7,7 +7,7 @@ using namespace host;
 static void TableBased_build(MMUIBaseViewController* vc) {
     listPage(vc, "收藏", UITableView::class_(), UITableViewStylePlain, {{{"笔记"}, {"图片与视频"}, {"链接"}, {"文件"}}});
 }
-OBJC_CLASS_IMPL(WCTableBasedViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL(WCTableBasedViewController, MMPageViewController) {
     pageBuilders()[cls] = &TableBased_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCTableBasedViewController>);
     objc::class_addIvar(cls, "_tableView", &WCTableBasedViewController::m_tableView);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/controllers/MMUIBaseViewController.h"
+#include "host/controllers/MMPageViewController.h"
 
 /// Favourites: a plain list of what was kept.
-HOST_PAGE(WCTableBasedViewController, MMUIBaseViewController) };
+HOST_PAGE(WCTableBasedViewController, MMPageViewController) };

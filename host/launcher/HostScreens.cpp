@@ -48,6 +48,16 @@ const ScreenRoute kRoutes[] = {
     {"moments", "朋友圈 (Moments)", &pushOnTab<2, WCTimeLineViewController>},
     {"me", "我 (Me)", &selectTab<3>},
     {"settings", "设置 (host settings)", &pushOnTab<3, WCSettingViewController>},
+    // The pages behind the tabs' rows, each opened the way a tap does.
+    {"wallet", "服务 (wallet and services)", &pushOnTab<3, MMServiceListViewController>},
+    {"money", "收付款 (money buttons)", &pushOnTab<3, WCServiceButtonPageController>},
+    {"favorites", "收藏 (favourites, a table page)", &pushOnTab<3, WCTableBasedViewController>},
+    {"album", "朋友圈相册 (personal Moments)", &pushOnTab<3, WCPersonalTimeLineViewController>},
+    {"cards", "卡包 (card grid)", &pushOnTab<3, WCGridCollectionViewController>},
+    {"stickers", "表情 (sticker collection)", &pushOnTab<3, MMCollectionPageViewController>},
+    {"profile", "朋友资料 (contact profile)", &pushOnTab<1, WCContactProfileViewController>},
+    {"brands", "公众号 (official accounts)", &pushOnTab<1, WCBrandSessionListViewController>},
+    {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

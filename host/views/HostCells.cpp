@@ -75,6 +75,8 @@ static void Wallet_layout(WCPayWalletFunctionCell* self) {
     UIView* content = self->contentView();
     self->m_iconView->setFrame(CGRectMake(16, (height(content) - 28) / 2, 28, 28));
     self->m_titleLabel->setFrame(CGRectMake(60, 0, width(content) - 76, height(content)));
+    // The row's white is set again on every pass, as the host's rows do.
+    self->setBackgroundColor(HostColor("BG_2").get());
 }
 OBJC_CLASS_IMPL(WCPayWalletFunctionCell, UITableViewCell) {
     override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCPayWalletFunctionCell, &Wallet_build>);
@@ -320,14 +322,23 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
 
 // --- tables
 
+// A table that paints its own page colour: a page background view behind
+// its rows, laid in once it is in a window and sized on every pass.
 static void BgTable_moved(MMBackgroundTableView* self) {
-    if (self->window() && !self->backgroundView()) {
-        Strong<UIView> bg = UIView::make<MMPageBackgroundView>(self->bounds());
-        self->setBackgroundView(bg.get());
-    }
+    if (!self->window() || self->m_pageBackground) return;
+    self->m_pageBackground = UIView::make<MMPageBackgroundView>(self->bounds());
+    self->insertSubview(self->m_pageBackground.get(), 0);
+}
+static void BgTable_layout(MMBackgroundTableView* self) {
+    if (!self->m_pageBackground) return;
+    const CGRect b = self->bounds();
+    self->m_pageBackground->setFrame(CGRectMake(0, b.origin.y, b.size.width, b.size.height));
+    self->sendSubviewToBack(self->m_pageBackground.get());
 }
 OBJC_CLASS_IMPL(MMBackgroundTableView, UITableView) {
     override_(cls, "didMoveToWindow", &afterSuper<MMBackgroundTableView, &BgTable_moved>);
+    override_(cls, "layoutSubviews", &afterSuper<MMBackgroundTableView, &BgTable_layout>);
+    objc::class_addIvar(cls, "m_pageBackground", &MMBackgroundTableView::m_pageBackground);
 }
 OBJC_CLASS_IMPL(MMGroupedTableView, UITableView) {
     override_(cls, "layoutSubviews", &afterSuper<MMGroupedTableView>);

@@ -68,10 +68,13 @@ HOST_CELL(WCSessionTableViewCell)
     Strong<UIImageView> m_muteView;
 };
 
+/// A table that paints the page colour behind its rows itself, in a page
+/// background view (`m_pageBackground`) at the back of its subviews.
 class MMBackgroundTableView : public UITableView {
     OBJC_CLASS(MMBackgroundTableView)
 public:
     MMBackgroundTableView() = default;
+    Strong<MMPageBackgroundView> m_pageBackground;
 };
 class MMGroupedTableView : public UITableView {
     OBJC_CLASS(MMGroupedTableView)

@@ -79,14 +79,19 @@ OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
 
 // --- bars, cards, wallet
 
+// The host's own bar backdrop: the bar colour over a blur of what scrolls
+// under it, and a hairline at its foot.
 static void Backdrop_build(MMNavBarBackdropView* self) {
-    self->m_blurView = addTo(self, UIView::make());
-    self->m_blurView->setBackgroundColor(HostColor("Nav_BG").get());
+    self->setBackgroundColor(HostColor("Nav_BG").get());
+    self->m_blurView = addTo(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
+                                       UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial).get())));
     self->m_lineView = addTo(self, UIView::make());
     self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
     self->setTag(100885);
 }
 static void Backdrop_layout(MMNavBarBackdropView* self) {
+    // The bar colour follows the appearance, so it is set on every pass.
+    self->setBackgroundColor(HostColor("Nav_BG").get());
     self->m_blurView->setFrame(self->bounds());
     self->m_lineView->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
@@ -113,30 +118,31 @@ OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<MMCardCellBackgroundView, &Card_layout>);
 }
 
+// The green entry card: a container of entries, each a title over its icon.
 static void WalletEntry_build(WCPayWalletEntryView* self) {
     self->setBackgroundColor(HostColor("Brand").get());
     self->m_container = addTo(self, UIView::make());
     const char* titles[][2] = {{"收付款", "wcpay_records"}, {"钱包", "wallet_lct"}};
     for (const auto& t : titles) {
         Strong<UIView> entry = addTo(self->m_container.get(), UIView::make());
-        Strong<UIView> stack = addTo(entry.get(), UIView::make());
-        Strong<UILabel> label = addTo(stack.get(), host::label(15, UIColor::whiteColor()));
+        Strong<UILabel> label = addTo(entry.get(), host::label(15, UIColor::whiteColor()));
         label->setText(t[0]);
-        addTo(stack.get(), host::imageView(t[1]));
+        label->setTextAlignment(NSTextAlignmentCenter);
+        addTo(entry.get(), host::imageView(t[1]));
         self->m_entries.push_back(entry);
     }
 }
 static void WalletEntry_layout(WCPayWalletEntryView* self) {
+    // The card's colour is the host's brand colour for the appearance.
+    self->setBackgroundColor(HostColor("Brand").get());
     self->m_container->setFrame(self->bounds());
     const CGFloat w = width(self) / std::max<size_t>(1, self->m_entries.size());
     for (size_t i = 0; i < self->m_entries.size(); ++i) {
         UIView* entry = self->m_entries[i].get();
         entry->setFrame(CGRectMake(w * i, 0, w, height(self)));
-        UIView* stack = entry->subviews()[0].get();
-        stack->setFrame(CGRectMake(0, height(self) / 2 - 30, w, 60));
-        stack->subviews()[1]->setFrame(CGRectMake(w / 2 - 14, 0, 28, 28));
-        stack->subviews()[0]->setFrame(CGRectMake(0, 36, w, 20));
-        objc::as<UILabel>(stack->subviews()[0].get())->setTextAlignment(NSTextAlignmentCenter);
+        const CGFloat top = height(self) / 2 - 30;
+        entry->subviews()[1]->setFrame(CGRectMake(w / 2 - 14, top, 28, 28));
+        entry->subviews()[0]->setFrame(CGRectMake(0, top + 36, w, 20));
     }
 }
 OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
@@ -149,6 +155,7 @@ static void BusinessHeader_build(WCPayWalletBusinessSectionHeader* self) {
     self->setBackgroundColor(HostColor("BG_0").get());
 }
 static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
+    self->setBackgroundColor(HostColor("BG_0").get());
     self->m_titleLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
 }
 OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
@@ -636,15 +643,17 @@ OBJC_CLASS_IMPL(MMInAppNotifyBannerView, UIView) {
 // --- small containers and buttons
 
 static void ClearView_layout(MMClearContainerView* self) {
-    for (const auto& v : self->subviews()) v->setFrame(self->bounds());
+    self->setBackgroundColor(HostColor("BG_2").get());
+    for (const auto& v : self->subviews()) {
+        v->setFrame(self->bounds());
+        v->setBackgroundColor(HostColor("BG_2").get());
+    }
 }
 OBJC_CLASS_IMPL(MMClearContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<MMClearContainerView, &ClearView_layout>);
     override_(cls, "didMoveToWindow", &afterSuper<MMClearContainerView>);
 }
-static void PageBg_layout(MMPageBackgroundView* self) {
-    if (!self->backgroundColor()) self->setBackgroundColor(HostColor("BG_0").get());
-}
+static void PageBg_layout(MMPageBackgroundView* self) { self->setBackgroundColor(HostColor("BG_0").get()); }
 OBJC_CLASS_IMPL(MMPageBackgroundView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<MMPageBackgroundView, &PageBg_layout>);
 }

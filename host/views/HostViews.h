@@ -159,7 +159,10 @@ HOST_VIEW(MMInAppNotifyBannerView, UIView)
     CGFloat m_fitWidth = 0;
 };
 
+/// A container inside list rows that paints the row's white behind what it
+/// holds, again on every layout pass.
 HOST_VIEW(MMClearContainerView, UIView) };
+/// The page colour behind a background table's rows.
 HOST_VIEW(MMPageBackgroundView, UIView) };
 
 /// The bar button of host navigation bars.

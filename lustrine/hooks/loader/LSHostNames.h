@@ -201,3 +201,47 @@ inline constexpr size_t kLSPageBackgroundWordCount = static_cast<size_t>(LSPageB
 
 /// The text of a page background word, unscrambled once and then kept.
 const std::string& LSPageBackgroundWordText(LSPageBackgroundWord word);
+
+// --- Page chrome: the host class-name fragments that the bar, list and
+// clearing passes test, stored scrambled like the names above.
+
+enum class LSPageChromeWord : uint8_t {
+    /// Host bar backdrops inside a page's root view.
+    BarBackdrop,
+    /// Pages whose bar lets the theme's bar image show.
+    ClearBarPageA,
+    ClearBarPageB,
+    /// Containers whose children the list clearing hides.
+    BackdropContainer,
+    /// Views whose blur children are hidden and backgrounds cleared.
+    EffectHolder,
+    /// Strips the effect pass hides.
+    HiddenStrip,
+    /// Views the effect pass walks into.
+    EffectParent,
+    /// Cell content the cell clearing leaves alone: avatars and rich text.
+    CellSkipAvatar,
+    CellSkipText,
+    /// Search bar and search field backdrops that the restyle hides.
+    SearchBarBackdrop,
+    SearchFieldBackdrop,
+    /// The host search box's own background holder.
+    SearchBox,
+    /// Pages that also get the table page background as they appear.
+    TablePageA,
+    TablePageB,
+    /// Pages the generic appear hook leaves alone: they lay backgrounds of their own.
+    ExcludedA,
+    ExcludedB,
+    ExcludedC,
+    /// A timeline page that is no Moments page.
+    MomentsException,
+    /// Views the keep-clear mark does not spread to.
+    SpreadSkipA,
+    SpreadSkipB,
+    SpreadSkipC,
+};
+inline constexpr size_t kLSPageChromeWordCount = static_cast<size_t>(LSPageChromeWord::SpreadSkipC) + 1;
+
+/// The text of a page chrome word, unscrambled once and then kept.
+const std::string& LSPageChromeWordText(LSPageChromeWord word);

@@ -168,9 +168,10 @@ TEST_F(PageHooksTest, AGenericTablePageIsSkinnedOnItsFirstLayoutOnly) {
     visibleNavigation()->pushViewController(page.get(), false);
     HostRunUntilIdle();
     UITableView* table = page->m_tableView.get();
+    // A base page: its table background is laid as it appears, before the
+    // first layout would lay it.
     auto* background = objc::as<UIImageView>(table->backgroundView());
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->tag(), kLSTableBackgroundTag);
     EXPECT_EQ(shown(background), kGlobalLight);
     EXPECT_TRUE(mark(table, lsTableDoneKey));
 

@@ -261,6 +261,7 @@ TEST_F(ThemeAPIHostileTest, EveryEntryPointMeetsEveryHostileReplyWithAnErrorOrIt
             SCOPED_TRACE(std::string(entry.name) + " / " + hostile.name);
             server.setReply(entry.endpoint, hostile.reply(entry.endpoint));
             size_t sentBefore = server.bodyBytesSent();
+            size_t elsewhereBefore = elsewhere.requests().size();
 
             Completion result;
             auto start = SteadyClock::now();
@@ -272,8 +273,9 @@ TEST_F(ThemeAPIHostileTest, EveryEntryPointMeetsEveryHostileReplyWithAnErrorOrIt
             expectAnswer(entry, hostile, result);
             EXPECT_LT(took, kAnswerBound) << "answered after the deadline";
             EXPECT_EQ(snapshot(installedPath()), m_before) << "something was stored or replaced";
+            m_before = snapshot(installedPath());
             EXPECT_EQ(tmpFileCount(m_root), 0u) << "a download was left behind";
-            EXPECT_TRUE(elsewhere.requests().empty()) << "a request reached another server";
+            EXPECT_EQ(elsewhere.requests().size(), elsewhereBefore) << "a request reached another server";
             // The client stops reading at its cap: a 200 MB reply gets no
             // further than what fits in the connection's buffers.
             EXPECT_LT(server.bodyBytesSent() - sentBefore, size_t(40) << 20) << "read far past the cap";

@@ -53,6 +53,7 @@ struct ClockState {
     uint64_t nextId = 1;
     bool timerThreadStarted = false;
     std::atomic<bool> virtualMode{false};
+    std::atomic<bool> lockstep{false};
     std::atomic<int64_t> virtualNow{kVirtualStartNanos};
 
     std::mutex mainMutex;
@@ -196,7 +197,10 @@ void mainEnqueue(dispatch_block_t block) {
         s.mainQueue.push_back(std::move(block));
     }
     s.mainCv.notify_all();
+    if (s.lockstep.load()) noteChange();
 }
+
+bool lockstep() { return state().lockstep.load(std::memory_order_relaxed); }
 
 uint64_t scheduleTimed(int64_t fireNanos, OS_dispatch_queue* queue, dispatch_block_t work, int64_t repeatNanos) {
     ClockState& s = state();
@@ -274,6 +278,57 @@ void LSPlatformUseVirtualClock() {
 
 bool LSPlatformClockIsVirtual() { return state().virtualMode.load(); }
 
+void LSPlatformUseLockstepClock() {
+    LSPlatformUseVirtualClock();
+    state().lockstep.store(true);
+}
+
+bool LSPlatformClockIsLockstep() { return state().lockstep.load(); }
+
+namespace {
+
+bool mainQueueEmpty() {
+    ClockState& s = state();
+    std::lock_guard lock(s.mainMutex);
+    return s.mainQueue.empty();
+}
+
+/// Moves virtual time to `nanos` if that is later; called with the clock's
+/// lock held. Answers whether it moved.
+bool moveVirtualToLocked(ClockState& s, int64_t nanos) {
+    if (nanos <= s.virtualNow.load()) return false;
+    s.virtualNow.store(nanos);
+    return true;
+}
+
+} // namespace
+
+bool LSPlatformWaitForBackgroundWork(double maxRealSeconds) {
+    claimMainThread();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::nanoseconds(lsdispatch::secondsToNanos(maxRealSeconds));
+    for (;;) {
+        // Workers may wait for main-queue work (a dispatch_sync to the main
+        // queue), so the main queue keeps running meanwhile.
+        const size_t ran = drainMain();
+        uint64_t seen = 0;
+        const bool quiet = lsdispatch::backgroundQuiet(&seen);
+        if (quiet && ran == 0 && mainQueueEmpty()) return true;
+        if (ran > 0 || quiet) continue;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        lsdispatch::waitForChange(seen, 5 * NSEC_PER_MSEC);
+    }
+}
+
+CFTimeInterval LSPlatformNextOneShotFireTime() {
+    ClockState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [key, item] : s.timed) {
+        if (item.repeat == 0) return static_cast<double>(key.first) / 1e9;
+    }
+    return INFINITY;
+}
+
 void LSPlatformAdvanceClock(double seconds) {
     claimMainThread();
     ClockState& s = state();
@@ -282,20 +337,34 @@ void LSPlatformAdvanceClock(double seconds) {
         return;
     }
     const int64_t target = s.virtualNow.load() + lsdispatch::secondsToNanos(seconds);
+    const bool lockstep = s.lockstep.load();
     for (;;) {
         drainMain();
+        // In lockstep nothing moves while background work is still going.
+        if (lockstep) LSPlatformWaitForBackgroundWork();
+        // A worker's timeout before the next item: time stops there first.
+        const int64_t waitDeadline = lockstep ? lsdispatch::earliestWaitDeadline() : INT64_MAX;
         TimedItem item;
+        bool moved = false;
         {
             std::lock_guard lock(s.mutex);
             auto it = s.timed.begin();
-            if (it == s.timed.end() || it->first.first > target) break;
-            int64_t fire = it->first.first;
-            item = it->second;
-            s.keys.erase(item.id);
-            s.timed.erase(it);
-            if (item.repeat > 0) insertLocked(s, fire + item.repeat, item);
-            if (fire > s.virtualNow.load()) s.virtualNow.store(fire);
+            const int64_t next = it == s.timed.end() ? INT64_MAX : it->first.first;
+            if (waitDeadline <= target && waitDeadline < next && waitDeadline > s.virtualNow.load()) {
+                moveVirtualToLocked(s, waitDeadline);
+            } else {
+                if (it == s.timed.end() || next > target) break;
+                int64_t fire = it->first.first;
+                item = it->second;
+                s.keys.erase(item.id);
+                s.timed.erase(it);
+                if (item.repeat > 0) insertLocked(s, fire + item.repeat, item);
+                moved = moveVirtualToLocked(s, fire);
+            }
         }
+        // Waiting workers look at their timeouts once time moved.
+        if (lockstep && (moved || !item.work)) lsdispatch::noteActivity();
+        if (!item.work) continue;
         if (item.queue) {
             hand(std::move(item));
             continue;
@@ -308,6 +377,10 @@ void LSPlatformAdvanceClock(double seconds) {
     {
         std::lock_guard lock(s.mutex);
         if (target > s.virtualNow.load()) s.virtualNow.store(target);
+    }
+    if (lockstep) {
+        lsdispatch::noteActivity();
+        LSPlatformWaitForBackgroundWork();
     }
     drainMain();
 }

@@ -39,6 +39,32 @@ inline constexpr double kLSVirtualWallClockStart = 1735689600.0;
 void LSPlatformUseVirtualClock();
 bool LSPlatformClockIsVirtual();
 
+/// Switches to the virtual clock in lockstep with background work, for a
+/// program that drives the clock itself and whose output must not depend on
+/// the speed of the machine (the host runner). On top of the virtual clock:
+/// LSPlatformAdvanceClock lets background work finish
+/// (LSPlatformWaitForBackgroundWork) before time moves to each next item and
+/// at the end; and a dispatch wait with a timeout on a worker thread ends
+/// when the virtual clock reaches the timeout, the clock stopping there on
+/// its way. Waits on other threads keep real timeouts.
+void LSPlatformUseLockstepClock();
+bool LSPlatformClockIsLockstep();
+
+/// Runs main-queue work until no background work is queued or running, so
+/// that the clock can move on with nothing left behind. Under the lockstep
+/// clock a worker waiting in a dispatch wait (semaphore, group, sync, apply)
+/// whose condition it has found false since anything last happened counts
+/// as done, as the clock or another job has to move first; elsewhere a
+/// waiting worker counts as busy. Gives up after `maxRealSeconds` of real
+/// time, a bound for a job that never ends; answers whether the background
+/// became quiet.
+bool LSPlatformWaitForBackgroundWork(double maxRealSeconds = 60.0);
+
+/// The clock time at which the earliest pending item that fires once
+/// (dispatch_after, a one-shot timer or timer source) falls due; repeating
+/// timers and display links are left out. Infinity when there is none.
+CFTimeInterval LSPlatformNextOneShotFireTime();
+
 /// Virtual clock only: moves time forward by `seconds`, running every item that
 /// falls due on the way in time order (same fire time: the order it was
 /// scheduled), with the clock set to that item's fire time while it runs.

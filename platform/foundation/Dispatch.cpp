@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,6 +24,54 @@ std::atomic<size_t> g_workerStackSize{0};
 
 thread_local OS_dispatch_queue* t_currentQueue = nullptr;
 thread_local bool t_isPoolThread = false;
+
+/// A worker waiting in a dispatch wait under the lockstep clock.
+struct Waiter {
+    int64_t deadline;          // clock nanoseconds; INT64_MAX for none
+    uint64_t checked;          // the activity count when it last found its condition false
+    std::condition_variable* cv;
+};
+
+/// What the lockstep clock's wait for quiet watches: a count of everything
+/// that may let a waiting worker go on, the waiting workers, and a count of
+/// every change at all.
+struct Activity {
+    std::atomic<uint64_t> count{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t changes = 0;
+    std::vector<Waiter*> waiters;
+    unsigned outside = 0;  // outside work under way
+};
+
+Activity& activity() {
+    static auto* a = new Activity();
+    return *a;
+}
+
+void addWaiter(Waiter* w) {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    a.waiters.push_back(w);
+}
+
+void removeWaiter(Waiter* w) {
+    {
+        Activity& a = activity();
+        std::lock_guard lock(a.mutex);
+        a.waiters.erase(std::find(a.waiters.begin(), a.waiters.end(), w));
+    }
+    // The worker runs again.
+    lsdispatch::noteChange();
+}
+
+void markChecked(Waiter* w, uint64_t seen) {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    w->checked = seen;
+    ++a.changes;
+    a.changed.notify_all();
+}
 
 /// The worker pool: up to `width` threads run jobs; threads blocked in a
 /// dispatch wait do not count, so more may be started while they wait.
@@ -46,6 +95,13 @@ public:
     void leaveBlocking() {
         std::lock_guard lock(m_mutex);
         --m_blocked;
+    }
+
+    /// Jobs waiting for a worker, and workers not idle (running a job or
+    /// waiting inside one).
+    std::pair<size_t, unsigned> load() {
+        std::lock_guard lock(m_mutex);
+        return {m_jobs.size(), m_threads - m_idle};
     }
 
 private:
@@ -80,10 +136,12 @@ private:
                 lock.unlock();
                 job();
                 job = nullptr;
+                if (lsdispatch::lockstep()) lsdispatch::noteActivity();
                 lock.lock();
                 continue;
             }
             ++m_idle;
+            if (lsdispatch::lockstep()) lsdispatch::noteChange();
             bool got = m_cv.wait_for(lock, kSpareWorkerIdle, [this] { return !m_jobs.empty(); });
             --m_idle;
             if (!got && m_threads > m_width) {
@@ -116,8 +174,40 @@ std::optional<std::chrono::steady_clock::time_point> deadlineFor(dispatch_time_t
     return now + std::chrono::nanoseconds(rel);
 }
 
+/// A worker's wait under the lockstep clock: the timeout is on the clock,
+/// and the wait tells the clock's wait for quiet each time it has found its
+/// condition false, so that the clock knows the worker is waiting on
+/// something else rather than still working.
+template <class Pred>
+bool waitInLockstep(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, dispatch_time_t timeout,
+                    Pred pred) {
+    if (pred()) return true;
+    lsdispatch::BlockingScope blocking;
+    Waiter w{timeout == DISPATCH_TIME_FOREVER ? INT64_MAX : static_cast<int64_t>(timeout), ~uint64_t{0}, &cv};
+    addWaiter(&w);
+    bool met = false;
+    for (;;) {
+        // Read before the condition: whatever makes it hold is noted after
+        // it changed, so a count seen here that is still current means the
+        // condition was false with everything noted so far.
+        const uint64_t seen = activity().count.load(std::memory_order_acquire);
+        if (pred()) {
+            met = true;
+            break;
+        }
+        if (lsdispatch::nowNanos() >= w.deadline) break;
+        markChecked(&w, seen);
+        // Woken by each noted activity; the slice covers one noted between
+        // the look and the wait.
+        cv.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    removeWaiter(&w);
+    return met;
+}
+
 template <class Pred>
 bool waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, dispatch_time_t timeout, Pred pred) {
+    if (t_isPoolThread && lsdispatch::lockstep()) return waitInLockstep(cv, lock, timeout, pred);
     auto deadline = deadlineFor(timeout);
     if (pred()) return true;
     lsdispatch::BlockingScope blocking;
@@ -146,9 +236,12 @@ void runElsewhereAndWait(OS_dispatch_queue* queue, const dispatch_block_t& block
         } catch (...) {
             error = std::current_exception();
         }
-        std::lock_guard lock(m);
-        done = true;
-        cv.notify_all();
+        {
+            std::lock_guard lock(m);
+            done = true;
+            cv.notify_all();
+        }
+        if (lsdispatch::lockstep()) lsdispatch::noteActivity();
     });
     {
         std::unique_lock lock(m);
@@ -179,6 +272,67 @@ CurrentQueueScope::~CurrentQueueScope() { t_currentQueue = m_previous; }
 unsigned processorCount() {
     static const unsigned n = std::max(2u, std::thread::hardware_concurrency());
     return n;
+}
+
+void noteActivity() {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    a.count.fetch_add(1, std::memory_order_acq_rel);
+    ++a.changes;
+    for (Waiter* w : a.waiters) w->cv->notify_all();
+    a.changed.notify_all();
+}
+
+void noteChange() {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    ++a.changes;
+    a.changed.notify_all();
+}
+
+bool backgroundQuiet(uint64_t* seen) {
+    Activity& a = activity();
+    const uint64_t count = a.count.load(std::memory_order_acquire);
+    const auto [queued, busy] = pool().load();
+    std::lock_guard lock(a.mutex);
+    *seen = a.changes;
+    // Something happened while the pool was read: look again.
+    if (a.count.load(std::memory_order_acquire) != count) return false;
+    const int64_t now = nowNanos();
+    unsigned waiting = 0;
+    for (const Waiter* w : a.waiters) {
+        if (w->checked == count && w->deadline > now) ++waiting;
+    }
+    return queued == 0 && busy <= waiting && a.outside == 0;
+}
+
+void beginOutsideWork() {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    ++a.outside;
+}
+
+void endOutsideWork() {
+    {
+        Activity& a = activity();
+        std::lock_guard lock(a.mutex);
+        --a.outside;
+    }
+    noteActivity();
+}
+
+void waitForChange(uint64_t seen, int64_t sliceNanos) {
+    Activity& a = activity();
+    std::unique_lock lock(a.mutex);
+    a.changed.wait_for(lock, std::chrono::nanoseconds(sliceNanos), [&] { return a.changes != seen; });
+}
+
+int64_t earliestWaitDeadline() {
+    Activity& a = activity();
+    std::lock_guard lock(a.mutex);
+    int64_t earliest = INT64_MAX;
+    for (const Waiter* w : a.waiters) earliest = std::min(earliest, w->deadline);
+    return earliest;
 }
 
 } // namespace lsdispatch
@@ -427,6 +581,7 @@ void OS_dispatch_group::leave() {
         ready.swap(m_notify);
         m_cv.notify_all();
     }
+    if (lsdispatch::lockstep()) lsdispatch::noteActivity();
     for (auto& [queue, block] : ready) queue->enqueue(std::move(block));
 }
 
@@ -495,10 +650,13 @@ long OS_dispatch_semaphore::wait(dispatch_time_t timeout) {
 }
 
 long OS_dispatch_semaphore::signal() {
-    std::lock_guard lock(m_mutex);
-    ++m_value;
-    if (m_waiters == 0) return 0;
-    m_cv.notify_one();
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_value;
+        if (m_waiters == 0) return 0;
+        m_cv.notify_one();
+    }
+    if (lsdispatch::lockstep()) lsdispatch::noteActivity();
     return 1;
 }
 

@@ -52,4 +52,27 @@ struct CurrentQueueScope {
 /// The processor count used to size the pool (at least 2).
 unsigned processorCount();
 
+// Background work under the lockstep clock (see LSPlatformUseLockstepClock).
+
+bool lockstep();
+/// Something happened that may let a waiting worker go on: each one looks
+/// at its condition again, and the clock's wait for quiet is woken.
+void noteActivity();
+/// A change that only the clock's wait for quiet needs to see (a worker gone
+/// idle, work for the main queue).
+void noteChange();
+/// Whether no pool work is queued or running, a worker waiting as
+/// LSPlatformWaitForBackgroundWork describes counting as done. `seen` is set
+/// to the count of changes it saw, for waitForChange.
+bool backgroundQuiet(uint64_t* seen);
+/// Waits until a change after `seen` is noted, or `slice` of real time passes.
+void waitForChange(uint64_t seen, int64_t sliceNanos);
+/// The earliest timeout on the clock of a waiting worker, or INT64_MAX.
+int64_t earliestWaitDeadline();
+/// Work outside the pool that the lockstep clock waits for as it waits for
+/// the pool's: a URL transfer, from its start until its completion is
+/// queued. Each begin is ended once.
+void beginOutsideWork();
+void endOutsideWork();
+
 } // namespace lsdispatch

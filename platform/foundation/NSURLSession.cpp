@@ -2,12 +2,15 @@
 // themselves are in NSURLSessionTransfer.cpp.
 
 #include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/DispatchInternal.h"
 #include "platform/foundation/NSURLSessionTransfer.h"
 #include "platform/foundation/NSValue.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -243,8 +246,41 @@ void NSURLSessionTask::setResponse(Strong<NSURLResponse> response) {
     m_response = std::move(response);
 }
 
+namespace {
+
+/// Tasks whose transfer the lockstep clock waits for, from their start until
+/// their completion is queued.
+struct LockstepTransfers {
+    std::mutex mutex;
+    std::unordered_set<const NSURLSessionTask*> running;
+};
+
+LockstepTransfers& lockstepTransfers() {
+    static auto* t = new LockstepTransfers();
+    return *t;
+}
+
+void lockstepTransferStarted(const NSURLSessionTask* task) {
+    if (!lsdispatch::lockstep()) return;
+    LockstepTransfers& t = lockstepTransfers();
+    std::lock_guard lock(t.mutex);
+    if (t.running.insert(task).second) lsdispatch::beginOutsideWork();
+}
+
+void lockstepTransferEnded(const NSURLSessionTask* task) {
+    LockstepTransfers& t = lockstepTransfers();
+    {
+        std::lock_guard lock(t.mutex);
+        if (t.running.erase(task) == 0) return;
+    }
+    lsdispatch::endOutsideWork();
+}
+
+} // namespace
+
 void NSURLSessionTask::resume() {
     if (m_started.exchange(true)) return;
+    lockstepTransferStarted(this);
     m_state = NSURLSessionTaskStateRunning;
     m_session->taskStarted(this);
     NSURL* url = m_request ? m_request->URL() : nullptr;
@@ -322,6 +358,8 @@ void NSURLSessionTask::finish(Strong<NSURLResponse> response, Strong<NSData> dat
         self->m_downloadHandler = nullptr;
         session->taskEnded(self.get());
     });
+    // The completion is queued, where the clock's wait sees it.
+    lockstepTransferEnded(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "platform/uikit/UIScreen.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sys/stat.h>
@@ -57,7 +56,9 @@ HostSnapshotState HostSnapshotStateOf(const std::string& containerRoot) {
 HostLaunchWait HostWaitForLaunchSnapshot(const std::string& containerRoot, const HostSnapshotState& before,
                                          double launchedAt, double settleSeconds, double maxSeconds) {
     using Outcome = HostLaunchWait::Outcome;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    // On the runner's clock, so that the outcome is the same however long
+    // the extension's encoding takes in real time.
+    const double deadline = CACurrentMediaTime() + maxSeconds;
     HostSnapshotState last = HostSnapshotStateOf(containerRoot);
     double lastChange = last == before ? launchedAt : CACurrentMediaTime();
     for (;;) {
@@ -71,8 +72,11 @@ HostLaunchWait HostWaitForLaunchSnapshot(const std::string& containerRoot, const
             // extension may be encoding the image it is about to write.
             if (!last.files.empty() && now - launchedAt >= settleSeconds) return settled(Outcome::Unchanged, last);
         }
-        if (std::chrono::steady_clock::now() >= deadline) return settled(Outcome::TimedOut, last);
-        LSPlatformRunMainLoop(kTurnSeconds);
+        if (now >= deadline) return settled(Outcome::TimedOut, last);
+        // Under the lockstep clock the turn moves time on once the
+        // extension's background work is done, so each look sees whole files.
+        if (LSPlatformClockIsVirtual()) LSPlatformAdvanceClock(kTurnSeconds);
+        else LSPlatformRunMainLoop(kTurnSeconds);
         HostSnapshotState state = HostSnapshotStateOf(containerRoot);
         if (state != last) {
             last = std::move(state);

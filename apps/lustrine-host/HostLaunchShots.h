@@ -41,18 +41,21 @@ struct HostLaunchWait {
     std::string snapshot;
 };
 
-/// How long the runner waits for the extension's launch snapshot, in real seconds.
+/// How long the runner waits for the extension's launch snapshot, in
+/// seconds of the platform clock.
 inline constexpr double kHostLaunchWaitSeconds = 20.0;
 /// The extension brings the snapshots in line with the theme a couple of
 /// seconds after start-up. A snapshot that has not changed once this many
 /// seconds of the launch have passed is the one it keeps.
 inline constexpr double kHostLaunchSettleSeconds = 4.0;
 
-/// Runs the main loop on the real clock until the launch snapshots of the
-/// container have settled: a file differs from `before` and has not changed
-/// for a short quiet spell; or `settleSeconds` after `launchedAt` (the
-/// platform clock when the host was up) the files are still as in `before`;
-/// or the snapshots folder is gone. Gives up after `maxSeconds`.
+/// Lets the host run until the launch snapshots of the container have
+/// settled: a file differs from `before` and has not changed for a short
+/// quiet spell; or `settleSeconds` after `launchedAt` (the platform clock
+/// when the host was up) the files are still as in `before`; or the
+/// snapshots folder is gone. Gives up after `maxSeconds`. All times are on
+/// the platform clock: on a virtual one the wait moves it on in short turns
+/// and costs no real time of its own; on the real one it runs the main loop.
 HostLaunchWait HostWaitForLaunchSnapshot(const std::string& containerRoot, const HostSnapshotState& before,
                                          double launchedAt, double settleSeconds = kHostLaunchSettleSeconds,
                                          double maxSeconds = kHostLaunchWaitSeconds);

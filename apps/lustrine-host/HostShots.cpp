@@ -44,7 +44,9 @@ bool HostRenderScreen(const std::string& screen, HostAppearance appearance, cons
     std::string reason;
     HostSetAppearance(appearance);
     if (!HostShowScreen(screen, &reason)) return fail(error, reason);
-    HostRunUntilIdle();
+    // What the screen scheduled when it appeared (a second pass over its
+    // bars, the end of an animation) is part of how it looks.
+    HostRunUntilSettled();
 
     UIWindow* window = HostKeyWindow();
     if (!window) return fail(error, "the host has no key window");

@@ -17,6 +17,11 @@
 // goes to the background and is started again in dark, for launch-dark.png;
 // the screens follow.
 //
+// The host runs on the lockstep clock, which only this program moves and
+// only once background work is done: every picture is the same on every
+// run, however busy the machine, and waiting for the host's delayed jobs
+// costs no real time.
+//
 // Exit codes: 0 done, 1 the host or a file failed, 2 bad input (a refused
 // theme package among it).
 #include "apps/lustrine-host/HostLaunchShots.h"
@@ -102,12 +107,14 @@ void printUsage(std::FILE* to) {
         "Without --container the host runs in a temporary container that is removed\n"
         "at the end; with it, the imported theme stays installed and active there.\n"
         "While a theme other than the built-in one is active, shots first shows the\n"
-        "launch image: it waits (at most 20 s) until the extension has written the\n"
-        "host's launch snapshot into the container's Library/SplashBoard/Snapshots and\n"
-        "decodes it into DIR/launch-light.png; then it switches the system to dark,\n"
-        "sends the host to the background and starts it again in dark for\n"
-        "DIR/launch-dark.png, and renders the screens. The index shows both in its\n"
-        "first row. --no-launch skips this.\n",
+        "launch image: it lets the host run (at most 20 s of the host's clock) until\n"
+        "the extension has written the host's launch snapshot into the container's\n"
+        "Library/SplashBoard/Snapshots and decodes it into DIR/launch-light.png; then\n"
+        "it switches the system to dark, sends the host to the background and starts\n"
+        "it again in dark for DIR/launch-dark.png, and renders the screens. The index\n"
+        "shows both in its first row. --no-launch skips this.\n"
+        "The host runs on a clock that only the runner moves, and only once the host's\n"
+        "background work is done, so every run writes the same pictures.\n",
         to);
 }
 
@@ -193,6 +200,8 @@ std::optional<int> checkTheme(const Arguments& args) {
 /// is already installed there: the user starting the host again. A new
 /// process, because the extension starts once per process.
 [[noreturn]] void startAgain(int argc, char** argv, const std::string& container) {
+    // What the host still writes in the background belongs to this start.
+    LSPlatformWaitForBackgroundWork();
     std::fflush(stdout);
     if (!g_temporaryContainer.empty()) setenv(kTemporaryContainerVariable, container.c_str(), 1);
 
@@ -452,6 +461,7 @@ int runScreen(int argc, char** argv, const Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    LSPlatformUseLockstepClock();
     Arguments args;
     if (auto code = parse(argc, argv, args)) return *code;
     if (args.command == "list") {

@@ -12,6 +12,7 @@
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIViewController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
@@ -155,12 +156,17 @@ bool hasFinishingAnimation(const CALayer* layer) {
     return false;
 }
 
-bool settledOnce() {
+/// One turn of main-queue work and layout; answers whether nothing ran.
+bool quietOnce() {
     size_t ran = LSPlatformDrainMainQueue();
     UIView::layoutAllWindowsIfNeeded();
     CATransaction::flush();
     ran += LSPlatformDrainMainQueue();
-    if (ran > 0) return false;
+    return ran == 0;
+}
+
+bool settledOnce() {
+    if (!quietOnce()) return false;
     for (const auto& window : UIApplication::sharedApplication()->allWindows()) {
         if (hasFinishingAnimation(window->layer())) return false;
     }
@@ -184,7 +190,9 @@ UIWindow* HostKeyWindow() { return state().window.get(); }
 
 bool HostRunUntilIdle(double maxRealSeconds) {
     if (LSPlatformClockIsVirtual()) {
+        const bool lockstep = LSPlatformClockIsLockstep();
         for (int i = 0; i < 100; ++i) {
+            if (lockstep) LSPlatformWaitForBackgroundWork();
             if (settledOnce()) return true;
         }
         return false;
@@ -203,6 +211,27 @@ bool HostRunUntilIdle(double maxRealSeconds) {
         }
     }
     return settledOnce();
+}
+
+void HostRunUntilSettled(double horizonSeconds) {
+    if (!LSPlatformClockIsLockstep()) {
+        HostRunUntilIdle();
+        return;
+    }
+    const double until = CACurrentMediaTime() + horizonSeconds;
+    // A block that keeps scheduling itself without delay ends the wait too.
+    for (int turn = 0; turn < 10000; ++turn) {
+        // Animations end with the clock, so only work and layout are waited
+        // for here.
+        for (int i = 0; i < 100; ++i) {
+            LSPlatformWaitForBackgroundWork();
+            if (quietOnce()) break;
+        }
+        const double next = LSPlatformNextOneShotFireTime();
+        if (!(next <= until)) return;
+        // The advance runs what falls due on the way, the item itself among them.
+        LSPlatformAdvanceClock(std::max(0.0, next - CACurrentMediaTime()));
+    }
 }
 
 void HostSetAppearance(HostAppearance appearance) {

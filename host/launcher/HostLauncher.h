@@ -77,8 +77,23 @@ UIWindow* HostKeyWindow();
 /// pending layout passes are done, and no animation that ends by itself is
 /// still running. Gives up after `maxRealSeconds` of real time; answers
 /// whether it became idle. Under the virtual clock it only drains the
-/// queue and lays out, since time stands still there.
+/// queue and lays out, since time stands still there; under the lockstep
+/// clock it also lets background work finish first.
 bool HostRunUntilIdle(double maxRealSeconds = 5.0);
+
+/// How far ahead HostRunUntilSettled runs the host's pending one-shot work:
+/// past the extension's start-up jobs and a screen's delayed passes and
+/// animations.
+inline constexpr double kHostSettleHorizonSeconds = 3.0;
+
+/// The host as a person sees it once the work it has scheduled is done.
+/// Under the lockstep clock: runs until idle, then moves the clock on to
+/// each item that fires once (a delayed block, an animation's end) and falls
+/// due within `horizonSeconds` from now, until idle again after each; timers
+/// and display links that repeat tick on the way and are not waited for.
+/// What it leaves is the same on every run, however busy the machine. On
+/// another clock it is HostRunUntilIdle.
+void HostRunUntilSettled(double horizonSeconds = kHostSettleHorizonSeconds);
 
 /// Switches the system appearance and lets every view take it in.
 void HostSetAppearance(HostAppearance appearance);

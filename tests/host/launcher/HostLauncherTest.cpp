@@ -1,6 +1,8 @@
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSTimer.h"
 #include "platform/foundation/LSProcess.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSPathUtilities.h"
@@ -9,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -280,4 +285,31 @@ TEST_F(LauncherTest, TheFirstScreenAppearsAndNavigationSendsTheLifecycleCalls) {
     appearanceLog().clear();
     ASSERT_TRUE(HostShowScreen("contacts"));
     EXPECT_TRUE(appearanceLog().empty());
+}
+
+TEST(SettleTest, UnderTheLockstepClockRunsOneShotWorkWithinTheHorizonAndTheBackgroundWorkItStarts) {
+    LSPlatformUseLockstepClock();
+    const double start = CACurrentMediaTime();
+    std::vector<std::string> ran;
+    auto at = [&](double seconds, std::string name) {
+        dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(seconds * NSEC_PER_SEC)),
+                       dispatch_get_main_queue(), [&, name] { ran.push_back(name); });
+    };
+    // A delayed pass that hands work to the background, which reports back.
+    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, NSEC_PER_SEC / 10), dispatch_get_main_queue(), [&] {
+        dispatch_async(dispatch_get_global_queue(QOS_CLASS_DEFAULT, 0), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            dispatch_async(dispatch_get_main_queue(), [&] { ran.push_back("reported"); });
+        });
+    });
+    at(2.9, "late pass");
+    at(3.5, "beyond");
+    int ticks = 0;
+    auto repeating = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer*) { ++ticks; });
+
+    HostRunUntilSettled(3.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"reported", "late pass"}));
+    EXPECT_NEAR(CACurrentMediaTime() - start, 2.9, 1e-9);
+    EXPECT_EQ(ticks, 58);
+    repeating->invalidate();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -402,4 +404,95 @@ TEST_F(RunnerTest, ThemedShotsShowTheLaunchSnapshotsTheExtensionWroteInLightAndD
     EXPECT_NE(index.find("src=\"launch-light.png\""), std::string::npos);
     EXPECT_NE(index.find("src=\"launch-dark.png\""), std::string::npos);
     EXPECT_EQ(pngSize(readFile(out / "sessions-light.png")).first, 393u);
+}
+
+namespace {
+
+/// Threads that keep every processor busy while they live, as other
+/// programs on a loaded machine do.
+class BusyMachine {
+public:
+    BusyMachine() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i) {
+            m_threads.emplace_back([this] {
+                volatile uint64_t spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+        }
+    }
+    ~BusyMachine() {
+        m_stop = true;
+        for (auto& t : m_threads) t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+std::vector<std::string> pngFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Keeps the two pictures and their difference (white where they differ)
+/// where a person can look at them; answers the number of differing pixels.
+size_t keepDifference(const fs::path& expected, const fs::path& actual, const fs::path& into) {
+    CGImageRef a = decodeImage(expected), b = decodeImage(actual);
+    std::error_code ec;
+    fs::create_directories(into, ec);
+    fs::copy_file(expected, into / ("expected-" + expected.filename().string()), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(actual, into / ("actual-" + actual.filename().string()), fs::copy_options::overwrite_existing, ec);
+    if (!a || !b || CGImageGetWidth(a) != CGImageGetWidth(b) || CGImageGetHeight(a) != CGImageGetHeight(b)) return SIZE_MAX;
+    const std::vector<uint8_t> pa = CGImageCopyRGBA(a), pb = CGImageCopyRGBA(b);
+    std::vector<uint8_t> diff(pa.size(), 0);
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < pa.size(); i += 4) {
+        const bool same = std::equal(pa.begin() + i, pa.begin() + i + 4, pb.begin() + i);
+        differing += same ? 0 : 1;
+        std::fill(diff.begin() + i, diff.begin() + i + 3, same ? 0 : 255);
+        diff[i + 3] = 255;
+    }
+    const std::vector<uint8_t> png =
+        CGImageCreatePNGData(CGImageCreateWithRGBA(CGImageGetWidth(a), CGImageGetHeight(a), diff.data()));
+    std::ofstream(into / ("difference-" + expected.filename().string()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return differing;
+}
+
+} // namespace
+
+TEST_F(RunnerTest, ThemedShotsAreTheSameBytesOnAQuietAndOnABusyMachine) {
+    // Everything a picture shows comes from the runner's own clock, so a
+    // machine with every processor busy writes the same files as a quiet
+    // one, launch images and the screens' delayed passes included.
+    auto shots = [&](const std::string& name) {
+        const fs::path out = m_dir / name;
+        RunResult r = run({"shots", "--theme", sampleArchive().string(), "--container", (m_dir / (name + "-container")).string(),
+                           "--out", out.string()});
+        EXPECT_FALSE(r.timedOut) << name << r.out;
+        EXPECT_EQ(r.exitCode, 0) << name << r.out << r.err;
+        return out;
+    };
+    const fs::path quiet = shots("quiet");
+    fs::path busy;
+    {
+        BusyMachine load;
+        busy = shots("busy");
+    }
+    const std::vector<std::string> files = pngFiles(quiet);
+    ASSERT_EQ(files, pngFiles(busy));
+    EXPECT_EQ(std::count(files.begin(), files.end(), "launch-dark.png"), 1);
+    const fs::path kept = fs::path(LUSTRINE_BINARY_DIR) / "test-output" / "runner-determinism";
+    for (const std::string& file : files) {
+        if (readFile(quiet / file) == readFile(busy / file)) continue;
+        ADD_FAILURE() << file << " differs in " << keepDifference(quiet / file, busy / file, kept)
+                      << " pixels; the pictures and their difference are in " << kept;
+    }
 }

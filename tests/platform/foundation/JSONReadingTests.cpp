@@ -93,12 +93,25 @@ TEST(NSJSONReading, NestingIsReadUpToTheLimitAndRefusedPastIt) {
     EXPECT_FALSE(parse(std::string(300000, '[')));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer makes every frame several times larger.
+constexpr size_t kFrameScale = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kFrameScale = 8;
+#else
+constexpr size_t kFrameScale = 1;
+#endif
+#else
+constexpr size_t kFrameScale = 1;
+#endif
+
 /// Runs `body` on a thread with a 512 KB stack, as the phone's background
 /// threads have.
 void onSmallStack(void (*body)()) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_attr_setstacksize(&attr, kFrameScale * 512 * 1024);
     pthread_t thread;
     ASSERT_EQ(pthread_create(&thread, &attr, [](void* arg) -> void* {
         reinterpret_cast<void (*)()>(arg)();

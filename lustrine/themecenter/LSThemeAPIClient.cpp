@@ -373,8 +373,13 @@ Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* them
     manifest->setObject(author ? author : NSString::string().get(), "author");
     manifest->setObject(version ? version : NSStr("1.0.0").get(), "version");
     if (parentId->length() > 0) manifest->setObject(parentId, "parent_theme_id");
-    writeJSON(manifest, folder->stringByAppendingPathComponent("info.json"), NSJSONWritingPrettyPrinted);
-    if (config) writeJSON(config, folder->stringByAppendingPathComponent("theme_config.json"), 0);
+    // Without its "info.json" the folder is no listed theme, and without its
+    // configuration it would load with the wrong one: either write failing
+    // fails the installation.
+    if (!writeJSON(manifest, folder->stringByAppendingPathComponent("info.json"), NSJSONWritingPrettyPrinted, &error))
+        return error ? error : clientError(kMsgDownloadFailed);
+    if (config && !writeJSON(config, folder->stringByAppendingPathComponent("theme_config.json"), 0, &error))
+        return error ? error : clientError(kMsgDownloadFailed);
     return nullptr;
 }
 

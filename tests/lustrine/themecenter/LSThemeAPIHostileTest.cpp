@@ -547,3 +547,23 @@ TEST_F(ThemeAPIHostileTest, DownloadsThatCannotBeStoredFailAndKeepTheEarlierFile
     EXPECT_EQ(snapshot(installedPath()), m_before);
     EXPECT_EQ(tmpFileCount(m_root), 0u);
 }
+
+TEST_F(ThemeAPIHostileTest, ADownloadWhoseDescriptorCannotBeWrittenFails) {
+    // Without "info.json" the folder lists no theme, and without its
+    // configuration the theme would load with the wrong one: neither is an
+    // installation to answer as done.
+    for (const char* failing : {"info.json", "theme_config.json"}) {
+        SCOPED_TRACE(failing);
+        const std::string before = readFile(m_folder + "/" + failing);
+        Completion theme;
+        {
+            LSScopedFileWriteFailure full(m_folder + "/" + failing);
+            LSThemeAPIClient::shared()->downloadThemeWithId("aurora", "wx", nullptr, theme.theme());
+            ASSERT_TRUE(theme.wait());
+        }
+        ASSERT_TRUE(theme.error) << "an installation without its " << failing << " answered as done";
+        EXPECT_EQ(theme.error->code(), NSFileWriteOutOfSpaceError);
+        EXPECT_FALSE(theme.text);
+        EXPECT_EQ(readFile(m_folder + "/" + failing), before) << "the earlier file stays";
+    }
+}

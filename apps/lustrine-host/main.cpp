@@ -2,9 +2,9 @@
 // screens as PNG files.
 //
 //   lustrine-host shots [--out DIR] [--container DIR] [--theme PATH] [--no-launch]
-//                       [--no-extension] [--light-only | --dark-only] [--scale N]
+//                       [--no-extension] [--plugin-manager] [--light-only | --dark-only] [--scale N]
 //   lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]
-//                       [--theme PATH] [--no-extension] [--scale N]
+//                       [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]
 //   lustrine-host list
 //
 // --theme imports and activates a theme package, then the program runs
@@ -81,6 +81,7 @@ struct Arguments {
     std::string container;
     std::string theme;
     bool noExtension = false;
+    bool pluginManager = false;
     bool noLaunch = false;
     bool lightOnly = false;
     bool darkOnly = false;
@@ -92,11 +93,11 @@ void printUsage(std::FILE* to) {
     std::fputs(
         "usage:\n"
         "  lustrine-host shots [--out DIR] [--container DIR] [--theme PATH] [--no-launch]\n"
-        "                      [--no-extension] [--light-only | --dark-only] [--scale N]\n"
+        "                      [--no-extension] [--plugin-manager] [--light-only | --dark-only] [--scale N]\n"
         "      renders every main screen in light and dark into DIR (default out/shots)\n"
         "      and writes DIR/index.html showing them side by side\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
-        "                      [--theme PATH] [--no-extension] [--scale N]\n"
+        "                      [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]\n"
         "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
         "  lustrine-host list\n"
         "      prints the screen names\n"
@@ -114,13 +115,17 @@ void printUsage(std::FILE* to) {
         "it again in dark for DIR/launch-dark.png, and renders the screens. The index\n"
         "shows both in its first row. --no-launch skips this.\n"
         "The host runs on a clock that only the runner moves, and only once the host's\n"
-        "background work is done, so every run writes the same pictures.\n",
+        "background work is done, so every run writes the same pictures.\n"
+        "--plugin-manager starts the host with the outside plugin manager installed, so\n"
+        "that the extension registers its settings with it (the \"插件\" row of the\n"
+        "host's settings lists them). Screens made by the extension are skipped with\n"
+        "--no-extension.\n",
         to);
 }
 
 void printScreenList(std::FILE* to) {
     for (const HostScreenInfo& s : HostScreenCatalog()) {
-        std::fprintf(to, "%-18s %s%s\n", s.name.c_str(), s.title.c_str(),
+        std::fprintf(to, "%-18s %s%s%s\n", s.name.c_str(), s.title.c_str(), s.needsExtension ? " (made by the extension)" : "",
                      s.available ? "" : " (not available in this build yet)");
     }
 }
@@ -164,6 +169,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
             }
         } else if (a == "--no-extension") {
             args.noExtension = true;
+        } else if (a == "--plugin-manager") {
+            args.pluginManager = true;
         } else if (a == "--no-launch" && args.command == "shots") {
             args.noLaunch = true;
         } else if (a == "--light-only" && args.command == "shots") {
@@ -267,6 +274,7 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     HostLaunchOptions options;
     options.containerRoot = args.container;
     options.loadExtension = !args.noExtension;
+    options.pluginManagerPresent = args.pluginManager;
     options.appearance = appearance;
     HostInstallExitRecorder();
     HostLaunchResult host = HostLaunch(options);
@@ -395,6 +403,10 @@ int runShots(int argc, char** argv, const Arguments& args) {
             set.rows.push_back(row);
             continue;
         }
+        if (screen.needsExtension && host->extensionPath.empty()) {
+            std::printf("skipping %s: the extension makes it, and it is not loaded\n", screen.name.c_str());
+            continue;
+        }
         for (HostAppearance appearance : appearances) {
             const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
             std::printf("rendering %s (%s)… ", screen.name.c_str(), look);
@@ -436,6 +448,8 @@ int runScreen(int argc, char** argv, const Arguments& args) {
         std::fprintf(stderr, "lustrine-host: the screen '%s' is not available in this build yet\n", args.screen.c_str());
         return kExitUsage;
     }
+    if (screen->needsExtension && args.noExtension)
+        return usageError("the screen '" + args.screen + "' is made by the extension; leave out --no-extension");
     if (auto code = checkTheme(args)) return *code;
     HostAppearance appearance = args.dark ? HostAppearance::Dark : HostAppearance::Light;
     auto host = launch(args, appearance);

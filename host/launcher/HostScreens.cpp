@@ -3,6 +3,8 @@
 #include "host/chat/ChatControllers.h"
 #include "host/controllers/HostControllers.h"
 #include "host/launcher/HostLauncher.h"
+#include "host/settings/HostSettingPages.h"
+#include "platform/foundation/Clock.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
 
@@ -32,12 +34,33 @@ bool pushOnTab(UITabBarController* tabBar, std::string* error) {
     return true;
 }
 
+/// The extension's own settings, reached as a person does: the Me tab's
+/// settings, then the extension's row in them.
+bool openExtensionSettings(UITabBarController* tabBar, std::string* error) {
+    if (!pushOnTab<3, WCSettingViewController>(tabBar, error)) return false;
+    HostRunUntilIdle();
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    UIViewController* settings = nav ? nav->topViewController() : nullptr;
+    if (!HostTapSettingsRow(settings, kHostExtensionRowTitle)) {
+        if (error) *error = std::string("the host's settings have no row \"") + kHostExtensionRowTitle + "\" (is the extension loaded?)";
+        return false;
+    }
+    // The extension pushes its screen animated; time stands still under the
+    // virtual clock, so the push is run to its end here.
+    if (LSPlatformClockIsVirtual()) {
+        HostRunUntilIdle();
+        LSPlatformAdvanceClock(kLSPushDuration + 0.05);
+    }
+    return true;
+}
+
 /// A screen and how to reach it. A screen without an opener is listed but
 /// not yet available: the host's screens behind it are still to come.
 struct ScreenRoute {
     const char* name;
     const char* title;
     ScreenOpener open;
+    bool needsExtension = false;
 };
 
 const ScreenRoute kRoutes[] = {
@@ -58,6 +81,8 @@ const ScreenRoute kRoutes[] = {
     {"profile", "朋友资料 (contact profile)", &pushOnTab<1, WCContactProfileViewController>},
     {"brands", "公众号 (official accounts)", &pushOnTab<1, WCBrandSessionListViewController>},
     {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
+    {"settings-new", "设置 (newer host settings)", &pushOnTab<3, WCNewSettingViewController>},
+    {"lus", "Lus (extension settings)", &openExtensionSettings, true},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {
@@ -85,7 +110,7 @@ void resetToRoot(UITabBarController* tabBar) {
 
 std::vector<HostScreenInfo> HostScreenCatalog() {
     std::vector<HostScreenInfo> out;
-    for (const ScreenRoute& r : kRoutes) out.push_back({r.name, r.title, r.open != nullptr});
+    for (const ScreenRoute& r : kRoutes) out.push_back({r.name, r.title, r.open != nullptr, r.needsExtension});
     return out;
 }
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+/// The title of the extension's row in the host's settings.
+inline constexpr const char* kHostExtensionRowTitle = "Lus";
+
 struct HostScreenInfo {
     /// The name the runner takes on its command line ("sessions", "chat", …).
     std::string name;
@@ -17,6 +20,9 @@ struct HostScreenInfo {
     std::string title;
     /// Whether this build can open it.
     bool available = false;
+    /// Whether only the extension makes it: a host started without the
+    /// extension has no way to it.
+    bool needsExtension = false;
 };
 
 /// Every main screen, in the order the runner shoots them.

@@ -45,3 +45,17 @@ void Settings_push(MMUIBaseViewController* self, SEL) {
 void Settings_openPluginManager(MMUIBaseViewController* self, SEL);
 
 } // namespace host
+
+class UIViewController;
+class NSIndexPath;
+
+/// The row titled `title` on a settings-style page (one whose rows come from
+/// the table manager in `m_tableViewMgr`), as a table index path; nil when
+/// the page has no such row.
+Strong<NSIndexPath> HostSettingsRowTitled(UIViewController* page, std::string_view title);
+/// Taps that row as a finger does; answers false when there is none.
+bool HostTapSettingsRow(UIViewController* page, std::string_view title);
+
+namespace host {
+
+} // namespace host

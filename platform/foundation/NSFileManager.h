@@ -19,6 +19,8 @@ inline const char* const NSFileTypeDirectory = "NSFileTypeDirectory";
 inline const char* const NSFileTypeRegular = "NSFileTypeRegular";
 inline const char* const NSFileTypeSymbolicLink = "NSFileTypeSymbolicLink";
 inline const char* const NSFileTypeUnknown = "NSFileTypeUnknown";
+inline const char* const NSFileSystemSize = "NSFileSystemSize";
+inline const char* const NSFileSystemFreeSize = "NSFileSystemFreeSize";
 
 class NSFileManager : public NSObject {
     OBJC_CLASS(NSFileManager)
@@ -61,6 +63,9 @@ public:
     /// NSFileCreationDate (NSDate) and NSFilePosixPermissions; does not follow
     /// a symbolic link at the path.
     Strong<NSDictionary> attributesOfItemAtPath(NSStringArg path, Strong<NSError>* error = nullptr) const;
+    /// The size and free space in bytes (NSFileSystemSize, NSFileSystemFreeSize)
+    /// of the file system holding `path`; nil with the error when it cannot be read.
+    Strong<NSDictionary> attributesOfFileSystemForPath(NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Sets NSFileModificationDate and NSFilePosixPermissions.
     bool setAttributes(const NSDictionary* attributes, NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Nil when the file cannot be read.

@@ -31,7 +31,9 @@ public:
     std::string systemName() const { return "iOS"; }
     std::string model() const { return "iPhone"; }
     std::string localizedModel() const { return "iPhone"; }
-    std::string name() const { return "iPhone"; }
+    /// The name the user gave the device ("iPhone" unless a test sets another).
+    std::string name() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
     UIUserInterfaceIdiom userInterfaceIdiom() const { return UIUserInterfaceIdiomPhone; }
     UIDeviceOrientation orientation() const { return UIDeviceOrientationPortrait; }
 
@@ -49,6 +51,7 @@ public:
     void setBatteryState(UIDeviceBatteryState state) { m_batteryState = state; }
 
     std::string m_systemVersion = "17.0";
+    std::string m_name = "iPhone";
     Strong<NSUUID> m_identifierForVendor = NSUUID::UUID();
     bool m_batteryMonitoring = false;
     float m_batteryLevel = 0.8f;

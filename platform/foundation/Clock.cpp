@@ -390,12 +390,23 @@ size_t LSPlatformDrainMainQueue() {
     return drainMain();
 }
 
+namespace {
+std::function<bool()>& mainLoopPump() {
+    static std::function<bool()>* s_pump = new std::function<bool()>();
+    return *s_pump;
+}
+} // namespace
+
+void LSPlatformSetMainLoopPump(std::function<bool()> pump) { mainLoopPump() = std::move(pump); }
+
 bool LSPlatformRunMainLoopUntil(const std::function<bool()>& predicate, double maxRealSeconds) {
     claimMainThread();
     ClockState& s = state();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::nanoseconds(lsdispatch::secondsToNanos(maxRealSeconds));
     for (;;) {
+        const std::function<bool()>& pump = mainLoopPump();
+        if (pump) pump();
         drainMain();
         if (predicate && predicate()) return true;
         if (s.stopRequested.load()) return predicate ? predicate() : false;
@@ -406,6 +417,7 @@ bool LSPlatformRunMainLoopUntil(const std::function<bool()>& predicate, double m
         // one only new work or a stop can end it.
         auto slice = deadline - now;
         if (predicate) slice = std::min<std::chrono::nanoseconds>(slice, std::chrono::milliseconds(2));
+        if (pump) slice = std::min<std::chrono::nanoseconds>(slice, std::chrono::milliseconds(4));
         std::unique_lock lock(s.mainMutex);
         s.mainCv.wait_for(lock, slice, [&] { return !s.mainQueue.empty() || s.stopRequested.load(); });
     }

@@ -85,6 +85,11 @@ void LSPlatformRunMainLoop(double seconds);
 /// Runs the main loop until LSPlatformStopMainLoop is called.
 void LSPlatformRunMainLoopForever();
 void LSPlatformStopMainLoop();
+/// Work that another event loop living on the main thread needs done (the
+/// web engine's): while one is installed, every turn of the main loop calls
+/// it and the loop waits at most a few milliseconds between turns. The
+/// function answers whether it did anything. An empty one removes it.
+void LSPlatformSetMainLoopPump(std::function<bool()> pump);
 /// Runs the main loop until `predicate` holds (checked after each turn) or
 /// `maxRealSeconds` of real time have passed; answers whether it holds. Under
 /// the virtual clock time does not move: only main-queue work runs.

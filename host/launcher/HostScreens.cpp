@@ -54,6 +54,31 @@ bool openExtensionSettings(UITabBarController* tabBar, std::string* error) {
     return true;
 }
 
+/// The extension's widget card on a page of its own, until the session
+/// list's widget row shows it: a page of the chats tab holding one card,
+/// made by its run-time class name as the session list will make it.
+bool openWidgetCard(UITabBarController* tabBar, std::string* error) {
+    Class cardClass = objc::objc_getClass("LSWidgetHostView");
+    if (!cardClass) {
+        if (error) *error = "the extension's widget card is not loaded";
+        return false;
+    }
+    tabBar->setSelectedIndex(0);
+    Strong<NSArray> tabs = tabBar->viewControllers();
+    auto* nav = tabs && tabs->count() > 0 ? objc::as<UINavigationController>(tabs->objectAtIndex(0)) : nullptr;
+    if (!nav) {
+        if (error) *error = "the chats tab has no navigation controller";
+        return false;
+    }
+    Strong<UIViewController> page = UIViewController::create<UIViewController>();
+    page->view()->setBackgroundColor(UIColor::systemGroupedBackgroundColor());
+    Strong<UIView> card = UIView::makeOfClass(cardClass, CGRectMake(0, 47 + 44 + 12, 393, 130));
+    page->view()->addSubview(card);
+    objc::send<void>(card.get(), SEL_("configureFromSettings"));
+    nav->pushViewController(page.get(), false);
+    return true;
+}
+
 /// A screen and how to reach it. A screen without an opener is listed but
 /// not yet available: the host's screens behind it are still to come.
 struct ScreenRoute {
@@ -83,6 +108,7 @@ const ScreenRoute kRoutes[] = {
     {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
     {"settings-new", "设置 (newer host settings)", &pushOnTab<3, WCNewSettingViewController>},
     {"lus", "Lus (extension settings)", &openExtensionSettings, true},
+    {"widget", "小组件 (widget card)", &openWidgetCard, true},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

@@ -26,8 +26,13 @@ struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     int disposal = DISPOSAL_UNSPECIFIED;
     int transparent = NO_TRANSPARENT_COLOR;
+    bool interlaced = false;
     std::vector<uint32_t> palette; // premultiplied words, one per colour-table entry
-    std::vector<uint8_t> indices;  // width × height, rows from the top
+    // Where the frame's image descriptor starts in the file. Its pixels are
+    // decoded again whenever the frame is composited, so a source holds one
+    // frame's indices at a time, not those of every frame (a long full-screen
+    // GIF would otherwise keep hundreds of megabytes).
+    size_t offset = 0;
     FrameInfo info;
 };
 
@@ -44,11 +49,16 @@ public:
     CGImageRef frame(size_t index) override;
 
 private:
-    bool readFrame(GifFileType* gif, const GraphicsControlBlock* gcb);
+    bool readFrame(GifFileType* gif, const GraphicsControlBlock* gcb, size_t offset);
+    bool readIndices(GifFileType* gif, const GifFrame& f);
+    bool decodeIndices(const GifFrame& f);
     void drawFrame(const GifFrame& f);
     void clearRect(const GifFrame& f);
 
+    std::span<const uint8_t> m_bytes;
     std::vector<GifFrame> m_frames;
+    // One frame's indices (width × height, rows from the top), reused.
+    std::vector<uint8_t> m_indices;
     size_t m_width = 0, m_height = 0;
     bool m_hasAlpha = false;
     std::optional<int> m_loopCount;
@@ -68,7 +78,23 @@ std::vector<uint32_t> paletteOf(const ColorMapObject* map) {
     return out;
 }
 
-bool GIFDecoder::readFrame(GifFileType* gif, const GraphicsControlBlock* gcb) {
+bool GIFDecoder::readIndices(GifFileType* gif, const GifFrame& f) {
+    m_indices.assign(size_t(f.width) * size_t(f.height), 0);
+    // Interlaced frames arrive in four passes of rows.
+    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    auto readRow = [&](int y) { return DGifGetLine(gif, m_indices.data() + size_t(y) * f.width, f.width) == GIF_OK; };
+    if (f.interlaced) {
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = kStart[pass]; y < f.height; y += kStep[pass])
+                if (!readRow(y)) return false;
+    } else {
+        for (int y = 0; y < f.height; ++y)
+            if (!readRow(y)) return false;
+    }
+    return true;
+}
+
+bool GIFDecoder::readFrame(GifFileType* gif, const GraphicsControlBlock* gcb, size_t offset) {
     if (DGifGetImageDesc(gif) != GIF_OK) return false;
     const GifImageDesc& d = gif->Image;
     GifFrame f;
@@ -76,6 +102,8 @@ bool GIFDecoder::readFrame(GifFileType* gif, const GraphicsControlBlock* gcb) {
     f.top = d.Top;
     f.width = d.Width;
     f.height = d.Height;
+    f.interlaced = d.Interlace;
+    f.offset = offset;
     if (f.width <= 0 || f.height <= 0 || !sizeAcceptable(size_t(f.width), size_t(f.height))) return false;
     f.palette = paletteOf(d.ColorMap ? d.ColorMap : gif->SColorMap);
     if (f.palette.empty()) return false;
@@ -86,24 +114,31 @@ bool GIFDecoder::readFrame(GifFileType* gif, const GraphicsControlBlock* gcb) {
         f.info.unclampedDelay = raw;
         f.info.delay = clampedDelay(raw);
     }
-    f.indices.assign(size_t(f.width) * size_t(f.height), 0);
-    // Interlaced frames arrive in four passes of rows.
-    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-    auto readRow = [&](int y) { return DGifGetLine(gif, f.indices.data() + size_t(y) * f.width, f.width) == GIF_OK; };
-    if (d.Interlace) {
-        for (int pass = 0; pass < 4; ++pass)
-            for (int y = kStart[pass]; y < f.height; y += kStep[pass])
-                if (!readRow(y)) return false;
-    } else {
-        for (int y = 0; y < f.height; ++y)
-            if (!readRow(y)) return false;
-    }
+    // Decoded once here so that a frame whose data is damaged is never counted.
+    if (!readIndices(gif, f)) return false;
     if (f.transparent != NO_TRANSPARENT_COLOR) m_hasAlpha = true;
     m_frames.push_back(std::move(f));
     return true;
 }
 
+bool GIFDecoder::decodeIndices(const GifFrame& f) {
+    // The decoder reads the header and the global colour table, then is
+    // moved on to the frame's descriptor; it reads nothing ahead, so the
+    // jump is safe.
+    Reader reader{m_bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, readFn, &error);
+    if (!gif) return false;
+    reader.pos = f.offset;
+    GifRecordType type;
+    bool ok = DGifGetRecordType(gif, &type) == GIF_OK && type == IMAGE_DESC_RECORD_TYPE &&
+              DGifGetImageDesc(gif) == GIF_OK && readIndices(gif, f);
+    DGifCloseFile(gif, &error);
+    return ok;
+}
+
 bool GIFDecoder::load(std::span<const uint8_t> bytes) {
+    m_bytes = bytes;
     Reader reader{bytes, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, readFn, &error);
@@ -119,7 +154,8 @@ bool GIFDecoder::load(std::span<const uint8_t> bytes) {
         if (DGifGetRecordType(gif, &type) != GIF_OK) break;
         switch (type) {
         case IMAGE_DESC_RECORD_TYPE:
-            if (!readFrame(gif, haveGcb ? &gcb : nullptr)) done = true;
+            // The record type was the separator byte just read.
+            if (!readFrame(gif, haveGcb ? &gcb : nullptr, reader.pos - 1)) done = true;
             haveGcb = false;
             break;
         case EXTENSION_RECORD_TYPE: {
@@ -151,6 +187,7 @@ bool GIFDecoder::load(std::span<const uint8_t> bytes) {
         }
     }
     DGifCloseFile(gif, &error);
+    m_indices = {};
     if (m_frames.empty()) return false;
 
     // A zero logical screen takes the extent of the first frame.
@@ -173,10 +210,12 @@ void GIFDecoder::clearRect(const GifFrame& f) {
 }
 
 void GIFDecoder::drawFrame(const GifFrame& f) {
+    // The data was whole when the file was opened and cannot change since.
+    if (!decodeIndices(f)) return;
     for (int fy = 0; fy < f.height; ++fy) {
         int y = f.top + fy;
         if (y < 0 || size_t(y) >= m_height) continue;
-        const uint8_t* row = f.indices.data() + size_t(fy) * f.width;
+        const uint8_t* row = m_indices.data() + size_t(fy) * f.width;
         for (int fx = 0; fx < f.width; ++fx) {
             int x = f.left + fx;
             if (x < 0 || size_t(x) >= m_width) continue;

@@ -71,7 +71,9 @@ public:
 };
 
 /// Reads every complete frame of a GIF. A truncated file keeps the frames
-/// before the damage; a file without one complete frame gives null.
+/// before the damage; a file without one complete frame gives null. The
+/// decoder keeps a view of `bytes`, which must outlive it, and decodes a
+/// frame's pixels again each time it composites it.
 std::unique_ptr<AnimatedDecoder> openGIF(std::span<const uint8_t> bytes);
 /// Still and animated WebP; null when the data is not readable WebP.
 std::unique_ptr<AnimatedDecoder> openWebP(std::span<const uint8_t> bytes);

@@ -9,7 +9,14 @@
 #include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // Timing
@@ -25,14 +32,15 @@ double LSGIFFrameDelay(const std::optional<CGImageProperties>& properties) {
     return *delay;
 }
 
-LSGIFFramePlan LSGIFPlanFrames(const std::vector<double>& delays) {
+LSGIFFramePlan LSGIFPlanFrames(const std::vector<double>& delays, size_t maxFrames) {
     LSGIFFramePlan plan;
     const size_t count = delays.size();
-    if (count <= kLSGIFMaxFrames) {
+    maxFrames = std::max<size_t>(maxFrames, 2);
+    if (count <= maxFrames) {
         for (size_t i = 0; i < count; ++i) plan.indices.push_back(i);
     } else {
-        const double last = double(kLSGIFMaxFrames - 1);
-        for (size_t i = 0; i < kLSGIFMaxFrames; ++i)
+        const double last = double(maxFrames - 1);
+        for (size_t i = 0; i < maxFrames; ++i)
             plan.indices.push_back(size_t(std::lround(double(i) / last * double(count - 1))));
     }
     for (size_t k = 0; k < plan.indices.size(); ++k) {
@@ -46,6 +54,53 @@ LSGIFFramePlan LSGIFPlanFrames(const std::vector<double>& delays) {
         plan.duration += seconds;
     }
     return plan;
+}
+
+// ---------------------------------------------------------------------------
+// Bounds
+
+namespace {
+
+/// Bytes of one frame decoded with this longest side, sized as the image
+/// source makes thumbnails (never larger than the canvas).
+size_t frameBytes(size_t width, size_t height, size_t side) {
+    const size_t longest = std::max(width, height);
+    if (side >= longest) return width * height * 4;
+    const double scale = double(side) / double(longest);
+    const size_t w = std::min(side, std::max<size_t>(1, size_t(std::lround(double(width) * scale))));
+    const size_t h = std::min(side, std::max<size_t>(1, size_t(std::lround(double(height) * scale))));
+    return w * h * 4;
+}
+
+} // namespace
+
+LSGIFDecodeBound LSGIFBoundFrames(size_t width, size_t height, size_t count, size_t pixelLimit, size_t byteBudget) {
+    const size_t longest = std::max(width, height);
+    size_t side = pixelLimit == 0 ? longest : std::min(pixelLimit, longest);
+    size_t frames = std::min(count, kLSGIFMaxFrames);
+    if (width == 0 || height == 0 || frames == 0) return {frames, pixelLimit};
+    if (frames * frameBytes(width, height, side) <= byteBudget) return {frames, side};
+    // Fewer frames first: a slower animation of sharp frames looks better
+    // behind a page than a smooth one of blurred frames.
+    const size_t fitting = byteBudget / frameBytes(width, height, side);
+    frames = std::max(std::min(frames, kLSGIFMinBoundedFrames), std::min(frames, fitting));
+    if (frames * frameBytes(width, height, side) <= byteBudget) return {frames, side};
+    const double shrink = std::sqrt(double(byteBudget) / double(frames * frameBytes(width, height, side)));
+    side = std::max<size_t>(1, size_t(double(side) * shrink));
+    while (side > 1 && frames * frameBytes(width, height, side) > byteBudget) --side;
+    return {frames, side};
+}
+
+std::optional<LSGIFFileSignature> LSGIFFileSignatureAtPath(const std::string& path) {
+    // Opened rather than only looked at, so that a file that cannot be read
+    // counts as missing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return LSGIFFileSignature{uintmax_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // ---------------------------------------------------------------------------
@@ -90,10 +145,23 @@ void LSGIFFrameCache::setObjectForKey(LSGIFFrameSet* set, const std::string& key
         dropped.splice(dropped.end(), m_entries, it->second);
         m_index.erase(it);
     }
+    // Keeping it would mean holding more than the limit or emptying the
+    // cache for a set that cannot stay.
+    if (set->byteCost() > m_byteLimit) return;
     m_entries.push_back(Entry{key, set});
     m_index[key] = std::prev(m_entries.end());
     m_totalBytes += set->byteCost();
     evictLocked(dropped);
+}
+
+void LSGIFFrameCache::removeObjectForKey(const std::string& key, const LSGIFFrameSet* set) {
+    std::list<Entry> dropped;
+    std::lock_guard lock(m_mutex);
+    auto it = m_index.find(key);
+    if (it == m_index.end() || it->second->set.get() != set) return;
+    m_totalBytes -= set->byteCost();
+    dropped.splice(dropped.end(), m_entries, it->second);
+    m_index.erase(it);
 }
 
 void LSGIFFrameCache::removeAllObjects() {
@@ -134,7 +202,7 @@ std::vector<std::string> LSGIFFrameCache::keysByRecency() const {
 }
 
 void LSGIFFrameCache::evictLocked(std::list<Entry>& dropped) {
-    while (m_totalBytes > m_byteLimit && m_entries.size() > 1) {
+    while (m_totalBytes > m_byteLimit && !m_entries.empty()) {
         m_totalBytes -= m_entries.front().set->byteCost();
         m_index.erase(m_entries.front().key);
         dropped.splice(dropped.end(), m_entries, m_entries.begin());
@@ -161,11 +229,11 @@ OS_dispatch_queue* decodeQueue() {
     return s_queue.get();
 }
 
-CGImageSourceThumbnailOptions thumbnailOptions() {
+CGImageSourceThumbnailOptions thumbnailOptions(size_t maxPixelSize) {
     CGImageSourceThumbnailOptions options;
     options.createThumbnailFromImageAlways = true;
     options.createThumbnailWithTransform = true;
-    options.thumbnailMaxPixelSize = LSGIFView::thumbnailLimit();
+    options.thumbnailMaxPixelSize = maxPixelSize;
     return options;
 }
 
@@ -182,16 +250,18 @@ CGImageRef forceDecoded(const CGImageRef& image) {
     return CGBitmapContextCreateImage(ctx);
 }
 
-CGImageRef decodedFrame(const CGImageSourceRef& source, size_t index) {
-    return forceDecoded(CGImageSourceCreateThumbnailAtIndex(source, index, thumbnailOptions()));
+CGImageRef decodedFrame(const CGImageSourceRef& source, size_t index, size_t maxPixelSize) {
+    return forceDecoded(CGImageSourceCreateThumbnailAtIndex(source, index, thumbnailOptions(maxPixelSize)));
 }
 
-/// Decodes the frames that the plan chooses; null when fewer than two can be made.
-Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t count) {
+/// Decodes the frames that the plan chooses, `first` (frame 0, possibly
+/// null) already made; null when fewer than two can be made.
+Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t count, const LSGIFDecodeBound& bound,
+                                     CGImageRef first) {
     std::vector<double> delays;
     delays.reserve(count);
     for (size_t i = 0; i < count; ++i) delays.push_back(LSGIFFrameDelay(CGImageSourceCopyPropertiesAtIndex(source, i)));
-    const LSGIFFramePlan plan = LSGIFPlanFrames(delays);
+    const LSGIFFramePlan plan = LSGIFPlanFrames(delays, bound.frames);
 
     std::vector<CGImageRef> frames;
     std::vector<double> durations;
@@ -199,7 +269,7 @@ Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t coun
     for (size_t k = 0; k < plan.indices.size(); ++k) {
         // Each frame's thumbnail and intermediates go before the next is
         // made, so only the kept bitmaps add up.
-        CGImageRef frame = decodedFrame(source, plan.indices[k]);
+        CGImageRef frame = k == 0 ? std::move(first) : decodedFrame(source, plan.indices[k], bound.maxPixelSize);
         if (!frame) {
             // The frame before stays up in its place, so the loop keeps its length.
             if (durations.empty()) orphaned += plan.durations[k];
@@ -249,36 +319,94 @@ void fadeIn(LSGIFView* view) {
     view->layer()->addAnimation(fade.get(), kLSGIFFadeAnimationKey);
 }
 
-/// Shows frame 0 at once and hands the rest to the decode queue.
-void showPosterAndDecode(LSGIFView* view, CGImageSourceRef source) {
-    const size_t count = CGImageSourceGetCount(source);
-    if (count == 0) return;
-    view->layer()->setContents(decodedFrame(source, 0));
-    if (count == 1) return;
-    std::string key = NSStringArg(view->cacheKey()).str();
-    Weak<LSGIFView> weakView(view);
-    dispatch_async(decodeQueue(), [key = std::move(key), source = std::move(source), weakView, count] {
-        // Views made for one GIF before its first decode finished (a list of
-        // cells with the same nameplate) find the frames here, one job later.
-        Strong<LSGIFFrameSet> set = LSGIFFrameCache::shared().objectForKey(key);
-        if (!set) {
-            set = decodeFrameSet(source, count);
-            if (!set) return;
-            LSGIFFrameCache::shared().setObjectForKey(set.get(), key);
-        }
-        dispatch_async(dispatch_get_main_queue(), [weakView, set] {
-            Strong<LSGIFView> view = weakView.lock();
-            if (!view) return;
-            fadeIn(view.get());
-            applyFrameSet(view.get(), set.get());
-        });
+/// The cached set for `key`, unless it was decoded from another version of
+/// the file (`file` is the signature now, empty for GIF bytes). A stale set
+/// leaves the cache at once, so a replaced file never shows its old frames.
+Strong<LSGIFFrameSet> cachedFrameSet(const std::string& key, const std::optional<LSGIFFileSignature>& file) {
+    Strong<LSGIFFrameSet> set = LSGIFFrameCache::shared().objectForKey(key);
+    if (!set || set->fileSignature() == file) return set;
+    LSGIFFrameCache::shared().removeObjectForKey(key, set.get());
+    return nullptr;
+}
+
+/// What a decode job reads: a file (with its signature when the view was
+/// made) or bytes.
+struct DecodeInput {
+    std::string key;
+    std::string path;
+    std::optional<LSGIFFileSignature> file;
+    std::vector<uint8_t> bytes;
+    size_t pixelLimit = 0;
+};
+
+bool readFile(const std::string& path, std::vector<uint8_t>* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !out->empty();
+}
+
+void deliverFrameSet(const Weak<LSGIFView>& weakView, Strong<LSGIFFrameSet> set) {
+    dispatch_async(dispatch_get_main_queue(), [weakView, set] {
+        Strong<LSGIFView> view = weakView.lock();
+        if (!view) return;
+        fadeIn(view.get());
+        applyFrameSet(view.get(), set.get());
     });
 }
 
+/// The decode job (decode queue): reads the GIF, shows frame 0 as soon as
+/// it is made, then decodes, caches and delivers the frames to play.
+void decodeJob(DecodeInput& input, const Weak<LSGIFView>& weakView) {
+    // Views made for one GIF before its first decode finished (a list of
+    // cells with the same nameplate) find the frames here, one job later.
+    if (Strong<LSGIFFrameSet> set = cachedFrameSet(input.key, input.file)) return deliverFrameSet(weakView, set);
+    std::optional<LSGIFFileSignature> file = input.file;
+    if (!input.path.empty()) {
+        // The signature is taken before the read, and the frames are cached
+        // only when the file did not change while it was read, so frames
+        // are never filed under a version of the file they do not show.
+        file = LSGIFFileSignatureAtPath(input.path);
+        if (!file || !readFile(input.path, &input.bytes)) return;
+    }
+    CGImageSourceRef source = CGImageSourceCreateWithData(std::move(input.bytes));
+    const size_t count = CGImageSourceGetCount(source);
+    if (count == 0) return;
+    const std::optional<CGImageProperties> canvas = CGImageSourceCopyProperties(source);
+    const size_t budget = LSGIFFrameCache::shared().byteLimit() / kLSGIFFrameSetShare;
+    const LSGIFDecodeBound bound = LSGIFBoundFrames(canvas ? canvas->pixelWidth : 0, canvas ? canvas->pixelHeight : 0,
+                                                    count, input.pixelLimit, budget);
+    CGImageRef poster = decodedFrame(source, 0, bound.maxPixelSize);
+    if (poster) {
+        dispatch_async(dispatch_get_main_queue(), [weakView, poster] {
+            Strong<LSGIFView> view = weakView.lock();
+            if (view && !view->m_animationSubmitted) view->layer()->setContents(poster);
+        });
+    }
+    // A single-frame image is shown still.
+    if (count == 1) return;
+    Strong<LSGIFFrameSet> set = decodeFrameSet(source, count, bound, std::move(poster));
+    source.reset();
+    if (!set) return;
+    set->setFileSignature(file);
+    if (input.path.empty() || LSGIFFileSignatureAtPath(input.path) == file)
+        LSGIFFrameCache::shared().setObjectForKey(set.get(), input.key);
+    deliverFrameSet(weakView, set);
+}
+
+/// Hands everything that reads or decodes the GIF to the decode queue.
+void submitDecode(LSGIFView* view, DecodeInput input) {
+    input.key = NSStringArg(view->cacheKey()).str();
+    // Read here: the screen is the main thread's.
+    input.pixelLimit = LSGIFView::thumbnailLimit();
+    Weak<LSGIFView> weakView(view);
+    dispatch_async(decodeQueue(), [input = std::move(input), weakView]() mutable { decodeJob(input, weakView); });
+}
+
 /// Applies a cached set for the view's key; false when there is none.
-bool applyCachedFrameSet(LSGIFView* view) {
+bool applyCachedFrameSet(LSGIFView* view, const std::optional<LSGIFFileSignature>& file) {
     if (!view->cacheKey()) return false;
-    Strong<LSGIFFrameSet> set = LSGIFFrameCache::shared().objectForKey(NSStringArg(view->cacheKey()).str());
+    Strong<LSGIFFrameSet> set = cachedFrameSet(NSStringArg(view->cacheKey()).str(), file);
     if (!set) return false;
     applyFrameSet(view, set.get());
     return true;
@@ -303,10 +431,16 @@ Strong<LSGIFView> GIFView_initWithGIFPath(LSGIFView* self, SEL, NSString* path, 
     LSGIFView* view = initBase(self, frame);
     if (!view) return nullptr;
     view->m_cacheKey = path;
-    if (applyCachedFrameSet(view)) return view;
-    CGImageSourceRef source = path ? CGImageSourceCreateWithURL(NSStringArg(path).str()) : nullptr;
-    if (!source) return nullptr;
-    showPosterAndDecode(view, std::move(source));
+    // Only the file's size and time are looked at here; it is read on the
+    // decode queue.
+    const std::optional<LSGIFFileSignature> file =
+        path ? LSGIFFileSignatureAtPath(NSStringArg(path).str()) : std::nullopt;
+    if (!file) return nullptr;
+    if (applyCachedFrameSet(view, file)) return view;
+    DecodeInput input;
+    input.path = NSStringArg(path).str();
+    input.file = file;
+    submitDecode(view, std::move(input));
     return view;
 }
 
@@ -315,10 +449,11 @@ Strong<LSGIFView> GIFView_initWithGIFData(LSGIFView* self, SEL, NSData* data, CG
     LSGIFView* view = initBase(self, frame);
     if (!view) return nullptr;
     view->m_cacheKey = NSStr(LSGIFView::cacheKeyForData(data));
-    if (applyCachedFrameSet(view)) return view;
-    CGImageSourceRef source = CGImageSourceCreateWithData(data->bytes(), data->length());
-    if (!source) return nullptr;
-    showPosterAndDecode(view, std::move(source));
+    if (applyCachedFrameSet(view, std::nullopt)) return view;
+    DecodeInput input;
+    // A copy, so that the job never shares an object with the main thread.
+    input.bytes.assign(data->bytes(), data->bytes() + data->length());
+    submitDecode(view, std::move(input));
     return view;
 }
 
@@ -426,6 +561,8 @@ void LSGIFView::preloadData(NSData* data, NSStringArg key) {
 }
 
 void LSGIFView::waitForPendingDecodes() { dispatch_sync(decodeQueue(), [] {}); }
+
+void LSGIFView::enqueueOnDecodeQueue(std::function<void()> job) { dispatch_async(decodeQueue(), std::move(job)); }
 
 size_t LSGIFView::thumbnailLimit() {
     static const size_t s_limit = size_t(UIScreen::mainScreen()->bounds().size.height * 1.5);

@@ -1,10 +1,11 @@
 #pragma once
 // A view that plays an animated GIF (theme backgrounds, nameplates, previews
 // in the theme centre) without holding every full-size frame and without
-// blocking the main thread. It shows the first frame at once, decodes at most
-// kLSGIFMaxFrames down-scaled frames on one serial background queue, keeps
-// them in a process-wide cache and plays them as a discrete keyframe
-// animation of its layer's contents.
+// blocking the main thread. Everything that reads or decodes the file runs on
+// one serial background queue: the first frame is shown as soon as it is
+// decoded, then at most kLSGIFMaxFrames down-scaled frames, together no
+// larger than half the frame cache's limit, are kept in a process-wide cache
+// and played as a discrete keyframe animation of its layer's contents.
 
 #include "platform/coregraphics/CGImage.h"
 #include "platform/coregraphics/ImageIO.h"
@@ -12,6 +13,8 @@
 #include "platform/uikit/UIView.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -21,12 +24,19 @@
 
 /// Frames kept per GIF; longer GIFs are sampled evenly, first and last included.
 inline constexpr size_t kLSGIFMaxFrames = 40;
+/// A GIF whose frames would pass its share of the cache keeps fewer frames,
+/// down to this many, before its frames are made smaller.
+inline constexpr size_t kLSGIFMinBoundedFrames = 20;
 /// Delays below this are treated as missing, as browsers do.
 inline constexpr double kLSGIFMinimumDelay = 0.02;
 /// The delay of a frame that has none (or one below the minimum).
 inline constexpr double kLSGIFDefaultDelay = 0.1;
 /// The frame cache keeps at most this many bytes of decoded pixels.
 inline constexpr size_t kLSGIFFrameCacheByteLimit = size_t(64) << 20;
+/// One GIF's decoded frames take at most the cache's limit divided by this,
+/// so that a full-screen background leaves room in the cache for another GIF
+/// and, with what decoding holds meanwhile, stays within the limit.
+inline constexpr size_t kLSGIFFrameSetShare = 2;
 /// Layer animation keys of the view.
 inline constexpr const char* kLSGIFAnimationKey = "lsGIF";
 inline constexpr const char* kLSGIFFadeAnimationKey = "lsGIFFade";
@@ -51,8 +61,33 @@ struct LSGIFFramePlan {
 };
 
 /// The plan for a GIF whose frames have these delays: every frame when there
-/// are at most kLSGIFMaxFrames, else kLSGIFMaxFrames frames spread evenly.
-LSGIFFramePlan LSGIFPlanFrames(const std::vector<double>& delays);
+/// are at most `maxFrames` (at least 2), else `maxFrames` frames spread evenly.
+LSGIFFramePlan LSGIFPlanFrames(const std::vector<double>& delays, size_t maxFrames = kLSGIFMaxFrames);
+
+/// How many frames of a GIF are decoded, and how large.
+struct LSGIFDecodeBound {
+    size_t frames = 0;
+    /// The longest side of a decoded frame in pixels.
+    size_t maxPixelSize = 0;
+    bool operator==(const LSGIFDecodeBound&) const = default;
+};
+
+/// The bound for `count` frames of a `width` × `height` canvas, frames no
+/// larger than `pixelLimit` on their longest side, together at most
+/// `byteBudget` bytes: up to kLSGIFMaxFrames frames at the full limit when
+/// they fit; else fewer frames, down to kLSGIFMinBoundedFrames; else those
+/// frames made smaller until they fit.
+LSGIFDecodeBound LSGIFBoundFrames(size_t width, size_t height, size_t count, size_t pixelLimit, size_t byteBudget);
+
+/// A file as last written: its size and modification time. A GIF named by
+/// path is decoded again when its file's signature has changed.
+struct LSGIFFileSignature {
+    uintmax_t size = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const LSGIFFileSignature&) const = default;
+};
+/// The signature of a readable, non-empty regular file; empty otherwise.
+std::optional<LSGIFFileSignature> LSGIFFileSignatureAtPath(const std::string& path);
 
 /// The decoded form of one GIF, as the frame cache keeps it.
 class LSGIFFrameSet : public NSObject {
@@ -71,8 +106,12 @@ public:
     CGImageRef posterCGImage() const { return m_cgImages.empty() ? nullptr : m_cgImages.front(); }
     /// Bytes of pixels the frames hold.
     size_t byteCost() const { return m_byteCost; }
+    /// The file the frames were decoded from, for a GIF named by path.
+    const std::optional<LSGIFFileSignature>& fileSignature() const { return m_fileSignature; }
+    void setFileSignature(const std::optional<LSGIFFileSignature>& signature) { m_fileSignature = signature; }
 
 private:
+    std::optional<LSGIFFileSignature> m_fileSignature;
     std::vector<CGImageRef> m_cgImages;
     std::vector<double> m_keyTimes;
     double m_duration = 0;
@@ -82,12 +121,11 @@ private:
 /// The process-wide store of decoded GIFs, shared by every LSGIFView. Used from
 /// the main thread and the decode queue; every call takes its lock.
 ///
-/// It is bounded by the bytes of its frames: storing a set evicts the least
-/// recently used sets (a lookup counts as a use) until the total fits the
-/// limit. The most recently used set is never evicted, so one GIF larger than
-/// the whole limit (a full-screen background) stays cached while it is the one
-/// in use instead of being decoded again for every view. A memory warning of
-/// the application empties it.
+/// It is bounded by the bytes of its frames and never holds more: storing a
+/// set evicts the least recently used sets (a lookup counts as a use) until
+/// the total fits the limit, and a set larger than the whole limit is not
+/// kept at all (the views playing it still hold its frames). A memory
+/// warning of the application empties it.
 class LSGIFFrameCache {
 public:
     static LSGIFFrameCache& shared();
@@ -102,6 +140,9 @@ public:
     /// Stores (or replaces) the set under `key`, then evicts to fit the limit.
     /// The first store registers the memory-warning observer.
     void setObjectForKey(LSGIFFrameSet* set, const std::string& key);
+    /// Removes what `key` holds when it is still `set` (nothing when another
+    /// set was stored there meanwhile).
+    void removeObjectForKey(const std::string& key, const LSGIFFrameSet* set);
     void removeAllObjects();
 
     size_t byteLimit() const;
@@ -136,7 +177,7 @@ public:
     ~LSGIFView() override;
 
     /// A view playing the GIF file at `path`; nil when the file cannot be
-    /// opened. Made through the runtime ("initWithGIFPath:frame:").
+    /// opened or is empty. Made through the runtime ("initWithGIFPath:frame:").
     static Strong<LSGIFView> viewWithGIFPath(NSStringArg path, const CGRect& frame);
     /// A view playing GIF bytes; nil for empty data ("initWithGIFData:frame:").
     static Strong<LSGIFView> viewWithGIFData(NSData* data, const CGRect& frame);
@@ -173,6 +214,9 @@ public:
     /// Returns once every decode job submitted so far has finished; the frames
     /// they made are then waiting on the main queue (tests).
     static void waitForPendingDecodes();
+    /// Runs `job` on the decode queue after the jobs submitted so far (tests
+    /// hold the queue with it).
+    static void enqueueOnDecodeQueue(std::function<void()> job);
 
     /// The largest side in pixels of a decoded frame: 1.5 × the main
     /// screen's height in points.

@@ -114,7 +114,14 @@ std::optional<CGPixel> shown(UIView* view) {
     return CGImageGetPixel(image, 0, 0);
 }
 
-int shownGIF(UIView* view) { return LSIsGIFView(view) ? giftest::frameIndexOf(view->layer()->contents()) : -1; }
+/// The frame a GIF background shows once its decode has delivered (every
+/// frame, the first included, is decoded off the main thread).
+int shownGIF(UIView* view) {
+    if (!LSIsGIFView(view)) return -1;
+    LSGIFView::waitForPendingDecodes();
+    LSPlatformDrainMainQueue();
+    return giftest::frameIndexOf(view->layer()->contents());
+}
 
 void expectColour(UIColor* colour, CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
     ASSERT_NE(colour, nullptr);

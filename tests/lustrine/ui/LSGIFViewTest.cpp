@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -165,8 +167,9 @@ TEST_F(LSGIFViewTest, HundredFrameGIFPlaysFortyFramesAtTheirPace) {
     Strong<LSGIFView> view = LSGIFView::viewWithGIFData(giftest::data(giftest::writeGIF(4, 2, frames)), kFrame);
     ASSERT_TRUE(view);
 
-    // The first frame shows before any background work.
-    EXPECT_EQ(frameIndexOf(view->layer()->contents()), 0);
+    // Nothing is decoded on the main thread: even the first frame comes
+    // from the decode queue.
+    EXPECT_FALSE(view->layer()->contents());
     EXPECT_FALSE(view->isAnimating());
     EXPECT_FALSE(gifAnimation(view));
 
@@ -238,9 +241,9 @@ TEST_F(LSGIFViewTest, FramesAreScaledDownToTheThumbnailLimit) {
     EXPECT_EQ(LSGIFView::thumbnailLimit(), 1278u);  // 852-point screen × 1.5
     Strong<LSGIFView> view = LSGIFView::viewWithGIFData(giftest::data(giftest::countingGIF(2, 5, 2556, 4)), kFrame);
     ASSERT_TRUE(view);
+    finishDecoding();
     EXPECT_EQ(CGImageGetWidth(view->layer()->contents()), 1278u);
     EXPECT_EQ(CGImageGetHeight(view->layer()->contents()), 2u);
-    finishDecoding();
     ASSERT_TRUE(gifAnimation(view));
     for (const Strong<NSObject>& v : gifAnimation(view)->values()) {
         CGImageRef frame = LSGIFView::frameForAnimationValue(v.get());
@@ -260,11 +263,11 @@ TEST_F(LSGIFViewTest, SampleThemeBackgroundPlaysEveryFrame) {
     Strong<LSGIFView> view = LSGIFView::viewWithGIFPath(path, kFrame);
     ASSERT_TRUE(view);
     EXPECT_EQ(NSStringArg(view->cacheKey()).str(), path);
+
+    finishDecoding();
     CGImageRef poster = view->layer()->contents();
     ASSERT_TRUE(poster);
     EXPECT_LE(std::max(CGImageGetWidth(poster), CGImageGetHeight(poster)), LSGIFView::thumbnailLimit());
-
-    finishDecoding();
     CAKeyframeAnimation* animation = gifAnimation(view);
     ASSERT_TRUE(animation);
     const size_t count = CGImageSourceGetCount(CGImageSourceCreateWithURL(path));
@@ -471,6 +474,93 @@ TEST_F(LSGIFViewTest, SameGIFIsDecodedOnce) {
     }
 }
 
+TEST_F(LSGIFViewTest, TheMainThreadOnlyLooksAtTheFile) {
+    // With the decode queue held, making views returns at once and shows
+    // nothing yet: every read and decode waits for the queue.
+    const std::vector<uint8_t> bytes = giftest::countingGIF(3, 5, 64, 64);
+    const std::string path = writeFile("held.gif", bytes);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LSGIFView::enqueueOnDecodeQueue([released] { released.wait(); });
+    Strong<LSGIFView> byPath = LSGIFView::viewWithGIFPath(path, kFrame);
+    Strong<LSGIFView> byData = LSGIFView::viewWithGIFData(giftest::data(bytes), kFrame);
+    for (LSGIFView* view : {byPath.get(), byData.get()}) {
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->layer()->contents());
+        EXPECT_FALSE(view->isAnimating());
+    }
+    release.set_value();
+    finishDecoding();
+    for (LSGIFView* view : {byPath.get(), byData.get()}) {
+        EXPECT_EQ(frameIndexOf(view->layer()->contents()), 0);
+        EXPECT_EQ(keyframeSources(gifAnimation(view)), (std::vector<int>{0, 1, 2}));
+    }
+}
+
+TEST_F(LSGIFViewTest, AFileReplacedAtItsPathIsDecodedAgain) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> first = giftest::writeGIF(4, 2, {{0}, {1}, {2}});
+    const std::vector<uint8_t> sameSize = giftest::writeGIF(4, 2, {{5}, {6}, {7}});
+    const std::vector<uint8_t> longer = giftest::writeGIF(4, 2, {{5}, {6}, {7}, {8}});
+    ASSERT_EQ(first.size(), sameSize.size());
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* replacement;  // null: the file stays
+        int secondsLater;                         // its new modification time
+        std::vector<int> frames;
+    } cases[] = {
+        {"unchanged", nullptr, 0, {0, 1, 2}},
+        {"same size, written later", &sameSize, 5, {5, 6, 7}},
+        {"another size, same time", &longer, 0, {5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LSGIFView::clearFrameCache();
+        const std::string path = writeFile("replaced.gif", first);
+        const fs::file_time_type written = fs::last_write_time(path);
+        Strong<LSGIFView> before = LSGIFView::viewWithGIFPath(path, kFrame);
+        finishDecoding();
+        ASSERT_EQ(keyframeSources(gifAnimation(before)), (std::vector<int>{0, 1, 2}));
+        if (c.replacement) writeFile("replaced.gif", *c.replacement);
+        fs::last_write_time(path, written + std::chrono::seconds(c.secondsLater));
+
+        Strong<LSGIFView> after = LSGIFView::viewWithGIFPath(path, kFrame);
+        EXPECT_EQ(after->isAnimating(), !c.replacement) << "only the unchanged file plays from the cache";
+        finishDecoding();
+        EXPECT_EQ(keyframeSources(gifAnimation(after)), c.frames);
+        EXPECT_EQ(LSGIFFrameCache::shared().count(), 1u) << "the old frames left the cache";
+        Strong<LSGIFView> again = LSGIFView::viewWithGIFPath(path, kFrame);
+        EXPECT_TRUE(again->isAnimating()) << "the new frames are cached";
+        EXPECT_EQ(keyframeSources(gifAnimation(again)), c.frames);
+    }
+}
+
+TEST_F(LSGIFViewTest, ALongLargeGIFStaysWithinItsShareOfTheCache) {
+    // 60 frames of 200 × 400: 40 frames would take 12.8 MB; the cache
+    // allows 4 MB, so one GIF gets 2 MB: 20 frames, made smaller.
+    LSGIFFrameCache::shared().setByteLimit(size_t(4) << 20);
+    const size_t budget = (size_t(4) << 20) / kLSGIFFrameSetShare;
+    Strong<LSGIFView> view = LSGIFView::viewWithGIFData(giftest::data(giftest::countingGIF(60, 5, 200, 400)), kFrame);
+    finishDecoding();
+    CAKeyframeAnimation* animation = gifAnimation(view);
+    ASSERT_TRUE(animation);
+    const std::vector<int> sources = keyframeSources(animation);
+    ASSERT_EQ(sources.size(), kLSGIFMinBoundedFrames);
+    EXPECT_EQ(sources.front(), 0);
+    EXPECT_EQ(sources.back(), 59);
+    EXPECT_NEAR(animation->duration(), 60 * 0.05, 1e-9) << "the pace of all 60 frames";
+    size_t bytes = 0;
+    for (const Strong<NSObject>& v : animation->values()) {
+        CGImageRef frame = LSGIFView::frameForAnimationValue(v.get());
+        EXPECT_LT(CGImageGetHeight(frame), 400u);
+        EXPECT_EQ(CGImageGetHeight(frame), 2 * CGImageGetWidth(frame)) << "the shape is kept";
+        bytes += CGImageGetBytesPerRow(frame) * CGImageGetHeight(frame);
+    }
+    EXPECT_LE(bytes, budget);
+    EXPECT_GT(bytes, budget * 9 / 10) << "as large as the share allows";
+    EXPECT_EQ(LSGIFFrameCache::shared().totalBytes(), bytes);
+}
+
 TEST_F(LSGIFViewTest, GIFsWithEqualPrefixesNeverShareFrames) {
     // Same size, same header, palette and first frames: only the last frame's
     // pixels differ.
@@ -521,7 +611,7 @@ TEST_F(LSGIFViewTest, ByteBoundEvictsTheLeastRecentlyUsedGIF) {
     EXPECT_FALSE(show(b)) << "b was evicted and decodes again";
 }
 
-TEST(LSGIFViewCache, BoundKeepsTheNewestSetEvenWhenItAloneIsTooBig) {
+TEST(LSGIFViewCache, TheCacheNeverHoldsMoreThanItsLimit) {
     auto set = [](size_t width) {
         return objc::make<LSGIFFrameSet>(std::vector<CGImageRef>{CGImageCreateFilled(width, 1, {}), CGImageCreateFilled(width, 1, {})},
                                          std::vector<double>{0, 0.5}, 0.2);
@@ -535,17 +625,55 @@ TEST(LSGIFViewCache, BoundKeepsTheNewestSetEvenWhenItAloneIsTooBig) {
     EXPECT_EQ(cache.totalBytes(), 600u);
     EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"b", "a"}));
 
-    cache.setObjectForKey(set(500), "huge");  // 4000 bytes, over the whole limit
-    EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"huge"}));
-    EXPECT_EQ(cache.totalBytes(), 4000u);
-    cache.setObjectForKey(set(25), "small");
-    EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"small"})) << "the huge set goes once it is not the newest";
+    // A set over the whole limit is not kept, and evicts nothing for it.
+    cache.setObjectForKey(set(500), "huge");  // 4000 bytes
+    EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(cache.totalBytes(), 600u);
+    // Not even in place of a key it had: what the key held goes.
+    cache.setObjectForKey(set(500), "a");
+    EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"b"}));
 
+    // A lower limit evicts down to it, the newest set too.
     cache.setObjectForKey(set(50), "c");
     cache.setByteLimit(300);
-    EXPECT_EQ(cache.keysByRecency(), (std::vector<std::string>{"c"}));
-    EXPECT_FALSE(cache.objectForKey("small"));
-    EXPECT_TRUE(cache.objectForKey("c"));
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.totalBytes(), 0u);
+    cache.setObjectForKey(set(25), "d");
+    EXPECT_TRUE(cache.objectForKey("d"));
+
+    // Only the set asked for is removed.
+    Strong<LSGIFFrameSet> d = cache.objectForKey("d");
+    cache.removeObjectForKey("d", set(25).get());
+    EXPECT_TRUE(cache.objectForKey("d"));
+    cache.removeObjectForKey("d", d.get());
+    EXPECT_FALSE(cache.objectForKey("d"));
+}
+
+TEST(LSGIFViewCache, LongLargeGIFsKeepFewerFramesThenSmallerOnes) {
+    const size_t MB = size_t(1) << 20;
+    const struct {
+        const char* name;
+        size_t width, height, count, limit, budget;
+        LSGIFDecodeBound bound;
+    } cases[] = {
+        // 8 frames of 590 × 1278 take 24 MB.
+        {"the sample background fits as it is", 590, 1278, 8, 1278, 32 * MB, {8, 1278}},
+        {"a small canvas keeps its own size", 100, 50, 100, 1278, 32 * MB, {40, 100}},
+        // 60 frames of 1179 × 2556 shown at 590 × 1278: 40 would take 115 MB.
+        // 20 frames of 3 MB are still too many, so they shrink to 1.6 MB (440 × 953).
+        {"a long full-screen GIF", 1179, 2556, 60, 1278, 32 * MB, {20, 953}},
+        // Where more than twenty frames fit at full size, as many as fit.
+        {"fewer frames suffice", 590, 1278, 60, 1278, 90 * MB, {31, 1278}},
+        {"short GIFs never gain frames", 590, 1278, 12, 1278, 16 * MB, {12, 869}},
+        {"a tiny budget leaves the smallest frames", 1000, 1000, 40, 1278, 10, {20, 1}},
+        {"an unknown canvas keeps the limit", 0, 0, 50, 1278, 10, {40, 1278}},
+        {"one frame", 590, 1278, 1, 1278, MB, {1, 753}},
+    };
+    for (const auto& c : cases) {
+        const LSGIFDecodeBound bound = LSGIFBoundFrames(c.width, c.height, c.count, c.limit, c.budget);
+        EXPECT_EQ(bound.frames, c.bound.frames) << c.name;
+        EXPECT_EQ(bound.maxPixelSize, c.bound.maxPixelSize) << c.name;
+    }
 }
 
 TEST_F(LSGIFViewTest, MemoryWarningOrClearingEmptiesTheCache) {
@@ -571,9 +699,9 @@ TEST_F(LSGIFViewTest, MemoryWarningOrClearingEmptiesTheCache) {
         EXPECT_EQ(LSGIFFrameCache::shared().totalBytes(), 0u);
 
         Strong<LSGIFView> next = LSGIFView::viewWithGIFPath(path, kFrame);
-        EXPECT_FALSE(next->isAnimating()) << "shows the poster again";
-        EXPECT_EQ(frameIndexOf(next->layer()->contents()), 0);
+        EXPECT_FALSE(next->isAnimating()) << "decodes again";
         finishDecoding();
+        EXPECT_EQ(frameIndexOf(next->layer()->contents()), 0);
         EXPECT_TRUE(next->isAnimating());
         EXPECT_TRUE(next->layer()->animationForKey(kLSGIFFadeAnimationKey));
         LSGIFView::clearFrameCache();

@@ -79,6 +79,13 @@ void reloadThemeAndRebuildLaunchImage(std::function<void()> done) {
     LSRebuildLaunchImageThen(completion.get());
 }
 
+LSThemeEnableRebuilder s_rebuilder = nullptr;
+
+void rebuild(std::function<void()> done) {
+    if (s_rebuilder) s_rebuilder(std::move(done));
+    else reloadThemeAndRebuildLaunchImage(std::move(done));
+}
+
 void restartOverlay() {
     synchroniseDefaults();
     UIWindow* window = LSKeyWindow();
@@ -160,7 +167,7 @@ void Main_enableThemeAndRestart(LSMainSettingsVC*, SEL, NSString*) {
     auto exitOnce = std::make_shared<ExitOnce>();
     UIWindow* window = LSKeyWindow();
     if (!window) {
-        reloadThemeAndRebuildLaunchImage([exitOnce] { (*exitOnce)(); });
+        rebuild([exitOnce] { (*exitOnce)(); });
         after(kNoWindowExitDelay, [exitOnce] { (*exitOnce)(); });
         return;
     }
@@ -198,7 +205,7 @@ void Main_enableThemeAndRestart(LSMainSettingsVC*, SEL, NSString*) {
     });
     after(0.1, [grow] { grow(60, 0.5, UIViewAnimationOptionCurveEaseOut); });
     after(0.5, [grow, launchImageDone] {
-        reloadThemeAndRebuildLaunchImage([launchImageDone] { launchImageDone->store(true); });
+        rebuild([launchImageDone] { launchImageDone->store(true); });
         grow(140, 0.5, 0);
     });
     after(1.2, [grow] { grow(200, 0.4, 0); });
@@ -226,6 +233,8 @@ void Main_enableThemeAndRestart(LSMainSettingsVC*, SEL, NSString*) {
 }
 
 } // namespace
+
+void LSSetThemeEnableRebuilderForTesting(LSThemeEnableRebuilder rebuilder) { s_rebuilder = rebuilder; }
 
 void LSMainSettingsRegisterRestartMethods(Class cls) {
     objc::class_addMethod(cls, SEL_("mainSwitchChanged:"), &Main_mainSwitchChanged);

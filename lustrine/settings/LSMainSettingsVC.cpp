@@ -335,7 +335,7 @@ void Main_buildMainUI(LSMainSettingsVC* self, SEL) {
                    settings->userWeuiEnabled() ? kLSColourCardOn : kLSColourCardFollow);
     const CGFloat y2 = y1 + 64;
     buildValueCard(self, y2, cw, kLSEntryCardTag, "settingTap:", "rectangle.on.rectangle", kLSEntryCardTitle, 100,
-                   LSEntryModeName(settings->entryMode()));
+                   LSEntryModeName(LSCurrentEntryMode()));
     const CGFloat y3 = y2 + 64;
     buildNoticeCard(self, y3, cw);
 
@@ -420,7 +420,7 @@ void Main_dockCardTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
 void Main_settingTap(LSMainSettingsVC* self, SEL, NSObject*) {
     Strong<UIAlertController> sheet =
         UIAlertController::alertControllerWithTitle(kLSEntryCardTitle, kLSEntrySheetMessage, UIAlertControllerStyleActionSheet);
-    const NSInteger current = LSSettings::shared()->entryMode();
+    const NSInteger current = LSCurrentEntryMode();
     Weak<LSMainSettingsVC> weak(self);
     for (NSInteger mode = 0; mode <= 2; ++mode) {
         sheet->addAction(UIAlertAction::actionWithTitle(
@@ -528,6 +528,8 @@ const char* LSEntryModeName(NSInteger mode) {
     default: return kLSEntryModeBoth;
     }
 }
+
+NSInteger LSCurrentEntryMode() { return std::clamp<NSInteger>(LSSettings::shared()->entryMode(), 0, 2); }
 
 void LSPushScreen(UIViewController* from, UIViewController* screen) {
     UINavigationController* nav = from ? from->navigationController() : nullptr;

@@ -18,6 +18,7 @@
 #include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIViewController.h"
 
+#include <functional>
 #include <string>
 
 /// What the entry shows in the host: its title and version.
@@ -45,6 +46,9 @@ inline constexpr const char* kLSColourEditorClassName = "LSWeUIColorEditorVC";
 
 /// The name of an entry mode as the screen shows it; the value is clamped to 0...2.
 const char* LSEntryModeName(NSInteger mode);
+/// The stored entry mode held to 0...2: a value written outside the range
+/// (by an older build, or by hand) reads as the nearest mode.
+NSInteger LSCurrentEntryMode();
 
 class LSMainSettingsVC : public UIViewController {
     OBJC_CLASS(LSMainSettingsVC)
@@ -90,3 +94,9 @@ bool LSOpenScreenNamed(UIViewController* from, const char* className, const std:
 
 // The restart flows of the screen, registered with its class.
 void LSMainSettingsRegisterRestartMethods(Class cls);
+
+/// How enabling a theme reloads it and rebuilds the launch image: `done`
+/// runs, on any queue, once the launch image is written. A test puts in its
+/// own to hold the rebuild back; null restores the real one.
+using LSThemeEnableRebuilder = void (*)(std::function<void()> done);
+void LSSetThemeEnableRebuilderForTesting(LSThemeEnableRebuilder rebuilder);

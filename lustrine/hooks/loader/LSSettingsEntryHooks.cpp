@@ -267,7 +267,7 @@ BOOL LSIsHostSettingsController(UIViewController* controller) {
 
 void LSInstallSettingsEntry(UIViewController* controller) {
     if (!controller) return;
-    if (LSSettings::shared()->entryMode() == 2 && s_registered.load()) return;
+    if (LSCurrentEntryMode() == 2 && s_registered.load()) return;
     if (objc::objc_getAssociatedObject(controller, &lsEntryMarkKey)) return;
     try {
         LSAddOpenSettingsAction(objc::object_getClass(controller));
@@ -293,7 +293,7 @@ void LSInstallSettingsEntry(UIViewController* controller) {
 }
 
 void LSRegisterWithPluginManager(NSObject* manager) {
-    if (!manager || s_registered.load() || LSSettings::shared()->entryMode() == 1) return;
+    if (!manager || s_registered.load() || LSCurrentEntryMode() == 1) return;
     try {
         const SEL registration = SEL_("registerControllerWithTitle:version:controller:");
         if (!manager->respondsToSelector(registration)) return;

@@ -494,9 +494,20 @@ void Wrapper_viewDidLoad(LSMainWrapperVC* self, SEL cmd) {
     self->navigationItem()->setLargeTitleDisplayMode(UINavigationItemLargeTitleDisplayModeNever);
 }
 
+// Both screens run under the navigation bar also when the host's bars are
+// opaque: the cards start just below the bar's bottom edge (y 92). Set at
+// creation, since a navigation controller places the view before it loads.
 Strong<NSObject> Main_initWithNibName(LSMainSettingsVC* self, SEL, NSString*, NSObject*) {
-    return objc::sendSuper<Strong<NSObject>>(self, LSMainSettingsVC::class_(), SEL_("initWithNibName:bundle:"),
-                                             static_cast<NSString*>(nullptr), static_cast<NSObject*>(nullptr));
+    Strong<NSObject> made = objc::sendSuper<Strong<NSObject>>(self, LSMainSettingsVC::class_(), SEL_("initWithNibName:bundle:"),
+                                                              static_cast<NSString*>(nullptr), static_cast<NSObject*>(nullptr));
+    self->setExtendedLayoutIncludesOpaqueBars(true);
+    return made;
+}
+
+Strong<NSObject> Wrapper_initWithNibName(LSMainWrapperVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
+    Strong<NSObject> made = objc::sendSuper<Strong<NSObject>>(self, LSMainWrapperVC::class_(), cmd, nib, bundle);
+    self->setExtendedLayoutIncludesOpaqueBars(true);
+    return made;
 }
 
 } // namespace
@@ -519,7 +530,10 @@ OBJC_CLASS_IMPL(LSMainSettingsVC, UIViewController) {
     LSMainSettingsRegisterRestartMethods(cls);
 }
 
-OBJC_CLASS_IMPL(LSMainWrapperVC, UIViewController) { objc::class_addMethod(cls, SEL_("viewDidLoad"), &Wrapper_viewDidLoad); }
+OBJC_CLASS_IMPL(LSMainWrapperVC, UIViewController) {
+    objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &Wrapper_initWithNibName);
+    objc::class_addMethod(cls, SEL_("viewDidLoad"), &Wrapper_viewDidLoad);
+}
 
 const char* LSEntryModeName(NSInteger mode) {
     switch (std::clamp<NSInteger>(mode, 0, 2)) {

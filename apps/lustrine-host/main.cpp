@@ -6,6 +6,7 @@
 //   lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]
 //                       [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]
 //   lustrine-host list
+//   lustrine-host switch on|off [--container DIR] [--theme PATH] [--plugin-manager]
 //
 // --theme imports and activates a theme package, then the program runs
 // itself again in the same container, so that the extension starts with the
@@ -26,6 +27,7 @@
 // theme package among it).
 #include "apps/lustrine-host/HostLaunchShots.h"
 #include "apps/lustrine-host/HostShots.h"
+#include "apps/lustrine-host/HostSwitch.h"
 #include "apps/lustrine-host/HostThemes.h"
 
 #include "host/launcher/HostLauncher.h"
@@ -61,6 +63,9 @@ constexpr const char* kLightLaunchVariable = "LUSTRINE_HOST_LIGHT_LAUNCH";
 constexpr const char* kLaunchWritten = "written";
 constexpr const char* kLaunchMissing = "missing";
 constexpr const char* kLaunchRowName = "launch";
+/// Tells a restarted run of "switch" that the switch was tapped in the run
+/// before it, so that this one shows what the new start brought.
+constexpr const char* kSwitchCheckVariable = "LUSTRINE_HOST_SWITCH_CHECK";
 constexpr const char* kLaunchRowTitle = "启动图 (launch image)";
 
 /// The temporary container this run removes at the end; empty when the user
@@ -101,6 +106,13 @@ void printUsage(std::FILE* to) {
         "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
         "  lustrine-host list\n"
         "      prints the screen names\n"
+        "  lustrine-host switch on|off [--container DIR] [--theme PATH] [--plugin-manager]\n"
+        "      goes to the extension's main switch through the host's settings, turns\n"
+        "      it on or off, restarts as the extension asks, and tells what the new\n"
+        "      start shows: the extension's row in the host's settings, the switch and\n"
+        "      the theme. Exit code 0 when the row is there and the switch stands as\n"
+        "      asked, with the theme drawn exactly when the switch is on and a theme\n"
+        "      of the user's own is active.\n"
         "--theme PATH imports a theme package (a ZIP archive or a theme folder) into\n"
         "the container, makes it the active theme and starts the host again, since the\n"
         "extension loads its theme as it starts; then the screens are rendered. A\n"
@@ -144,7 +156,7 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
         printUsage(stdout);
         std::exit(0);
     }
-    if (args.command != "shots" && args.command != "screen" && args.command != "list")
+    if (args.command != "shots" && args.command != "screen" && args.command != "list" && args.command != "switch")
         return usageError("unknown command '" + args.command + "'");
 
     std::vector<std::string> rest(argv + 2, argv + argc);
@@ -179,7 +191,7 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
             args.darkOnly = true;
         } else if (a == "--dark" && args.command == "screen") {
             args.dark = true;
-        } else if (args.command == "screen" && args.screen.empty() && !a.starts_with("-")) {
+        } else if ((args.command == "screen" || args.command == "switch") && args.screen.empty() && !a.starts_with("-")) {
             args.screen = a;
         } else {
             return usageError("unexpected argument '" + a + "' for " + args.command);
@@ -187,6 +199,9 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
     }
     if (args.lightOnly && args.darkOnly) return usageError("--light-only and --dark-only exclude each other");
     if (args.command == "screen" && args.screen.empty()) return usageError("screen needs a screen name");
+    if (args.command == "switch" && args.screen != "on" && args.screen != "off")
+        return usageError("switch takes on or off");
+    if (args.command == "switch" && args.noExtension) return usageError("switch needs the extension; leave out --no-extension");
     return std::nullopt;
 }
 
@@ -472,6 +487,53 @@ int runScreen(int argc, char** argv, const Arguments& args) {
     return 0;
 }
 
+/// What a start shows of the extension, printed; answers the exit code: 0
+/// when the row is there and the switch stands as `wantOn` says, with the
+/// theme drawn exactly when it is on and a theme of the user's own is active.
+int reportEntryState(bool wantOn) {
+    HostEntryState state;
+    std::string error;
+    if (!HostReadEntryState(&state, &error)) {
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    HostTheme active;
+    const bool ownTheme = HostActiveTheme(&active) && !active.builtIn;
+    std::printf("the host's settings %s the extension's row\n", state.rowShown ? "show" : "do not show");
+    if (state.rowShown) std::printf("the extension's main switch is %s\n", state.switchOn ? "on" : "off");
+    if (ownTheme)
+        std::printf("the theme %s (%s) is %s\n", active.name.c_str(), active.themeId.c_str(),
+                    state.themed ? "drawn" : "not drawn");
+    const bool ok = state.rowShown && state.switchOn == wantOn && (!ownTheme || state.themed == wantOn);
+    return ok ? 0 : kExitFailure;
+}
+
+int runSwitch(int argc, char** argv, const Arguments& args) {
+    const bool wantOn = args.screen == "on";
+    if (auto code = checkTheme(args)) return *code;
+    auto host = launch(args, HostAppearance::Light);
+    if (!host) return kExitFailure;
+    if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
+    if (std::getenv(kSwitchCheckVariable)) {
+        unsetenv(kSwitchCheckVariable);
+        return reportEntryState(wantOn);
+    }
+    restartIfAsked(argc, argv, *host);
+
+    std::printf("turning the extension %s through the host's settings… ", wantOn ? "on" : "off");
+    std::fflush(stdout);
+    std::string error;
+    if (!HostTapMainSwitch(wantOn, &error)) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("done\n");
+    setenv(kSwitchCheckVariable, "1", 1);
+    restartIfAsked(argc, argv, *host);
+    return kExitFailure;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -482,7 +544,9 @@ int main(int argc, char** argv) {
         printScreenList(stdout);
         return 0;
     }
-    int code = args.command == "screen" ? runScreen(argc, argv, args) : runShots(argc, argv, args);
+    int code = args.command == "screen"   ? runScreen(argc, argv, args)
+               : args.command == "switch" ? runSwitch(argc, argv, args)
+                                          : runShots(argc, argv, args);
     removeTemporaryContainer();
     return code;
 }

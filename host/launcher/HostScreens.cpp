@@ -96,6 +96,8 @@ const ScreenRoute kRoutes[] = {
     {"moments", "朋友圈 (Moments)", &pushOnTab<2, WCTimeLineViewController>},
     {"me", "我 (Me)", &selectTab<3>},
     {"settings", "设置 (host settings)", &pushOnTab<3, WCSettingViewController>},
+    {"settings-new", "设置 (newer host settings)", &pushOnTab<3, WCNewSettingViewController>},
+    {"lus", "Lus (extension settings)", &openExtensionSettings, true},
     // The pages behind the tabs' rows, each opened the way a tap does.
     {"wallet", "服务 (wallet and services)", &pushOnTab<3, MMServiceListViewController>},
     {"money", "收付款 (money buttons)", &pushOnTab<3, WCServiceButtonPageController>},
@@ -106,8 +108,6 @@ const ScreenRoute kRoutes[] = {
     {"profile", "朋友资料 (contact profile)", &pushOnTab<1, WCContactProfileViewController>},
     {"brands", "公众号 (official accounts)", &pushOnTab<1, WCBrandSessionListViewController>},
     {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
-    {"settings-new", "设置 (newer host settings)", &pushOnTab<3, WCNewSettingViewController>},
-    {"lus", "Lus (extension settings)", &openExtensionSettings, true},
     {"widget", "小组件 (widget card)", &openWidgetCard, true},
 };
 

@@ -496,3 +496,28 @@ TEST_F(RunnerTest, ThemedShotsAreTheSameBytesOnAQuietAndOnABusyMachine) {
                       << " pixels; the pictures and their difference are in " << kept;
     }
 }
+
+TEST_F(RunnerTest, TheMainSwitchGoesOffAndOnAgainThroughTheHostsScreensAcrossRestarts) {
+    const fs::path container = m_dir / "container";
+    RunResult off = run({"switch", "off", "--container", container.string(), "--theme", sampleArchive().string(),
+                         "--plugin-manager"});
+    ASSERT_FALSE(off.timedOut);
+    ASSERT_EQ(off.exitCode, 0) << off.out << off.err;
+    EXPECT_NE(off.out.find("the host asked to exit (code 0)"), std::string::npos) << off.out;
+    EXPECT_NE(off.out.find("the host's settings show the extension's row"), std::string::npos) << off.out;
+    EXPECT_NE(off.out.find("the extension's main switch is off"), std::string::npos) << off.out;
+    EXPECT_NE(off.out.find("(sample.aurora) is not drawn"), std::string::npos) << off.out;
+
+    RunResult on = run({"switch", "on", "--container", container.string()});
+    ASSERT_FALSE(on.timedOut);
+    ASSERT_EQ(on.exitCode, 0) << on.out << on.err;
+    EXPECT_NE(on.out.find("the extension's main switch is on"), std::string::npos) << on.out;
+    EXPECT_NE(on.out.find("(sample.aurora) is drawn"), std::string::npos) << on.out;
+
+    // Asking for the state it is already in changes nothing and says so.
+    RunResult again = run({"switch", "on", "--container", container.string()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("already on"), std::string::npos) << again.err;
+    RunResult bad = run({"switch", "sideways"});
+    EXPECT_EQ(bad.exitCode, 2);
+}

@@ -123,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchingOn,
 
 // Launch-image rebuilds the tests control.
 std::function<void()> g_heldRebuild;
+// Written at once, and reported from a worker thread as a real rebuild does.
 void rebuildAtOnceOnAnotherQueue(std::function<void()> done) {
-    dispatch_async(dispatch_get_global_queue(0, 0), [done] { done(); });
+    dispatch_sync(dispatch_get_global_queue(0, 0), [done] { done(); });
 }
 void rebuildHeldBack(std::function<void()> done) { g_heldRebuild = std::move(done); }
 

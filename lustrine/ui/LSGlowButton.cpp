@@ -4,6 +4,7 @@
 #include "lustrine/ui/LSSettingsStyle.h"
 #include "platform/quartzcore/CAShapeLayer.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIViewAnimation.h"
 
 namespace {
@@ -149,6 +150,14 @@ void PowerToggle_setOn(LSPowerToggle* self, SEL, bool on) {
     UIViewAnimation::performWithoutAnimation([self] { self->drawState(); });
 }
 
+// The glass card sets its own tint for the new appearance; it takes the
+// change first, so that the state drawn over it is not undone afterwards.
+void PowerToggle_traitCollectionDidChange(LSPowerToggle* self, SEL cmd, UITraitCollection* previous) {
+    objc::sendSuper<void>(self, LSPowerToggle::class_(), cmd, previous);
+    if (self->m_glassWrap) self->m_glassWrap->deliverTraitChanges();
+    self->drawState();
+}
+
 void PowerToggle_scale(LSPowerToggle* self, double duration, CGFloat scale) {
     Strong<LSPowerToggle> toggle(self);
     UIViewAnimation::animateWithDuration(duration, [toggle, scale] {
@@ -198,6 +207,7 @@ OBJC_CLASS_IMPL(LSPowerToggle, UIControl) {
     objc::class_addMethod(cls, SEL_("lsToggleTapped"), &PowerToggle_tapped);
     objc::class_addMethod(cls, SEL_("intrinsicContentSize"),
                           +[](LSPowerToggle* self, SEL) { return CGSizeMake(self->m_sz, self->m_sz); });
+    objc::class_addMethod(cls, SEL_("traitCollectionDidChange:"), &PowerToggle_traitCollectionDidChange);
     objc::class_addMethod(cls, SEL_("touchesBegan:withEvent:"), &PowerToggle_touchesBegan);
     objc::class_addMethod(cls, SEL_("touchesEnded:withEvent:"), &PowerToggle_touchesEnded);
     objc::class_addMethod(cls, SEL_("touchesCancelled:withEvent:"), &PowerToggle_touchesCancelled);

@@ -13,6 +13,7 @@
 #include "lustrine/ui/LSGlassCard.h"
 #include "lustrine/ui/LSSettingsStyle.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/quartzcore/CAGradientLayer.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIPasteboard.h"
@@ -128,10 +129,30 @@ TEST_F(MainSettingsTest, TheCardsStandWhereTheLayoutPutsThem) {
     UIView* outline = scroll->subviews().front().get();
     EXPECT_NEAR(outline->frame().size.height, y4 + 60, 1e-6);
 
+    // The screen's own backdrop: its first two glows carry a second colour.
+    UIView* backdrop = screen->view()->subviews().front().get();
+    ASSERT_EQ(backdrop->layer()->sublayers().size(), 4u);
+    const std::vector<double> stops[] = {{0, 0.4, 0.75}, {0, 0.4, 0.75}, {0, 0.65}, {0, 0.6}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* glow = objc::as<CAGradientLayer>(backdrop->layer()->sublayers()[i].get());
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->locations(), stops[i]) << i;
+        EXPECT_EQ(glow->colors().size(), stops[i].size()) << i;
+    }
+    EXPECT_NEAR(CGColorGetAlpha(objc::as<CAGradientLayer>(backdrop->layer()->sublayers()[0].get())->colors()[1]), 0.10, 1e-6);
+
     // On a short screen the outline keeps 10 points from the bottom.
     screen->view()->setFrame(CGRectMake(0, 0, 393, 600));
     screen->buildMainUI();
     EXPECT_EQ(scroll->subviews().front()->frame().size.height, 590);
+}
+
+TEST_F(MainSettingsTest, WithoutThePromotionNothingShowsAndItsFlagStaysUnset) {
+    LSMainSettingsVC* screen = open();
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey("com.lustrine.freePromoShown"));
 }
 
 TEST_F(MainSettingsTest, AStoredEntryModeOutsideItsRangeShowsAsTheNearestMode) {

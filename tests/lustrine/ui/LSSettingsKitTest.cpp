@@ -242,6 +242,12 @@ TEST_F(SettingsKitTest, APowerToggleTurnsGreenWithoutCallingBackAndATapReportsTh
                0xA5 / 255.0, 0x42 / 255.0, 0.75);
     EXPECT_FLOAT_EQ(toggle->layer()->shadowOpacity(), 0.25f);
 
+    // A change of appearance redraws the glass, and the green state over it.
+    toggle->setOverrideUserInterfaceStyle(UIUserInterfaceStyleDark);
+    expectRGBA(resolved(toggle->glassWrap()->tintOverlay()->backgroundColor(), UIUserInterfaceStyleDark), 0x44 / 255.0,
+               0xA5 / 255.0, 0x42 / 255.0, 0.75);
+    EXPECT_EQ(toggle->glassWrap()->layer()->shadowRadius(), 16);
+
     toggle->simulateTap();
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(reported, std::vector<BOOL>{NO});

@@ -1,0 +1,442 @@
+// Opening the host's chat screen with the sample theme, whose chat
+// background is an animated GIF, with the extension started against the
+// same opening with no extension in the process. The figure is the main
+// thread's extra time per opening: its processor time, so that background
+// work (the GIF's decoding on its own queue) counts only where it holds the
+// main thread up. Target: at most 16 ms more than without the extension.
+//
+// An opening starts from the session list at rest and ends once the host
+// is idle again with every queue drained: the chat pushed and laid out, the
+// decode queue finished and what it handed back to the main queue applied,
+// and the clock moved on by a second so that the delayed passes the hooks
+// queued have run. Before each opening with the extension the GIF frame
+// cache is emptied, so every opening decodes the background as the first
+// one after a start does; the image file cache is kept, as it is when the
+// chat is opened again (both are emptied in "cold" openings).
+//
+// The ratio is taken in turns, as in bench_chat_layout: a twin of this
+// program, forked at start before anything is set up, holds the host
+// without the extension and opens the chat when asked; this process opens
+// it with the extension, both pinned to one processor.
+
+#include "host/launcher/HostLauncher.h"
+#include "host/launcher/HostScreens.h"
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSThemeInfo.h"
+#include "lustrine/core/LSThemeRegistry.h"
+#include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
+#include "lustrine/ui/LSGIFView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/uikit/UIWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Openings before timing, so that what is filled once per process (class
+/// caches, the host's own images, fonts) is not counted on either side.
+constexpr int kWarmUpOpens = 2;
+/// Openings per side in one turn.
+constexpr uint32_t kOpensPerTurn = 3;
+constexpr double kSettleSeconds = 1.0;
+constexpr double kTargetExtraMs = 16.0;
+
+/// The repository: two folders above this file, or, when the compiler cache
+/// gave the file's path relative to the build folder, two above the
+/// program's bin/ folder.
+fs::path repository() {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path();
+    std::error_code ec;
+    if (source.is_absolute()) return source;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path();
+}
+
+fs::path samplePackage() {
+    const fs::path zip = repository() / "examples" / "themes" / "sample.zip";
+    std::error_code ec;
+    return fs::exists(zip, ec) ? zip : repository() / "examples" / "themes" / "sample";
+}
+
+struct Session {
+    fs::path container;
+    std::string error;
+    bool hostUp = false;
+    bool extensionStarted = false;
+};
+
+Session& session() {
+    static Session s_session;
+    return s_session;
+}
+
+bool fail(Session& s, std::string why) {
+    s.error = std::move(why);
+    return false;
+}
+
+HostLaunchOptions launchOptions(const Session& s) {
+    HostLaunchOptions o;
+    o.containerRoot = s.container.string();
+    o.pluginManagerPresent = true;
+    o.appearance = HostAppearance::Light;
+    return o;
+}
+
+bool installSampleTheme(Session& s) {
+    LSThemeRegistry* registry = LSThemeRegistry::shared();
+    Strong<NSError> error;
+    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()).get(), &error))
+        return fail(s, "the sample theme could not be imported: " +
+                           (error ? error->localizedDescription()->str() : std::string("no reason given")));
+    Strong<NSArray> themes = registry->themes();
+    for (NSObject* object : *themes) {
+        auto* info = objc::as<LSThemeInfo>(object);
+        if (!info || info->builtIn()) continue;
+        if (registry->activateThemeWithId(info->themeId())) return true;
+    }
+    return fail(s, "the imported sample theme could not be activated");
+}
+
+/// Every queue drained: the decode queue's work handed back and applied.
+void drainQueues() {
+    HostRunUntilIdle();
+    LSGIFView::waitForPendingDecodes();
+    LSPlatformDrainMainQueue();
+    HostRunUntilIdle();
+}
+
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct OpenTime {
+    double mainSeconds = 0;  // the main thread's processor time
+    double wallSeconds = 0;
+};
+
+/// One opening of the chat from the session list at rest.
+bool openChat(Session& s, bool cold, OpenTime* time) {
+    std::string error;
+    if (!HostShowScreen("sessions", &error)) return fail(s, "the session list did not open: " + error);
+    drainQueues();
+    if (s.extensionStarted) {
+        LSGIFView::clearFrameCache();
+        if (cold) LSClearImageCache();
+    }
+    const double cpu = threadSeconds();
+    const auto wall = std::chrono::steady_clock::now();
+    if (!HostShowScreen("chat", &error)) return fail(s, "the chat screen did not open: " + error);
+    drainQueues();
+    LSPlatformAdvanceClock(kSettleSeconds);
+    drainQueues();
+    if (time) {
+        time->mainSeconds = threadSeconds() - cpu;
+        time->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
+    return true;
+}
+
+/// Whether an animated GIF view plays somewhere under `view`.
+bool playsGIF(UIView* view) {
+    if (!view) return false;
+    if (auto* gif = objc::as<LSGIFView>(view); gif && gif->isAnimating()) return true;
+    for (const Strong<UIView>& sub : view->subviews())
+        if (playsGIF(sub.get())) return true;
+    return false;
+}
+
+bool bringUpHost(Session& s) {
+    if (s.hostUp) return s.error.empty();
+    s.hostUp = true;
+    LSPlatformUseVirtualClock();
+    std::string pattern = (fs::temp_directory_path() / "ls-bench-open-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return fail(s, "no temporary container");
+    s.container = pattern;
+    LSPlatformSetContainerRoot(s.container.string());
+    if (!installSampleTheme(s)) return false;
+    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
+    if (!host.ok) return fail(s, "the host did not launch: " + host.error);
+    HostRunUntilIdle();
+    for (int i = 0; i < kWarmUpOpens; ++i)
+        if (!openChat(s, false, nullptr)) return false;
+    return true;
+}
+
+bool startExtension(Session& s) {
+    if (!bringUpHost(s)) return false;
+    if (s.extensionStarted) return s.error.empty();
+    s.extensionStarted = true;
+    LSStartup();
+    if (!LSStartupReady()) return fail(s, "the extension started but did not load the theme");
+    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
+    if (!host.ok) return fail(s, "the host did not launch again: " + host.error);
+    HostRunUntilIdle();
+    // Past start-up's delayed jobs (the colour merge at 0.5 s).
+    LSPlatformAdvanceClock(kSettleSeconds);
+    HostRunUntilIdle();
+    if (!LSThemingActive()) return fail(s, "theming is not active after start-up");
+    if (!LSThemeAliasIsGIF("bg_chat")) return fail(s, "the sample theme's chat background is not a GIF");
+    for (int i = 0; i < kWarmUpOpens; ++i)
+        if (!openChat(s, false, nullptr)) return false;
+    if (!playsGIF(HostKeyWindow())) return fail(s, "the chat shows no animated background");
+    return true;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void pinTo(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+}
+
+// --- the twin: the host without the extension, in a second process
+
+struct TwinCommand {
+    uint32_t opens = 0;  // 0 ends the twin
+    int32_t cpu = -1;
+};
+
+struct TwinAnswer {
+    int64_t mainNs = -1;  // -1: its host did not come up
+    int64_t wallNs = -1;
+};
+
+struct Twin {
+    pid_t pid = -1;
+    int commands = -1;
+    int answers = -1;
+};
+
+Twin& twin() {
+    static Twin s_twin;
+    return s_twin;
+}
+
+bool readAll(int fd, void* data, size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+[[noreturn]] void serveAsTwin(int commands, int answers) {
+    Session& s = session();
+    TwinCommand command;
+    while (readAll(commands, &command, sizeof command) && command.opens > 0) {
+        if (command.cpu >= 0) pinTo(command.cpu);
+        TwinAnswer answer;
+        if (bringUpHost(s)) {
+            answer = {0, 0};
+            for (uint32_t i = 0; i < command.opens; ++i) {
+                OpenTime t;
+                if (!openChat(s, false, &t)) {
+                    answer = TwinAnswer();
+                    break;
+                }
+                answer.mainNs += int64_t(t.mainSeconds * 1e9);
+                answer.wallNs += int64_t(t.wallSeconds * 1e9);
+            }
+        }
+        if (!writeAll(answers, &answer, sizeof answer)) break;
+    }
+    std::error_code ec;
+    if (!s.container.empty()) fs::remove_all(s.container, ec);
+    ::_exit(0);
+}
+
+void startTwin() {
+    int toTwin[2], fromTwin[2];
+    if (::pipe(toTwin) != 0) return;
+    if (::pipe(fromTwin) != 0) {
+        ::close(toTwin[0]);
+        ::close(toTwin[1]);
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(toTwin[1]);
+        ::close(fromTwin[0]);
+        serveAsTwin(toTwin[0], fromTwin[1]);
+    }
+    ::close(toTwin[0]);
+    ::close(fromTwin[1]);
+    if (pid < 0) {
+        ::close(toTwin[1]);
+        ::close(fromTwin[0]);
+        return;
+    }
+    twin() = Twin{pid, toTwin[1], fromTwin[0]};
+}
+
+void stopTwin() {
+    Twin& t = twin();
+    if (t.pid < 0) return;
+    const TwinCommand quit;
+    writeAll(t.commands, &quit, sizeof quit);
+    ::close(t.commands);
+    ::close(t.answers);
+    int status = 0;
+    ::waitpid(t.pid, &status, 0);
+    t = Twin();
+}
+
+/// The twin's times for `opens` openings, or false.
+bool twinOpen(uint32_t opens, int cpu, OpenTime* total) {
+    Twin& t = twin();
+    const TwinCommand command{opens, cpu};
+    TwinAnswer answer;
+    if (t.pid < 0 || !writeAll(t.commands, &command, sizeof command) || !readAll(t.answers, &answer, sizeof answer) ||
+        answer.mainNs < 0)
+        return false;
+    *total = {double(answer.mainNs) * 1e-9, double(answer.wallNs) * 1e-9};
+    return true;
+}
+
+/// What one benchmark found, for the final lines.
+struct Result {
+    size_t turns = 0;
+    double offMain = 0, onMain = 0, extraMain = 0;  // medians per opening, seconds
+    double offWall = 0, onWall = 0;
+};
+Result g_warm, g_cold;
+
+/// One iteration is one turn: the twin opens the chat kOpensPerTurn times
+/// without the extension, then this process as often with it. The time
+/// reported is the main thread's extra time per opening.
+void measureInTurns(benchmark::State& state, bool cold, Result* result) {
+    Session& s = session();
+    if (!startExtension(s)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    cpu_set_t before;
+    const bool hadMask = ::sched_getaffinity(0, sizeof before, &before) == 0;
+    const int cpu = ::sched_getcpu();
+    if (cpu >= 0) pinTo(cpu);
+    OpenTime ignored;
+    if (!twinOpen(1, cpu, &ignored)) {
+        if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
+        state.SkipWithError("the twin without the extension did not open the chat");
+        return;
+    }
+    std::vector<double> offMain, onMain, extra, offWall, onWall;
+    for (auto _ : state) {
+        OpenTime off;
+        if (!twinOpen(kOpensPerTurn, -1, &off)) {
+            state.SkipWithError("the twin stopped answering");
+            break;
+        }
+        OpenTime on;
+        for (uint32_t i = 0; i < kOpensPerTurn; ++i) {
+            OpenTime t;
+            if (!openChat(s, cold, &t)) {
+                state.SkipWithError(s.error.c_str());
+                break;
+            }
+            on.mainSeconds += t.mainSeconds;
+            on.wallSeconds += t.wallSeconds;
+        }
+        offMain.push_back(off.mainSeconds / kOpensPerTurn);
+        onMain.push_back(on.mainSeconds / kOpensPerTurn);
+        extra.push_back((on.mainSeconds - off.mainSeconds) / kOpensPerTurn);
+        offWall.push_back(off.wallSeconds / kOpensPerTurn);
+        onWall.push_back(on.wallSeconds / kOpensPerTurn);
+        state.SetIterationTime(std::max(0.0, extra.back()));
+    }
+    if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
+    if (extra.empty()) return;
+    *result = {extra.size(), median(offMain), median(onMain), median(extra), median(offWall), median(onWall)};
+    state.counters["off_main_ms"] = result->offMain * 1e3;
+    state.counters["on_main_ms"] = result->onMain * 1e3;
+    state.counters["extra_main_ms"] = result->extraMain * 1e3;
+}
+
+void BM_ChatOpenInTurns(benchmark::State& state) { measureInTurns(state, false, &g_warm); }
+void BM_ChatOpenColdInTurns(benchmark::State& state) { measureInTurns(state, true, &g_cold); }
+
+class ExtraTimeReporter : public benchmark::ConsoleReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        print("opening the chat", g_warm);
+        print("opening the chat cold (image cache emptied too)", g_cold);
+    }
+
+private:
+    static void print(const char* what, const Result& r) {
+        if (r.turns == 0) {
+            std::printf("%s: not measured\n", what);
+            return;
+        }
+        std::printf("%s: the main thread spends %.1f ms more with the extension (target <= %.0f ms), median of %zu "
+                    "turns against the twin without it; main thread off %.1f ms, on %.1f ms; wall off %.1f ms, "
+                    "on %.1f ms per opening\n",
+                    what, r.extraMain * 1e3, kTargetExtraMs, r.turns, r.offMain * 1e3, r.onMain * 1e3,
+                    r.offWall * 1e3, r.onWall * 1e3);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    startTwin();
+    for (auto* fn : {&BM_ChatOpenInTurns, &BM_ChatOpenColdInTurns}) {
+        benchmark::RegisterBenchmark(fn == &BM_ChatOpenInTurns ? "BM_ChatOpenInTurns" : "BM_ChatOpenColdInTurns", fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(15)
+            ->Repetitions(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    ExtraTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    stopTwin();
+    const fs::path container = session().container;
+    if (!container.empty()) {
+        std::error_code ec;
+        fs::remove_all(container, ec);
+    }
+    return 0;
+}

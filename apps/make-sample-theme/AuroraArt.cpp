@@ -666,6 +666,18 @@ CGImageRef AuroraDrawInputText(const AuroraPalette& p, CGFloat scale) {
     });
 }
 
+CGImageRef AuroraDrawSearchField(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraSearchField;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        // Stretched across a whole field, so only a vertical shade and lines
+        // that run its full width.
+        linear(c, {0, 0}, {0, s.height}, AuroraColor(p.fieldFill, std::min(1.0, p.fieldAlpha + 0.12)),
+               AuroraColor(p.fieldFill, std::min(1.0, p.fieldAlpha + 0.04)));
+        fillColor(c, p.accentB, p.dark ? 0.4 : 0.25);
+        CGContextFillRect(c, CGRectMake(0, s.height - 1, s.width, 1));
+    });
+}
+
 CGImageRef AuroraDrawChatPin(const AuroraPalette& p, CGFloat scale) {
     const CGSize s = kAuroraChatPin;
     return drawImage(s, scale, false, [&](const CGContextRef& c) {

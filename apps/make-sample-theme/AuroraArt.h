@@ -33,6 +33,9 @@ inline constexpr CGSize kAuroraNameplate{32, 32};
 inline constexpr CGSize kAuroraChatNavBar{393, 91};
 /// The input bar's text field: a strip whose middle row stretches both ways.
 inline constexpr CGSize kAuroraInputText{30, 40};
+/// A search field's box ("input_search"): a strip stretched to the field,
+/// whose corners the field rounds.
+inline constexpr CGSize kAuroraSearchField{30, 36};
 /// The pinned-message card under the chat bar, drawn at the size it shows.
 inline constexpr CGSize kAuroraChatPin{369, 32};
 /// A voice message's wave icon and its playing frames.
@@ -57,6 +60,9 @@ CGImageRef AuroraDrawChatNavBar(const AuroraPalette& palette, CGFloat scale);
 /// The input bar's text field, kAuroraInputText points; only its middle row
 /// and its whole width may be stretched.
 CGImageRef AuroraDrawInputText(const AuroraPalette& palette, CGFloat scale);
+/// A search field's box, kAuroraSearchField points; every row and column
+/// may be stretched.
+CGImageRef AuroraDrawSearchField(const AuroraPalette& palette, CGFloat scale);
 /// The background of the pinned-message card, kAuroraChatPin points.
 CGImageRef AuroraDrawChatPin(const AuroraPalette& palette, CGFloat scale);
 

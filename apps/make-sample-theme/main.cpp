@@ -136,9 +136,11 @@ PackageFiles sampleThemeFiles() {
         }
 
         // The rest of the chat screen: its header bar, the input field and
-        // the pinned-message card.
+        // the pinned-message card; and the search field's box.
         files[stillName("res/bar_nav_chat", dark)] = png(AuroraDrawChatNavBar(p, kScale));
         files[stillName("res/input_text", dark)] = png(AuroraDrawInputText(p, kScale));
+        // The box of the search fields on themed pages.
+        files[stillName("res/input_search", dark)] = png(AuroraDrawSearchField(p, kScale));
         files[stillName("res/chat_pin_bg", dark)] = png(AuroraDrawChatPin(p, kScale));
 
         for (const TabIcon& tab : kTabIcons) {

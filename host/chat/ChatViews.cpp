@@ -322,16 +322,20 @@ CGFloat MMChatInputToolView::preferredHeight(CGFloat bottomInset) const {
 }
 
 static void RecordSearch_build(MMChatRecordSearchBar* self) {
-    self->m_fieldView = addTo(self, UIView::make());
-    self->m_fieldView->setBackgroundColor(HostColor("BG_2").get());
-    self->m_fieldView->layer()->setCornerRadius(6);
-    self->m_placeholderLabel = addTo(self->m_fieldView.get(), host::label(15, HostColor("FG_1").get()));
-    self->m_placeholderLabel->setText("搜索聊天记录");
+    self->m_textField = addTo(self, UIView::make<UITextField>());
+    UITextField* field = self->m_textField.get();
+    field->setBackgroundColor(HostColor("BG_2").get());
+    field->layer()->setCornerRadius(6);
+    field->setClipsToBounds(true);
+    field->setFont(UIFont::systemFontOfSize(15));
+    field->setPlaceholder("搜索聊天记录");
+    // The placeholder starts a little in from the rounded edge.
+    field->setLeftView(UIView::make(CGRectMake(0, 0, 12, 1)).get());
+    field->setLeftViewMode(UITextFieldViewModeAlways);
 }
 static void RecordSearch_layout(MMChatRecordSearchBar* self) {
     self->setBackgroundColor(HostColor("BG_0").get());
-    self->m_fieldView->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
-    self->m_placeholderLabel->setFrame(CGRectMake(12, 0, 200, self->m_fieldView->bounds().size.height));
+    self->m_textField->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
 }
 OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);

@@ -6,6 +6,8 @@
 
 #include "host/views/HostViews.h"
 
+#include "platform/uikit/UITextField.h"
+
 /// Geometry of a chat row shared by the table's height answers and the
 /// cell's layout.
 inline constexpr CGFloat kChatAvatarSide = 40;
@@ -102,10 +104,9 @@ HOST_VIEW(MMChatInputToolView, UIView)
     bool m_panelShown = false;
 };
 
-/// The chat record search bar.
+/// The chat record search bar: a rounded text field with its placeholder.
 HOST_VIEW(MMChatRecordSearchBar, UIView)
-    Strong<UIView> m_fieldView;
-    Strong<UILabel> m_placeholderLabel;
+    Strong<UITextField> m_textField;
 };
 /// Rich text of a text message (class name carries "RichText").
 HOST_VIEW(MMRichTextView, UILabel) };

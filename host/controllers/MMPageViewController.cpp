@@ -10,19 +10,6 @@ using namespace host;
 
 namespace {
 
-/// How far the navigation bar reaches into the page's view: nothing while
-/// the page starts below an opaque bar, the bar and the status bar while the
-/// page runs up under a see-through one.
-CGFloat barOverlap(MMPageViewController* self) {
-    UINavigationController* nav = self->navigationController();
-    UINavigationBar* bar = nav ? nav->navigationBar() : nullptr;
-    UIView* root = self->viewIfLoaded();
-    if (!bar || !root || !root->window() || bar->isHidden()) return 0;
-    const CGFloat barBottom = CGRectGetMaxY(bar->convertRectToView(bar->bounds(), nullptr));
-    const CGFloat rootTop = root->convertRectToView(root->bounds(), nullptr).origin.y;
-    return std::max<CGFloat>(0, barBottom - rootTop);
-}
-
 void Page_loaded(MMPageViewController* self) {
     self->m_navBarBackdrop = UIView::make<MMNavBarBackdropView>(CGRectMake(0, 0, viewWidth(self), 0));
     self->m_navBarBackdrop->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
@@ -31,11 +18,21 @@ void Page_loaded(MMPageViewController* self) {
 
 void Page_laidOut(MMPageViewController* self) {
     if (!self->m_navBarBackdrop) return;
-    self->m_navBarBackdrop->setFrame(CGRectMake(0, 0, viewWidth(self), barOverlap(self)));
+    self->m_navBarBackdrop->setFrame(CGRectMake(0, 0, viewWidth(self), self->barOverlap()));
     self->view()->bringSubviewToFront(self->m_navBarBackdrop.get());
 }
 
 } // namespace
+
+CGFloat MMPageViewController::barOverlap() {
+    UINavigationController* nav = navigationController();
+    UINavigationBar* bar = nav ? nav->navigationBar() : nullptr;
+    UIView* root = viewIfLoaded();
+    if (!bar || !root || !root->window() || bar->isHidden()) return 0;
+    const CGFloat barBottom = CGRectGetMaxY(bar->convertRectToView(bar->bounds(), nullptr));
+    const CGFloat rootTop = root->convertRectToView(root->bounds(), nullptr).origin.y;
+    return std::max<CGFloat>(0, barBottom - rootTop);
+}
 
 OBJC_CLASS_IMPL(MMPageViewController, MMUIBaseViewController) {
     override_(cls, "viewDidLoad", &afterSuper<MMPageViewController, &Page_loaded>);

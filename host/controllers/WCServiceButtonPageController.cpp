@@ -13,6 +13,17 @@ struct ServiceButton {
 constexpr ServiceButton kButtons[] = {
     {"二维码收款", "scan"}, {"群收款", "chats"}, {"面对面红包", "redpacket"}, {"转账到银行卡", "wallet"}};
 
+/// Lays the grid out below the part of the view the bar covers.
+void layOut(WCServiceButtonPageController* vc) {
+    const CGFloat top = vc->barOverlap() + 24;
+    size_t i = 0;
+    for (const Strong<UIView>& v : vc->view()->subviews()) {
+        if (!objc::as<UIButton>(v.get()) || i >= std::size(kButtons)) continue;
+        v->setFrame(CGRectMake(16 + CGFloat(i % 2) * 188, top + CGFloat(i / 2) * 144, 173, 128));
+        ++i;
+    }
+}
+
 /// The buttons' large icons: a white glyph on a green tile, drawn for the
 /// page's appearance.
 void setIcons(MMUIBaseViewController* vc) {
@@ -44,6 +55,6 @@ static void ButtonPage_traits(WCServiceButtonPageController* self, UITraitCollec
 }
 OBJC_CLASS_IMPL(WCServiceButtonPageController, MMPageViewController) {
     pageBuilders()[cls] = &ButtonPage_build;
-    override_(cls, "viewDidLayoutSubviews", &afterSuper<WCServiceButtonPageController>);
+    override_(cls, "viewDidLayoutSubviews", &afterSuper<WCServiceButtonPageController, &layOut>);
     override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCServiceButtonPageController, &ButtonPage_traits>);
 }

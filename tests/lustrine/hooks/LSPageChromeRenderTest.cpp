@@ -38,6 +38,7 @@ constexpr CGPixel kBar{230, 200, 30, 255};
 constexpr CGPixel kHome{150, 60, 180, 255};
 constexpr CGPixel kGlobalDark{90, 20, 20, 255};
 constexpr CGPixel kBarDark{110, 90, 10, 255};
+constexpr CGPixel kSearch{40, 180, 190, 255};
 
 /// The bar region of a screen: status bar and navigation bar.
 constexpr CGFloat kBarBottom = 91;
@@ -98,7 +99,8 @@ protected:
                                 {"res/bg_moments.png", png(kMoments)},
                                 {"res/bg_home.png", png(kHome)},
                                 {"res/bar_nav.png", png(kBar)},
-                                {"res/bar_nav_dark.png", png(kBarDark)}});
+                                {"res/bar_nav_dark.png", png(kBarDark)},
+                                {"res/input_search.png", png(kSearch)}});
         start(appearance);
     }
 };
@@ -178,6 +180,29 @@ TEST_F(PageChromeRenderTest, TheWalletsSmallIconsAndTheMoneyPagesLargeIconsStayD
         EXPECT_TRUE(mark(b, lsButtonImagesDoneKey));
     }
     EXPECT_EQ(buttons, 4u);
+}
+
+TEST_F(PageChromeRenderTest, TheRecordSearchFieldShowsTheThemesSearchBoxUnderItsPlaceholder) {
+    startThemed();
+    show("chat-info");
+    CGImageRef image = renderAfterNextLayout("chat-info-search");
+    ASSERT_TRUE(image);
+    auto* page = objc::as<MMChatSideTableViewController>(visiblePage());
+    ASSERT_NE(page, nullptr);
+    UITextField* field = page->m_searchBar->m_textField.get();
+    const CGRect box = field->convertRectToView(field->bounds(), nullptr);
+    ASSERT_GT(box.size.height, 20);
+    // The host's own box colour is gone, the theme's box is drawn in its
+    // place, and the placeholder over it.
+    size_t boxPixels = 0, other = 0;
+    for (size_t y = size_t(CGRectGetMinY(box)) + 2; y < size_t(CGRectGetMaxY(box)) - 2; ++y) {
+        for (size_t x = size_t(CGRectGetMinX(box)) + 4; x < size_t(CGRectGetMaxX(box)) - 4; ++x) {
+            if (near(CGImageGetPixel(image, x, y), kSearch)) ++boxPixels;
+            else ++other;
+        }
+    }
+    EXPECT_GT(double(boxPixels) / double(boxPixels + other), 0.8);
+    EXPECT_GT(other, 20u) << "the placeholder is drawn over the box";
 }
 
 // The switch happens while the page is on screen: the page's table

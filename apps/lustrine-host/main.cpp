@@ -8,6 +8,9 @@
 //   lustrine-host list
 //   lustrine-host switch on|off [--container DIR] [--theme PATH] [--plugin-manager]
 //
+// --set KEY=VALUE (either command, repeatable) writes one of the extension's
+// settings into the host's user defaults before the screens are rendered.
+//
 // --theme imports and activates a theme package, then the program runs
 // itself again in the same container, so that the extension starts with the
 // theme active.
@@ -33,6 +36,7 @@
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSUserDefaults.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,8 @@ struct Arguments {
     bool darkOnly = false;
     bool dark = false;
     double scale = 3;
+    /// Settings given with --set: preference key and value text.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 void printUsage(std::FILE* to) {
@@ -113,6 +119,12 @@ void printUsage(std::FILE* to) {
         "      the theme. Exit code 0 when the row is there and the switch stands as\n"
         "      asked, with the theme drawn exactly when the switch is on and a theme\n"
         "      of the user's own is active.\n"
+        "--set KEY=VALUE (shots and screen, may be given more than once) writes a\n"
+        "setting of the extension before the screens are rendered: KEY is the\n"
+        "preference key after \"com.vantrell.\" (or a full key), VALUE true or false,\n"
+        "a number or text. For a chat with merged and flat bubbles, time labels and\n"
+        "nameplates: --set bubble.merge=true --set bubble.flat=true\n"
+        "--set msgtime.enabled=true --set np.enabled=true\n"
         "--theme PATH imports a theme package (a ZIP archive or a theme folder) into\n"
         "the container, makes it the active theme and starts the host again, since the\n"
         "extension loads its theme as it starts; then the screens are rendered. A\n"
@@ -179,6 +191,12 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
                 if (end == v.c_str() || *end != '\0' || !(args.scale > 0) || args.scale > 4)
                     return usageError("--scale takes a number above 0 and at most 4, not '" + v + "'");
             }
+        } else if (a == "--set") {
+            std::string v;
+            if (!value(v)) return usageError("--set needs KEY=VALUE");
+            const size_t eq = v.find('=');
+            if (eq == 0 || eq == std::string::npos) return usageError("--set takes KEY=VALUE, not '" + v + "'");
+            args.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--no-extension") {
             args.noExtension = true;
         } else if (a == "--plugin-manager") {
@@ -277,6 +295,29 @@ int applyTheme(int argc, char** argv, const Arguments& args, const HostLaunchRes
     std::printf("activated %s (%s)\n", imported.theme.name.c_str(), imported.theme.themeId.c_str());
     std::printf("starting the host again in %s to load the theme\n", host.containerRoot.c_str());
     startAgain(argc, argv, host.containerRoot);
+}
+
+/// Writes the --set settings into the host's standard user defaults, where
+/// the extension reads them at the next layout.
+void applySettings(const Arguments& args) {
+    if (args.settings.empty()) return;
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    for (const auto& [name, text] : args.settings) {
+        const std::string key = name.starts_with("com.") ? name : "com.vantrell." + name;
+        char* end = nullptr;
+        if (text == "true" || text == "yes" || text == "YES") {
+            defaults->setBool(true, key);
+        } else if (text == "false" || text == "no" || text == "NO") {
+            defaults->setBool(false, key);
+        } else if (const long long n = std::strtoll(text.c_str(), &end, 10); !text.empty() && *end == '\0') {
+            defaults->setInteger(NSInteger(n), key);
+        } else if (const double d = std::strtod(text.c_str(), &end); !text.empty() && *end == '\0') {
+            defaults->setDouble(d, key);
+        } else {
+            defaults->setObject(NSString::make(text).get(), key);
+        }
+        std::printf("setting %s = %s\n", key.c_str(), text.c_str());
+    }
 }
 
 /// After each step: a recorded exit request restarts the host.
@@ -380,6 +421,7 @@ int runShots(int argc, char** argv, const Arguments& args) {
     // The theme's own restart also answers an exit request from start-up.
     if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
+    applySettings(args);
 
     HostShotSet set;
     set.folder = args.out.empty() ? "out/shots" : args.out;
@@ -472,6 +514,7 @@ int runScreen(int argc, char** argv, const Arguments& args) {
     // The theme's own restart also answers an exit request from start-up.
     if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
+    applySettings(args);
 
     const char* look = args.dark ? "dark" : "light";
     std::string file = args.out.empty() ? args.screen + "-" + look + ".png" : args.out;

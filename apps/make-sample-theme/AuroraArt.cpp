@@ -909,3 +909,37 @@ CGImageRef AuroraDrawNameplate(CGFloat scale) {
         CGContextStrokeEllipseInRect(c, CGRectInset(disc, 0.6, 0.6));
     });
 }
+
+CGImageRef AuroraDrawTimePill(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraTimePill;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        // A frosted pill: pale over the dusk sky, deep blue over the night
+        // sky, so that the theme's time colour reads on it in both.
+        fillColor(c, p.dark ? 0x141436 : 0xFFFFFF, p.dark ? 0.78 : 0.72);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(0, 0, s.width, s.height), s.height / 2);
+        CGContextFillPath(c);
+        strokeColor(c, p.accentB, p.dark ? 0.45 : 0.35);
+        CGContextSetLineWidth(c, 1);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(0.5, 0.5, s.width - 1, s.height - 1), (s.height - 1) / 2);
+        CGContextStrokePath(c);
+    });
+}
+
+CGImageRef AuroraDrawSendFail(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraSendFail;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        linear(c, {0, 0}, {s.width, s.height}, AuroraColor(p.accentPink), AuroraColor(p.accentA));
+        CGContextSetBlendMode(c, kCGBlendModeDestinationIn);
+        fillColor(c, 0xFFFFFF);
+        CGContextFillEllipseInRect(c, CGRectMake(1, 1, s.width - 2, s.height - 2));
+        CGContextSetBlendMode(c, kCGBlendModeNormal);
+        // The exclamation mark.
+        fillColor(c, 0xFFFFFF);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(s.width / 2 - 1.4, 5, 2.8, 8.5), 1.4);
+        CGContextFillPath(c);
+        CGContextFillEllipseInRect(c, CGRectMake(s.width / 2 - 1.6, 15, 3.2, 3.2));
+    });
+}

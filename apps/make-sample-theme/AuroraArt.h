@@ -91,6 +91,13 @@ CGImageRef AuroraDrawGlyph(AuroraGlyph glyph, bool selected, uint32_t color, con
 
 /// The nameplate accessory: a crescent moon and a star on a round badge.
 CGImageRef AuroraDrawNameplate(CGFloat scale);
+/// The pill behind the chat's time lines, kAuroraTimePill points; the
+/// extension stretches it around the text.
+inline constexpr CGSize kAuroraTimePill{30, 20};
+CGImageRef AuroraDrawTimePill(const AuroraPalette& palette, CGFloat scale);
+/// The mark of a message that failed to send, kAuroraSendFail points.
+inline constexpr CGSize kAuroraSendFail{22, 22};
+CGImageRef AuroraDrawSendFail(const AuroraPalette& palette, CGFloat scale);
 
 /// The colour of a 0xRRGGBB value with an alpha.
 CGColorRef AuroraColor(uint32_t rgb, CGFloat alpha = 1);

@@ -142,6 +142,9 @@ PackageFiles sampleThemeFiles() {
         // The box of the search fields on themed pages.
         files[stillName("res/input_search", dark)] = png(AuroraDrawSearchField(p, kScale));
         files[stillName("res/chat_pin_bg", dark)] = png(AuroraDrawChatPin(p, kScale));
+        // The chat's time lines and the mark of a message that failed to send.
+        files[stillName("res/msg_time_bg", dark)] = png(AuroraDrawTimePill(p, kScale));
+        files[stillName("res/msg_send_fail", dark)] = png(AuroraDrawSendFail(p, kScale));
 
         for (const TabIcon& tab : kTabIcons) {
             const std::string stem = std::string("res/") + tab.alias;

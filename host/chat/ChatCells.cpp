@@ -42,7 +42,8 @@ CGSize contentSize(WCMessageWrap* m, CGFloat width) {
         const CGFloat seconds = std::min<CGFloat>(60, CGFloat(m->m_uiVoiceTime));
         return CGSizeMake(std::min(maxW, std::floor(84 + seconds * 2.6)), 40);
     }
-    case WCMessageTypeApp: return CGSizeMake(std::min<CGFloat>(maxW, 232), 92);
+    case WCMessageTypeApp:
+    case WCMessageTypeContactCard: return CGSizeMake(std::min<CGFloat>(maxW, 232), 92);
     case WCMessageTypeImage: return CGSizeMake(120, 160);
     case WCMessageTypeSystem: {
         Strong<UILabel> probe = host::label(13, nullptr);
@@ -99,9 +100,17 @@ ChatRowLayout HostChatRowLayout(WCMessageWrap* m, CGFloat width) {
 static void Message_build(WCMessageTableViewCell* self) {
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
     self->setBackgroundColor(UIColor::clearColor());
+    self->m_tintView = addTo<MMChatTintBackgroundView>(self, UIView::make<MMChatTintBackgroundView>());
+    self->m_tintView->setUserInteractionEnabled(false);
+    self->m_tintView->setHidden(true);
     self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
     self->m_headImageView = addTo<MMHeadImageView>(self, MMHeadImageView::makeForUser("", false));
     self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
+    self->m_failButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail").get(), UIControlStateNormal);
+    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail_HL").get(), UIControlStateHighlighted);
+    self->m_failButton->setHidden(true);
+    self->addSubview(self->m_failButton.get());
 }
 static UILabel* Message_getNameLabel(WCMessageTableViewCell* self, SEL) { return self->m_nameLabel.get(); }
 static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1").get()); }
@@ -113,9 +122,26 @@ static void Message_layout(WCMessageTableViewCell* self) {
     self->m_headImageView->setFrame(l.headFrame);
     self->m_nameLabel->setHidden(!l.showsName);
     self->m_nameLabel->setFrame(l.nameFrame);
-    if (self->m_contentBlock) self->m_contentBlock->setFrame(l.contentFrame);
+    self->m_tintView->setFrame(self->bounds());
+    const bool failed = self->m_message && self->m_message->m_bIsSender && self->m_message->m_uiStatus == 5 && self->m_contentBlock;
+    self->m_failButton->setHidden(!failed);
+    if (failed) {
+        const CGRect c = l.contentFrame;
+        self->m_failButton->setFrame(CGRectMake(c.origin.x - kChatFailButtonGap - kChatFailButtonSide,
+                                                c.origin.y + (c.size.height - kChatFailButtonSide) / 2, kChatFailButtonSide,
+                                                kChatFailButtonSide));
+    }
+    if (!self->m_contentBlock) return;
+    self->m_contentBlock->setFrame(l.contentFrame);
+    // The row is laid out in one pass, content included, before anything
+    // else looks at it.
+    self->m_contentBlock->layoutIfNeeded();
 }
-static void Message_prepareForReuse(WCMessageTableViewCell* self) { self->m_nameLabel->setText(""); }
+static void Message_prepareForReuse(WCMessageTableViewCell* self) {
+    self->m_nameLabel->setText("");
+    self->m_failButton->setHidden(true);
+    self->m_tintView->setHidden(true);
+}
 static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
     // Bubbles are drawn per appearance: take the other one's image.
     MMMessageContentView* content = self->m_contentBlock.get();
@@ -177,9 +203,31 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
     case WCMessageTypeImage: {
         auto picture = UIView::make<MMImageMessageContentView>();
         picture->m_thumbnailView = addTo<UIImageView>(picture.get(), UIView::make<YYAsyncImageView>());
+        // The picture keeps its aspect inside the frame the cell gives it.
+        picture->m_thumbnailView->setContentMode(UIViewContentModeScaleAspectFill);
+        picture->m_thumbnailView->setClipsToBounds(true);
         picture->m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender).get());
         picture->m_thumbnailView->layer()->setCornerRadius(6);
         return picture;
+    }
+    case WCMessageTypeContactCard: {
+        auto card = UIView::make<MMContactCardMessageContentView>();
+        Strong<NSObject> made = objc::class_createInstance(MMRoundAvatarView::class_());
+        objc::msg<Strong<UIView>(bool)>(made.get(), SEL_("initWithRoundCorner:"), false);
+        card->m_avatarView = Strong<MMRoundAvatarView>(objc::as<MMRoundAvatarView>(made.get()));
+        card->addSubview(card->m_avatarView.get());
+        const std::string shared = HostText(message->m_nsContent);
+        card->m_avatarView->m_imageView->setImage(HostAvatarImage(shared, 40).get());
+        objc::send<void>(card->m_avatarView.get(), SEL_("setConerSize:"), NSUInteger(4));
+        MMContactMgr* contacts = HostContactMgr();
+        WCContact* contact = contacts ? contacts->contactByName(shared) : nullptr;
+        card->m_nameLabel = addTo(card.get(), host::label(16, HostColor("FG_0").get()));
+        card->m_nameLabel->setText(contact ? contact->displayName().get() : HostStr(shared).get());
+        card->m_lineView = addTo(card.get(), UIView::make());
+        card->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
+        card->m_kindLabel = addTo(card.get(), host::label(11, HostColor("FG_1").get()));
+        card->m_kindLabel->setText("个人名片");
+        return card;
     }
     case WCMessageTypeSystem: {
         auto text = UIView::make<MMTextMessageContentView>();
@@ -220,11 +268,14 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     if (message->m_bIsSender && contacts && contacts->selfContact()) avatarUser = HostText(contacts->selfContact()->userName());
     m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide).get());
     m_timeView->setTimeText(shortTime(message->m_uiCreateTime));
+    m_tintView->setHidden(!message->m_bLocated);
+    if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12).get());
     Strong<MMMessageContentView> content = makeContent(message);
     content->m_message = message;
-    const bool bubbled = message->m_uiMessageType == WCMessageTypeText || message->m_uiMessageType == WCMessageTypeVoice;
+    const bool bubbled = message->m_uiMessageType == WCMessageTypeText || message->m_uiMessageType == WCMessageTypeVoice ||
+                         message->m_uiMessageType == WCMessageTypeContactCard;
     if (bubbled) {
-        content->m_bubbleView = UIView::make<UIImageView>();
+        content->m_bubbleView = UIView::make<YYAsyncImageView>();
         content->insertSubview(content->m_bubbleView.get(), 0);
         MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(message->m_bIsSender);
         const bool dark = traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;

@@ -13,7 +13,9 @@ struct ChatRowLayout {
 };
 ChatRowLayout HostChatRowLayout(WCMessageWrap* message, CGFloat width);
 
-/// One chat message row: avatar (MMHeadImageView), name label, content.
+/// One chat message row: avatar (MMHeadImageView), name label, content; a
+/// failed message has the red resend button beside its bubble, and the
+/// message a search jumped to has its row tinted.
 HOST_CELL(WCMessageTableViewCell)
     void setMessage(WCMessageWrap* message);
     UILabel* nameLabel() const { return m_nameLabel.get(); }
@@ -23,7 +25,11 @@ HOST_CELL(WCMessageTableViewCell)
     Strong<MMMessageContentView> m_contentBlock;
     Strong<ChatTimeCellView> m_timeView;
     Strong<UIButton> m_failButton;
+    Strong<MMChatTintBackgroundView> m_tintView;
 };
+/// The side of the failed-send button and its gap to the bubble.
+inline constexpr CGFloat kChatFailButtonSide = 22;
+inline constexpr CGFloat kChatFailButtonGap = 8;
 class MMChatMessageTableView : public UITableView {
     OBJC_CLASS(MMChatMessageTableView)
 public:

@@ -89,6 +89,7 @@ static void Chat_build(WCChatContentViewController* self) {
     self->installTable(MMChatMessageTableView::class_(), UITableViewStylePlain);
     self->m_tableView->setBackgroundColor(UIColor::clearColor());
     self->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    self->m_tableView->setClipsToBounds(true);
     root->bringSubviewToFront(self->m_tableView.get());
     self->m_inputToolView = UIView::make<MMChatInputToolView>(CGRectMake(0, b.size.height - kChatToolBarHeight - 34, b.size.width, kChatToolBarHeight + 34));
     root->addSubview(self->m_inputToolView.get());
@@ -128,8 +129,12 @@ static void Chat_layout(WCChatContentViewController* self) {
     if (self->m_tableView) {
         UITableView* table = self->m_tableView.get();
         const CGFloat oldBottom = table->frame().size.height;
-        table->setFrame(CGRectMake(0, 0, b.size.width, b.size.height - barH));
-        table->setContentInset(UIEdgeInsets{tipsH, 0, 8, 0});
+        // With a pinned tip the messages start below it, so that the tip
+        // never covers the first visible message; without one they run
+        // under the translucent bars.
+        const CGFloat top = self->m_topTips ? safe.top + tipsH : 0;
+        table->setFrame(CGRectMake(0, top, b.size.width, b.size.height - barH - top));
+        table->setContentInset(UIEdgeInsets{0, 0, 8, 0});
         // Opening the chat, or the panel pushing the bar up, keeps the newest
         // message in sight.
         if (!self->m_didScrollToBottom || std::abs(oldBottom - table->frame().size.height) > 0.5) {
@@ -288,7 +293,9 @@ WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringA
     return chat.get();
 }
 
-bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
+namespace {
+
+bool showChat(UITabBarController* tabBar, const std::string& userName, std::string* error) {
     // The chat draws from the colour table and the image catalogue; loading
     // them again keeps what is already there.
     HostLoadModel();
@@ -299,9 +306,19 @@ bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
         return false;
     }
     // Without animation, so that one idle turn finishes the push.
-    if (!HostOpenChat(nav, HostDefaultDataSet().busyChat, false)) {
-        if (error) *error = "the data set has no busy chat contact";
+    if (!HostOpenChat(nav, userName, false)) {
+        if (error) *error = "the data set has no contact " + userName;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
+    return showChat(tabBar, HostDefaultDataSet().busyChat, error);
+}
+
+bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error) {
+    return showChat(tabBar, HostDefaultDataSet().shortChat, error);
 }

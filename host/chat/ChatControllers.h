@@ -55,3 +55,6 @@ WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringA
 /// The runner's "chat" screen: the Chats tab with the data set's busy group
 /// chat pushed on it.
 bool HostShowChatScreen(UITabBarController* tabBar, std::string* error);
+/// The runner's "private-chat" screen: the data set's one-to-one chat, with
+/// a shared contact card, a located message and a message that failed to send.
+bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error);

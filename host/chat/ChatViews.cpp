@@ -488,6 +488,26 @@ OBJC_CLASS_IMPL(MMImageMessageContentView, MMMessageContentView) {
     objc::class_addIvar(cls, "m_thumbnailView", &MMImageMessageContentView::m_thumbnailView);
 }
 
+static void Card_layout(MMContactCardMessageContentView* self) {
+    if (!self->m_avatarView) return;
+    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    const CGFloat w = width(self), h = height(self), left = sender ? 12 : 18, right = sender ? 18 : 12, footer = 24;
+    self->m_avatarView->setFrame(CGRectMake(left, 12, 40, 40));
+    self->m_nameLabel->setFrame(CGRectMake(left + 50, 12, std::max<CGFloat>(0, w - left - right - 50), 40));
+    self->m_lineView->setFrame(CGRectMake(left, h - footer, std::max<CGFloat>(0, w - left - right), 0.5));
+    self->m_kindLabel->setFrame(CGRectMake(left, h - footer, 120, footer));
+}
+static void Card_traits(MMContactCardMessageContentView* self, UITraitCollection*) {
+    self->m_nameLabel->setTextColor(HostColor("FG_0").get());
+    self->m_kindLabel->setTextColor(HostColor("FG_1").get());
+    self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
+}
+OBJC_CLASS_IMPL(MMContactCardMessageContentView, MMMessageContentView) {
+    override_(cls, "layoutSubviews", &afterSuper<MMContactCardMessageContentView, &Card_layout>);
+    override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMContactCardMessageContentView, &Card_traits>);
+    objc::class_addIvar(cls, "m_avatarView", &MMContactCardMessageContentView::m_avatarView);
+}
+
 static void Cover_build(WCRedEnvelopesCoverView* self) {
     self->m_cardView = addTo(self, host::imageView("defaultRedEnvelopeCover"));
     self->m_cardView->setUserInteractionEnabled(true);
@@ -519,7 +539,8 @@ bool isTransfer(const WCRedEnvelopesMessageView* self) {
 } // namespace
 
 static void HBMessage_build(WCRedEnvelopesMessageView* self) {
-    self->m_bubbleView = addTo(self, host::imageView("ChatRoom_Bubble_HB_Receiver"));
+    self->m_bubbleView = addTo<UIImageView>(self, UIView::make<YYAsyncImageView>());
+    self->m_bubbleView->setImage(UIImage::imageNamed("ChatRoom_Bubble_HB_Receiver").get());
     self->m_iconView = addTo(self, UIView::make<UIImageView>());
     self->m_iconView->setContentMode(UIViewContentModeScaleAspectFit);
     self->m_titleLabel = addTo(self, host::label(16, HostColor("HongBao_Text").get()));

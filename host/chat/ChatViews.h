@@ -110,7 +110,8 @@ HOST_VIEW(MMChatRecordSearchBar, UIView)
 };
 /// Rich text of a text message (class name carries "RichText").
 HOST_VIEW(MMRichTextView, UILabel) };
-/// Base of message contents in chat cells.
+/// Base of message contents in chat cells. The bubble of a bubbled message
+/// is a YYAsyncImageView under the content's other views.
 HOST_VIEW(MMMessageContentView, UIView)
     Strong<WCMessageWrap> m_message;
     Strong<UIImageView> m_bubbleView;
@@ -125,6 +126,14 @@ HOST_VIEW(MMVoiceMessageContentView, MMMessageContentView)
 /// A picture message: the thumbnail in a YYAsyncImageView.
 HOST_VIEW(MMImageMessageContentView, MMMessageContentView)
     Strong<UIImageView> m_thumbnailView;
+};
+/// A shared contact card: the contact's round avatar and name over a
+/// hairline, "个人名片" below it.
+HOST_VIEW(MMContactCardMessageContentView, MMMessageContentView)
+    Strong<MMRoundAvatarView> m_avatarView;
+    Strong<UILabel> m_nameLabel;
+    Strong<UIView> m_lineView;
+    Strong<UILabel> m_kindLabel;
 };
 HOST_VIEW(WCRedEnvelopesCoverView, UIView)
     Strong<UIImageView> m_cardView;

@@ -152,9 +152,12 @@ HostDataSet build() {
         text(me, "可以，我先把议程发出来", 38),
         text(siyuan, "太好了", 37),
         voice(siyuan, 9, 20),
+        special(siyuan, HostMessageKind::ContactCard, mia, 15),
+        text(siyuan, "评审前可以先加一下她", 14),
         text(me, "那就这么定了，周三下午评审", 12),
     };
-    d.shortChatMessages[4].failed = true;
+    d.shortChatMessages[1].located = true;
+    d.shortChatMessages.back().failed = true;
 
     d.moments = {
         {"wxid_b3n8q1w6", "Morning light over the harbour. Worth the 5am alarm.", {"album_bg"},

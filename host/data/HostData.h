@@ -29,15 +29,16 @@ struct HostSessionRecord {
     bool atMe = false;
 };
 
-enum class HostMessageKind { Text, Voice, RedEnvelope, Transfer, Image, System };
+enum class HostMessageKind { Text, Voice, RedEnvelope, Transfer, Image, System, ContactCard };
 
 struct HostMessageRecord {
     std::string sender;        // user name; the own account for sent messages
     HostMessageKind kind = HostMessageKind::Text;
-    std::string text;          // text, greeting of a red packet, system line
+    std::string text;          // text, greeting of a red packet, system line, a shared card's user name
     double minutesAgo = 0;
     uint32_t voiceSeconds = 0;
     bool failed = false;
+    bool located = false;      // the message a search jumped to: its row is tinted
 };
 
 struct HostMomentRecord {

@@ -1,5 +1,7 @@
 #include "host/launcher/HostLauncher.h"
 
+#include "platform/foundation/NSDateFormatter.h"
+
 #include "host/plugin/PMPluginManager.h"
 #include "host/root/HostRoot.h"
 #include "platform/foundation/Clock.h"
@@ -59,6 +61,9 @@ std::string freshContainer() {
 /// The environment the host finds at start: container, bundle, appearance,
 /// and the outside plugin manager when it is installed.
 bool prepare(const HostLaunchOptions& options, HostLaunchResult& result) {
+    // The phone the host runs on keeps China time, as the host's own time
+    // lines do.
+    if (Strong<NSTimeZone> china = NSTimeZone::timeZoneWithName("Asia/Shanghai")) NSTimeZone::setDefaultTimeZone(china.get());
     std::string root = options.containerRoot.empty() ? freshContainer() : options.containerRoot;
     if (root.empty()) {
         result.error = "could not make a temporary folder for the app container";

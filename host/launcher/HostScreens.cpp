@@ -109,6 +109,7 @@ const ScreenRoute kRoutes[] = {
     {"brands", "公众号 (official accounts)", &pushOnTab<1, WCBrandSessionListViewController>},
     {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
     {"widget", "小组件 (widget card)", &openWidgetCard, true},
+    {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

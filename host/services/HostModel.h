@@ -84,6 +84,7 @@ enum WCMessageType : uint32_t {
     WCMessageTypeText = 1,
     WCMessageTypeImage = 3,
     WCMessageTypeVoice = 34,
+    WCMessageTypeContactCard = 42,
     WCMessageTypeApp = 49,      // red packets and transfers are app messages
     WCMessageTypeSystem = 10000,
 };
@@ -117,6 +118,7 @@ public:
     double m_uiCreateTime = 0;             // seconds since 1970
     bool m_bIsSender = false;
     bool m_bShowTime = false;              // a time line is shown above it
+    bool m_bLocated = false;               // the message a search jumped to
 };
 
 /// One Moments post.

@@ -204,11 +204,13 @@ Strong<NSMutableArray> makeMessages(const std::string& chat, const std::vector<H
         m->m_uiCreateTime = HostDataTime(r.minutesAgo);
         m->m_uiVoiceTime = r.voiceSeconds;
         m->m_uiStatus = r.failed ? 5 : 2;
+        m->m_bLocated = r.located;
         switch (r.kind) {
         case HostMessageKind::Text: m->m_uiMessageType = WCMessageTypeText; break;
         case HostMessageKind::Voice: m->m_uiMessageType = WCMessageTypeVoice; break;
         case HostMessageKind::Image: m->m_uiMessageType = WCMessageTypeImage; break;
         case HostMessageKind::System: m->m_uiMessageType = WCMessageTypeSystem; break;
+        case HostMessageKind::ContactCard: m->m_uiMessageType = WCMessageTypeContactCard; break;
         case HostMessageKind::RedEnvelope:
             m->m_uiMessageType = WCMessageTypeApp;
             m->m_uiAppMsgKind = WCAppMessageRedEnvelope;

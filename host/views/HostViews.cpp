@@ -406,11 +406,9 @@ OBJC_CLASS_IMPL(MMChatTintBackgroundView, UIView) {
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMChatTintBackgroundView>);
 }
 
-// Media thumbnails keep their aspect inside the frame the cell gives them.
-static void Async_setFrame(YYAsyncImageView* self) {
-    self->setContentMode(UIViewContentModeScaleAspectFill);
-    self->setClipsToBounds(true);
-}
+// Bubbles and media thumbnails of chat messages; the image is drawn again
+// at each new size.
+static void Async_setFrame(YYAsyncImageView* self) { self->setNeedsDisplay(); }
 OBJC_CLASS_IMPL(YYAsyncImageView, UIImageView) {
     override_(cls, "setFrame:", &afterSuperFrame<YYAsyncImageView, &Async_setFrame>);
 }

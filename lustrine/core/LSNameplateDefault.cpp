@@ -46,3 +46,9 @@ void LSResetDefaultNameplate() {
     s.lookedUp = false;
     ++s.resets;
 }
+
+unsigned long long LSDefaultNameplateResetCount() {
+    DefaultNameplate& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.resets;
+}

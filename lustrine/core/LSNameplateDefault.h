@@ -14,3 +14,7 @@ Strong<NSString> LSDefaultNameplateRef(const std::function<Strong<NSString>()>& 
 /// Forgets the remembered reference and that it was looked up, so that the
 /// next request scans the new theme. Cannot fail.
 void LSResetDefaultNameplate();
+
+/// How many resets there have been: a new theme gives a new count, so that
+/// what callers remember about the old theme's nameplates can be told stale.
+unsigned long long LSDefaultNameplateResetCount();

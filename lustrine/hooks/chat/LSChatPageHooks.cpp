@@ -9,12 +9,14 @@
 #include "lustrine/hooks/loader/LSHooks.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSLiquidBar.h"
+#include "lustrine/hooks/loader/LSMessageCellNames.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "lustrine/ui/LSGIFView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/quartzcore/CATransaction.h"
+#include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
@@ -460,6 +462,75 @@ LSHookChatPage_tableView_numberOfRowsInSection(UIViewController* self, SEL cmd, 
     const NSInteger rows = orig_ChatPage_tableView_numberOfRowsInSection(self, cmd, tableView, section);
     LSRecordSectionRows(section, rows);
     return rows;
+}
+
+namespace {
+
+/// The message of a chat table section, through the controller's list.
+NSObject* messageInSection(UIViewController* controller, NSInteger section) {
+    Strong<NSArray> list = objc::as<NSArray>(controller->valueForKey(LSChatHostNameText(LSChatHostName::MessageList)));
+    if (!list || section < 0 || NSUInteger(section) >= list->count()) return nullptr;
+    return list->objectAtIndex(NSUInteger(section));
+}
+
+} // namespace
+
+CGFloat LSHookChatPage_tableView_heightForRowAtIndexPath(UIViewController* self, SEL cmd, id tableView, id indexPath) {
+    const CGFloat h = orig_ChatPage_tableView_heightForRowAtIndexPath(self, cmd, tableView, indexPath);
+    LSSettings* settings = LSSettings::shared();
+    auto* path = objc::as<NSIndexPath>(indexPath);
+    if (!LSStartupReady() || !settings->pluginEnabled() || !path) return h;
+    const NSInteger section = path->section(), row = path->row();
+    // Room for a time label below the last bubble of a run.
+    CGFloat e = 0;
+    const NSInteger position = settings->msgTimePosition();
+    if (settings->msgTimeEnabled() && (position == 2 || position == 5 || position == 6)) {
+        try {
+            const NSInteger recorded = LSRecordedRowsInSection(section);
+            const NSInteger last = recorded > 0 ? recorded - 1 : 0;
+            if (row == last) {
+                if (Strong<NSString> key = LSMessageSideKey(messageInSection(self, section))) {
+                    Strong<NSString> next = LSMessageSideKey(messageInSection(self, section + 1));
+                    if (settings->msgTimeShowAll() || !next || next->view() != key->view())
+                        e = std::round(CGFloat(settings->msgTimeFontSize()) * 1.3);
+                }
+            }
+        } catch (const NSException&) {
+            e = 0;
+        }
+    }
+    if (row != 0 || !settings->bubbleFlatLayoutEnabled()) return h + e;
+    try {
+        NSObject* message = messageInSection(self, section);
+        Class messageClass = objc::objc_getClass(LSMessageCellNameText(LSMessageCellName::MessageClass).c_str());
+        if (!message || (messageClass && objc::object_getClass(message) != messageClass)) return h + e;
+        Strong<NSString> key = LSMessageSideKey(message);
+        if (!key) return h + e;
+        const bool sender = objc::respondsToSelector(message, SEL_("isSender")) && objc::send<bool>(message, SEL_("isSender"));
+        Strong<NSString> previous = section >= 1 ? LSMessageSideKey(messageInSection(self, section - 1)) : nullptr;
+        const bool same = previous && previous->view() == key->view();
+        bool group = key->view().ends_with("@chatroom");
+        if (!group) {
+            try {
+                if (objc::respondsToSelector(self, SEL_("GetContact"))) {
+                    if (auto* contact = objc::send<NSObject*>(self, SEL_("GetContact"))) {
+                        auto* user = objc::as<NSString>(contact->valueForKey(LSChatHostNameText(LSChatHostName::UserName)).get());
+                        group = user && user->view().ends_with("@chatroom");
+                    }
+                }
+            } catch (const NSException&) {
+                group = false;
+            }
+        }
+        const CGFloat base = !sender && group ? h - 13 : h;
+        const NSInteger size = settings->flatAvatarSize();
+        const CGFloat a = size >= 28 && size <= 80 ? CGFloat(size) : 40;
+        const CGFloat g = settings->flatAvatarBubbleGap(), b = settings->bubbleFlatCellBonus();
+        if (!LSCachedRowHeight(section)) return same ? std::max<CGFloat>(base + b - 15 + e, 30) : base + b + a + g - 9 + e;
+        return same ? std::max<CGFloat>(base - 9 + e, 30) : base + a + g - 3 + e;
+    } catch (const NSException&) {
+        return h + e;
+    }
 }
 
 void LSAddedChatPage_lsApplyChatBackground(UIViewController* self, SEL /*cmd*/) {

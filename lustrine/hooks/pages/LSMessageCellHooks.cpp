@@ -1,23 +1,632 @@
 #include "lustrine/hooks/pages/LSMessageCellHooks.h"
 
+#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeConfig.h"
+#include "lustrine/core/LSThemeResourceStore.h"
+#include "lustrine/hooks/chat/LSChatPageHooks.h"
+#include "lustrine/hooks/loader/LSAvatarFrames.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
+#include "lustrine/hooks/loader/LSChatTimeBackground.h"
 #include "lustrine/hooks/loader/LSHooks.h"
+#include "lustrine/hooks/loader/LSHostNames.h"
+#include "lustrine/hooks/loader/LSMessageCellNames.h"
+#include "lustrine/hooks/loader/LSMessageTime.h"
 #include "lustrine/hooks/loader/LSStartup.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
+#include "lustrine/hooks/pages/LSNameplates.h"
 
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSValue.h"
+#include "platform/uikit/NSAttributedString.h"
+#include "platform/uikit/NSIndexPath.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+
+#include <algorithm>
 #include <atomic>
-
-// --- MessageCell
-
-void LSHookMessageCell_layoutSubviews(UIView* self, SEL cmd) {
-    orig_MessageCell_layoutSubviews(self, cmd);
-    if (!LSStartupReady() || !LSSettings::shared()->bubbleRotationEnabled()) return;
-    if (Strong<NSIndexPath> path = LSIndexPathForCell(self)) LSSetBubbleRotationIndex(path->section());
-}
+#include <cmath>
+#include <string_view>
 
 namespace {
+
+using Word = LSMessageCellName;
+
 std::atomic<NSInteger> gBubbleRotationIndex{0};
+double gLastChatAvatarSize = 40.0;
+
+std::string_view classNameOf(const objc::Object* object) {
+    return object ? std::string_view(objc::class_getName(objc::object_getClass(object))) : std::string_view();
 }
+bool nameHas(std::string_view name, std::string_view word) { return !word.empty() && name.find(word) != std::string_view::npos; }
+bool nameHas(std::string_view name, Word word) { return nameHas(name, LSMessageCellNameText(word)); }
+
+bool themed() { return LSStartupReady() && LSThemingActive(); }
+bool pluginOn() { return LSStartupReady() && LSSettings::shared()->pluginEnabled(); }
+
+/// The message the cell holds (the host's message instance variable).
+objc::Object* messageOf(UIView* cell) {
+    if (!cell) return nullptr;
+    const std::string& name = LSBubbleHostNameText(LSBubbleHostName::MessageIvar);
+    const objc::Ivar* ivar = objc::class_getInstanceVariable(objc::object_getClass(cell), name.c_str());
+    return ivar && ivar->isObject ? objc::object_getIvar(cell, ivar) : nullptr;
+}
+bool answersSender(objc::Object* message) { return message && objc::respondsToSelector(message, SEL_("isSender")); }
+bool isSenderMessage(objc::Object* message) { return answersSender(message) && objc::send<bool>(message, SEL_("isSender")); }
+
+UIView* avatarContainerOf(UIView* cell) {
+    for (const Strong<UIView>& v : cell->subviews()) {
+        if (nameHas(classNameOf(v.get()), "HeadImage")) return v.get();
+    }
+    return nullptr;
+}
+
+Strong<UILabel> nameLabelOf(UIView* cell) {
+    if (!objc::respondsToSelector(cell, SEL_("getNameLabel"))) return nullptr;
+    return Strong<UILabel>(objc::send<UILabel*>(cell, SEL_("getNameLabel")));
+}
+
+/// The first direct subview, else grandchild, that is a bubble; with the
+/// view holding it.
+struct BubbleFind {
+    UIView* bubble = nullptr;
+    UIView* holder = nullptr;
+};
+BubbleFind findBubble(UIView* cell) {
+    for (const Strong<UIView>& v : cell->subviews()) {
+        if (LSViewClassNameMatches(v.get())) return {v.get(), cell};
+    }
+    for (const Strong<UIView>& v : cell->subviews()) {
+        for (const Strong<UIView>& g : v->subviews()) {
+            if (LSViewClassNameMatches(g.get())) return {g.get(), v.get()};
+        }
+    }
+    return {};
+}
+
+bool isOwnTag(NSInteger tag) { return tag == 0xABCD0E01 || tag == 0xABCD0E02 || tag == 0xABCD0E04; }
+
+// --- pass 1: avatar frame
+
+void applyAvatarFramePass(UIView* cell) {
+    LSSettings* settings = LSSettings::shared();
+    if (!settings->pluginEnabled() || !settings->avatarFrameEnabled() || !settings->avatarFrameInChatEnabled()) return;
+    objc::Object* message = messageOf(cell);
+    UIView* container = avatarContainerOf(cell);
+    if (!container) return;
+    if (!answersSender(message)) return LSRemoveAvatarFrame(container);
+    UIView* image = nullptr;
+    if (Class avatarClass = LSHostClass(LSHostRole::AvatarView); avatarClass && objc::object_getClass(container) == avatarClass) {
+        image = objc::send<UIView*>(container, SEL_("headImageView"));
+    } else {
+        try {
+            image = objc::as<UIView>(container->valueForKey(LSMessageCellNameText(Word::AvatarImageKey)).get());
+        } catch (const NSException&) {
+        }
+    }
+    if (!image) image = container;
+    LSApplyAvatarFrame(container, image, YES, isSenderMessage(message));
+}
+
+// --- pass 2: merged runs and the flat layout
+
+void styleFlatName(UILabel* label, LSSettings* settings) {
+    static const char* const kFonts[] = {"PingFangSC-Regular", "PingFangSC-Medium", "PingFangSC-Semibold", "PingFangSC-Semibold"};
+    static constexpr UIFontWeight kWeights[] = {UIFontWeightRegular, UIFontWeightMedium, UIFontWeightSemibold, UIFontWeightBold};
+    static constexpr double kStrokes[] = {0, 0, 0, -1.5};
+    const NSInteger w = std::clamp<NSInteger>(settings->flatNameFontWeight(), 0, 3);
+    double base;
+    if (auto* kept = objc::as<NSNumber>(objc::objc_getAssociatedObject(label, "lsFlatOrig"))) {
+        base = kept->doubleValue();
+    } else {
+        base = label->font() ? label->font()->pointSize() : 13;
+        if (base > 30 || base < 8) base = 13;
+        objc::objc_setAssociatedObject(label, "lsFlatOrig", NSNumber::numberWithDouble(base).get(), objc::AssociationPolicy::RetainNonatomic);
+    }
+    const NSInteger delta = settings->flatNameFontSizeDelta();
+    const CGFloat size = std::max<CGFloat>(base + delta, 8);
+    Strong<UIFont> font = UIFont::fontWithName(kFonts[w], size);
+    if (!font) font = UIFont::systemFontOfSize(size, kWeights[w]);
+    Strong<UIColor> colour(label->textColor() ? label->textColor() : UIColor::labelColor());
+    Strong<NSString> hex = settings->flatNameColorHex();
+    const bool hasHex = hex && hex->length() > 0;
+    if (hasHex) {
+        if (Strong<UIColor> c = LSColorFromHex(hex)) colour = c;
+    }
+    std::string text;
+    if (NSString* t = label->text()) text = t->str();
+    else if (Strong<NSAttributedString> a = label->attributedText()) text = a->string()->str();
+    const std::string hexText = hasHex ? hex->str() : std::string();
+    auto* w0 = objc::as<NSNumber>(objc::objc_getAssociatedObject(label, "lsFlatW"));
+    auto* d0 = objc::as<NSNumber>(objc::objc_getAssociatedObject(label, "lsFlatD"));
+    auto* c0 = objc::as<NSString>(objc::objc_getAssociatedObject(label, "lsFlatC"));
+    auto* t0 = objc::as<NSString>(objc::objc_getAssociatedObject(label, "lsFlatT"));
+    if (w0 && d0 && c0 && t0 && w0->integerValue() == w && d0->integerValue() == delta && c0->str() == hexText && t0->str() == text) {
+        if (hasHex) label->setTextColor(colour.get());
+        return;
+    }
+    if (!font || text.empty()) return;
+    Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
+    attributes->setObject(font.get(), NSStr(NSFontAttributeName).get());
+    attributes->setObject(colour.get(), NSStr(NSForegroundColorAttributeName).get());
+    if (settings->flatNameFontWeight() > 2) {
+        attributes->setObject(NSNumber::numberWithDouble(kStrokes[w]).get(), NSStr(NSStrokeWidthAttributeName).get());
+        attributes->setObject(colour.get(), NSStr(NSStrokeColorAttributeName).get());
+    }
+    label->setAttributedText(NSAttributedString::make(text, attributes.get()).get());
+    label->sizeToFit();
+    objc::objc_setAssociatedObject(label, "lsFlatW", NSNumber::numberWithInteger(w).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatD", NSNumber::numberWithInteger(delta).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatC", NSStr(hexText).get(), objc::AssociationPolicy::CopyNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatT", NSStr(text).get(), objc::AssociationPolicy::CopyNonatomic);
+}
+
+struct Candidate {
+    UIView* view = nullptr;
+    CGFloat area = 0;
+};
+
+UIView* largestCandidate(UIView* cell, UIView* avatar, UIView* name) {
+    const CGFloat cellW = cell->bounds().size.width;
+    Candidate visible, other;
+    for (const Strong<UIView>& s : cell->subviews()) {
+        UIView* v = s.get();
+        if (v == avatar || v == name || v->tag() == 0xABCD0E01 || v->tag() == 0xABCD0E02) continue;
+        if (objc::as<UILabel>(v) || objc::as<UIButton>(v)) continue;
+        const CGFloat w = std::max(v->frame().size.width, v->bounds().size.width);
+        const CGFloat h = std::max(v->frame().size.height, v->bounds().size.height);
+        if (h < 20 || w * h < 600 || w > cellW - 20) continue;
+        Candidate& pick = !v->isHidden() && v->alpha() >= 0.05 ? visible : other;
+        if (w * h > pick.area) pick = {v, w * h};
+    }
+    return visible.view ? visible.view : other.view;
+}
+
+/// Moves every direct subview that passes the filter by (dx, dy). The
+/// views go to their saved frames, which already hold any time growth of a
+/// bubble among them, so the bubble's frame hook must not add it again.
+void moveSubviews(UIView* cell, UIView* avatar, UIView* name, UIView* bubble, UIView* container, bool sender, CGFloat dx, CGFloat dy,
+                  bool vertical) {
+    const CGFloat cellW = cell->bounds().size.width;
+    const std::vector<Strong<UIView>> children = cell->subviews();
+    for (const Strong<UIView>& s : children) {
+        UIView* v = s.get();
+        if (v == avatar || v == name || isOwnTag(v->tag())) continue;
+        const CGRect r = LSOriginalFrame(v);
+        const bool big = v == bubble || v == container || r.size.width * r.size.height >= 600;
+        if (!big) continue;
+        if (sender ? r.origin.x + r.size.width > cellW - 30 : r.origin.x < 30) continue;
+        CGFloat x = std::max<CGFloat>(r.origin.x + dx, -10);
+        if (x + r.size.width > cellW + 10) x = cellW + 10 - r.size.width;
+        const CGFloat y = vertical ? r.origin.y + dy : v->frame().origin.y;
+        LSSetOwnFrame(v, CGRectMake(x, y, r.size.width, r.size.height));
+    }
+}
+
+void applyMergeAndFlat(UIView* cell) {
+    LSSettings* settings = LSSettings::shared();
+    if (!settings->pluginEnabled()) return;
+    const bool merge = settings->bubbleMergeEnabled(), flat = settings->bubbleFlatLayoutEnabled();
+    if (!merge && !flat) return;
+    Strong<NSIndexPath> path = LSIndexPathForCell(cell);
+    const bool rowAfterFirst = path && path->row() > 0;
+    UIView* avatar = avatarContainerOf(cell);
+    Strong<UILabel> name = nameLabelOf(cell);
+    if (avatar) {
+        const CGFloat h = avatar->frame().size.height;
+        if (h >= 30 && h <= 80) gLastChatAvatarSize = h;
+    }
+    const bool sender = isSenderMessage(messageOf(cell));
+    if (flat) {
+        for (const Strong<UIView>& v : cell->subviews())
+            objc::objc_setAssociatedObject(v.get(), &LSSavedFrameKey, NSValue::valueWith(v->frame()).get(), objc::AssociationPolicy::RetainNonatomic);
+    }
+    const bool continues = LSMessageCellIsSender(cell);
+    const bool hideAvatar = flat && (sender ? settings->flatHideSenderAvatar() : settings->flatHideReceiverAvatar());
+    if (avatar) avatar->setHidden(continues || hideAvatar);
+    if (name) name->setHidden(continues);
+    if (!flat) return;
+
+    const CGFloat cellW = cell->bounds().size.width;
+    const CGFloat margin = cellW * CGFloat(100 - settings->flatContentWidthPct()) / 200 + 12;
+    const CGFloat gap = settings->flatAvatarBubbleGap();
+    if (avatar) {
+        CGRect f = avatar->frame();
+        const NSInteger s = settings->flatAvatarSize();
+        if (s >= 28 && s <= 80 && std::abs(CGFloat(s) - f.size.width) > 0.5) {
+            f.size = CGSizeMake(s, s);
+            gLastChatAvatarSize = s;
+        }
+        f.origin.x = sender ? cellW - margin - f.size.width + settings->flatHeadOffsetSendX() : margin + settings->flatHeadOffsetRecvX();
+        avatar->setFrame(f);
+    }
+    if (name && !name->isHidden()) styleFlatName(name.get(), settings);
+
+    // The bubble: by class, else the largest plausible view.
+    UIView* bubble = nullptr;
+    UIView* container = nullptr;
+    for (const Strong<UIView>& v : cell->subviews()) {
+        if (LSViewClassNameMatches(v.get())) {
+            bubble = v.get(), container = cell;
+            break;
+        }
+    }
+    if (!bubble) {
+        for (const Strong<UIView>& v : cell->subviews()) {
+            for (const Strong<UIView>& g : v->subviews()) {
+                if (LSViewClassNameMatches(g.get())) {
+                    bubble = g.get(), container = v.get();
+                    break;
+                }
+            }
+            if (bubble) break;
+        }
+    }
+    if (!bubble) {
+        bubble = largestCandidate(cell, avatar, name.get());
+        container = cell;
+    }
+    if (!bubble) return;
+    const CGRect bf = bubble->frame();
+    if (bf.size.width < 15 || bf.size.height < 20 || bf.size.width > cellW - 20) return;
+    auto inCell = [&](const CGRect& r) { return container == cell ? r : container->convertRectToView(r, cell); };
+    // The container is what moves when the bubble lies inside it.
+    UIView* moving = container == cell ? bubble : container;
+
+    if (rowAfterFirst) {
+        const CGRect ref = inCell(LSOriginalFrame(bubble));
+        const CGFloat target = sender ? cellW - margin - ref.size.width + settings->flatBubbleOffsetSendX() : margin + settings->flatBubbleOffsetRecvX();
+        if (std::abs(target - ref.origin.x) > 0.5) moveSubviews(cell, avatar, name.get(), bubble, moving, sender, target - ref.origin.x, 0, false);
+    } else {
+        UIView* shownName = name.get();
+        Strong<UILabel> receiverName = LSFindTaggedLabel(cell);
+        if (!settings->privateShowReceiverName()) {
+            if (receiverName) receiverName->setHidden(true);
+        } else if (LSCurrentChatIsGroup() || sender || name || continues) {
+            if (receiverName) receiverName->setHidden(true);
+        } else {
+            NSString* chat = LSCurrentChatUserName();
+            Strong<NSString> display = chat && chat->length() > 0 ? LSContactDisplayName(chat) : nullptr;
+            if (display && display->length() > 0) {
+                receiverName = LSMakeReceiverNameLabel(cell, display);
+                receiverName->setHidden(false);
+                shownName = receiverName.get();
+            }
+        }
+        if (avatar && shownName && !shownName->isHidden()) {
+            const CGRect a = avatar->frame();
+            CGRect n = shownName->frame();
+            n.origin.x = (sender ? a.origin.x - n.size.width - 8 : a.origin.x + a.size.width + 8) + settings->flatNameOffsetX();
+            n.origin.y = a.origin.y + (a.size.height - n.size.height) / 2 + settings->flatNameOffsetY();
+            shownName->setFrame(n);
+        }
+        const CGRect current = inCell(bubble->frame());
+        CGFloat tx = sender ? cellW - margin - current.size.width : margin;
+        tx += sender ? settings->flatBubbleOffsetSendX() : settings->flatBubbleOffsetRecvX();
+        const CGFloat ty = continues ? -4 : !avatar ? 52 : avatar->frame().origin.y + avatar->frame().size.height + gap;
+        const CGRect ref = inCell(LSOriginalFrame(bubble));
+        if (std::abs(tx - ref.origin.x) > 0.5 || std::abs(ty - ref.origin.y) > 0.5)
+            moveSubviews(cell, avatar, shownName, bubble, moving, sender, tx - ref.origin.x, ty - ref.origin.y, true);
+    }
+    cell->setClipsToBounds(false);
+    if (UIView* up = cell->superview()) up->setClipsToBounds(false);
+}
+
+// --- pass 3: the failed-send icon
+
+void applyFailIcon(UIView* cell) {
+    if (!LSThemingActive() || !LSSettings::shared()->themeBubbleEnabled()) return;
+    Strong<UIImage> icon = LSThemeImageForAlias("msg_send_fail");
+    if (!icon) return;
+    Strong<UIImage> original = icon->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal);
+    for (const Strong<UIView>& v : cell->subviews()) {
+        auto* button = objc::as<UIButton>(v.get());
+        if (!button) continue;
+        const CGSize b = button->bounds().size;
+        if (b.width < 15 || b.width > 50 || b.height < 15 || b.height > 50) continue;
+        Strong<UIImage> shown = button->imageForState(UIControlStateNormal);
+        if (!shown) shown = button->backgroundImageForState(UIControlStateNormal);
+        if (!shown || shown->size().height <= 0) continue;
+        const CGFloat ratio = shown->size().width / shown->size().height;
+        if (ratio < 0.8 || ratio > 1.2) continue;
+        if (UIColor* bg = button->backgroundColor(); bg && bg->alphaComponent() > 0.5) continue;
+        if (shown.get() == original.get()) continue;
+        button->setImage(original.get(), UIControlStateNormal);
+        button->setImage(original.get(), UIControlStateHighlighted);
+    }
+}
+
+// --- pass 4: the time label
+
+void applyTimePass(UIView* cell) {
+    if (!LSSettings::shared()->msgTimeEnabled()) return LSRemoveTaggedSubviews(cell);
+    const BubbleFind found = findBubble(cell);
+    Strong<UILabel> name = nameLabelOf(cell);
+    if (!name) name = LSFindTaggedLabel(cell);
+    LSApplyMessageTimeLabel(cell, messageOf(cell), found.bubble, found.bubble ? found.bubble->superview() : nullptr, avatarContainerOf(cell),
+                            name.get());
+}
+
+// --- pass 5: the nameplate
+
+Strong<NSString> groupSenderOf(objc::Object* message) {
+    if (!message) return nullptr;
+    for (Word key : {Word::GroupSenderA, Word::GroupSenderB}) {
+        try {
+            auto* s = objc::as<NSString>(message->valueForKey(LSMessageCellNameText(key)).get());
+            if (s && s->length() > 0) return Strong<NSString>(s);
+        } catch (const NSException&) {
+        }
+    }
+    return nullptr;
+}
+
+void applyNameplatePass(UIView* cell) {
+    LSSettings* settings = LSSettings::shared();
+    if (!settings->nameplateEnabled() || !settings->nameplateShowInChat()) return;
+    const NSInteger scope = settings->nameplateScope();
+    objc::Object* message = messageOf(cell);
+    // A cell spans its table, so its own middle never lies right of the
+    // table's: the message's side decides, else the avatar's place.
+    UIView* avatar = avatarContainerOf(cell);
+    const bool onRight = answersSender(message) ? isSenderMessage(message) : avatar && LSViewIsOnRightHalf(avatar);
+    if ((scope == 1 && !onRight) || (scope == 2 && onRight)) return;
+    Strong<NSString> contact;
+    Strong<UILabel> name = nameLabelOf(cell);
+    if (LSCurrentChatIsGroup()) {
+        contact = groupSenderOf(message);
+    } else {
+        if (!onRight) contact = Strong<NSString>(LSCurrentChatUserName());
+        if (!name || name->isHidden()) name = LSFindTaggedLabel(cell);
+    }
+    if (name && !name->isHidden()) return LSApplyChatNameplate(name.get(), contact.get());
+    const BubbleFind found = findBubble(cell);
+    if (!found.bubble) return;
+    UIView* holder = found.bubble->superview() ? found.bubble->superview() : found.bubble;
+    LSApplyChatNameplateAlt(holder, contact.get(), onRight);
+}
+
+} // namespace
 
 NSInteger LSBubbleRotationIndex() { return gBubbleRotationIndex.load(std::memory_order_relaxed); }
 void LSSetBubbleRotationIndex(NSInteger section) { gBubbleRotationIndex.store(section, std::memory_order_relaxed); }
+double LSLastChatAvatarSize() { return gLastChatAvatarSize; }
+
+// --- MessageCell
+
+void LSHookMessageCell_setChatRoomNameLabelTextColor(UIView* self, SEL cmd) {
+    orig_MessageCell_setChatRoomNameLabelTextColor(self, cmd);
+    if (!themed()) return;
+    LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
+    if (!config) return;
+    Strong<UIColor> colour = LSColorForAppearance(config->chatNameColor(), config->chatNameColorDark());
+    if (!colour) return;
+    if (Strong<UILabel> name = nameLabelOf(self)) name->setTextColor(colour.get());
+}
+
+void LSHookMessageCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_MessageCell_layoutSubviews(self, cmd);
+    if (!LSStartupReady()) return;
+    try {
+        if (LSSettings::shared()->bubbleRotationEnabled()) {
+            if (Strong<NSIndexPath> path = LSIndexPathForCell(self)) LSSetBubbleRotationIndex(path->section());
+        }
+        applyAvatarFramePass(self);
+        applyMergeAndFlat(self);
+        applyFailIcon(self);
+        applyTimePass(self);
+        applyNameplatePass(self);
+    } catch (const NSException&) {
+    }
+}
+
+void LSHookMessageCell_setHighlighted(UIView* self, SEL cmd, BOOL highlighted) {
+    if (themed()) return;
+    orig_MessageCell_setHighlighted(self, cmd, highlighted);
+}
+
+void LSHookMessageCell_setHighlighted_animated(UIView* self, SEL cmd, BOOL highlighted, BOOL animated) {
+    if (themed()) return;
+    orig_MessageCell_setHighlighted_animated(self, cmd, highlighted, animated);
+}
+
+void LSHookMessageCell_prepareForReuse(UIView* self, SEL cmd) {
+    orig_MessageCell_prepareForReuse(self, cmd);
+    if (!pluginOn()) return;
+    LSRemoveTaggedSubviews(self);
+    LSPositionMessageTimeLabel(self);
+    LSResetMessageSubviewMarks(self);
+    for (const Strong<UIView>& v : self->subviews()) {
+        if (nameHas(classNameOf(v.get()), "HeadImage")) LSRemoveAvatarFrame(v.get());
+    }
+    if (!LSSettings::shared()->nameplateEnabled()) return;
+    if (Strong<UILabel> name = nameLabelOf(self)) LSRemoveNameplates(name.get());
+    if (const BubbleFind found = findBubble(self); found.bubble && found.bubble->superview()) LSRemoveNameplates(found.bubble->superview());
+}
+
+// --- YYAsyncImageView
+
+void LSHookYYAsyncImageView_setFrame(UIView* self, SEL cmd, CGRect frame) {
+    orig_YYAsyncImageView_setFrame(self, cmd, LSBubbleFrameWithGrowth(self, frame));
+}
+
+// --- ChatContent, BubbleText, ColorFilterView
+
+BOOL LSHookChatContent_isShowHeadImage(UIView* self, SEL cmd) {
+    if (pluginOn() && LSSettings::shared()->hideChatAvatarEnabled()) return NO;
+    return orig_ChatContent_isShowHeadImage(self, cmd);
+}
+
+BOOL LSHookChatContent_isShowSourceView(UIView* self, SEL cmd) {
+    if (themed()) {
+        if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig(); config && config->hideSourceTitle()) return NO;
+    }
+    return orig_ChatContent_isShowSourceView(self, cmd);
+}
+
+Strong<NSObject> LSHookBubbleText_contentTextColor(UIView* self, SEL cmd) {
+    if (themed()) {
+        if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
+            const bool sender = objc::respondsToSelector(self, SEL_("isSender")) && objc::send<bool>(self, SEL_("isSender"));
+            Strong<UIColor> colour = sender ? LSColorForAppearance(config->bubbleSendTextColor(), config->bubbleSendTextColorDark())
+                                            : LSColorForAppearance(config->bubbleRecvTextColor(), config->bubbleRecvTextColorDark());
+            if (colour) return colour;
+        }
+    }
+    return orig_BubbleText_contentTextColor(self, cmd);
+}
+
+void LSHookColorFilterView_setBackgroundColor(UIView* self, SEL cmd, id colour) {
+    if (themed()) {
+        if (auto* c = objc::as<UIColor>(colour)) {
+            CGFloat r = 0, g = 0, b = 0, a = 0;
+            // The host's green default shows through a theme as a green
+            // wash; other colours are the user's.
+            if (c->getRed(&r, &g, &b, &a) && g > 0.5 && g > r && g > b) return orig_ColorFilterView_setBackgroundColor(self, cmd, UIColor::clearColor());
+        }
+    }
+    orig_ColorFilterView_setBackgroundColor(self, cmd, colour);
+}
+
+// --- AvatarView and RoundAvatarView
+
+namespace {
+
+bool roundAll() {
+    LSSettings* s = LSSettings::shared();
+    return s->avatarRoundEnabled() && s->avatarRoundSenderEnabled() && s->avatarRoundReceiverEnabled();
+}
+
+NSUInteger cornerSize(UIView* view, NSUInteger requested) {
+    if (!LSSettings::shared()->avatarRoundEnabled()) return requested;
+    const CGFloat f = LSAvatarCornerRadius(view);
+    if (f < 0) return requested;
+    const CGSize b = view->bounds().size;
+    const CGFloat s = std::min(b.width, b.height);
+    const double size = s > 0 ? f * s / 2 : std::max<CGFloat>(f, 0) * CGFloat(requested);
+    return size <= 0 ? 0 : NSUInteger(size);
+}
+
+UIView* headImageViewOf(UIView* view) {
+    return objc::respondsToSelector(view, SEL_("headImageView")) ? objc::send<UIView*>(view, SEL_("headImageView")) : nullptr;
+}
+
+} // namespace
+
+Strong<NSObject> LSHookAvatarView_initWithUsrName_headImgUrl_bAutoUpdate_bRoundCorner(UIView* self, SEL cmd, id user, id url, BOOL autoUpdate,
+                                                                                      BOOL round) {
+    const bool flag = pluginOn() ? (round || roundAll()) : round;
+    return orig_AvatarView_initWithUsrName_headImgUrl_bAutoUpdate_bRoundCorner(self, cmd, user, url, autoUpdate, flag);
+}
+
+Strong<NSObject> LSHookRoundAvatarView_initWithRoundCorner(UIView* self, SEL cmd, BOOL round) {
+    const bool flag = LSStartupReady() ? (round || roundAll()) : round;
+    return orig_RoundAvatarView_initWithRoundCorner(self, cmd, flag);
+}
+
+void LSHookAvatarView_setConerSize(UIView* self, SEL cmd, NSUInteger size) {
+    orig_AvatarView_setConerSize(self, cmd, pluginOn() ? cornerSize(self, size) : size);
+    if (pluginOn() && LSAvatarFrameEnabledHere(self)) self->layer()->setMasksToBounds(false);
+}
+
+void LSHookRoundAvatarView_setConerSize(UIView* self, SEL cmd, NSUInteger size) {
+    orig_RoundAvatarView_setConerSize(self, cmd, cornerSize(self, size));
+    if (LSAvatarFrameEnabledHere(self)) self->layer()->setMasksToBounds(false);
+}
+
+void LSHookAvatarView_layoutSubviews(UIView* self, SEL cmd) {
+    orig_AvatarView_layoutSubviews(self, cmd);
+    if (!pluginOn()) return;
+    try {
+        LSSettings* settings = LSSettings::shared();
+        const bool flat = settings->bubbleFlatLayoutEnabled();
+        UIView* parent = self->superview();
+        UIView* inner = headImageViewOf(self);
+        const bool inCell = parent && nameHas(classNameOf(parent), Word::MessageCellWord);
+        if (inCell) {
+            if ((settings->bubbleMergeEnabled() || flat) && LSMessageCellIsSender(parent)) return self->setHidden(true);
+            if (flat && (settings->flatHideSenderAvatar() || settings->flatHideReceiverAvatar())) {
+                objc::Object* message = messageOf(parent);
+                bool sender;
+                if (answersSender(message)) {
+                    sender = isSenderMessage(message);
+                } else {
+                    const CGFloat w = parent->bounds().size.width;
+                    if (w < 50) return;
+                    const CGRect f = self->frame();
+                    sender = f.origin.x + f.size.width / 2 > w / 2;
+                }
+                if (sender ? settings->flatHideSenderAvatar() : settings->flatHideReceiverAvatar()) return self->setHidden(true);
+            }
+            const CGFloat w = self->bounds().size.width;
+            if (flat && w > 20 && w <= 80) {
+                const CGFloat d = std::max<CGFloat>(w - 6, 10);
+                for (const Strong<UIView>& v : self->subviews()) {
+                    if (v.get() != inner && !nameHas(classNameOf(v.get()), Word::AvatarInnerWord)) continue;
+                    const CGRect f = v->frame();
+                    if (f.origin.x == 3 && f.origin.y == 3 && std::abs(f.size.width - d) <= 0.5) continue;
+                    v->setFrame(CGRectMake(3, 3, d, d));
+                }
+            }
+        }
+        LSApplyAvatarCorner(self->layer(), self, self->bounds().size.width, self->bounds().size.height);
+        if (inner) LSApplyAvatarCorner(inner->layer(), self, inner->bounds().size.width, inner->bounds().size.height);
+        if (!inCell) LSApplyAvatarFrame(self, inner ? inner : self, NO, NO);
+    } catch (const NSException&) {
+    }
+}
+
+void LSHookRoundAvatarView_layoutSubviews(UIView* self, SEL cmd) {
+    orig_RoundAvatarView_layoutSubviews(self, cmd);
+    if (!LSStartupReady()) return;
+    LSApplyAvatarCorner(self->layer(), self, self->bounds().size.width, self->bounds().size.height);
+    UIView* first = nullptr;
+    for (Word key : {Word::RoundAvatarImageKey, Word::RoundAvatarBorderKey}) {
+        UIView* part = nullptr;
+        try {
+            part = objc::as<UIView>(self->valueForKey(LSMessageCellNameText(key)).get());
+        } catch (const NSException&) {
+        }
+        if (!part) continue;
+        if (!first) first = part;
+        LSApplyAvatarCorner(part->layer(), self, part->bounds().size.width, part->bounds().size.height);
+    }
+    UIView* parent = self->superview();
+    if (!parent || !nameHas(classNameOf(parent), Word::BubbleHolderA)) LSApplyAvatarFrame(self, first ? first : self, NO, NO);
+}
+
+void LSHookAvatarView_didMoveToSuperview(UIView* self, SEL cmd) {
+    orig_AvatarView_didMoveToSuperview(self, cmd);
+    if (!pluginOn() || !LSSettings::shared()->avatarRoundEnabled() || !self->superview()) return;
+    const CGSize s = self->bounds().size;
+    if (s.width <= 0 || s.height <= 0) return LSApplyAvatarCornerLater(self);
+    LSApplyAvatarCorner(self->layer(), self, s.width, s.height);
+    if (UIView* inner = headImageViewOf(self)) LSApplyAvatarCorner(inner->layer(), self, inner->bounds().size.width, inner->bounds().size.height);
+    if (LSAvatarFrameEnabledHere(self)) {
+        self->setClipsToBounds(false);
+        self->superview()->setClipsToBounds(false);
+    }
+}
+
+// --- ChatTimeCellView
+
+void LSHookChatTimeCellView_layoutInternal(UIView* self, SEL cmd) {
+    orig_ChatTimeCellView_layoutInternal(self, cmd);
+    LSApplyChatTimeBackground(self);
+    if (!themed()) return;
+    LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
+    if (!config) return;
+    Strong<UIColor> colour = LSColorForAppearance(config->chatTimeColor(), config->chatTimeColorDark());
+    if (!colour) return;
+    const std::string& name = LSMessageCellNameText(Word::ChatTimeLabel);
+    if (const objc::Ivar* ivar = objc::class_getInstanceVariable(objc::object_getClass(self), name.c_str()); ivar && ivar->isObject) {
+        if (auto* label = objc::as<UILabel>(objc::object_getIvar(self, ivar))) label->setTextColor(colour.get());
+    }
+}
+
+void LSHookChatTimeCellView_didMoveToWindow(UIView* self, SEL cmd) {
+    orig_ChatTimeCellView_didMoveToWindow(self, cmd);
+    if (self->window()) LSApplyChatTimeBackgroundLater(self);
+}

@@ -8,3 +8,8 @@
 /// bubbleRotationEnabled is on; the bubble image hook rotates by it.
 NSInteger LSBubbleRotationIndex();
 void LSSetBubbleRotationIndex(NSInteger section);
+
+/// The avatar height of the message cell laid out last (40 until one
+/// between 30 and 80 points is seen), or the flat layout's avatar size when
+/// it applies one; the chat page's row heights read it.
+double LSLastChatAvatarSize();

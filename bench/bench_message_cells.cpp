@@ -1,0 +1,533 @@
+// One layout pass of the host's chat screen holding 30 messages, with the
+// extension started over the sample theme and the message cells' features
+// on (merged runs, the flat layout, per-message time labels and nameplates)
+// against the same pass with no extension in the process. Target: "on"
+// costs at most 1.5x "off".
+//
+// The settings are written into the container's user defaults before the
+// host comes up; without the extension nothing reads them.
+//
+// In blocks, both run in this process. The extension's hooks cannot be
+// taken out again once installed, so "off" runs first: the host alone, brought up
+// in-process in a fresh container that already holds the sample theme,
+// imported and activated. For "on" the extension starts in the same process
+// (every hook installed, the theme loaded, theming on) and the host is
+// launched again, so that the chat screen is built through the hooks as it
+// is on the phone, where the extension starts before the first screen.
+//
+// A layout pass marks every view of the chat controller's view (background,
+// header bar, top tips, table, visible cells and their bubbles, input bar)
+// and of the navigation bar above it as needing layout, lays them out, and
+// then lets the main queue run what the pass handed to it. The hooks'
+// layoutSubviews and viewDidLayoutSubviews bodies run in it, whatever they
+// currently do.
+//
+// A shared machine's load moves between the two blocks, so the ratio is
+// also taken in turns: a twin of this program, forked at start before
+// anything is set up, holds the host without the extension and runs a batch
+// of passes when asked; this process then runs the same batch with the
+// extension on, both on one processor. The median of the per-turn ratios is
+// the figure stated first; the ratio of the two blocks follows it.
+//
+// The platform runs on the virtual clock, so nothing moves in time (GIF
+// frames, timers) between passes; each pass sees the same screen. Counters:
+// messages in the chat, visible cells, views marked per pass before timing
+// and after it (a growing count means a hook adds views at every layout).
+
+#include "host/chat/ChatControllers.h"
+#include "host/launcher/HostLauncher.h"
+#include "host/launcher/HostScreens.h"
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeInfo.h"
+#include "lustrine/core/LSThemeRegistry.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+#include "lustrine/hooks/loader/LSThemingGate.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/quartzcore/CATransaction.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UITableView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMessages = 30;
+/// Passes run before timing, so that first-use work (image decoding, caches
+/// filled on first lookup) is not counted.
+constexpr int kWarmUpPasses = 3;
+/// Long enough for the push animation of the chat and for start-up's delayed
+/// merge of the theme's colours (0.5 s), short of its 2 s server check,
+/// which does not touch the chat screen.
+constexpr double kSettleSeconds = 1.0;
+/// Passes per side in one turn of the paired measurement: some tens of
+/// milliseconds, short against changes of the machine's load.
+constexpr uint32_t kPassesPerTurn = 30;
+
+// The build passes sources by absolute path, so the repository is two
+// folders above this file.
+fs::path repository() { return fs::path(__FILE__).parent_path().parent_path(); }
+
+fs::path samplePackage() {
+    const fs::path zip = repository() / "examples" / "themes" / "sample.zip";
+    std::error_code ec;
+    return fs::exists(zip, ec) ? zip : repository() / "examples" / "themes" / "sample";
+}
+
+/// The chat screen on top of the launched host.
+struct ChatScreen {
+    Strong<WCChatContentViewController> chat;
+    Strong<UIView> root;
+    Strong<UIView> navigationBar;
+    size_t messages = 0;
+};
+
+/// The process: its container, the host as last launched and which side of
+/// the comparison it is on.
+struct Session {
+    fs::path container;
+    std::string error;
+    bool hostUp = false;
+    bool extensionStarted = false;
+    ChatScreen screen;
+};
+
+Session& session() {
+    static Session s_session;
+    return s_session;
+}
+
+bool fail(Session& s, std::string why) {
+    s.error = std::move(why);
+    return false;
+}
+
+HostLaunchOptions launchOptions(const Session& s) {
+    HostLaunchOptions o;
+    o.containerRoot = s.container.string();
+    // With the plugin manager installed every class of the install table
+    // exists, so every hook is in place.
+    o.pluginManagerPresent = true;
+    o.appearance = HostAppearance::Light;
+    return o;
+}
+
+/// Imports the sample package and makes it the active theme; only the
+/// extension's core is used, no hook is installed by it.
+bool installSampleTheme(Session& s) {
+    LSThemeRegistry* registry = LSThemeRegistry::shared();
+    Strong<NSError> error;
+    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()).get(), &error))
+        return fail(s, "the sample theme could not be imported: " +
+                           (error ? error->localizedDescription()->str() : std::string("no reason given")));
+    Strong<NSArray> themes = registry->themes();
+    for (NSObject* object : *themes) {
+        auto* info = objc::as<LSThemeInfo>(object);
+        if (!info || info->builtIn()) continue;
+        if (registry->activateThemeWithId(info->themeId())) return true;
+    }
+    return fail(s, "the imported sample theme could not be activated");
+}
+
+bool openChat(Session& s) {
+    std::string error;
+    if (!HostShowScreen("chat", &error)) return fail(s, "the chat screen did not open: " + error);
+    // The chat is pushed with the system's animation; time has to pass for
+    // it to end, and for start-up's delayed colour merge when the extension
+    // runs.
+    HostRunUntilIdle();
+    LSPlatformAdvanceClock(kSettleSeconds);
+    HostRunUntilIdle();
+    UIWindow* window = HostKeyWindow();
+    auto* tabs = window ? objc::as<UITabBarController>(window->rootViewController()) : nullptr;
+    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
+    auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
+    if (!chat) return fail(s, "the chat controller is not on top of the Chats tab");
+    ChatScreen screen;
+    screen.chat = Strong<WCChatContentViewController>(chat);
+    screen.root = Strong<UIView>(chat->view());
+    screen.navigationBar = Strong<UIView>(nav->navigationBar());
+    screen.messages = chat->m_arrMessageNodeData ? chat->m_arrMessageNodeData->count() : 0;
+    if (screen.messages != kMessages)
+        return fail(s, "the chat holds " + std::to_string(screen.messages) + " messages, not " +
+                           std::to_string(kMessages));
+    s.screen = std::move(screen);
+    return true;
+}
+
+/// The host alone, with the sample theme waiting in its container.
+bool bringUpHost(Session& s) {
+    if (s.hostUp) return s.error.empty();
+    s.hostUp = true;
+    LSPlatformUseVirtualClock();
+    std::string pattern = (fs::temp_directory_path() / "ls-bench-cells-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return fail(s, "no temporary container");
+    s.container = pattern;
+    LSPlatformSetContainerRoot(s.container.string());
+    if (!installSampleTheme(s)) return false;
+    LSSettings* settings = LSSettings::shared();
+    settings->setBubbleMergeEnabled(true);
+    settings->setBubbleFlatLayoutEnabled(true);
+    settings->setMsgTimeEnabled(true);
+    settings->setNameplateEnabled(true);
+    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
+    if (!host.ok) return fail(s, "the host did not launch: " + host.error);
+    HostRunUntilIdle();
+    return openChat(s);
+}
+
+/// Starts the extension in the running process and launches the host again
+/// over it, as a restart with the extension loaded does.
+bool startExtension(Session& s) {
+    if (!bringUpHost(s)) return false;
+    if (s.extensionStarted) return s.error.empty();
+    s.extensionStarted = true;
+    s.screen = ChatScreen();
+    LSStartup();
+    if (!LSStartupReady()) return fail(s, "the extension started but did not load the theme");
+    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
+    if (!host.ok) return fail(s, "the host did not launch again: " + host.error);
+    HostRunUntilIdle();
+    if (!openChat(s)) return false;
+    if (!LSThemingActive()) return fail(s, "theming is not active after start-up");
+    return true;
+}
+
+void markSubtree(UIView* view, size_t* views) {
+    view->setNeedsLayout();
+    ++*views;
+    // By index, since a hook on setNeedsLayout may add or remove subviews.
+    const std::vector<Strong<UIView>>& subviews = view->subviews();
+    for (size_t i = 0; i < subviews.size(); ++i) markSubtree(subviews[i].get(), views);
+}
+
+/// One layout pass of the chat screen; answers how many views it marked.
+size_t layoutPass(const ChatScreen& screen) {
+    size_t views = 0;
+    markSubtree(screen.root.get(), &views);
+    markSubtree(screen.navigationBar.get(), &views);
+    screen.root->layoutIfNeeded();
+    screen.navigationBar->layoutIfNeeded();
+    CATransaction::flush();
+    LSPlatformDrainMainQueue();
+    return views;
+}
+
+size_t visibleCells(const ChatScreen& screen) {
+    UITableView* table = screen.chat->m_tableView.get();
+    Strong<NSArray> cells = table ? table->visibleCells() : nullptr;
+    return cells ? cells->count() : 0;
+}
+
+void measure(benchmark::State& state, const ChatScreen& screen) {
+    size_t viewsBefore = 0;
+    for (int i = 0; i < kWarmUpPasses; ++i) viewsBefore = layoutPass(screen);
+    size_t views = viewsBefore;
+    for (auto _ : state) views = layoutPass(screen);
+    state.counters["messages"] = double(screen.messages);
+    state.counters["cells"] = double(visibleCells(screen));
+    state.counters["views"] = double(viewsBefore);
+    // A hook that adds views on every layout shows here as growth.
+    state.counters["views_end"] = double(views);
+}
+
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// --- the twin: the host without the extension, in a second process
+
+/// What the twin is asked: to move to a processor first (when `cpu` is not
+/// negative), then to run `passes` passes; 0 passes ends it.
+struct TwinCommand {
+    uint32_t passes = 0;
+    int32_t cpu = -1;
+};
+
+/// Keeps the calling process on one processor.
+void pinTo(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+}
+
+/// The forked twin and the pipes to it. It answers each command with the
+/// time of its passes in nanoseconds (-1 when its host did not come up);
+/// the pipe closing ends it too.
+struct Twin {
+    pid_t pid = -1;
+    int commands = -1;
+    int answers = -1;
+};
+
+Twin& twin() {
+    static Twin s_twin;
+    return s_twin;
+}
+
+bool readAll(int fd, void* data, size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+[[noreturn]] void serveAsTwin(int commands, int answers) {
+    Session& s = session();
+    TwinCommand command;
+    while (readAll(commands, &command, sizeof command) && command.passes > 0) {
+        if (command.cpu >= 0) pinTo(command.cpu);
+        int64_t ns = -1;
+        if (bringUpHost(s)) {
+            const auto start = std::chrono::steady_clock::now();
+            for (uint32_t i = 0; i < command.passes; ++i) layoutPass(s.screen);
+            ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        }
+        if (!writeAll(answers, &ns, sizeof ns)) break;
+    }
+    std::error_code ec;
+    if (!s.container.empty()) fs::remove_all(s.container, ec);
+    // Nothing of the parent's (the benchmark library, static objects) is
+    // torn down here.
+    ::_exit(0);
+}
+
+/// Forks the twin; called first thing, while the process has one thread and
+/// nothing of the platform is set up.
+void startTwin() {
+    int toTwin[2], fromTwin[2];
+    if (::pipe(toTwin) != 0) return;
+    if (::pipe(fromTwin) != 0) {
+        ::close(toTwin[0]);
+        ::close(toTwin[1]);
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(toTwin[1]);
+        ::close(fromTwin[0]);
+        serveAsTwin(toTwin[0], fromTwin[1]);
+    }
+    ::close(toTwin[0]);
+    ::close(fromTwin[1]);
+    if (pid < 0) {
+        ::close(toTwin[1]);
+        ::close(fromTwin[0]);
+        return;
+    }
+    twin() = Twin{pid, toTwin[1], fromTwin[0]};
+}
+
+void stopTwin() {
+    Twin& t = twin();
+    if (t.pid < 0) return;
+    const TwinCommand quit;
+    writeAll(t.commands, &quit, sizeof quit);
+    ::close(t.commands);
+    ::close(t.answers);
+    int status = 0;
+    ::waitpid(t.pid, &status, 0);
+    t = Twin();
+}
+
+/// The twin's time for `passes` passes in seconds, or a negative value.
+double twinSeconds(uint32_t passes, int cpu = -1) {
+    Twin& t = twin();
+    const TwinCommand command{passes, cpu};
+    int64_t ns = -1;
+    if (t.pid < 0 || !writeAll(t.commands, &command, sizeof command) || !readAll(t.answers, &ns, sizeof ns))
+        return -1;
+    return ns < 0 ? -1 : double(ns) * 1e-9;
+}
+
+/// What the paired measurement found, for the final line.
+struct InTurns {
+    size_t turns = 0;
+    double medianRatio = 0;
+    double offSeconds = 0;   // median per pass
+    double onSeconds = 0;
+};
+InTurns g_inTurns;
+
+void BM_MessageCellsOff(benchmark::State& state) {
+    Session& s = session();
+    if (s.extensionStarted) {
+        state.SkipWithError("the extension is already started in this process; the 'off' pass must run first");
+        return;
+    }
+    if (!bringUpHost(s)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    measure(state, s.screen);
+}
+
+void BM_MessageCellsOn(benchmark::State& state) {
+    Session& s = session();
+    if (!startExtension(s)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    measure(state, s.screen);
+}
+
+
+/// One iteration is one turn: the twin's batch "off", then the same batch
+/// here "on". The time reported is the "on" batch's per pass. Both sides
+/// stay on the processor this one runs on: they take turns, so neither
+/// waits for the other, and on different processors they would meet
+/// different load and caches.
+void BM_MessageCellsInTurns(benchmark::State& state) {
+    Session& s = session();
+    if (!startExtension(s)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    cpu_set_t before;
+    const bool hadMask = ::sched_getaffinity(0, sizeof before, &before) == 0;
+    const int cpu = ::sched_getcpu();
+    if (cpu >= 0) pinTo(cpu);
+    if (twinSeconds(kWarmUpPasses, cpu) < 0) {
+        if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
+        state.SkipWithError("the twin without the extension did not bring up the chat");
+        return;
+    }
+    for (int i = 0; i < kWarmUpPasses; ++i) layoutPass(s.screen);
+    std::vector<double> ratios, offTimes, onTimes;
+    for (auto _ : state) {
+        const double off = twinSeconds(kPassesPerTurn);
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t i = 0; i < kPassesPerTurn; ++i) layoutPass(s.screen);
+        const double on = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (off <= 0) {
+            state.SkipWithError("the twin stopped answering");
+            break;
+        }
+        ratios.push_back(on / off);
+        offTimes.push_back(off / kPassesPerTurn);
+        onTimes.push_back(on / kPassesPerTurn);
+        state.SetIterationTime(on / kPassesPerTurn);
+    }
+    if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
+    if (ratios.empty()) return;
+    g_inTurns = {ratios.size(), median(ratios), median(offTimes), median(onTimes)};
+    state.counters["turns"] = double(ratios.size());
+    state.counters["median_ratio"] = g_inTurns.medianRatio;
+    state.counters["off_us"] = g_inTurns.offSeconds * 1e6;
+}
+
+void registerBenchmarks() {
+    for (auto* b : {benchmark::RegisterBenchmark("BM_MessageCellsOff", &BM_MessageCellsOff),
+                    benchmark::RegisterBenchmark("BM_MessageCellsOn", &BM_MessageCellsOn)}) {
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return fastest(v); });
+    }
+    // One iteration is a turn of both sides, so some seconds give a few
+    // dozen turns.
+    benchmark::RegisterBenchmark("BM_MessageCellsInTurns", &BM_MessageCellsInTurns)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(60)
+        ->Repetitions(1);
+}
+
+/// Keeps each repetition's time per pass so that the ratio can be stated at
+/// the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (g_inTurns.turns > 0) {
+            std::printf("message cells on/off = %.2fx (target <= 1.5x): median of %zu turns against the twin without "
+                        "the extension; off %.1f us, on %.1f us per pass\n",
+                        g_inTurns.medianRatio, g_inTurns.turns, g_inTurns.offSeconds * 1e6,
+                        g_inTurns.onSeconds * 1e6);
+        }
+        const std::vector<double>& off = m_times["BM_MessageCellsOff"];
+        const std::vector<double>& on = m_times["BM_MessageCellsOn"];
+        if (off.empty() || on.empty()) {
+            if (g_inTurns.turns == 0)
+                std::printf("message cells on/off: not measured (run 'off' and 'on', 'off' first, or 'in turns')\n");
+            return;
+        }
+        std::printf("message cells on/off, in one process, off first = %.2fx; median of %zu and %zu runs, fastest "
+                    "runs %.2fx; off %.1f us, on %.1f us per pass\n",
+                    median(on) / median(off), on.size(), off.size(), fastest(on) / fastest(off), median(off),
+                    median(on));
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    startTwin();
+    registerBenchmarks();
+    // Five runs of each by default, so that the ratio can be taken of
+    // medians and of the fastest runs; flags given on the command line come
+    // later and win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", minTime = "--benchmark_min_time=1";
+    args.insert(args.begin() + 1, {repetitions.data(), minTime.data()});
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    stopTwin();
+    const fs::path container = session().container;
+    if (!container.empty()) {
+        std::error_code ec;
+        fs::remove_all(container, ec);
+    }
+    return 0;
+}

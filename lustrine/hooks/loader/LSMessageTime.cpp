@@ -199,15 +199,47 @@ NSDateFormatter* formatterFor(NSInteger localeSetting, const std::string& patter
     return kept.get();
 }
 
+/// Formatted texts and measured sizes, by what they were made from: every
+/// layout pass asks for the same few again. Bounded, since each message
+/// adds one.
+template <class V>
+V* keptValue(std::map<std::string, V>& kept, const std::string& key) {
+    auto it = kept.find(key);
+    return it == kept.end() ? nullptr : &it->second;
+}
+template <class V>
+void keepValue(std::map<std::string, V>& kept, const std::string& key, V value) {
+    if (kept.size() >= 512) kept.clear();
+    kept.emplace(key, std::move(value));
+}
+std::map<std::string, std::string>& formattedTexts() {
+    static std::map<std::string, std::string> s_texts;
+    return s_texts;
+}
+std::map<std::string, CGSize>& measuredSizes() {
+    static std::map<std::string, CGSize> s_sizes;
+    return s_sizes;
+}
+
+std::string formatted(NSInteger locale, const std::string& pattern, double seconds) {
+    const std::string key = std::to_string(locale) + '\n' + pattern + '\n' + std::to_string(seconds) + '\n' +
+                            NSTimeZone::defaultTimeZone()->name()->str();
+    if (const std::string* kept = keptValue(formattedTexts(), key)) return *kept;
+    Strong<NSDate> date = NSDate::dateWithTimeIntervalSince1970(seconds);
+    std::string text = formatterFor(locale, pattern)->stringFromDate(date.get())->str();
+    keepValue(formattedTexts(), key, text);
+    return text;
+}
+
 std::string timeText(id message, LSSettings* settings) {
-    Strong<NSDate> date = NSDate::dateWithTimeIntervalSince1970(messageTime(message));
+    const double seconds = messageTime(message);
     const NSInteger locale = settings->msgTimeLocale();
-    const std::string time = formatterFor(locale, settings->msgTimeFormat() == 1 ? "h:mm a" : "HH:mm")->stringFromDate(date.get())->str();
+    const std::string time = formatted(locale, settings->msgTimeFormat() == 1 ? "h:mm a" : "HH:mm", seconds);
     std::string datePart;
     if (settings->msgTimeShowDate()) {
         Strong<NSString> format = settings->msgTimeDateFormat();
         const std::string pattern = format ? format->str() : std::string("yyyy-MM-dd");
-        if (!pattern.empty()) datePart = formatterFor(locale, pattern)->stringFromDate(date.get())->str() + " ";
+        if (!pattern.empty()) datePart = formatted(locale, pattern, seconds) + " ";
     }
     Strong<NSString> prefix = settings->msgTimePrefix(), suffix = settings->msgTimeSuffix();
     return (prefix ? prefix->str() : std::string()) + datePart + time + (suffix ? suffix->str() : std::string());
@@ -422,6 +454,8 @@ void LSSetOwnFrame(UIView* view, CGRect frame) {
 void LSResetMessageTimeCachesForTesting() {
     displayNames().clear();
     formatters().clear();
+    formattedTexts().clear();
+    measuredSizes().clear();
 }
 
 // --- the label
@@ -522,9 +556,16 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
         label->setText(text);
     }
     label->setTextColor(colour.get());
-    Strong<NSMutableDictionary> measureWith = NSMutableDictionary::dictionary();
-    measureWith->setObject(font.get(), NSStr(NSFontAttributeName).get());
-    const CGSize measured = NSStringSizeWithAttributes(text, measureWith.get());
+    const std::string measureKey = text + '\n' + std::to_string(size) + '\n' + std::to_string(weight);
+    CGSize measured;
+    if (const CGSize* kept = keptValue(measuredSizes(), measureKey)) {
+        measured = *kept;
+    } else {
+        Strong<NSMutableDictionary> measureWith = NSMutableDictionary::dictionary();
+        measureWith->setObject(font.get(), NSStr(NSFontAttributeName).get());
+        measured = NSStringSizeWithAttributes(text, measureWith.get());
+        keepValue(measuredSizes(), measureKey, measured);
+    }
     CGFloat labelW = std::ceil(measured.width) + 4;
     const CGFloat labelH = std::ceil(measured.height) + 2;
 

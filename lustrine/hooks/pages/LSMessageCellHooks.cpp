@@ -24,6 +24,7 @@
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIScrollView.h"
 
 #include <algorithm>
 #include <atomic>
@@ -311,7 +312,9 @@ void applyMergeAndFlat(UIView* cell) {
             moveSubviews(cell, avatar, shownName, bubble, moving, sender, tx - ref.origin.x, ty - ref.origin.y, true);
     }
     cell->setClipsToBounds(false);
-    if (UIView* up = cell->superview()) up->setClipsToBounds(false);
+    // The row's own holder may clip no more; the table itself keeps its
+    // edge, or the moved rows would be drawn over the bars around it.
+    if (UIView* up = cell->superview(); up && !objc::as<UIScrollView>(up)) up->setClipsToBounds(false);
 }
 
 // --- pass 3: the failed-send icon

@@ -129,7 +129,7 @@ HostLaunchOptions launchOptions(const Session& s) {
 bool installSampleTheme(Session& s) {
     LSThemeRegistry* registry = LSThemeRegistry::shared();
     Strong<NSError> error;
-    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()).get(), &error))
+    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()), &error))
         return fail(s, "the sample theme could not be imported: " +
                            (error ? error->localizedDescription()->str() : std::string("no reason given")));
     Strong<NSArray> themes = registry->themes();

@@ -87,7 +87,7 @@ void BM_LoadSampleIntoStore(benchmark::State& state) {
     LSThemeResourceStore* store = LSThemeResourceStore::shared();
     for (auto _ : state) {
         loadSample(store);
-        benchmark::DoNotOptimize(store->resourceStore().get());
+        benchmark::DoNotOptimize(store->resourceStore());
     }
     if (store->resourceStore()->countForTesting() == 0) state.SkipWithError("the entry store stayed empty");
 }
@@ -135,7 +135,7 @@ void BM_ImageForAliasHit(benchmark::State& state) {
         state.SkipWithError("the sample has no bar_tab");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(store->imageForAlias(alias).get());
+    for (auto _ : state) benchmark::DoNotOptimize(store->imageForAlias(alias));
 }
 BENCHMARK(BM_ImageForAliasHit);
 

@@ -13,7 +13,7 @@
 /// A new NSString of UTF-8 text.
 inline Strong<NSString> HostStr(std::string_view s) { return NSString::make(s); }
 /// The text of a string, empty for nil.
-inline std::string HostText(const NSString* s) { return s ? s->str() : std::string(); }
+inline std::string HostText(Arg<const NSString> s) { return s ? s->str() : std::string(); }
 /// Whether a string is nil or empty.
 inline bool HostIsEmpty(const NSString* s) { return !s || s->str().empty(); }
 

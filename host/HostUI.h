@@ -65,7 +65,7 @@ void override_(Class cls, const char* selector, F fn) {
 }
 
 /// A label in the given font size and colour.
-Strong<UILabel> label(CGFloat fontSize, UIColor* color, bool bold = false);
+Strong<UILabel> label(CGFloat fontSize, Arg<UIColor> color, bool bold = false);
 /// An image view showing a named host image.
 Strong<UIImageView> imageView(std::string_view imageName, CGRect frame = CGRectZero);
 /// The designated initialiser of a host view: the superclass's, then `Build`.

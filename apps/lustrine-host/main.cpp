@@ -314,7 +314,7 @@ void applySettings(const Arguments& args) {
         } else if (const double d = std::strtod(text.c_str(), &end); !text.empty() && *end == '\0') {
             defaults->setDouble(d, key);
         } else {
-            defaults->setObject(NSString::make(text).get(), key);
+            defaults->setObject(NSString::make(text), key);
         }
         std::printf("setting %s = %s\n", key.c_str(), text.c_str());
     }

@@ -402,13 +402,13 @@ void drawMoon(const CGContextRef& c, const Moon& m, const AuroraPalette& p) {
     CGContextRestoreGState(c);
 }
 
-void drawText(const std::string& text, UIFont* font, uint32_t rgbValue, double alpha, CGFloat centreX, CGFloat top,
+void drawText(const std::string& text, Arg<UIFont> font, uint32_t rgbValue, double alpha, CGFloat centreX, CGFloat top,
               double kern = 0) {
     auto attributes = NSMutableDictionary::dictionary();
     attributes->setObject(font, NSFontAttributeName);
     Rgb k = rgb(rgbValue);
-    attributes->setObject(UIColor::colorWithRed(k.r, k.g, k.b, alpha).get(), NSForegroundColorAttributeName);
-    if (kern != 0) attributes->setObject(NSNumber::numberWithDouble(kern).get(), NSKernAttributeName);
+    attributes->setObject(UIColor::colorWithRed(k.r, k.g, k.b, alpha), NSForegroundColorAttributeName);
+    if (kern != 0) attributes->setObject(NSNumber::numberWithDouble(kern), NSKernAttributeName);
     const CGSize size = NSStringSizeWithAttributes(text, attributes.get());
     NSStringDrawAtPoint(text, {centreX - size.width / 2, top}, attributes.get());
 }
@@ -428,8 +428,8 @@ void drawEmblem(const CGContextRef& c, const AuroraPalette& p) {
     sparklePath(c, centre.x + radius * 0.62, centre.y - radius * 0.42, 9);
     CGContextFillPath(c);
 
-    drawText("极光", UIFont::systemFontOfSize(40, UIFontWeightSemibold).get(), p.emblemText, 1, centre.x, centre.y + 66, 6);
-    drawText("LUSTRINE  AURORA", UIFont::systemFontOfSize(12, UIFontWeightMedium).get(), p.emblemText, 0.7, centre.x,
+    drawText("极光", UIFont::systemFontOfSize(40, UIFontWeightSemibold), p.emblemText, 1, centre.x, centre.y + 66, 6);
+    drawText("LUSTRINE  AURORA", UIFont::systemFontOfSize(12, UIFontWeightMedium), p.emblemText, 0.7, centre.x,
              centre.y + 122, 3);
 }
 

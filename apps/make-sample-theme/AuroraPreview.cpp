@@ -30,8 +30,8 @@ Strong<UIColor> uiColor(uint32_t rgb, CGFloat alpha = 1) {
 
 Strong<NSMutableDictionary> textStyle(CGFloat size, UIFontWeight weight, uint32_t rgb, CGFloat alpha = 1) {
     auto attributes = NSMutableDictionary::dictionary();
-    attributes->setObject(UIFont::systemFontOfSize(size, weight).get(), NSFontAttributeName);
-    attributes->setObject(uiColor(rgb, alpha).get(), NSForegroundColorAttributeName);
+    attributes->setObject(UIFont::systemFontOfSize(size, weight), NSFontAttributeName);
+    attributes->setObject(uiColor(rgb, alpha), NSForegroundColorAttributeName);
     return attributes;
 }
 

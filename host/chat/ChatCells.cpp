@@ -48,16 +48,16 @@ CGSize contentSize(WCMessageWrap* m, CGFloat width) {
     case WCMessageTypeSystem: {
         Strong<UILabel> probe = host::label(13, nullptr);
         probe->setNumberOfLines(0);
-        probe->setText(displayText(m).get());
+        probe->setText(displayText(m));
         const CGSize s = probe->sizeThatFits(CGSizeMake(width - 80, 1e6));
         return CGSizeMake(std::ceil(s.width), std::ceil(s.height));
     }
     default: {
         Strong<MMRichTextView> probe = UIView::make<MMRichTextView>();
-        probe->setFont(UIFont::systemFontOfSize(17).get());
+        probe->setFont(UIFont::systemFontOfSize(17));
         probe->setNumberOfLines(0);
         probe->setLineBreakMode(NSLineBreakByWordWrapping);
-        probe->setText(displayText(m).get());
+        probe->setText(displayText(m));
         const CGSize s = probe->sizeThatFits(CGSizeMake(maxW - 30, 1e6));
         // One point of slack keeps the drawn lines where the measured ones broke.
         return CGSizeMake(std::max<CGFloat>(44, std::ceil(s.width) + 31), std::max<CGFloat>(40, std::ceil(s.height) + 20));
@@ -105,15 +105,15 @@ static void Message_build(WCMessageTableViewCell* self) {
     self->m_tintView->setHidden(true);
     self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
     self->m_headImageView = addTo<MMHeadImageView>(self, MMHeadImageView::makeForUser("", false));
-    self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
+    self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1")));
     self->m_failButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail").get(), UIControlStateNormal);
-    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail_HL").get(), UIControlStateHighlighted);
+    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail"), UIControlStateNormal);
+    self->m_failButton->setImage(UIImage::imageNamed("MessageSendFail_HL"), UIControlStateHighlighted);
     self->m_failButton->setHidden(true);
     self->addSubview(self->m_failButton.get());
 }
 static UILabel* Message_getNameLabel(WCMessageTableViewCell* self, SEL) { return self->m_nameLabel.get(); }
-static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1").get()); }
+static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1")); }
 static void Message_layout(WCMessageTableViewCell* self) {
     const ChatRowLayout l = HostChatRowLayout(self->m_message.get(), width(self));
     self->m_timeView->setHidden(!l.showsTime);
@@ -148,7 +148,7 @@ static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
     if (!content || !content->m_bubbleView || !self->m_message || objc::as<WCRedEnvelopesMessageView>(content)) return;
     MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(self->m_message->m_bIsSender);
     const bool dark = self->traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
-    content->m_bubbleView->setImage(provider->bubbleImage(dark).get());
+    content->m_bubbleView->setImage(provider->bubbleImage(dark));
 }
 OBJC_CLASS_IMPL(WCMessageTableViewCell, UITableViewCell) {
     override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCMessageTableViewCell, &Message_build>);
@@ -195,7 +195,7 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
     case WCMessageTypeVoice: {
         auto voice = UIView::make<MMVoiceMessageContentView>();
         voice->m_voiceView = addTo(voice.get(), UIView::make<VoicePlayingView>());
-        voice->m_durationLabel = addTo(voice.get(), host::label(16, HostColor("FG_0").get()));
+        voice->m_durationLabel = addTo(voice.get(), host::label(16, HostColor("FG_0")));
         voice->m_durationLabel->setText(std::to_string(message->m_uiVoiceTime) + "\"");
         return voice;
     }
@@ -206,7 +206,7 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
         // The picture keeps its aspect inside the frame the cell gives it.
         picture->m_thumbnailView->setContentMode(UIViewContentModeScaleAspectFill);
         picture->m_thumbnailView->setClipsToBounds(true);
-        picture->m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender).get());
+        picture->m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender));
         picture->m_thumbnailView->layer()->setCornerRadius(6);
         return picture;
     }
@@ -217,15 +217,15 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
         card->m_avatarView = Strong<MMRoundAvatarView>(objc::as<MMRoundAvatarView>(made.get()));
         card->addSubview(card->m_avatarView.get());
         const std::string shared = HostText(message->m_nsContent);
-        card->m_avatarView->m_imageView->setImage(HostAvatarImage(shared, 40).get());
+        card->m_avatarView->m_imageView->setImage(HostAvatarImage(shared, 40));
         objc::send<void>(card->m_avatarView.get(), SEL_("setConerSize:"), NSUInteger(4));
         MMContactMgr* contacts = HostContactMgr();
         WCContact* contact = contacts ? contacts->contactByName(shared) : nullptr;
-        card->m_nameLabel = addTo(card.get(), host::label(16, HostColor("FG_0").get()));
-        card->m_nameLabel->setText(contact ? contact->displayName().get() : HostStr(shared).get());
+        card->m_nameLabel = addTo(card.get(), host::label(16, HostColor("FG_0")));
+        card->m_nameLabel->setText(contact ? contact->displayName() : HostStr(shared));
         card->m_lineView = addTo(card.get(), UIView::make());
-        card->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
-        card->m_kindLabel = addTo(card.get(), host::label(11, HostColor("FG_1").get()));
+        card->m_lineView->setBackgroundColor(HostColor("Separator_0"));
+        card->m_kindLabel = addTo(card.get(), host::label(11, HostColor("FG_1")));
         card->m_kindLabel->setText("个人名片");
         return card;
     }
@@ -233,19 +233,19 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
         auto text = UIView::make<MMTextMessageContentView>();
         text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
         text->m_richTextView->setNumberOfLines(0);
-        text->m_richTextView->setFont(UIFont::systemFontOfSize(13).get());
+        text->m_richTextView->setFont(UIFont::systemFontOfSize(13));
         text->m_richTextView->setTextAlignment(NSTextAlignmentCenter);
-        text->m_richTextView->setTextColor(HostColor("FG_1").get());
-        text->m_richTextView->setText(displayText(message).get());
+        text->m_richTextView->setTextColor(HostColor("FG_1"));
+        text->m_richTextView->setText(displayText(message));
         return text;
     }
     default: {
         auto text = UIView::make<MMTextMessageContentView>();
         text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
         text->m_richTextView->setNumberOfLines(0);
-        text->m_richTextView->setFont(UIFont::systemFontOfSize(17).get());
+        text->m_richTextView->setFont(UIFont::systemFontOfSize(17));
         text->m_richTextView->setLineBreakMode(NSLineBreakByWordWrapping);
-        text->m_richTextView->setText(displayText(message).get());
+        text->m_richTextView->setText(displayText(message));
         return text;
     }
     }
@@ -262,14 +262,14 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     if (!message) return;
     MMContactMgr* contacts = HostContactMgr();
     WCContact* sender = message->m_oSenderContact.get();
-    m_nameLabel->setText(sender ? sender->displayName().get() : nullptr);
-    m_nameLabel->setTextColor(HostColor("FG_1").get());
+    m_nameLabel->setText(sender ? sender->displayName() : nullptr);
+    m_nameLabel->setTextColor(HostColor("FG_1"));
     std::string avatarUser = sender ? HostText(sender->userName()) : std::string();
     if (message->m_bIsSender && contacts && contacts->selfContact()) avatarUser = HostText(contacts->selfContact()->userName());
-    m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide).get());
+    m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide));
     m_timeView->setTimeText(shortTime(message->m_uiCreateTime));
     m_tintView->setHidden(!message->m_bLocated);
-    if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12).get());
+    if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12));
     Strong<MMMessageContentView> content = makeContent(message);
     content->m_message = message;
     const bool bubbled = message->m_uiMessageType == WCMessageTypeText || message->m_uiMessageType == WCMessageTypeVoice ||
@@ -279,7 +279,7 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
         content->insertSubview(content->m_bubbleView.get(), 0);
         MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(message->m_bIsSender);
         const bool dark = traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
-        content->m_bubbleView->setImage(provider->bubbleImage(dark).get());
+        content->m_bubbleView->setImage(provider->bubbleImage(dark));
     }
     if (auto* hb = objc::as<WCRedEnvelopesMessageView>(content.get())) {
         hb->updateTitleLabel();

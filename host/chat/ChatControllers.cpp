@@ -97,7 +97,7 @@ static void Chat_build(WCChatContentViewController* self) {
         const std::string title = chatTitle(self->m_contact.get());
         self->setTitle(title);
         self->m_headerBar->m_titleLabel->setText(title);
-        self->m_arrMessageNodeData = NSMutableArray::arrayWithArray(HostMessageMgr()->messagesForChat(user).get());
+        self->m_arrMessageNodeData = NSMutableArray::arrayWithArray(HostMessageMgr()->messagesForChat(user));
         // Group chats keep their pinned message in the strip under the bar.
         if (self->m_contact->isChatroom()) {
             self->m_topTips = UIView::make<MMChatTopTipsContainerView>(CGRectMake(0, 91, b.size.width, kChatTopTipsHeight));
@@ -106,7 +106,7 @@ static void Chat_build(WCChatContentViewController* self) {
     }
     if (!self->m_arrMessageNodeData) self->m_arrMessageNodeData = NSMutableArray::array();
     Strong<UIBarButtonItem> more = UIBarButtonItem::initWithImage(
-        WCSVGImage::imageNamed("icons_outlined_more", CGSizeMake(24, 24), HostColor("FG_0").get()).get(), UIBarButtonItemStylePlain, self,
+        WCSVGImage::imageNamed("icons_outlined_more", CGSizeMake(24, 24), HostColor("FG_0")), UIBarButtonItemStylePlain, self,
         SEL_("onMoreButtonClicked:"));
     self->navigationItem()->setRightBarButtonItem(more.get());
 }
@@ -175,11 +175,11 @@ static void Chat_didSelect(WCChatContentViewController* self, SEL, UITableView* 
     if (!m || m->m_uiAppMsgKind != WCAppMessageRedEnvelope || self->m_redEnvelopeCover) return;
     UIView* over = self->view()->window() ? static_cast<UIView*>(self->view()->window()) : self->view();
     Strong<WCRedEnvelopesCoverView> cover = UIView::make<WCRedEnvelopesCoverView>(over->bounds());
-    cover->setBackgroundColor(UIColor::colorWithWhite(0, 0.6).get());
+    cover->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
     WCContact* writer = m->m_oSenderContact.get();
     cover->m_senderLabel->setText((writer ? HostText(writer->displayName()) : std::string("我")) + "发出的红包");
     if (!HostIsEmpty(m->m_nsContent)) cover->m_greetingLabel->setText(m->m_nsContent.get());
-    cover->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(self, SEL_("onRedEnvelopeCoverTapped:")).get());
+    cover->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(self, SEL_("onRedEnvelopeCoverTapped:")));
     over->addSubview(cover.get());
     self->m_redEnvelopeCover = cover;
 }
@@ -270,9 +270,9 @@ Strong<WCChatContentViewController> WCChatContentViewController::makeForUser(NSS
 
 static Strong<UIView> TipsBar_init(MMChattipsBarView* self, SEL cmd, CGRect frame) {
     objc::sendSuper<Strong<UIView>>(self, MMChattipsBarView::class_(), cmd, frame);
-    self->setBackgroundColor(HostColor("BG_2").get());
+    self->setBackgroundColor(HostColor("BG_2"));
     self->layer()->setCornerRadius(17);
-    self->m_textLabel = host::label(14, HostColor("Brand").get());
+    self->m_textLabel = host::label(14, HostColor("Brand"));
     self->m_textLabel->setText("3 条新消息");
     self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
     self->addSubview(self->m_textLabel.get());
@@ -285,12 +285,12 @@ OBJC_CLASS_IMPL(MMChattipsBarView, UIView) {
 }
 
 
-WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated) {
+Strong<WCChatContentViewController> HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated) {
     if (!nav || userName.isNil()) return nullptr;
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(userName);
     if (!chat->m_contact) return nullptr;
     nav->pushViewController(chat.get(), animated);
-    return chat.get();
+    return chat;
 }
 
 namespace {

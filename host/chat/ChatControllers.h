@@ -51,7 +51,7 @@ class UITabBarController;
 
 /// Pushes the chat with `userName` on `nav`; nothing when there is no such
 /// contact. Answers the pushed controller.
-WCChatContentViewController* HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated = true);
+Strong<WCChatContentViewController> HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated = true);
 /// The runner's "chat" screen: the Chats tab with the data set's busy group
 /// chat pushed on it.
 bool HostShowChatScreen(UITabBarController* tabBar, std::string* error);

@@ -25,7 +25,7 @@ bool isCatalogueImage(UIImage* image, const char* name) {
     if (!image) return true;
     for (UIUserInterfaceStyle style : {UIUserInterfaceStyleLight, UIUserInterfaceStyleDark}) {
         Strong<UITraitCollection> traits = UITraitCollection::traitCollectionWithUserInterfaceStyle(style);
-        if (UIImage::imageNamed(name, nullptr, traits.get()).get() == image) return true;
+        if (UIImage::imageNamed(name, nullptr, traits.get()) == image) return true;
     }
     return false;
 }
@@ -34,7 +34,7 @@ bool isCatalogueImage(UIImage* image, const char* name) {
 /// shows the drawing of `name` for the view's own traits again.
 void followAppearance(UIImageView* view, const char* name) {
     if (view && isCatalogueImage(view->image(), name))
-        view->setImage(UIImage::imageNamed(name, nullptr, view->traitCollection()).get());
+        view->setImage(UIImage::imageNamed(name, nullptr, view->traitCollection()));
 }
 
 } // namespace
@@ -70,8 +70,8 @@ static void Voice_build(VoicePlayingView* self) {
     Strong<UIImageView>* views[] = {&self->m_imageView1, &self->m_imageView2, &self->m_imageView3};
     for (int i = 0; i < 3; ++i) {
         *views[i] = addTo(self, UIView::make<UIImageView>());
-        (*views[i])->setImage(drawnWaveFrame(i + 1).get());
-        (*views[i])->setTintColor(HostColor("FG_0").get());
+        (*views[i])->setImage(drawnWaveFrame(i + 1));
+        (*views[i])->setTintColor(HostColor("FG_0"));
         // At rest the full wave shows.
         (*views[i])->setHidden(i != 2);
     }
@@ -102,9 +102,9 @@ OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
 
 static void Tips_build(MMPinnedMsgTipsView* self) {
     self->m_card = addTo(self, UIView::make());
-    self->m_card->setBackgroundColor(HostColor("BG_2").get());
+    self->m_card->setBackgroundColor(HostColor("BG_2"));
     self->m_card->layer()->setCornerRadius(6);
-    self->m_textLabel = addTo(self->m_card.get(), host::label(13, HostColor("FG_1").get()));
+    self->m_textLabel = addTo(self->m_card.get(), host::label(13, HostColor("FG_1")));
 }
 static void Tips_layout(MMPinnedMsgTipsView* self) {
     self->m_card->setFrame(CGRectMake(0, 0, width(self), height(self)));
@@ -122,7 +122,7 @@ static void TopTips_build(MMChatTopTipsContainerView* self) {
     self->m_contentView = addTo(self, UIView::make());
     self->m_tipsView = addTo(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
     self->m_tipsView->m_textLabel->setText("置顶：周三下午三点评审，7 楼长安厅");
-    self->setBackgroundColor(HostColor("BG_0").get());
+    self->setBackgroundColor(HostColor("BG_0"));
 }
 static void TopTips_layout(MMChatTopTipsContainerView* self) {
     self->m_backgroundImageView->setFrame(self->bounds());
@@ -137,7 +137,7 @@ OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
 
 static void NavBar_build(MMMsgContentNavBarView* self) {
     self->m_backgroundImageView = addTo(self, host::imageView("topbar_chat_bg"));
-    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0").get(), true));
+    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0"), true));
     self->m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
 }
 static void NavBar_layout(MMMsgContentNavBarView* self) {
@@ -151,9 +151,9 @@ OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
 }
 
 static void SubHeader_build(MMChatSubHeaderBarView* self) {
-    self->m_textLabel = addTo(self, host::label(12, HostColor("FG_1").get()));
+    self->m_textLabel = addTo(self, host::label(12, HostColor("FG_1")));
     self->m_separator = addTo(self, UIView::make());
-    self->m_separator->setBackgroundColor(HostColor("Separator_0").get());
+    self->m_separator->setBackgroundColor(HostColor("Separator_0"));
 }
 static void SubHeader_layout(MMChatSubHeaderBarView* self) {
     self->m_textLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
@@ -215,8 +215,8 @@ namespace {
 Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
     Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
     Strong<UIImage> icon = WCSVGImage::imageNamed(svgName);
-    b->setImage(icon ? icon->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate).get() : nullptr, UIControlStateNormal);
-    b->setTintColor(HostColor("FG_0").get());
+    b->setImage(icon ? icon->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate) : nullptr, UIControlStateNormal);
+    b->setTintColor(HostColor("FG_0"));
     parent->addSubview(b.get());
     return b;
 }
@@ -232,8 +232,8 @@ static void ToolBar_build(MMInputToolViewBar* self) {
     self->m_emoticonButton = toolButton(self, "smile_regular");
     self->m_moreButton = toolButton(self, "icons_outlined_addoutline");
     self->m_topLine = addTo(self, UIView::make());
-    self->m_topLine->setBackgroundColor(MMInputToolBarStyle::seperatorColor().get());
-    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
+    self->m_topLine->setBackgroundColor(MMInputToolBarStyle::seperatorColor());
+    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor());
 }
 static void ToolBar_layout(MMInputToolViewBar* self) {
     // Buttons of 36 points on a 56-point row, the text field between them.
@@ -267,10 +267,10 @@ static void InputTool_build(MMChatInputToolView* self) {
     self->m_sendButton = addTo<UIButton>(self, UIButton::buttonWithType(MMEmoticonSendButton::class_(), UIButtonTypeCustom));
     self->m_sendButton->setTitle("发送", UIControlStateNormal);
     self->m_sendButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    self->m_sendButton->setBackgroundColor(HostColor("Brand").get());
+    self->m_sendButton->setBackgroundColor(HostColor("Brand"));
     self->m_sendButton->layer()->setCornerRadius(6);
     self->m_sendButton->setHidden(true);
-    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor().get());
+    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor());
 }
 static void InputTool_layout(MMChatInputToolView* self) {
     const CGFloat w = width(self);
@@ -324,17 +324,17 @@ CGFloat MMChatInputToolView::preferredHeight(CGFloat bottomInset) const {
 static void RecordSearch_build(MMChatRecordSearchBar* self) {
     self->m_textField = addTo(self, UIView::make<UITextField>());
     UITextField* field = self->m_textField.get();
-    field->setBackgroundColor(HostColor("BG_2").get());
+    field->setBackgroundColor(HostColor("BG_2"));
     field->layer()->setCornerRadius(6);
     field->setClipsToBounds(true);
     field->setFont(UIFont::systemFontOfSize(15));
     field->setPlaceholder("搜索聊天记录");
     // The placeholder starts a little in from the rounded edge.
-    field->setLeftView(UIView::make(CGRectMake(0, 0, 12, 1)).get());
+    field->setLeftView(UIView::make(CGRectMake(0, 0, 12, 1)));
     field->setLeftViewMode(UITextFieldViewModeAlways);
 }
 static void RecordSearch_layout(MMChatRecordSearchBar* self) {
-    self->setBackgroundColor(HostColor("BG_0").get());
+    self->setBackgroundColor(HostColor("BG_0"));
     self->m_textField->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
 }
 OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
@@ -365,22 +365,22 @@ constexpr size_t kPanelItemsPerPage = 8;
 } // namespace
 
 static void Panel_build(MMChatAttachmentPanelView* self) {
-    self->setBackgroundColor(HostColor("BG_5").get());
+    self->setBackgroundColor(HostColor("BG_5"));
     self->m_scrollView = addTo(self, UIView::make<MMPanelPagingScrollView>());
     self->m_scrollView->setPagingEnabled(true);
     self->m_scrollView->setShowsHorizontalScrollIndicator(false);
     for (const auto& item : kPanelItems) {
         Strong<UIButton> b = UIButton::buttonWithType(AttachmentButton::class_(), UIButtonTypeCustom);
-        b->setImage(WCSVGImage::imageNamed(item[0], CGSizeMake(28, 28), HostColor("FG_0").get()).get(), UIControlStateNormal);
+        b->setImage(WCSVGImage::imageNamed(item[0], CGSizeMake(28, 28), HostColor("FG_0")), UIControlStateNormal);
         b->setTitle(item[1], UIControlStateNormal);
-        b->setTitleColor(HostColor("FG_1").get(), UIControlStateNormal);
+        b->setTitleColor(HostColor("FG_1"), UIControlStateNormal);
         self->m_scrollView->addSubview(b.get());
         self->m_items.push_back(b);
     }
     Strong<UIPageControl> dots = UIView::make<UIPageControl>();
     dots->setNumberOfPages(NSInteger((self->m_items.size() + kPanelItemsPerPage - 1) / kPanelItemsPerPage));
-    dots->setPageIndicatorTintColor(HostColor("FG_2").get());
-    dots->setCurrentPageIndicatorTintColor(HostColor("FG_1").get());
+    dots->setPageIndicatorTintColor(HostColor("FG_2"));
+    dots->setCurrentPageIndicatorTintColor(HostColor("FG_1"));
     self->m_pageIndicator = addTo<UIView>(self, dots);
 }
 static void Panel_layout(MMChatAttachmentPanelView* self) {
@@ -406,14 +406,14 @@ static void Attachment_layout(AttachmentButton* self) {
     const CGFloat w = width(self);
     if (!self->m_itemBackgroundView) {
         self->m_itemBackgroundView = UIView::make<UIImageView>();
-        self->m_itemBackgroundView->setImage(UIImage::imageNamed("MoreFunctionFrame").get());
+        self->m_itemBackgroundView->setImage(UIImage::imageNamed("MoreFunctionFrame"));
         self->insertSubview(self->m_itemBackgroundView.get(), 0);
     }
     self->m_itemBackgroundView->setFrame(CGRectMake(0, 0, w, w));
     if (UIImageView* icon = self->imageView()) icon->setFrame(CGRectMake((w - 28) / 2, (w - 28) / 2, 28, 28));
     if (UILabel* title = self->titleLabel()) {
         title->setFrame(CGRectMake(-8, w + 6, w + 16, 16));
-        title->setFont(UIFont::systemFontOfSize(12).get());
+        title->setFont(UIFont::systemFontOfSize(12));
         title->setTextAlignment(NSTextAlignmentCenter);
     }
 }
@@ -452,7 +452,7 @@ static void TextContent_layout(MMTextMessageContentView* self) {
     const bool sender = TextContent_isSender(self, nullptr);
     const CGFloat left = sender ? 12 : 18;
     self->m_richTextView->setFrame(CGRectMake(left, 10, std::max<CGFloat>(0, width(self) - 30), std::max<CGFloat>(0, height(self) - 20)));
-    self->m_richTextView->setTextColor(objc::send<Strong<UIColor>>(self, SEL_("contentTextColor")).get());
+    self->m_richTextView->setTextColor(objc::send<Strong<UIColor>>(self, SEL_("contentTextColor")));
 }
 OBJC_CLASS_IMPL(MMTextMessageContentView, MMMessageContentView) {
     HostAddMethod(cls, "isSender", &TextContent_isSender);
@@ -472,7 +472,7 @@ static void VoiceContent_layout(MMVoiceMessageContentView* self) {
         const CGFloat labelW = std::max<CGFloat>(0, w - 18 - side - 6 - 12);
         self->m_durationLabel->setTextAlignment(sender ? NSTextAlignmentRight : NSTextAlignmentLeft);
         self->m_durationLabel->setFrame(sender ? CGRectMake(12, 0, labelW, h) : CGRectMake(18 + side + 6, 0, labelW, h));
-        self->m_durationLabel->setTextColor(HostColor(sender ? "Chat_Text_Send" : "Chat_Text_Recv").get());
+        self->m_durationLabel->setTextColor(HostColor(sender ? "Chat_Text_Send" : "Chat_Text_Recv"));
     }
 }
 OBJC_CLASS_IMPL(MMVoiceMessageContentView, MMMessageContentView) {
@@ -498,9 +498,9 @@ static void Card_layout(MMContactCardMessageContentView* self) {
     self->m_kindLabel->setFrame(CGRectMake(left, h - footer, 120, footer));
 }
 static void Card_traits(MMContactCardMessageContentView* self, UITraitCollection*) {
-    self->m_nameLabel->setTextColor(HostColor("FG_0").get());
-    self->m_kindLabel->setTextColor(HostColor("FG_1").get());
-    self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
+    self->m_nameLabel->setTextColor(HostColor("FG_0"));
+    self->m_kindLabel->setTextColor(HostColor("FG_1"));
+    self->m_lineView->setBackgroundColor(HostColor("Separator_0"));
 }
 OBJC_CLASS_IMPL(MMContactCardMessageContentView, MMMessageContentView) {
     override_(cls, "layoutSubviews", &afterSuper<MMContactCardMessageContentView, &Card_layout>);
@@ -512,8 +512,8 @@ static void Cover_build(WCRedEnvelopesCoverView* self) {
     self->m_cardView = addTo(self, host::imageView("defaultRedEnvelopeCover"));
     self->m_cardView->setUserInteractionEnabled(true);
     self->m_coverImageView = addTo(self->m_cardView.get(), host::imageView("defaultRedEnvelopeCover"));
-    self->m_senderLabel = addTo(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text").get(), true));
-    self->m_greetingLabel = addTo(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text").get()));
+    self->m_senderLabel = addTo(self->m_cardView.get(), host::label(16, HostColor("HongBao_Text"), true));
+    self->m_greetingLabel = addTo(self->m_cardView.get(), host::label(22, HostColor("HongBao_Text")));
     self->m_greetingLabel->setText("恭喜发财，大吉大利");
     self->m_senderLabel->setTextAlignment(NSTextAlignmentCenter);
     self->m_greetingLabel->setTextAlignment(NSTextAlignmentCenter);
@@ -540,17 +540,17 @@ bool isTransfer(const WCRedEnvelopesMessageView* self) {
 
 static void HBMessage_build(WCRedEnvelopesMessageView* self) {
     self->m_bubbleView = addTo<UIImageView>(self, UIView::make<YYAsyncImageView>());
-    self->m_bubbleView->setImage(UIImage::imageNamed("ChatRoom_Bubble_HB_Receiver").get());
+    self->m_bubbleView->setImage(UIImage::imageNamed("ChatRoom_Bubble_HB_Receiver"));
     self->m_iconView = addTo(self, UIView::make<UIImageView>());
     self->m_iconView->setContentMode(UIViewContentModeScaleAspectFit);
-    self->m_titleLabel = addTo(self, host::label(16, HostColor("HongBao_Text").get()));
+    self->m_titleLabel = addTo(self, host::label(16, HostColor("HongBao_Text")));
     self->m_lineView = addTo(self, UIView::make());
-    self->m_lineView->setBackgroundColor(UIColor::colorWithWhite(1, 0.35).get());
-    self->m_descLabel = addTo(self, host::label(11, HostColor("HongBao_Text").get()));
+    self->m_lineView->setBackgroundColor(UIColor::colorWithWhite(1, 0.35));
+    self->m_descLabel = addTo(self, host::label(11, HostColor("HongBao_Text")));
     self->m_descLabel->setAlpha(0.85);
 }
 static void HBMessage_updateTitle(WCRedEnvelopesMessageView* self, SEL) {
-    self->m_titleLabel->setText(self->m_message ? self->m_message->m_nsContent.get() : HostStr("恭喜发财，大吉大利").get());
+    self->m_titleLabel->setText(self->m_message ? self->m_message->m_nsContent : HostStr("恭喜发财，大吉大利"));
 }
 static void HBMessage_updateDesc(WCRedEnvelopesMessageView* self, SEL) {
     self->m_descLabel->setText(isTransfer(self) ? "微信转账" : "微信红包");
@@ -559,11 +559,11 @@ static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
     // An orange card: icon and greeting above a hairline, the kind below it.
     const bool sender = self->m_message && self->m_message->m_bIsSender;
     const CGFloat w = width(self), h = height(self);
-    self->m_bubbleView->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver").get());
+    self->m_bubbleView->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver"));
     self->m_bubbleView->setFrame(self->bounds());
     if (!self->m_iconView->image()) {
         const char* icon = isTransfer(self) ? "c2c_transfer_icon" : "c2c_hongbao_icon_cn";
-        self->m_iconView->setImage(WCSVGImage::imageNamed(icon, CGSizeMake(34, 40), HostColor("HongBao_Text").get()).get());
+        self->m_iconView->setImage(WCSVGImage::imageNamed(icon, CGSizeMake(34, 40), HostColor("HongBao_Text")));
     }
     const CGFloat left = sender ? 12 : 18, footer = 24;
     self->m_iconView->setFrame(CGRectMake(left, 12, 34, 40));
@@ -582,9 +582,9 @@ OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
 
 static void HBLayout_build(WCRedEnvelopesLayoutView* self) {
     self->m_topView = addTo(self, UIView::make());
-    self->m_titleLabel = addTo(self->m_topView.get(), host::label(17, HostColor("HongBao_Text").get(), true));
-    self->m_subtitleLabel = addTo(self->m_topView.get(), host::label(13, HostColor("HongBao_Text").get()));
-    self->setBackgroundColor(HostColor("HongBao").get());
+    self->m_titleLabel = addTo(self->m_topView.get(), host::label(17, HostColor("HongBao_Text"), true));
+    self->m_subtitleLabel = addTo(self->m_topView.get(), host::label(13, HostColor("HongBao_Text")));
+    self->setBackgroundColor(HostColor("HongBao"));
 }
 static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
     self->m_topView->setFrame(CGRectMake(0, 0, width(self), 80));
@@ -600,7 +600,7 @@ OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
 
 static void Time_build(ChatTimeCellView* self) {
     self->m_backgroundImageView = addTo(self, host::imageView("MessageContent_TimeNodeBkg"));
-    self->m_timeLabel = addTo(self, host::label(12, HostColor("Chat_Time").get()));
+    self->m_timeLabel = addTo(self, host::label(12, HostColor("Chat_Time")));
     self->m_timeLabel->setTextAlignment(NSTextAlignmentCenter);
 }
 static void Time_layoutInternal(ChatTimeCellView* self, SEL) {
@@ -627,8 +627,8 @@ void ChatTimeCellView::setTimeText(NSStringArg text) {
 // The talk button is as wide as the text field and keeps its capsule look.
 static void Talk_frame(MMInputTalkButton* self) { self->layer()->setCornerRadius(std::min<CGFloat>(6, height(self) / 2)); }
 static void Talk_traits(MMInputTalkButton* self, UITraitCollection*) {
-    self->setBackgroundImage(UIImage::imageNamed("input_text_bg").get(), UIControlStateNormal);
-    self->setTitleColor(HostColor("FG_0").get(), UIControlStateNormal);
+    self->setBackgroundImage(UIImage::imageNamed("input_text_bg"), UIControlStateNormal);
+    self->setTitleColor(HostColor("FG_0"), UIControlStateNormal);
 }
 OBJC_CLASS_IMPL(MMInputTalkButton, UIButton) {
     override_(cls, "setFrame:", &afterSuperFrame<MMInputTalkButton, &Talk_frame>);

@@ -9,12 +9,12 @@ namespace host {
 
 CGFloat viewWidth(UIViewController* vc) { return vc->view()->bounds().size.width; }
 
-Strong<UIImage> glyph(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side) {
+Strong<UIImage> glyph(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side) {
     Strong<UIColor> color = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
     return WCSVGImage::imageNamed(name, CGSizeMake(side, side), color.get());
 }
 
-Strong<UIImage> tile(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side) {
+Strong<UIImage> tile(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side) {
     Strong<UIImage> mark = WCSVGImage::imageNamed(name, CGSizeMake(side * 0.6, side * 0.6), UIColor::whiteColor());
     Strong<UIColor> fill = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
     auto renderer = UIGraphicsImageRenderer::initWithSize(CGSizeMake(side, side));
@@ -28,21 +28,21 @@ Strong<UIImage> tile(std::string_view name, const char* colorName, UITraitCollec
 void setBarButton(UIViewController* vc, std::string_view glyphName) {
     Strong<UIButton> button = UIButton::buttonWithType(MMBarButton::class_(), UIButtonTypeCustom);
     button->setFrame(CGRectMake(0, 0, 40, 40));
-    Strong<UIImage> image = WCSVGImage::imageNamed(glyphName, CGSizeMake(24, 24), HostColor("FG_0").get());
+    Strong<UIImage> image = WCSVGImage::imageNamed(glyphName, CGSizeMake(24, 24), HostColor("FG_0"));
     // Drawn in the bar's tint, so it follows the appearance.
-    button->setImage(image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate).get() : nullptr, UIControlStateNormal);
-    button->setTintColor(HostColor("FG_0").get());
-    vc->navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(button.get()).get());
+    button->setImage(image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate) : nullptr, UIControlStateNormal);
+    button->setTintColor(HostColor("FG_0"));
+    vc->navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(button.get()));
 }
 
 Strong<UIView> searchHeader(CGFloat width, Strong<MMSearchBarView>& searchBar) {
     Strong<UIView> container = UIView::make(CGRectMake(0, 0, width, 56));
-    container->setBackgroundColor(HostColor("BG_0").get());
+    container->setBackgroundColor(HostColor("BG_0"));
     container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     Strong<UISearchBar> system = UIView::make<UISearchBar>(container->bounds());
     system->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     system->setPlaceholder("搜索");
-    system->setBackgroundColor(HostColor("BG_0").get());
+    system->setBackgroundColor(HostColor("BG_0"));
     container->addSubview(system.get());
     searchBar = UIView::make<MMSearchBarView>(system->bounds());
     searchBar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);

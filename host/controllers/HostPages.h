@@ -33,10 +33,10 @@ void fillTable(C* self) {
 }
 
 /// A host icon glyph in one of the WeUI colours, for an appearance.
-Strong<UIImage> glyph(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side = 24);
+Strong<UIImage> glyph(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side = 24);
 /// A white glyph on a rounded tile of a WeUI colour, as the contacts
 /// entries show; drawn for the current appearance.
-Strong<UIImage> tile(std::string_view name, const char* colorName, UITraitCollection* traits, CGFloat side = 40);
+Strong<UIImage> tile(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side = 40);
 /// The round "+" and add-friend buttons of the tab pages' bars: a host bar
 /// button showing a glyph in the bar's foreground colour.
 void setBarButton(UIViewController* vc, std::string_view glyphName);
@@ -59,7 +59,7 @@ void gridPage(MMUIBaseViewController* vc, const char* title, std::initializer_li
     int i = 0;
     for (const char* name : images) {
         Strong<UIImageView> v = host::imageView(name, CGRectMake(16 + (i % 4) * 92, 16 + (i / 4) * 92, 84, 84));
-        v->setBackgroundColor(HostColor("BG_2").get());
+        v->setBackgroundColor(HostColor("BG_2"));
         self->m_gridView->addSubview(v.get());
         ++i;
     }

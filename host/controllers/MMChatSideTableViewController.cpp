@@ -24,7 +24,7 @@ static Strong<UITableViewCell> ChatSide_cellForRow(MMChatSideTableViewController
     Strong<MMClearContainerView> container = UIView::make<MMClearContainerView>(content->bounds());
     container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     container->setUserInteractionEnabled(false);
-    container->addSubview(UIView::make<MMUIView>().get());
+    container->addSubview(UIView::make<MMUIView>());
     content->insertSubview(container.get(), 0);
     return cell;
 }

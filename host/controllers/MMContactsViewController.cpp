@@ -80,7 +80,7 @@ static void Contacts_build(MMUIBaseViewController* vc) {
     self->setTitle("通讯录");
     contactRows(self);
     UITableView* table = self->installTable(MMGroupedTableView::class_(), UITableViewStylePlain);
-    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setBackgroundColor(HostColor("BG_2"));
     table->setSeparatorInset(UIEdgeInsets{0, 72, 0, 0});
     table->setSectionHeaderTopPadding(0);
     self->m_searchContainer = searchHeader(viewWidth(self), self->m_searchBar);
@@ -90,7 +90,7 @@ static void Contacts_build(MMUIBaseViewController* vc) {
     self->m_indexView = UIView::make<MMUIView>();
     self->m_indexView->setUserInteractionEnabled(false);
     for (size_t i = 1; i < self->m_indexTitles.size(); ++i) {
-        Strong<UILabel> letter = host::label(11, HostColor("FG_0").get(), true);
+        Strong<UILabel> letter = host::label(11, HostColor("FG_0"), true);
         letter->setText(self->m_indexTitles[i]);
         letter->setTextAlignment(NSTextAlignmentCenter);
         self->m_indexView->addSubview(letter.get());
@@ -113,9 +113,9 @@ static Strong<UIView> Contacts_viewForHeader(MMContactsViewController* self, SEL
     if (section <= 0 || size_t(section) >= self->m_indexTitles.size()) return nullptr;
     Strong<MMTableSectionHeaderFooterView> header = UIView::make<MMTableSectionHeaderFooterView>(CGRectMake(0, 0, table->bounds().size.width, 32));
     Strong<UIView> fill = UIView::make(header->bounds());
-    fill->setBackgroundColor(HostColor("BG_0").get());
+    fill->setBackgroundColor(HostColor("BG_0"));
     header->setBackgroundView(fill.get());
-    Strong<UILabel> title = host::label(14, HostColor("FG_1").get());
+    Strong<UILabel> title = host::label(14, HostColor("FG_1"));
     title->setText(self->m_indexTitles[size_t(section)]);
     title->setFrame(CGRectMake(16, 0, 100, 32));
     header->contentView()->addSubview(title.get());
@@ -127,7 +127,7 @@ static Strong<NSString> Contacts_titleForHeader(MMContactsViewController* self, 
 }
 static Strong<NSArray> Contacts_indexTitles(MMContactsViewController* self, SEL, UITableView*) {
     NSArray::Storage letters;
-    for (size_t i = 1; i < self->m_indexTitles.size(); ++i) letters.emplace_back(HostStr(self->m_indexTitles[i]).get());
+    for (size_t i = 1; i < self->m_indexTitles.size(); ++i) letters.emplace_back(HostStr(self->m_indexTitles[i]));
     return NSArray::arrayWithVector(std::move(letters));
 }
 static void Contacts_didSelect(MMContactsViewController* self, SEL, UITableView* table, NSIndexPath* path) {

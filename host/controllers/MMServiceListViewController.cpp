@@ -41,9 +41,9 @@ static Strong<UITableViewCell> Services_cellForRow(MMServiceListViewController* 
     const size_t s = size_t(path->section()), r = size_t(path->row());
     if (auto* c = objc::as<WCPayWalletFunctionCell>(cell.get()); c && s < self->m_rows.size() && r < self->m_rows[s].size()) {
         c->m_titleLabel->setText(self->m_rows[s][r].title);
-        c->m_iconView->setImage(UIImage::imageNamed(self->m_rows[s][r].icon).get());
+        c->m_iconView->setImage(UIImage::imageNamed(self->m_rows[s][r].icon));
         c->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
-        c->setBackgroundColor(HostColor("BG_2").get());
+        c->setBackgroundColor(HostColor("BG_2"));
     }
     return cell;
 }

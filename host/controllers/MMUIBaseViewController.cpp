@@ -68,7 +68,7 @@ static void Base_updateNavigationBar(MMUIBaseViewController* self, SEL) {
     bar->setTranslucent(false);
     bar->setBarTintColor(background.get());
     bar->setTintColor(tint.get());
-    bar->setTitleTextAttributes(NSDictionary::fromPairs({{NSForegroundColorAttributeName, Strong<NSObject>(title.get())}}).get());
+    bar->setTitleTextAttributes(NSDictionary::fromPairs({{NSForegroundColorAttributeName, Strong<NSObject>(title.get())}}));
 }
 static void Base_onNavigationBarBackgroundColorChange(MMUIBaseViewController* self, SEL) {
     objc::send<void>(self, SEL_("updateNavigationBar"));
@@ -79,7 +79,7 @@ static void Base_removeNavigationBarBkg(MMUIBaseViewController* self, SEL) {
     if (UINavigationBar* bar = nav ? nav->navigationBar() : nullptr) bar->setBarTintColor(UIColor::clearColor());
 }
 static void Base_viewDidLoad(MMUIBaseViewController* self) {
-    self->view()->setBackgroundColor(HostColor("BG_0").get());
+    self->view()->setBackgroundColor(HostColor("BG_0"));
     if (self->m_pageTitle) self->setTitle(self->m_pageTitle);
     buildPage(self);
 }
@@ -116,7 +116,7 @@ static Strong<UITableViewCell> Base_cellForRow(MMUIBaseViewController* self, SEL
             // Contact rows (large pictures) open on a tap without an arrow.
             c->setAccessoryType(row.iconSide > 30 ? UITableViewCellAccessoryNone : UITableViewCellAccessoryDisclosureIndicator);
             if (row.image) c->m_iconView->setImage(row.image.get());
-            else c->m_iconView->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon).get());
+            else c->m_iconView->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon));
             if (row.dot) c->m_dotView->setBadgeValue(std::string_view());
             else c->m_dotView->setBadgeValue(nullptr);
             c->setNeedsLayout();
@@ -132,7 +132,7 @@ static CGFloat Base_heightForRow(MMUIBaseViewController* self, SEL, UITableView*
 CGFloat host::Base_heightForHeader(MMUIBaseViewController*, SEL, UITableView*, NSInteger section) { return section == 0 ? 0 : 8; }
 Strong<UIView> host::Base_viewForHeader(MMUIBaseViewController*, SEL, UITableView* table, NSInteger) {
     Strong<UIView> spacer = UIView::make(CGRectMake(0, 0, table->bounds().size.width, 8));
-    spacer->setBackgroundColor(HostColor("BG_0").get());
+    spacer->setBackgroundColor(HostColor("BG_0"));
     return spacer;
 }
 CGFloat host::Base_heightForFooter(MMUIBaseViewController*, SEL, UITableView*, NSInteger) { return 0; }
@@ -175,7 +175,7 @@ OBJC_CLASS_IMPL(MMUIBaseViewController, UIViewController) {
 UITableView* MMUIBaseViewController::installTable(Class tableClass, UITableViewStyle style) {
     m_tableView = UITableView::makeOfClass(tableClass ? tableClass : UITableView::class_(), view()->bounds(), style);
     m_tableView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    m_tableView->setBackgroundColor(HostColor("BG_0").get());
+    m_tableView->setBackgroundColor(HostColor("BG_0"));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     view()->insertSubview(m_tableView.get(), 0);

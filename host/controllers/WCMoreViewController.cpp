@@ -27,7 +27,7 @@ static void Me_rows(MMUIBaseViewController* vc) {
                row("卡包", "icons_outlined_wallet", "Indigo"), row("表情", "icons_outlined_sticker", "Yellow")},
               {row("设置", "icons_outlined_setting", "Blue")}};
     if (auto* self = page<WCMoreViewController>(vc); self->m_qrView) {
-        self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", traits, 16).get());
+        self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", traits, 16));
     }
 }
 static void Me_build(MMUIBaseViewController* vc) {
@@ -41,28 +41,28 @@ static void Me_build(MMUIBaseViewController* vc) {
     self->m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
     self->m_headerCard = UIButton::buttonWithType(UIButtonTypeCustom);
     self->m_headerCard->setFrame(CGRectMake(0, 0, viewWidth(self), 190));
-    self->m_headerCard->setBackgroundColor(HostColor("BG_2").get());
+    self->m_headerCard->setBackgroundColor(HostColor("BG_2"));
     MMContactMgr* mgr = HostContactMgr();
     WCContact* me = mgr ? mgr->selfContact() : nullptr;
     self->m_headView = MMHeadImageView::makeForUser(me ? HostText(me->userName()) : std::string(), false);
     self->m_headView->setFrame(CGRectMake(24, 94, 64, 64));
     objc::send<void>(self->m_headView.get(), SEL_("setConerSize:"), NSUInteger(8));
     self->m_headerCard->addSubview(self->m_headView.get());
-    self->m_nameLabel = host::label(22, HostColor("FG_0").get(), true);
+    self->m_nameLabel = host::label(22, HostColor("FG_0"), true);
     self->m_nameLabel->setText(me ? me->nickName() : nullptr);
     self->m_nameLabel->setFrame(CGRectMake(106, 98, 240, 28));
     self->m_headerCard->addSubview(self->m_nameLabel.get());
-    self->m_aliasLabel = host::label(15, HostColor("FG_1").get());
+    self->m_aliasLabel = host::label(15, HostColor("FG_1"));
     self->m_aliasLabel->setText("微信号：" + (me ? HostText(me->m_nsAliasName) : std::string()));
     self->m_aliasLabel->setFrame(CGRectMake(106, 134, 200, 20));
     self->m_headerCard->addSubview(self->m_aliasLabel.get());
     const CGFloat w = viewWidth(self);
     self->m_qrView = UIView::make<UIImageView>(CGRectMake(w - 62, 136, 16, 16));
-    self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", self->traitCollection(), 16).get());
+    self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", self->traitCollection(), 16));
     self->m_qrView->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     self->m_headerCard->addSubview(self->m_qrView.get());
     Strong<UIImageView> arrow = UIView::make<UIImageView>(CGRectMake(w - 36, 136, 16, 16));
-    arrow->setImage(UIImage::imageNamed("RightArrowGray16x16").get());
+    arrow->setImage(UIImage::imageNamed("RightArrowGray16x16"));
     arrow->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     self->m_headerCard->addSubview(arrow.get());
     self->m_tableView->setTableHeaderView(self->m_headerCard.get());

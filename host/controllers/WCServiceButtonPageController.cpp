@@ -31,7 +31,7 @@ void setIcons(MMUIBaseViewController* vc) {
     for (const Strong<UIView>& v : vc->view()->subviews()) {
         auto* b = objc::as<UIButton>(v.get());
         if (!b || i >= std::size(kButtons)) continue;
-        b->setImage(tile(kButtons[i++].glyph, "Brand", vc->traitCollection().get(), 56).get(), UIControlStateNormal);
+        b->setImage(tile(kButtons[i++].glyph, "Brand", vc->traitCollection(), 56), UIControlStateNormal);
     }
 }
 
@@ -43,8 +43,8 @@ static void ButtonPage_build(MMUIBaseViewController* vc) {
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
         b->setTitle(kButtons[i].title, UIControlStateNormal);
-        b->setTitleColor(HostColor("FG_0").get(), UIControlStateNormal);
-        b->setBackgroundColor(HostColor("BG_2").get());
+        b->setTitleColor(HostColor("FG_0"), UIControlStateNormal);
+        b->setBackgroundColor(HostColor("BG_2"));
         b->setFrame(CGRectMake(16 + CGFloat(i % 2) * 188, 24 + CGFloat(i / 2) * 144, 173, 128));
         vc->view()->addSubview(b.get());
     }

@@ -34,7 +34,7 @@ static void Sessions_build(MMUIBaseViewController* vc) {
     auto* self = page<WCSessionListViewController>(vc);
     self->setTitle("微信");
     UITableView* table = self->installTable(MMGroupedTableView::class_(), UITableViewStylePlain);
-    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setBackgroundColor(HostColor("BG_2"));
     table->setSeparatorInset(UIEdgeInsets{0, 76, 0, 0});
     self->m_searchContainer = searchHeader(viewWidth(self), self->m_searchBar);
     table->setTableHeaderView(self->m_searchContainer.get());

@@ -12,7 +12,7 @@ static void Story_build(MMUIBaseViewController* vc) {
 static void Story_wrapFrontView(WCStoryContactFrontViewController* self, SEL) {
     if (!self->m_frontView) {
         self->m_frontView = UIView::make(CGRectMake(0, 0, viewWidth(self), 200));
-        self->m_frontView->setBackgroundColor(HostColor("BG_2").get());
+        self->m_frontView->setBackgroundColor(HostColor("BG_2"));
         if (self->m_tableView) self->m_tableView->setTableHeaderView(self->m_frontView.get());
     }
     objc::send<void>(self, SEL_("setupNoStoryView"));
@@ -20,7 +20,7 @@ static void Story_wrapFrontView(WCStoryContactFrontViewController* self, SEL) {
 }
 static void Story_setupNoStoryView(WCStoryContactFrontViewController* self, SEL) {
     if (self->m_noStoryView) return;
-    self->m_noStoryView = host::label(14, HostColor("FG_1").get());
+    self->m_noStoryView = host::label(14, HostColor("FG_1"));
     objc::as<UILabel>(self->m_noStoryView.get())->setText("暂无朋友的状态");
     self->m_noStoryView->setFrame(CGRectMake(16, 80, viewWidth(self) - 32, 40));
     self->m_frontView->addSubview(self->m_noStoryView.get());
@@ -28,7 +28,7 @@ static void Story_setupNoStoryView(WCStoryContactFrontViewController* self, SEL)
 static void Story_setupTextStateView(WCStoryContactFrontViewController* self, SEL) {
     if (self->m_textStateView) return;
     self->m_textStateView = UIView::make(CGRectMake(16, 130, viewWidth(self) - 32, 50));
-    self->m_textStateView->setBackgroundColor(HostColor("BG_1").get());
+    self->m_textStateView->setBackgroundColor(HostColor("BG_1"));
     self->m_frontView->addSubview(self->m_textStateView.get());
 }
 OBJC_CLASS_IMPL(WCStoryContactFrontViewController, MMUIBaseViewController) {

@@ -10,7 +10,7 @@ static void StoryBar_reloadView(WCStoryFrontBarViewController* self, SEL) {
         self->m_barBackgroundView = UIView::make(CGRectMake(0, 0, viewWidth(self), 91));
         self->view()->addSubview(self->m_barBackgroundView.get());
     }
-    self->m_barBackgroundView->setBackgroundColor(objc::send<Strong<UIColor>>(self, SEL_("navigationBarBackgroundColor")).get());
+    self->m_barBackgroundView->setBackgroundColor(objc::send<Strong<UIColor>>(self, SEL_("navigationBarBackgroundColor")));
 }
 OBJC_CLASS_IMPL(WCStoryFrontBarViewController, MMUIBaseViewController) {
     override_(cls, "navigationBarBackgroundColor", &StoryBar_navigationBarBackgroundColor);

@@ -46,7 +46,7 @@ static void Moments_build(MMUIBaseViewController* vc) {
     WCTimeLineMgr* mgr = HostTimeLineMgr();
     self->m_items = mgr ? Strong<NSArray>(mgr->items()) : nullptr;
     UITableView* table = self->installTable(UITableView::class_(), UITableViewStylePlain);
-    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setBackgroundColor(HostColor("BG_2"));
     table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     // The cover runs up under the status bar.
     table->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
@@ -61,7 +61,7 @@ static void Moments_build(MMUIBaseViewController* vc) {
     const std::pair<const char*, SEL> buttons[] = {{"icons_outlined_back", SEL_("onMomentsBack")}, {"icons_outlined_camera", nullptr}};
     for (const auto& [name, action] : buttons) {
         Strong<UIButton> b = UIButton::buttonWithType(MMBarButton::class_(), UIButtonTypeCustom);
-        b->setImage(WCSVGImage::imageNamed(name, CGSizeMake(24, 24), UIColor::whiteColor()).get(), UIControlStateNormal);
+        b->setImage(WCSVGImage::imageNamed(name, CGSizeMake(24, 24), UIColor::whiteColor()), UIControlStateNormal);
         if (action) b->addTarget(self, action, UIControlEventTouchUpInside);
         self->m_effectView->superview()->addSubview(b.get());
         self->m_barButtons.push_back(b);
@@ -117,7 +117,7 @@ static Strong<UITableViewCell> Moments_cellForRow(WCTimeLineViewController* self
         cell->layoutIfNeeded();
         auto* likes = objc::as<WCTimeLineLikeCell>(cell.get());
         if (likes->m_likeLabel) likes->m_likeLabel->setText(" ♡ " + names);
-        cell->setBackgroundColor(HostColor("BG_2").get());
+        cell->setBackgroundColor(HostColor("BG_2"));
         return cell;
     }
     Strong<UITableViewCell> cell = reuse(WCTimeLineCommentCell::class_(), "TimeLineComment");
@@ -129,14 +129,14 @@ static Strong<UITableViewCell> Moments_cellForRow(WCTimeLineViewController* self
         auto* c = objc::as<WCTimeLineCommentCell>(cell.get());
         if (c->m_commentLabel) c->m_commentLabel->setText(" " + displayNameOf(user) + "：" + HostText(text));
     }
-    cell->setBackgroundColor(HostColor("BG_2").get());
+    cell->setBackgroundColor(HostColor("BG_2"));
     return cell;
 }
 static CGFloat Moments_heightForFooter(WCTimeLineViewController*, SEL, UITableView*, NSInteger) { return 12; }
 static Strong<UIView> Moments_viewForFooter(WCTimeLineViewController*, SEL, UITableView* table, NSInteger) {
     Strong<UIView> line = UIView::make(CGRectMake(0, 0, table->bounds().size.width, 12));
     Strong<UIView> hairline = UIView::make(CGRectMake(0, 11.5, table->bounds().size.width, 0.5));
-    hairline->setBackgroundColor(HostColor("Separator_0").get());
+    hairline->setBackgroundColor(HostColor("Separator_0"));
     line->addSubview(hairline.get());
     return line;
 }

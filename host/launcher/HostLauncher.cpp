@@ -78,7 +78,7 @@ bool prepare(const HostLaunchOptions& options, HostLaunchResult& result) {
     LSPlatformSetContainerRoot(root);
     result.containerRoot = LSPlatformContainerRoot();
 
-    if (options.bundleIdentifier) LSPlatformSetMainBundleIdentifier(NSStr(*options.bundleIdentifier).get());
+    if (options.bundleIdentifier) LSPlatformSetMainBundleIdentifier(NSStr(*options.bundleIdentifier));
     else LSPlatformSetMainBundleIdentifier(nullptr);
 
     const bool dark = options.appearance == HostAppearance::Dark;

@@ -34,7 +34,7 @@ static bool PM_register(PMPluginManager* self, SEL, NSString* title, NSString* v
     self->m_entries->addObject(NSDictionary::fromPairs({{"title", HostStr(title->view())},
                                                         {"version", HostStr(HostText(version))},
                                                         {"controller", HostStr(controller->view())}})
-                                   .get());
+                                   );
     return true;
 }
 static NSArray* PM_entries(PMPluginManager* self, SEL) { return self->m_entries.get(); }

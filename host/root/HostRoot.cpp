@@ -14,8 +14,8 @@ Strong<UINavigationController> makeTab(UIViewController* page, const HostTabItem
     Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(page);
     Strong<MMNavigationBar> bar = UIView::make<MMNavigationBar>(CGRectMake(0, 47, 393, kLSNavigationBarHeight));
     objc::send<void>(nav.get(), SEL_("setNavigationBar:"), static_cast<UINavigationBar*>(bar.get()));
-    Strong<UITabBarItem> tabItem = UITabBarItem::initWithTitle(item.title, UIImage::imageNamed(item.normalImage).get(),
-                                                               UIImage::imageNamed(item.selectedImage).get());
+    Strong<UITabBarItem> tabItem = UITabBarItem::initWithTitle(item.title, UIImage::imageNamed(item.normalImage),
+                                                               UIImage::imageNamed(item.selectedImage));
     tabItem->setTag(tag);
     nav->setTabBarItem(tabItem.get());
     return nav;
@@ -32,12 +32,12 @@ Strong<UITabBarController> HostMakeRootViewController() {
         UIViewController::create<WCMoreViewController>(),
     };
     NSArray::Storage tabs;
-    for (NSInteger i = 0; i < 4; ++i) tabs.emplace_back(makeTab(pages[i].get(), HostTabItems()[i], i).get());
+    for (NSInteger i = 0; i < 4; ++i) tabs.emplace_back(makeTab(pages[i].get(), HostTabItems()[i], i));
 
     Strong<UITabBarController> root = UIViewController::create<UITabBarController>();
     Strong<MMTabBar> bar = UIView::make<MMTabBar>(CGRectMake(0, 852 - 83, 393, 83));
     objc::send<void>(root.get(), SEL_("setTabBar:"), static_cast<UITabBar*>(bar.get()));
-    root->setViewControllers(NSArray::arrayWithVector(std::move(tabs)).get());
+    root->setViewControllers(NSArray::arrayWithVector(std::move(tabs)));
     bar->setUpItems();
     HostUpdateTabBadges(root.get());
     return root;

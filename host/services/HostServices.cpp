@@ -235,8 +235,8 @@ static Strong<NSObject> MMMessageMgr_init(MMMessageMgr* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, MMMessageMgr::class_(), cmd);
     const HostDataSet& data = HostDefaultDataSet();
     self->m_dicChats = NSMutableDictionary::dictionary();
-    self->m_dicChats->setObject(makeMessages(data.busyChat, data.busyChatMessages).get(), data.busyChat);
-    self->m_dicChats->setObject(makeMessages(data.shortChat, data.shortChatMessages).get(), data.shortChat);
+    self->m_dicChats->setObject(makeMessages(data.busyChat, data.busyChatMessages), data.busyChat);
+    self->m_dicChats->setObject(makeMessages(data.shortChat, data.shortChatMessages), data.shortChat);
     return Strong<NSObject>(self);
 }
 static Strong<NSArray> MMMessageMgr_messagesForChat(MMMessageMgr* self, SEL, NSString* chat) {
@@ -265,7 +265,7 @@ static Strong<NSObject> WCTimeLineMgr_init(WCTimeLineMgr* self, SEL cmd) {
         item->m_arrLikeUsers = NSArray::arrayWithStrings(r.likes);
         auto comments = NSMutableArray::array();
         for (const auto& [user, body] : r.comments) {
-            comments->addObject(NSDictionary::fromPairs({{"user", HostStr(user)}, {"text", HostStr(body)}}).get());
+            comments->addObject(NSDictionary::fromPairs({{"user", HostStr(user)}, {"text", HostStr(body)}}));
         }
         item->m_arrComments = comments;
         item->m_nsLocation = HostStr(r.location);

@@ -29,7 +29,7 @@ public:
     WCContact* selfContact() const { return objc::send<WCContact*>(this, SEL_("getSelfContact")); }
     /// "getContactByName:": nil for an unknown name.
     WCContact* contactByName(NSStringArg userName) const {
-        return objc::send<WCContact*>(this, SEL_("getContactByName:"), HostName(userName).get());
+        return objc::send<WCContact*>(this, SEL_("getContactByName:"), HostName(userName));
     }
     /// "getAllContacts": friends, groups, official and system accounts, in data-set order.
     Strong<NSArray> allContacts() const { return objc::send<Strong<NSArray>>(this, SEL_("getAllContacts")); }
@@ -53,13 +53,13 @@ public:
     Strong<NSArray> allSessions() const { return objc::send<Strong<NSArray>>(this, SEL_("getAllSessions")); }
     /// "getSessionByUserName:".
     MMSessionInfo* sessionByUserName(NSStringArg userName) const {
-        return objc::send<MMSessionInfo*>(this, SEL_("getSessionByUserName:"), NSString::make(userName.view()).get());
+        return objc::send<MMSessionInfo*>(this, SEL_("getSessionByUserName:"), NSString::make(userName.view()));
     }
     /// "getTotalUnreadCount": unread messages of sessions that are not muted.
     NSUInteger totalUnreadCount() const { return objc::send<NSUInteger>(this, SEL_("getTotalUnreadCount")); }
     /// "clearUnreadForUserName:".
     void clearUnread(NSStringArg userName) {
-        objc::send<void>(this, SEL_("clearUnreadForUserName:"), NSString::make(userName.view()).get());
+        objc::send<void>(this, SEL_("clearUnreadForUserName:"), NSString::make(userName.view()));
     }
 
     Strong<NSMutableArray> m_normalSessions;
@@ -73,7 +73,7 @@ public:
     MMMessageMgr() = default;
     /// "getMessagesForChat:": oldest first; an empty array for a chat without messages.
     Strong<NSArray> messagesForChat(NSStringArg userName) const {
-        return objc::send<Strong<NSArray>>(this, SEL_("getMessagesForChat:"), NSString::make(userName.view()).get());
+        return objc::send<Strong<NSArray>>(this, SEL_("getMessagesForChat:"), NSString::make(userName.view()));
     }
     Strong<NSMutableDictionary> m_dicChats;   // user name -> NSMutableArray of WCMessageWrap
 };
@@ -87,7 +87,7 @@ public:
     NSArray* items() const { return objc::send<NSArray*>(this, SEL_("getTimeLineItems")); }
     /// "getItemsForUser:".
     Strong<NSArray> itemsForUser(NSStringArg userName) const {
-        return objc::send<Strong<NSArray>>(this, SEL_("getItemsForUser:"), NSString::make(userName.view()).get());
+        return objc::send<Strong<NSArray>>(this, SEL_("getItemsForUser:"), NSString::make(userName.view()));
     }
     Strong<NSMutableArray> m_arrItems;
 };

@@ -9,9 +9,9 @@ static Strong<UIView> ChatBg_viewForUser(MMChatBackgroundMgr* self, SEL, NSStrin
     view->setClipsToBounds(true);
     view->setUserInteractionEnabled(false);
     view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    view->setBackgroundColor(HostColor("Chat_BG").get());
+    view->setBackgroundColor(HostColor("Chat_BG"));
     auto* imageName = userName ? dynamic_cast<NSString*>(self->m_dicWallpapers->objectForKey(userName->view())) : nullptr;
-    if (imageName) view->setImage(UIImage::imageNamed(imageName).get());
+    if (imageName) view->setImage(UIImage::imageNamed(imageName));
     objc::send<void>(self, SEL_("addBgMaskToImageView:"), view.get());
     return view;
 }
@@ -30,7 +30,7 @@ static void ChatBg_addMask(MMChatBackgroundMgr*, SEL, UIImageView* imageView) {
     mask->setBackgroundColor(UIColor::colorWithDynamicProvider([](UITraitCollection* traits) -> Strong<UIColor> {
                                  const bool dark = traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
                                  return UIColor::colorWithWhite(0, dark ? 0.35 : 0);
-                             }).get());
+                             }));
 }
 
 OBJC_CLASS_IMPL(MMChatBackgroundMgr, NSObject) {
@@ -44,5 +44,5 @@ void MMChatBackgroundMgr::setWallpaper(NSStringArg userName, NSStringArg imageNa
         m_dicWallpapers->removeObjectForKey(userName.view());
         return;
     }
-    m_dicWallpapers->setObject(HostStr(imageName.view()).get(), userName.view());
+    m_dicWallpapers->setObject(HostStr(imageName.view()), userName.view());
 }

@@ -16,7 +16,7 @@ class MMChatBackgroundMgr : public NSObject {
 public:
     MMChatBackgroundMgr() = default;
     Strong<UIView> chatBackgroundViewForUser(NSStringArg userName) {
-        return objc::send<Strong<UIView>>(this, SEL_("getChatBackgroundViewForUser:"), NSString::make(userName.view()).get());
+        return objc::send<Strong<UIView>>(this, SEL_("getChatBackgroundViewForUser:"), NSString::make(userName.view()));
     }
     /// Chooses a wallpaper (a host image name) for a chat; nil clears it.
     void setWallpaper(NSStringArg userName, NSStringArg imageName);

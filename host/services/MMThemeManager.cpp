@@ -66,11 +66,11 @@ OBJC_CLASS_IMPL(MMThemeManager, NSObject) {
 MMThemeManager* MMThemeManager::shared() { return MMServiceCenter::defaultCenter()->service<MMThemeManager>(); }
 
 Strong<UIImage> MMThemeManager::imageNamed(NSStringArg name) const {
-    return objc::msg<Strong<UIImage>(NSString*)>(this, SEL_("imageNamed:"), HostStr(name.view()).get());
+    return objc::msg<Strong<UIImage>(NSString*)>(this, SEL_("imageNamed:"), HostStr(name.view()));
 }
 
 Strong<UIImage> MMThemeManager::svgImageNamed(NSStringArg name, CGSize size, UIColor* color) const {
     return objc::msg<Strong<UIImage>(NSString*, CGSize, UIColor*, CGFloat, CGFloat, bool)>(
-        this, SEL_("svgImageNamed:size:color:alpha:angle:ignoreNotFound:"), HostStr(name.view()).get(), size, color, 1.0,
+        this, SEL_("svgImageNamed:size:color:alpha:angle:ignoreNotFound:"), HostStr(name.view()), size, color, 1.0,
         0.0, false);
 }

@@ -65,5 +65,5 @@ WCColorMgr* WCColorMgr::sharedInstance() {
 }
 
 Strong<UIColor> WCColorMgr::colorForKey(std::string_view name) const {
-    return objc::send<Strong<UIColor>>(this, SEL_("colorForKey:"), HostStr(name).get());
+    return objc::send<Strong<UIColor>>(this, SEL_("colorForKey:"), HostStr(name));
 }

@@ -43,13 +43,13 @@ OBJC_CLASS_IMPL(WCSVGImage, NSObject) {
 }
 
 Strong<UIImage> WCSVGImage::imageNamed(NSStringArg name) {
-    return objc::msg<Strong<UIImage>(NSString*)>(class_(), SEL_("imageNamed:"), HostStr(name.view()).get());
+    return objc::msg<Strong<UIImage>(NSString*)>(class_(), SEL_("imageNamed:"), HostStr(name.view()));
 }
-Strong<UIImage> WCSVGImage::imageNamed(NSStringArg name, UIColor* color) {
-    return objc::msg<Strong<UIImage>(NSString*, UIColor*)>(class_(), SEL_("imageNamed:color:"), HostStr(name.view()).get(),
+Strong<UIImage> WCSVGImage::imageNamed(NSStringArg name, Arg<UIColor> color) {
+    return objc::msg<Strong<UIImage>(NSString*, UIColor*)>(class_(), SEL_("imageNamed:color:"), HostStr(name.view()),
                                                            color);
 }
-Strong<UIImage> WCSVGImage::imageNamed(NSStringArg name, CGSize size, UIColor* color) {
+Strong<UIImage> WCSVGImage::imageNamed(NSStringArg name, CGSize size, Arg<UIColor> color) {
     return objc::msg<Strong<UIImage>(NSString*, CGSize, UIColor*)>(class_(), SEL_("imageNamed:size:color:"),
-                                                                   HostStr(name.view()).get(), size, color);
+                                                                   HostStr(name.view()), size, color);
 }

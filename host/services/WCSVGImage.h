@@ -17,6 +17,6 @@ class WCSVGImage : public NSObject {
 public:
     WCSVGImage() = default;
     static Strong<UIImage> imageNamed(NSStringArg name);
-    static Strong<UIImage> imageNamed(NSStringArg name, UIColor* color);
-    static Strong<UIImage> imageNamed(NSStringArg name, CGSize size, UIColor* color);
+    static Strong<UIImage> imageNamed(NSStringArg name, Arg<UIColor> color);
+    static Strong<UIImage> imageNamed(NSStringArg name, CGSize size, Arg<UIColor> color);
 };

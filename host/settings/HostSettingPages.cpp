@@ -9,7 +9,7 @@ void Settings_openPluginManager(MMUIBaseViewController* self, SEL) {
     Class list = objc::objc_getClass("PMPluginListViewController");
     UINavigationController* nav = self->navigationController();
     if (!list || !nav) return;
-    nav->pushViewController(UIViewController::createOfClass(list).get(), true);
+    nav->pushViewController(UIViewController::createOfClass(list), true);
 }
 
 } // namespace host

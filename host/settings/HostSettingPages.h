@@ -28,7 +28,7 @@ void buildSettings(MMUIBaseViewController* vc, std::initializer_list<std::initia
             const bool account = t == "切换账号" || t == "退出登录";
             section->addCell((account ? WCTableViewCellManager::centerCell(action, self, title)
                                       : WCTableViewCellManager::normalCell(action, self, title, nullptr, 1))
-                                 .get());
+                                 );
         }
         self->m_tableViewMgr->addSection(section.get());
     }
@@ -39,7 +39,7 @@ void Settings_onRow(MMUIBaseViewController*, SEL);
 /// Pushes a new `C` on the page's navigation stack.
 template <class C>
 void Settings_push(MMUIBaseViewController* self, SEL) {
-    if (UINavigationController* nav = self->navigationController()) nav->pushViewController(UIViewController::create<C>().get(), true);
+    if (UINavigationController* nav = self->navigationController()) nav->pushViewController(UIViewController::create<C>(), true);
 }
 /// The outside plugin manager's list, when the plugin manager is installed.
 void Settings_openPluginManager(MMUIBaseViewController* self, SEL);

@@ -59,12 +59,12 @@ Strong<WCTableViewCellManager> WCTableViewCellManager::normalCell(SEL action, NS
                                                                   NSStringArg rightValue, NSInteger accessoryType) {
     return objc::msg<Strong<WCTableViewCellManager>(SEL, NSObject*, NSString*, NSString*, NSInteger)>(
         class_(), SEL_("normalCellForSel:target:title:rightValue:accessoryType:"), action, target,
-        HostStr(title.view()).get(), rightValue.isNil() ? nullptr : HostStr(rightValue.view()).get(), accessoryType);
+        HostStr(title.view()), rightValue.isNil() ? nullptr : HostStr(rightValue.view()), accessoryType);
 }
 
 Strong<WCTableViewCellManager> WCTableViewCellManager::centerCell(SEL action, NSObject* target, NSStringArg title) {
     return objc::msg<Strong<WCTableViewCellManager>(SEL, NSObject*, NSString*)>(
-        class_(), SEL_("centerCellForSel:target:title:"), action, target, HostStr(title.view()).get());
+        class_(), SEL_("centerCellForSel:target:title:"), action, target, HostStr(title.view()));
 }
 
 // --- section
@@ -113,7 +113,7 @@ static Strong<UITableViewCell> Mgr_cellForRow(WCTableViewManager* self, SEL, UIT
         row->m_titleLabel->setTextAlignment(info->m_isCenter ? NSTextAlignmentCenter : NSTextAlignmentLeft);
         row->setNeedsLayout();
         row->m_valueLabel->setText(info->m_rightValue.get());
-        row->m_iconView->setImage(info->m_iconName ? UIImage::imageNamed(info->m_iconName).get() : nullptr);
+        row->m_iconView->setImage(info->m_iconName ? UIImage::imageNamed(info->m_iconName) : nullptr);
         row->setAccessoryType(static_cast<UITableViewCellAccessoryType>(info->m_accessoryType));
     }
     return cell;

@@ -34,7 +34,7 @@ public:
     /// "+defaultSection" → Strong<WCTableViewSectionManager>.
     static Strong<WCTableViewSectionManager> defaultSection();
     /// "addCell:".
-    void addCell(WCTableViewCellManager* cell) { objc::send<void>(this, SEL_("addCell:"), cell); }
+    void addCell(Arg<WCTableViewCellManager> cell) { objc::send<void>(this, SEL_("addCell:"), cell); }
     Strong<NSMutableArray> m_cells = NSMutableArray::array();
     Strong<NSString> m_headerTitle;
     CGFloat m_headerHeight = 8;
@@ -51,7 +51,7 @@ public:
     void addSection(WCTableViewSectionManager* section);
     /// "clearAllSection".
     void clearAllSections() { objc::send<void>(this, SEL_("clearAllSection")); }
-    UITableView* tableView() const { return m_tableView.lock().get(); }
+    UITableView* tableView() const { return m_tableView.borrow(); }
 
     Strong<NSMutableArray> m_sections = NSMutableArray::array();
     Weak<UITableView> m_tableView;

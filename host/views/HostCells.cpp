@@ -22,7 +22,7 @@ using host::width;
 namespace {
 
 void tintForPage(UITableViewCell* cell) {
-    if (!cell->backgroundColor()) cell->setBackgroundColor(HostColor("BG_2").get());
+    if (!cell->backgroundColor()) cell->setBackgroundColor(HostColor("BG_2"));
 }
 
 } // namespace
@@ -33,8 +33,8 @@ static void Setting_build(MMSettingTableViewCell* self) {
     UIView* content = self->contentView();
     self->m_iconView = addTo(content, UIView::make<MMCellIconImageView>());
     self->m_iconView->setClipsToBounds(true);
-    self->m_titleLabel = addTo(content, host::label(17, HostColor("FG_0").get()));
-    self->m_valueLabel = addTo(content, host::label(15, HostColor("FG_1").get()));
+    self->m_titleLabel = addTo(content, host::label(17, HostColor("FG_0")));
+    self->m_valueLabel = addTo(content, host::label(15, HostColor("FG_1")));
     self->m_valueLabel->setTextAlignment(NSTextAlignmentRight);
     self->m_dotView = addTo(content, UIView::make<MMBadgeView>(CGRectMake(0, 0, 10, 10)));
     self->m_dotView->setHidden(true);
@@ -69,14 +69,14 @@ OBJC_CLASS_IMPL(MMSettingTableViewCell, UITableViewCell) {
 
 static void Wallet_build(WCPayWalletFunctionCell* self) {
     self->m_iconView = addTo(self->contentView(), UIView::make<MMCellIconImageView>());
-    self->m_titleLabel = addTo(self->contentView(), host::label(16, HostColor("FG_0").get()));
+    self->m_titleLabel = addTo(self->contentView(), host::label(16, HostColor("FG_0")));
 }
 static void Wallet_layout(WCPayWalletFunctionCell* self) {
     UIView* content = self->contentView();
     self->m_iconView->setFrame(CGRectMake(16, (height(content) - 28) / 2, 28, 28));
     self->m_titleLabel->setFrame(CGRectMake(60, 0, width(content) - 76, height(content)));
     // The row's white is set again on every pass, as the host's rows do.
-    self->setBackgroundColor(HostColor("BG_2").get());
+    self->setBackgroundColor(HostColor("BG_2"));
 }
 OBJC_CLASS_IMPL(WCPayWalletFunctionCell, UITableViewCell) {
     override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCPayWalletFunctionCell, &Wallet_build>);
@@ -115,17 +115,17 @@ static void TLCell_build(WCTimeLineCell* self) {
     self->m_avatarView = addTo(content, UIView::make<UIImageView>());
     self->m_avatarView->layer()->setCornerRadius(4);
     self->m_avatarView->setClipsToBounds(true);
-    self->m_nameLabel = addTo(content, host::label(16, HostColor("Link").get(), true));
+    self->m_nameLabel = addTo(content, host::label(16, HostColor("Link"), true));
     self->m_contentBlock = addTo(content, UIView::make<WCTimeLineContentView>());
-    self->m_locationLabel = addTo(content, host::label(12, HostColor("Link").get()));
-    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2").get()));
+    self->m_locationLabel = addTo(content, host::label(12, HostColor("Link")));
+    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2")));
     self->m_operateButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    self->m_operateButton->setImage(UIImage::imageNamed("AlbumOperateMore").get(), UIControlStateNormal);
-    self->m_operateButton->setBackgroundColor(HostColor("BG_3").get());
+    self->m_operateButton->setImage(UIImage::imageNamed("AlbumOperateMore"), UIControlStateNormal);
+    self->m_operateButton->setBackgroundColor(HostColor("BG_3"));
     self->m_operateButton->layer()->setCornerRadius(4);
     addTo(content, self->m_operateButton);
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
-    self->setBackgroundColor(HostColor("BG_2").get());
+    self->setBackgroundColor(HostColor("BG_2"));
 }
 static void TLCell_layout(WCTimeLineCell* self) {
     UIView* content = self->contentView();
@@ -154,8 +154,8 @@ void WCTimeLineCell::setItem(WCTimeLineItem* item) {
     if (!item) return;
     MMContactMgr* contacts = HostContactMgr();
     WCContact* writer = contacts ? contacts->contactByName(HostText(item->m_nsUsrName)) : nullptr;
-    m_nameLabel->setText(writer ? writer->displayName().get() : item->m_nsUsrName.get());
-    m_avatarView->setImage(HostAvatarImage(HostText(item->m_nsUsrName), 44).get());
+    m_nameLabel->setText(writer ? writer->displayName() : item->m_nsUsrName);
+    m_avatarView->setImage(HostAvatarImage(HostText(item->m_nsUsrName), 44));
     m_contentBlock->m_textLabel->setText(item->m_nsContentDesc.get());
     m_locationLabel->setText(item->m_nsLocation.get());
     m_timeLabel->setText(postTime(item->m_uiCreateTime));
@@ -171,7 +171,7 @@ static void TLMedia_build(WCTimeLineMediaCell* self) {
     self->m_mediaView = addTo(self->contentView(), UIView::make<UIImageView>());
     self->m_mediaView->setHidden(true);
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
-    self->setBackgroundColor(HostColor("BG_2").get());
+    self->setBackgroundColor(HostColor("BG_2"));
 }
 static void TLMedia_layout(WCTimeLineMediaCell* self) {
     const size_t n = self->m_pictureViews.size();
@@ -196,7 +196,7 @@ void WCTimeLineMediaCell::setPictures(NSArray* imageNames) {
         Strong<UIImageView> picture = addTo(contentView(), host::imageView(name ? name->view() : std::string_view()));
         picture->setContentMode(UIViewContentModeScaleAspectFill);
         picture->setClipsToBounds(true);
-        picture->setBackgroundColor(HostColor("BG_6").get());
+        picture->setBackgroundColor(HostColor("BG_6"));
         m_pictureViews.push_back(picture);
     }
     setNeedsLayout();
@@ -212,18 +212,18 @@ CGFloat WCTimeLineMediaCell::heightForCount(NSUInteger count) {
 
 // Likes and comments sit on the grey panel under a post, in line with its text.
 static void TLComment_layout(WCTimeLineCommentCell* self) {
-    if (!self->m_commentLabel) self->m_commentLabel = addTo(self->contentView(), host::label(14, HostColor("FG_0").get()));
+    if (!self->m_commentLabel) self->m_commentLabel = addTo(self->contentView(), host::label(14, HostColor("FG_0")));
     self->m_commentLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
-    self->m_commentLabel->setBackgroundColor(HostColor("BG_3").get());
+    self->m_commentLabel->setBackgroundColor(HostColor("BG_3"));
 }
 OBJC_CLASS_IMPL(WCTimeLineCommentCell, UITableViewCell) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCommentCell, &TLComment_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCTimeLineCommentCell>);
 }
 static void TLLike_layout(WCTimeLineLikeCell* self) {
-    if (!self->m_likeLabel) self->m_likeLabel = addTo(self->contentView(), host::label(14, HostColor("Link").get()));
+    if (!self->m_likeLabel) self->m_likeLabel = addTo(self->contentView(), host::label(14, HostColor("Link")));
     self->m_likeLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
-    self->m_likeLabel->setBackgroundColor(HostColor("BG_3").get());
+    self->m_likeLabel->setBackgroundColor(HostColor("BG_3"));
 }
 OBJC_CLASS_IMPL(WCTimeLineLikeCell, UITableViewCell) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineLikeCell, &TLLike_layout>);
@@ -254,7 +254,7 @@ OBJC_CLASS_IMPL(MMAlphaTableViewCell, UITableViewCell) {
 static void Separator_layout(MMSeparatorTableViewCell* self) {
     if (!self->m_separatorLine) {
         self->m_separatorLine = addTo(self, UIView::make());
-        self->m_separatorLine->setBackgroundColor(HostColor("Separator_0").get());
+        self->m_separatorLine->setBackgroundColor(HostColor("Separator_0"));
     }
     self->m_separatorLine->setFrame(CGRectMake(16, height(self) - 0.5, std::max<CGFloat>(0, width(self) - 16), 0.5));
 }
@@ -271,14 +271,14 @@ static void Session_build(WCSessionTableViewCell* self) {
     UIView* content = self->contentView();
     self->m_headView = addTo(content, UIView::make<MMSessionHeadView>());
     self->m_nameLabel = addTo<MMSessionNameLabel>(content, UIView::make<MMSessionNameLabel>());
-    self->m_nameLabel->setFont(UIFont::systemFontOfSize(17).get());
-    self->m_nameLabel->setTextColor(HostColor("FG_0").get());
-    self->m_messageLabel = addTo(content, host::label(14, HostColor("FG_1").get()));
-    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2").get()));
+    self->m_nameLabel->setFont(UIFont::systemFontOfSize(17));
+    self->m_nameLabel->setTextColor(HostColor("FG_0"));
+    self->m_messageLabel = addTo(content, host::label(14, HostColor("FG_1")));
+    self->m_timeLabel = addTo(content, host::label(12, HostColor("FG_2")));
     self->m_timeLabel->setTextAlignment(NSTextAlignmentRight);
     self->m_badgeView = addTo(content, UIView::make<MMBadgeView>(CGRectMake(0, 0, 18, 18)));
     self->m_muteView = addTo(content, UIView::make<UIImageView>());
-    self->m_muteView->setImage(WCSVGImage::imageNamed("icons_outlined_mute", CGSizeMake(14, 14), HostColor("FG_2").get()).get());
+    self->m_muteView->setImage(WCSVGImage::imageNamed("icons_outlined_mute", CGSizeMake(14, 14), HostColor("FG_2")));
 }
 static void Session_layout(WCSessionTableViewCell* self) {
     UIView* content = self->contentView();
@@ -306,7 +306,7 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
     WCContact* contact = session->m_contact.get();
     m_headView->m_oContact = contact;
     m_headView->updateHeadView();
-    m_nameLabel->setText(contact ? contact->displayName().get() : session->userName());
+    m_nameLabel->setText(contact ? contact->displayName() : Strong<NSString>(session->userName()));
     std::string preview = HostText(session->m_nsLastMsgText);
     if (!HostIsEmpty(session->m_nsLastSenderName)) preview = HostText(session->m_nsLastSenderName) + ": " + preview;
     if (session->m_bIsMuted && session->m_uUnReadCount > 0) preview = "[" + std::to_string(session->m_uUnReadCount) + "条] " + preview;
@@ -317,7 +317,7 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
     if (session->m_uUnReadCount == 0) m_badgeView->setBadgeValue(nullptr);
     else if (session->m_bIsMuted) m_badgeView->setBadgeValue("");
     else m_badgeView->setBadgeValue(session->m_uUnReadCount > 99 ? std::string("…") : std::to_string(session->m_uUnReadCount));
-    setBackgroundColor(session->m_bIsTop ? HostColor("BG_1").get() : HostColor("BG_2").get());
+    setBackgroundColor(session->m_bIsTop ? HostColor("BG_1") : HostColor("BG_2"));
 }
 
 // --- tables
@@ -345,7 +345,7 @@ OBJC_CLASS_IMPL(MMGroupedTableView, UITableView) {
     override_(cls, "reloadData", &afterSuper<MMGroupedTableView>);
 }
 static void SectionHF_layout(MMTableSectionHeaderFooterView* self) {
-    if (UILabel* l = self->textLabel()) l->setTextColor(HostColor("FG_1").get());
+    if (UILabel* l = self->textLabel()) l->setTextColor(HostColor("FG_1"));
 }
 OBJC_CLASS_IMPL(MMTableSectionHeaderFooterView, UITableViewHeaderFooterView) {
     override_(cls, "layoutSubviews", &afterSuper<MMTableSectionHeaderFooterView, &SectionHF_layout>);
@@ -444,16 +444,16 @@ static void TabBar_addCustomBackground(MMTabBar* self, SEL) {
         self->m_backgroundView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         self->insertSubview(self->m_backgroundView.get(), 0);
     }
-    self->m_backgroundView->setBackgroundColor(self->m_tabBarBackgroundColor ? self->m_tabBarBackgroundColor.get()
-                                                                              : HostColor("TabBar_BG").get());
+    self->m_backgroundView->setBackgroundColor(self->m_tabBarBackgroundColor ? self->m_tabBarBackgroundColor
+                                                                              : HostColor("TabBar_BG"));
     if (!self->m_topLine) {
         self->m_topLine = UIView::make();
-        self->m_topLine->setBackgroundColor(HostColor("Separator_0").get());
+        self->m_topLine->setBackgroundColor(HostColor("Separator_0"));
         self->addSubview(self->m_topLine.get());
     }
 }
 static void TabBar_configureClearBackground(MMTabBar* self, SEL) {
-    self->setBackgroundImage(UIImage::imageNamed("tabbar_bg").get());
+    self->setBackgroundImage(UIImage::imageNamed("tabbar_bg"));
     self->setShadowImage(nullptr);
 }
 static void TabBar_traits(MMTabBar* self, UITraitCollection*) { objc::send<void>(self, SEL_("addCustomBackground")); }

@@ -27,15 +27,15 @@ OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
 
 static void Search_build(MMSearchBarView* self) {
     self->m_searchBoxContainer = addTo(self, UIView::make());
-    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2").get());
+    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2"));
     self->m_searchBoxContainer->layer()->setCornerRadius(6);
     self->m_iconView = addTo(self->m_searchBoxContainer.get(), UIView::make<UIImageView>());
-    self->m_iconView->setImage(WCSVGImage::imageNamed("icons_outlined_search", CGSizeMake(16, 16), HostColor("FG_1").get()).get());
-    self->m_placeholderLabel = addTo(self->m_searchBoxContainer.get(), host::label(15, HostColor("FG_1").get()));
+    self->m_iconView->setImage(WCSVGImage::imageNamed("icons_outlined_search", CGSizeMake(16, 16), HostColor("FG_1")));
+    self->m_placeholderLabel = addTo(self->m_searchBoxContainer.get(), host::label(15, HostColor("FG_1")));
     self->m_placeholderLabel->setText("搜索");
     self->m_bottomLineView = addTo(self, UIView::make());
-    self->m_bottomLineView->setBackgroundColor(HostColor("Separator_0").get());
-    self->setBackgroundColor(HostColor("BG_0").get());
+    self->m_bottomLineView->setBackgroundColor(HostColor("Separator_0"));
+    self->setBackgroundColor(HostColor("BG_0"));
 }
 static void Search_layout(MMSearchBarView* self) {
     const CGFloat w = width(self), h = height(self);
@@ -47,7 +47,7 @@ static void Search_layout(MMSearchBarView* self) {
 }
 static void Search_setUnactiveStyle(MMSearchBarView* self, SEL) {
     self->m_isActive = false;
-    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2").get());
+    self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2"));
     self->m_placeholderLabel->setHidden(false);
 }
 static void Search_setUnactiveStyleWithEnableRestore(MMSearchBarView* self, SEL) {
@@ -82,16 +82,16 @@ OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
 // The host's own bar backdrop: the bar colour over a blur of what scrolls
 // under it, and a hairline at its foot.
 static void Backdrop_build(MMNavBarBackdropView* self) {
-    self->setBackgroundColor(HostColor("Nav_BG").get());
+    self->setBackgroundColor(HostColor("Nav_BG"));
     self->m_blurView = addTo(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
-                                       UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial).get())));
+                                       UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial))));
     self->m_lineView = addTo(self, UIView::make());
-    self->m_lineView->setBackgroundColor(HostColor("Separator_0").get());
+    self->m_lineView->setBackgroundColor(HostColor("Separator_0"));
     self->setTag(100885);
 }
 static void Backdrop_layout(MMNavBarBackdropView* self) {
     // The bar colour follows the appearance, so it is set on every pass.
-    self->setBackgroundColor(HostColor("Nav_BG").get());
+    self->setBackgroundColor(HostColor("Nav_BG"));
     self->m_blurView->setFrame(self->bounds());
     self->m_lineView->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
@@ -120,7 +120,7 @@ OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
 
 // The green entry card: a container of entries, each a title over its icon.
 static void WalletEntry_build(WCPayWalletEntryView* self) {
-    self->setBackgroundColor(HostColor("Brand").get());
+    self->setBackgroundColor(HostColor("Brand"));
     self->m_container = addTo(self, UIView::make());
     const char* titles[][2] = {{"收付款", "wcpay_records"}, {"钱包", "wallet_lct"}};
     for (const auto& t : titles) {
@@ -134,7 +134,7 @@ static void WalletEntry_build(WCPayWalletEntryView* self) {
 }
 static void WalletEntry_layout(WCPayWalletEntryView* self) {
     // The card's colour is the host's brand colour for the appearance.
-    self->setBackgroundColor(HostColor("Brand").get());
+    self->setBackgroundColor(HostColor("Brand"));
     self->m_container->setFrame(self->bounds());
     const CGFloat w = width(self) / std::max<size_t>(1, self->m_entries.size());
     for (size_t i = 0; i < self->m_entries.size(); ++i) {
@@ -151,11 +151,11 @@ OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
 }
 
 static void BusinessHeader_build(WCPayWalletBusinessSectionHeader* self) {
-    self->m_titleLabel = addTo(self, host::label(14, HostColor("FG_1").get()));
-    self->setBackgroundColor(HostColor("BG_0").get());
+    self->m_titleLabel = addTo(self, host::label(14, HostColor("FG_1")));
+    self->setBackgroundColor(HostColor("BG_0"));
 }
 static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
-    self->setBackgroundColor(HostColor("BG_0").get());
+    self->setBackgroundColor(HostColor("BG_0"));
     self->m_titleLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
 }
 OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
@@ -168,7 +168,7 @@ OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
 
 static void TLHeader_build(WCTimeLineHeaderView* self) {
     self->m_colorBar = addTo(self, UIView::make<WCTimeLineColorBarView>());
-    self->m_colorBar->setBackgroundColor(HostColor("BG_2").get());
+    self->m_colorBar->setBackgroundColor(HostColor("BG_2"));
     self->m_coverImageView = addTo(self, host::imageView("AlbumListViewBkg320x320"));
     self->m_coverImageView->setContentMode(UIViewContentModeScaleAspectFill);
     self->m_coverImageView->setClipsToBounds(true);
@@ -180,7 +180,7 @@ static void TLHeader_build(WCTimeLineHeaderView* self) {
     MMContactMgr* contacts = HostContactMgr();
     if (WCContact* me = contacts ? contacts->selfContact() : nullptr) {
         self->m_nameLabel->setText(me->nickName());
-        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70).get());
+        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70));
     }
 }
 static void TLHeader_layout(WCTimeLineHeaderView* self) {
@@ -191,10 +191,10 @@ static void TLHeader_layout(WCTimeLineHeaderView* self) {
     self->m_nameLabel->setFrame(CGRectMake(16, h - 72, w - 16 - 70 - 32, 24));
 }
 static void TLHeader_reloadCover(WCTimeLineHeaderView* self, SEL) {
-    self->m_coverImageView->setImage(UIImage::imageNamed("AlbumListViewBkg320x320").get());
+    self->m_coverImageView->setImage(UIImage::imageNamed("AlbumListViewBkg320x320"));
     MMContactMgr* contacts = HostContactMgr();
     if (WCContact* me = contacts ? contacts->selfContact() : nullptr) {
-        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70).get());
+        self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70));
     }
 }
 OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
@@ -204,7 +204,7 @@ OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
 }
 
 static void TLContent_build(WCTimeLineContentView* self) {
-    self->m_textLabel = addTo(self, host::label(15, HostColor("FG_0").get()));
+    self->m_textLabel = addTo(self, host::label(15, HostColor("FG_0")));
     self->m_textLabel->setNumberOfLines(0);
 }
 static void TLContent_layout(WCTimeLineContentView* self) {
@@ -224,7 +224,7 @@ OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
 // A blur that the timeline fades in as its cover scrolls away; clear at rest.
 static void TLEffect_build(WCTimeLineEffectContainerView* self) {
     self->m_effectView = addTo(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
-                                         UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial).get())));
+                                         UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemChromeMaterial))));
     self->m_effectView->setAlpha(0);
     self->setUserInteractionEnabled(false);
 }
@@ -244,8 +244,8 @@ OBJC_CLASS_IMPL(MMEnterpriseItemIconView, UIImageView) {}
 
 static void Enterprise_build(WCEnterpriseItemView* self) {
     self->m_iconView = addTo(self, UIView::make<MMEnterpriseItemIconView>());
-    self->m_iconView->setImage(UIImage::imageNamed("EnterpriseChatBrandHead").get());
-    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0").get()));
+    self->m_iconView->setImage(UIImage::imageNamed("EnterpriseChatBrandHead"));
+    self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0")));
     self->m_titleLabel->setText("企业微信联系人");
 }
 static void Enterprise_layout(WCEnterpriseItemView* self) {
@@ -270,12 +270,12 @@ static void Head_layout(MMSessionHeadView* self) {
 static void Head_updateHeadView(MMSessionHeadView* self, SEL) {
     WCContact* c = self->m_oContact.get();
     if (!c) {
-        self->m_headImageView->setImage(UIImage::imageNamed("DefaultProfileHead_phone").get());
+        self->m_headImageView->setImage(UIImage::imageNamed("DefaultProfileHead_phone"));
         return;
     }
     // Group chats show their members' avatars in a grid of up to nine.
     if (c->isChatroom()) {
-        self->m_headImageView->setImage(HostGroupAvatarImage(c, 48, self->traitCollection()).get());
+        self->m_headImageView->setImage(HostGroupAvatarImage(c, 48, self->traitCollection()));
         return;
     }
     // System accounts show their own host image; others a picture of their own.
@@ -336,8 +336,8 @@ static Strong<UIView> HeadImage_initWithUser(MMHeadImageView* self, SEL, NSStrin
     self->m_bRoundCorner = roundCorner;
     self->m_headImageView = addTo(self, UIView::make<UIImageView>());
     self->m_headImageView->setClipsToBounds(true);
-    self->m_headImageView->setImage(HostIsEmpty(userName) ? UIImage::imageNamed("DefaultProfileHead_phone").get()
-                                                          : HostAvatarImage(userName->view(), 40).get());
+    self->m_headImageView->setImage(HostIsEmpty(userName) ? UIImage::imageNamed("DefaultProfileHead_phone")
+                                                          : HostAvatarImage(userName->view(), 40));
     return Strong<UIView>(self);
 }
 static void HeadImage_layout(MMHeadImageView* self) {
@@ -366,7 +366,7 @@ Strong<MMHeadImageView> MMHeadImageView::makeForUser(NSStringArg userName, bool 
     Strong<NSObject> made = objc::class_createInstance(class_());
     auto* view = objc::as<MMHeadImageView>(made.get());
     objc::msg<Strong<UIView>(NSString*, NSString*, bool, bool)>(view, SEL_("initWithUsrName:headImgUrl:bAutoUpdate:bRoundCorner:"),
-                                                               HostStr(userName.view()).get(), nullptr, true, roundCorner);
+                                                               HostStr(userName.view()), nullptr, true, roundCorner);
     return Strong<MMHeadImageView>(view);
 }
 
@@ -418,7 +418,7 @@ OBJC_CLASS_IMPL(YYAsyncImageView, UIImageView) {
 static void TipsButtons_layout(WCTipsButtonContainerView* self) {
     CGFloat x = 12;
     for (const auto& b : self->m_buttons) {
-        if (!b->backgroundImageForState(UIControlStateNormal)) b->setBackgroundImage(UIImage::imageNamed("tips_background").get(), UIControlStateNormal);
+        if (!b->backgroundImageForState(UIControlStateNormal)) b->setBackgroundImage(UIImage::imageNamed("tips_background"), UIControlStateNormal);
         b->setFrame(CGRectMake(x, 6, 100, std::max<CGFloat>(0, height(self) - 12)));
         x += 108;
     }
@@ -427,7 +427,7 @@ OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
 }
 
-static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0").get())); }
+static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0"))); }
 static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
 OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
     override_(cls, "initWithFrame:", &initWithFrame<MMRowLabelView, &RowLabel_build>);
@@ -444,7 +444,7 @@ static void MenuItem_updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
     auto* title = dict ? dynamic_cast<NSString*>(dict->objectForKey("title")) : dynamic_cast<NSString*>(item);
     self->m_textLabel->setText(title);
     auto* icon = dict ? dynamic_cast<NSString*>(dict->objectForKey("icon")) : nullptr;
-    if (icon) self->m_iconView->setImage(WCSVGImage::imageNamed(icon->view(), UIColor::whiteColor()).get());
+    if (icon) self->m_iconView->setImage(WCSVGImage::imageNamed(icon->view(), UIColor::whiteColor()));
     self->m_iconView->setFrame(CGRectMake((width(self) - 24) / 2, 10, 24, 24));
     self->m_textLabel->setFrame(CGRectMake(0, 38, width(self), 16));
 }
@@ -529,15 +529,15 @@ static void TabItem_build(MMTabBarItemView* self) {
     self->m_imageView = addTo(self, UIView::make<UIImageView>());
     self->m_customIconView = addTo(self, UIView::make());
     self->m_customIconView->setHidden(true);
-    self->m_textLabel = addTo(self, host::label(10, HostColor("FG_0").get()));
+    self->m_textLabel = addTo(self, host::label(10, HostColor("FG_0")));
     self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
     self->m_badgeView = addTo(self, UIView::make<MMBadgeView>(CGRectMake(0, 0, 18, 18)));
     self->m_badgeView->setHidden(true);
 }
 static void TabItem_apply(MMTabBarItemView* self) {
     NSString* name = self->m_selected ? self->m_selectedImageName.get() : self->m_normalImageName.get();
-    if (name) self->m_imageView->setImage(UIImage::imageNamed(name).get());
-    self->m_textLabel->setTextColor(HostColor(self->m_selected ? "Brand" : "FG_0").get());
+    if (name) self->m_imageView->setImage(UIImage::imageNamed(name));
+    self->m_textLabel->setTextColor(HostColor(self->m_selected ? "Brand" : "FG_0"));
 }
 static void TabItem_setSelected(MMTabBarItemView* self, SEL, bool selected) {
     self->m_selected = selected;
@@ -583,14 +583,14 @@ OBJC_CLASS_IMPL(MMInAppNotifyItem, NSObject) {
 
 static void Banner_build(MMInAppNotifyBannerView* self) {
     self->m_maskContainerView = addTo(self, UIView::make());
-    self->m_maskContainerView->setBackgroundColor(HostColor("BG_2").get());
+    self->m_maskContainerView->setBackgroundColor(HostColor("BG_2"));
     self->m_maskContainerView->layer()->setCornerRadius(12);
     self->m_contentView = addTo(self, UIView::make());
     self->m_headImageView = addTo(self->m_contentView.get(), host::imageView("DefaultProfileHead_phone"));
     self->m_headImageView->setClipsToBounds(true);
     self->m_headImageView->layer()->setCornerRadius(6);
-    self->m_titleLabel = addTo(self->m_contentView.get(), host::label(15, HostColor("FG_0").get(), true));
-    self->m_messageLabel = addTo(self->m_contentView.get(), host::label(14, HostColor("FG_1").get()));
+    self->m_titleLabel = addTo(self->m_contentView.get(), host::label(15, HostColor("FG_0"), true));
+    self->m_messageLabel = addTo(self->m_contentView.get(), host::label(14, HostColor("FG_1")));
 }
 static void Banner_layout(MMInAppNotifyBannerView* self) {
     const CGFloat w = width(self), h = height(self);
@@ -641,17 +641,17 @@ OBJC_CLASS_IMPL(MMInAppNotifyBannerView, UIView) {
 // --- small containers and buttons
 
 static void ClearView_layout(MMClearContainerView* self) {
-    self->setBackgroundColor(HostColor("BG_2").get());
+    self->setBackgroundColor(HostColor("BG_2"));
     for (const auto& v : self->subviews()) {
         v->setFrame(self->bounds());
-        v->setBackgroundColor(HostColor("BG_2").get());
+        v->setBackgroundColor(HostColor("BG_2"));
     }
 }
 OBJC_CLASS_IMPL(MMClearContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<MMClearContainerView, &ClearView_layout>);
     override_(cls, "didMoveToWindow", &afterSuper<MMClearContainerView>);
 }
-static void PageBg_layout(MMPageBackgroundView* self) { self->setBackgroundColor(HostColor("BG_0").get()); }
+static void PageBg_layout(MMPageBackgroundView* self) { self->setBackgroundColor(HostColor("BG_0")); }
 OBJC_CLASS_IMPL(MMPageBackgroundView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<MMPageBackgroundView, &PageBg_layout>);
 }

@@ -12,7 +12,7 @@ void LSForceLightWithoutTheme() {
     }
 }
 
-void LSPickForceLightForLoadedTheme(NSString* themeId, bool themeHasDarkVariants) {
+void LSPickForceLightForLoadedTheme(Arg<NSString> themeId, bool themeHasDarkVariants) {
     LSSettings* settings = LSSettings::shared();
     Strong<NSString> last = settings->forceLightLastAutoThemeId();
     const std::string_view id = themeId ? themeId->view() : std::string_view();

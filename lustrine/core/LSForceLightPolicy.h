@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/objc/Object.h"
 // When force-light turns on by itself: the first load of a theme picks it for
 // that theme, on when the theme has no dark images and off when it has them;
 // the user's own choice then holds until another theme is loaded. Without a
@@ -13,4 +15,4 @@ void LSForceLightWithoutTheme();
 /// After a theme has loaded: on its first load, force-light is on when it has
 /// no dark images and off when it has them, and the theme is remembered so
 /// that later loads leave the user's choice alone.
-void LSPickForceLightForLoadedTheme(NSString* themeId, bool themeHasDarkVariants);
+void LSPickForceLightForLoadedTheme(Arg<NSString> themeId, bool themeHasDarkVariants);

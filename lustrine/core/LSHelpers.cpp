@@ -114,7 +114,7 @@ Strong<UIColor> LSColorFromHex(NSStringArg hex) {
     return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
 }
 
-Strong<NSString> LSHexFromColor(UIColor* color) {
+Strong<NSString> LSHexFromColor(Arg<UIColor> color) {
     CGFloat r = 0, g = 0, b = 0, a = 0;
     if (!color || !color->getRed(&r, &g, &b, &a)) return NSString::make("#000000");
     // Extended-range colours carry components outside 0...1; holding each to a

@@ -69,7 +69,7 @@ Strong<UIColor> LSColorFromHex(NSStringArg hex);
 /// "#RRGGBB" in upper case, each component times 255 truncated and held to
 /// 0...255; alpha is not written. Nil, or a colour without RGB components,
 /// gives "#000000".
-Strong<NSString> LSHexFromColor(UIColor* color);
+Strong<NSString> LSHexFromColor(Arg<UIColor> color);
 /// The text without leading and trailing white space and line ends; nil
 /// gives the empty string.
 Strong<NSString> LSTrimmedString(NSStringArg s);

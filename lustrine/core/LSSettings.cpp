@@ -589,7 +589,7 @@ Strong<NSArray> LSSettings::sessionFilterGroups() const {
     return merged;
 }
 
-void LSSettings::setSessionFilterGroups(NSArray* value) { writeArray(row(kRow_sessionFilterGroups), value); }
+void LSSettings::setSessionFilterGroups(LSSettingSet_Array value) { writeArray(row(kRow_sessionFilterGroups), value); }
 
 // ---------------------------------------------------------------------------
 // Values held in memory only
@@ -639,7 +639,7 @@ Strong<NSDictionary> LSSettings::userWeuiOverridesForThemeId(NSStringArg themeId
     return stored ? stored : NSDictionary::dictionary();
 }
 
-void LSSettings::setUserWeuiOverrides(NSDictionary* overrides, NSStringArg themeId) {
+void LSSettings::setUserWeuiOverrides(Arg<NSDictionary> overrides, NSStringArg themeId) {
     if (themeId.view().empty()) return;
     Strong<NSString> key = userWeuiKey(themeId.view());
     if (isTableKey(key)) return;

@@ -32,8 +32,8 @@ using LSSettingSet_Int = NSInteger;
 using LSSettingSet_Double = double;
 using LSSettingSet_Float = double;
 using LSSettingSet_String = NSStringArg;
-using LSSettingSet_Array = NSArray*;
-using LSSettingSet_Dict = NSDictionary*;
+using LSSettingSet_Array = Arg<NSArray>;
+using LSSettingSet_Dict = Arg<NSDictionary>;
 
 class LSSettings : public NSObject {
     OBJC_CLASS(LSSettings)
@@ -77,7 +77,7 @@ public:
     Strong<NSDictionary> userWeuiOverridesForThemeId(NSStringArg themeId) const;
     /// Stores the overrides of one theme; an empty or nil dictionary removes
     /// them, an empty id does nothing.
-    void setUserWeuiOverrides(NSDictionary* overrides, NSStringArg themeId);
+    void setUserWeuiOverrides(Arg<NSDictionary> overrides, NSStringArg themeId);
 
     /// The bubble effect colours: the preset of bubbleColorPreset (0 to 4),
     /// or the custom colours for any other preset.

@@ -133,7 +133,7 @@ LS_THEME_CONFIG_COLOUR_PAIRS(LS_DEFINE_COLOUR_SETTERS)
 #undef LS_DEFINE_COLOUR_SETTERS
 #undef LS_DEFINE_TEXT_SETTER
 
-void LSThemeConfig::setWeuiColors(NSDictionary* value) {
+void LSThemeConfig::setWeuiColors(Arg<NSDictionary> value) {
     m_weuiColors = value ? Strong<NSDictionary>(value) : NSDictionary::dictionary();
 }
 
@@ -211,7 +211,7 @@ Strong<NSString> LSConfigValueWithFallbackKey(const NSDictionary* dict, NSString
     return NSString::string();
 }
 
-Strong<LSThemeConfig> LSThemeConfigFromDictionary(const NSDictionary* dict) {
+Strong<LSThemeConfig> LSThemeConfigFromDictionary(Arg<const NSDictionary> dict) {
     auto config = objc::make<LSThemeConfig>();
     if (!dict) return config;
 
@@ -243,7 +243,7 @@ Strong<LSThemeConfig> LSThemeConfigFromDictionary(const NSDictionary* dict) {
     return config;
 }
 
-Strong<LSThemeConfig> LSThemeConfigFromJSONData(const NSData* data, Strong<NSError>* error) {
+Strong<LSThemeConfig> LSThemeConfigFromJSONData(Arg<const NSData> data, Strong<NSError>* error) {
     Strong<NSError> readError;
     Strong<NSObject> object = NSJSONSerialization::JSONObjectWithData(data, 0, &readError);
     if (!object) {

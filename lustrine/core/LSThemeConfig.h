@@ -99,7 +99,7 @@ public:
     /// WeUI colour name -> hex colour string, merged into the host's colour
     /// table. Never nil.
     NSDictionary* weuiColors() const OBJC_LIFETIMEBOUND { return m_weuiColors.get(); }
-    void setWeuiColors(NSDictionary* value);
+    void setWeuiColors(Arg<NSDictionary> value);
 
 private:
 #define LS_TEXT_MEMBER(prop, ...) Strong<NSString> m_##prop;
@@ -129,12 +129,12 @@ inline constexpr NSInteger kLSErrorConfigNotAnObject = 1101;
 /// or empty; any other value gives way to the fallback key, then to the
 /// empty string, as if it were absent. WeUI entries that are not hex
 /// colours are dropped.
-Strong<LSThemeConfig> LSThemeConfigFromDictionary(const NSDictionary* dict);
+Strong<LSThemeConfig> LSThemeConfigFromDictionary(Arg<const NSDictionary> dict);
 
 /// Parses configuration bytes. Nil when they are not a JSON object: the
 /// error is then the JSON reader's own, or kLSErrorConfigNotAnObject for
 /// valid JSON of another kind or nesting too deep to be a configuration.
-Strong<LSThemeConfig> LSThemeConfigFromJSONData(const NSData* data, Strong<NSError>* error = nullptr);
+Strong<LSThemeConfig> LSThemeConfigFromJSONData(Arg<const NSData> data, Strong<NSError>* error = nullptr);
 
 /// dict[key] as text when the key is present (even as the empty string);
 /// otherwise dict[fallbackKey] when that is given and present; otherwise the

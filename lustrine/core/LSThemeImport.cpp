@@ -254,7 +254,7 @@ NSInteger unpackArchive(NSString* archivePath, const std::string& ext, std::stri
 /// Where a theme with `themeId` goes: the folder that already holds that
 /// theme, whatever reload named it; else the folder named after the id,
 /// unless another theme lives there, in which case the first free "_n" name.
-Strong<NSString> destinationFor(NSString* themeId, NSString* folderName, Strong<NSError>* error) {
+Strong<NSString> destinationFor(Arg<NSString> themeId, NSString* folderName, Strong<NSError>* error) {
     Strong<NSString> installed = LSInstalledThemesPath();
     const std::string base = installed->str();
     if (Strong<NSArray> names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(installed)) {

@@ -181,7 +181,7 @@ Strong<NSDictionary> LSReadJSONDictionary(NSStringArg path, Strong<NSError>* err
         if (!error) return nullptr;
         Strong<NSString> file = NSString::make(path.view());
         Strong<NSMutableDictionary> info = NSMutableDictionary::dictionary();
-        info->setObject(NSString::format("%@ 无法读取", file->lastPathComponent().get()), NSLocalizedDescriptionKey);
+        info->setObject(NSString::format("%@ 无法读取", file->lastPathComponent()), NSLocalizedDescriptionKey);
         info->setObject(file, NSFilePathErrorKey);
         if (reason) {
             info->setObject(reason, NSUnderlyingErrorKey);

@@ -72,7 +72,7 @@ void setIfAbsent(NSMutableDictionary* table, std::string_view key, NSString* ref
 
 } // namespace
 
-void LSRegisterThemeResource(LSThemeResourceStore* self, std::string_view file, NSString* reference) {
+void LSRegisterThemeResource(LSThemeResourceStore* self, std::string_view file, Arg<NSString> reference) {
     const std::string_view ext = LSPathExtension(file);
     const bool gif = LSExtensionIs(ext, "gif");
     if (!gif && !LSExtensionIs(ext, "png") && !LSExtensionIs(ext, "jpg")) return;
@@ -113,7 +113,7 @@ void LSRegisterThemeResource(LSThemeResourceStore* self, std::string_view file, 
     }
 }
 
-void LSRegisterThemeIcon(LSThemeResourceStore* self, std::string_view file, NSString* reference) {
+void LSRegisterThemeIcon(LSThemeResourceStore* self, std::string_view file, Arg<NSString> reference) {
     const std::string_view ext = LSPathExtension(file);
     if (!LSExtensionIs(ext, "png") && !LSExtensionIs(ext, "jpg")) return;
     NSMutableDictionary* icons = self->m_iconMappings.get();

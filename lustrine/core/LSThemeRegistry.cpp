@@ -39,7 +39,7 @@ std::atomic<LSThemeRegistry*> s_shared{nullptr};
 
 Strong<NSString> argString(NSStringArg s) { return s.isNil() ? nullptr : NSString::make(s.view()); }
 
-bool isRealFolder(NSString* path) {
+bool isRealFolder(Arg<NSString> path) {
     struct stat st{};
     return ::lstat(path->UTF8String(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -297,6 +297,6 @@ BOOL LSThemeRegistry::deleteThemeWithId(NSStringArg themeId, Strong<NSError>* er
     return objc::send<BOOL>(this, SEL_("deleteThemeWithId:error:"), arg.get(), error);
 }
 
-BOOL LSThemeRegistry::importFromURL(NSURL* url, Strong<NSError>* error) {
+BOOL LSThemeRegistry::importFromURL(Arg<NSURL> url, Strong<NSError>* error) {
     return objc::send<BOOL>(this, SEL_("importFromURL:error:"), url, error);
 }

@@ -110,7 +110,7 @@ public:
     /// Installs the theme in a local folder or ZIP archive (see
     /// LSThemeImport.h) and reloads; does not activate it.
     /// "importFromURL:error:".
-    BOOL importFromURL(NSURL* url, Strong<NSError>* error = nullptr);
+    BOOL importFromURL(Arg<NSURL> url, Strong<NSError>* error = nullptr);
 
     /// Why reload() left installed folders out of the list: an error per
     /// folder whose manifest or descriptor is there but cannot be read

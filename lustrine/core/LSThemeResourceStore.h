@@ -148,8 +148,8 @@ public:
     /// fill. A package that does not open loads as a theme without resources.
     /// "loadPackageAtPath:root:themeId:".
     void loadPackage(NSStringArg packagePath, NSStringArg root, NSStringArg themeId) {
-        objc::send<void>(this, SEL_("loadPackageAtPath:root:themeId:"), NSStr(packagePath.view()).get(),
-                         NSStr(root.view()).get(), NSStr(themeId.view()).get());
+        objc::send<void>(this, SEL_("loadPackageAtPath:root:themeId:"), NSStr(packagePath.view()),
+                         NSStr(root.view()), NSStr(themeId.view()));
     }
     /// Registers the images under "res" and "skin" folders and the icons
     /// under "icons" and "svg" folders of an archive, at any depth.
@@ -319,7 +319,7 @@ public:
 
 private:
     NSMutableDictionary* table(SEL sel) const { return objc::send<NSMutableDictionary*>(this, sel); }
-    void send1(SEL sel, NSStringArg path) { objc::send<void>(this, sel, NSStr(path.view()).get()); }
+    void send1(SEL sel, NSStringArg path) { objc::send<void>(this, sel, NSStr(path.view())); }
     /// Image lookups are sent as answering a plain object and converted here
     /// with a class test, which costs less than the runtime's full cast.
     Strong<UIImage> sendImage(SEL sel, const LSNameArg& name) {

@@ -255,7 +255,7 @@ void LSForEachHostNameForm(std::string_view hostName, const std::function<void(s
     if (sizeless) form(key.with(*sizeless, ".png"));
 }
 
-void LSRegisterHostNameMapping(NSMutableDictionary* table, std::string_view hostName, NSString* reference) {
+void LSRegisterHostNameMapping(NSMutableDictionary* table, std::string_view hostName, Arg<NSString> reference) {
     if (!table || !reference) return;
     LSForEachHostNameForm(hostName, [&](std::string_view form) { table->setObject(reference, form); });
 }
@@ -297,7 +297,7 @@ BOOL LSCurrentTraitIsDark() {
     return UITraitCollection::currentTraitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
 }
 
-Strong<NSString> LSContentKeyForData(const NSData* data) {
+Strong<NSString> LSContentKeyForData(Arg<const NSData> data) {
     if (!data) return nullptr;
     unsigned char digest[CC_SHA256_DIGEST_LENGTH];
     CC_SHA256(data->bytes(), data->length(), digest);

@@ -103,7 +103,7 @@ void LSForEachHostNameForm(std::string_view hostName, const std::function<void(s
 
 /// Registers `reference` under every form of `hostName`
 /// (LSForEachHostNameForm). Existing keys are overwritten.
-void LSRegisterHostNameMapping(NSMutableDictionary* table, std::string_view hostName, NSString* reference);
+void LSRegisterHostNameMapping(NSMutableDictionary* table, std::string_view hostName, Arg<NSString> reference);
 
 /// Whether an archive entry lies in a folder named `folder` at any depth:
 /// it begins with folder + "/" or contains "/" + folder + "/".
@@ -121,4 +121,4 @@ BOOL LSCurrentTraitIsDark();
 /// the SHA-256 of every byte, so two payloads share a key only when they are
 /// the same bytes. Caches of decoded GIFs and anything else keyed by data
 /// use it. Nil for nil.
-Strong<NSString> LSContentKeyForData(const NSData* data);
+Strong<NSString> LSContentKeyForData(Arg<const NSData> data);

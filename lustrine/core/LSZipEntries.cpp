@@ -179,9 +179,9 @@ std::string lowercased(std::string s) {
 // ---------------------------------------------------------------------------
 // LSZipArchive
 
-std::unique_ptr<LSZipArchive> LSZipArchive::openData(const NSData* data) {
+std::unique_ptr<LSZipArchive> LSZipArchive::openData(Arg<const NSData> data) {
     if (!data || data->length() == 0) return nullptr;
-    Strong<NSData> keep(const_cast<NSData*>(data));
+    Strong<NSData> keep(const_cast<NSData*>(data.get()));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(keep->bytes(), keep->length(), 0, &error);
@@ -511,7 +511,7 @@ Strong<NSArray> LSPackageReader::entryNamesInZipData(const NSData* zipData, cons
     return NSArray::arrayWithArray(names);
 }
 
-Strong<NSData> LSPackageReader::extractFromZipData(const NSData* zipData, NSStringArg fileName, Strong<NSError>* error,
+Strong<NSData> LSPackageReader::extractFromZipData(Arg<const NSData> zipData, NSStringArg fileName, Strong<NSError>* error,
                                                    const LSZipLimits& limits) {
     if (!zipData || zipData->length() == 0 || fileName.view().empty()) {
         LSSetError(error, LSPackageError(kLSPackageErrorInvalidArgument, "参数无效"));
@@ -632,8 +632,8 @@ Strong<NSData> LSPackageReader::contentsOfAccessoryPackage(NSStringArg path, NSS
     return nullptr;
 }
 
-NSUInteger LSPackageReader::enumerateFileEntriesInZipData(const NSData* zipData,
-                                                          const std::function<bool(NSString*, NSData*)>& body,
+NSUInteger LSPackageReader::enumerateFileEntriesInZipData(Arg<const NSData> zipData,
+                                                          const std::function<bool(Arg<NSString>, Arg<NSData>)>& body,
                                                           const LSZipLimits& limits) {
     std::unique_ptr<LSZipArchive> archive = withinLimits(LSZipArchive::openData(zipData), limits);
     if (!archive || !body) return 0;

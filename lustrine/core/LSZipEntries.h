@@ -79,7 +79,7 @@ class LSZipArchive {
 public:
     /// The archive held in `data`, which it keeps alive; null when the bytes
     /// are empty or not a readable archive.
-    static std::unique_ptr<LSZipArchive> openData(const NSData* data);
+    static std::unique_ptr<LSZipArchive> openData(Arg<const NSData> data);
     /// The archive in a file; null when it is missing, unreadable or no archive.
     static std::unique_ptr<LSZipArchive> openFile(NSStringArg path);
     ~LSZipArchive();
@@ -180,7 +180,7 @@ public:
     /// `fileName` ignoring letter case; failing that, the first in archive
     /// order whose name ends with "/" + `fileName` (so "theme.json" finds
     /// "MyTheme/theme.json" but not "mytheme.json").
-    static Strong<NSData> extractFromZipData(const NSData* zipData, NSStringArg fileName,
+    static Strong<NSData> extractFromZipData(Arg<const NSData> zipData, NSStringArg fileName,
                                              Strong<NSError>* error = nullptr, const LSZipLimits& limits = {});
 
     /// One entry straight from a stored package, found as extractFromZipData
@@ -213,7 +213,7 @@ public:
     /// caps, in archive order, skipping the others; stops when `body` answers
     /// false or the total cap would be passed. Answers how many entries
     /// were handed over (0 for bytes that are no readable archive).
-    static NSUInteger enumerateFileEntriesInZipData(const NSData* zipData,
-                                                    const std::function<bool(NSString* name, NSData* bytes)>& body,
+    static NSUInteger enumerateFileEntriesInZipData(Arg<const NSData> zipData,
+                                                    const std::function<bool(Arg<NSString> name, Arg<NSData> bytes)>& body,
                                                     const LSZipLimits& limits = {});
 };

@@ -29,7 +29,7 @@ constexpr size_t kMaxFileNameBytes = 255;
 bool isEmpty(const NSString* s) { return !s || s->length() == 0; }
 bool isEmpty(const NSData* d) { return !d || d->length() == 0; }
 
-Strong<NSString> cacheFile(NSString* folder, BOOL dark) {
+Strong<NSString> cacheFile(Arg<NSString> folder, BOOL dark) {
     return folder->stringByAppendingPathComponent(dark ? kLSLaunchDarkCacheFile : kLSLaunchLightCacheFile);
 }
 
@@ -141,7 +141,7 @@ RebuildResult encodeAndStore(const RebuildInput& in) {
         // an image the theme no longer has.
         files->removeItemAtPath(cacheFile(in.folder.get(), NO));
         files->removeItemAtPath(cacheFile(in.folder.get(), YES));
-        files->createFileAtPath(marker, NSData::data().get());
+        files->createFileAtPath(marker, NSData::data());
     }
     // Read back rather than pass on: a write that failed leaves the file as
     // it was, and the snapshots show what the cache holds.
@@ -218,7 +218,7 @@ Strong<NSString> LSLaunchCacheFolder(NSStringArg themeId) {
     return LSLaunchCacheRoot()->stringByAppendingPathComponent(LSLaunchCacheFolderName(themeId));
 }
 
-Strong<NSString> LSLaunchCacheFilePath(BOOL dark) { return cacheFile(activeCacheFolder().get(), dark); }
+Strong<NSString> LSLaunchCacheFilePath(BOOL dark) { return cacheFile(activeCacheFolder(), dark); }
 
 BOOL LSLaunchUsesDark() {
     UIScreen* screen = UIScreen::mainScreen();
@@ -231,7 +231,7 @@ BOOL LSLaunchUsesDark() {
     return NSUserDefaults::standardUserDefaults()->boolForKey(kLSLaunchStyleKey);
 }
 
-void LSWriteSnapshots(NSData* data) {
+void LSWriteSnapshots(Arg<NSData> data) {
     if (isEmpty(data)) return;
     NSFileManager* files = NSFileManager::defaultManager();
     Strong<NSString> root = LSSnapshotsPath();
@@ -323,14 +323,14 @@ void LSBuildLaunchCache(LSLaunchCompletion* completion) {
 
 extern "C" void LSRebuildLaunchImage() { LSBuildLaunchCache(nullptr); }
 
-extern "C" void LSRebuildLaunchImageThen(LSLaunchCompletion* completion) { LSBuildLaunchCache(completion); }
+extern "C" void LSRebuildLaunchImageThen(Arg<LSLaunchCompletion> completion) { LSBuildLaunchCache(completion); }
 
 extern "C" void LSApplyLaunchCache() {
     Strong<NSData> data = readFile(LSLaunchCacheFilePath(LSLaunchUsesDark()));
     if (!isEmpty(data)) LSWriteSnapshots(data.get());
 }
 
-extern "C" void LSApplyLaunchCacheIfNonEmpty(NSString* text) {
+extern "C" void LSApplyLaunchCacheIfNonEmpty(Arg<NSString> text) {
     if (!isEmpty(text)) LSApplyLaunchCache();
 }
 

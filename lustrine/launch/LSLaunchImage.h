@@ -42,13 +42,13 @@ extern "C" void LSRebuildLaunchImage();
 /// The same, then `completion` (may be null) on the main queue, after the
 /// snapshots were written. A rebuild that a later one overtakes drops its
 /// results, and its completion then runs when the later one is done.
-extern "C" void LSRebuildLaunchImageThen(LSLaunchCompletion* completion);
+extern "C" void LSRebuildLaunchImageThen(Arg<LSLaunchCompletion> completion);
 /// Writes the active theme's cache file of the current appearance over the
 /// snapshots; nothing when that file is missing or empty.
 extern "C" void LSApplyLaunchCache();
 /// LSApplyLaunchCache when `text` is not nil or empty. The text is not used
 /// otherwise.
-extern "C" void LSApplyLaunchCacheIfNonEmpty(NSString* text);
+extern "C" void LSApplyLaunchCacheIfNonEmpty(Arg<NSString> text);
 /// Stores whether the main screen is in the dark appearance now, for the
 /// moments when no screen or trait collection can tell.
 extern "C" void LSRecordInterfaceStyle();
@@ -92,7 +92,7 @@ BOOL LSLaunchUsesDark();
 /// Writes `data` over every host snapshot file whose bytes differ from it,
 /// or into a new snapshot file when there is none. Nothing for nil or empty
 /// data. Files in deeper folders and "downscaled" files are never touched.
-void LSWriteSnapshots(NSData* data);
+void LSWriteSnapshots(Arg<NSData> data);
 /// The image redrawn into a plain opaque 32-bit bitmap of its own pixel
 /// size, with its scale and orientation; the image itself when that fails.
 Strong<UIImage> LSNormalizeImage(UIImage* image);

@@ -133,7 +133,7 @@ Strong<NSData> LSSnapshotContainer(uint32_t width, uint32_t height, const uint8_
     return NSData::dataWithVector(std::move(file));
 }
 
-std::vector<uint8_t> LSSnapshotPixels(UIImage* image, uint32_t width, uint32_t height) {
+std::vector<uint8_t> LSSnapshotPixels(Arg<UIImage> image, uint32_t width, uint32_t height) {
     if (!image || width == 0 || height == 0) return {};
     CGImageRef bitmap = image->CGImage();
     if (!bitmap) return {};
@@ -190,7 +190,7 @@ Strong<NSData> LSEncodeSnapshotWithPixelSize(UIImage* image, uint32_t width, uin
     }
 }
 
-Strong<NSData> LSEncodeSnapshot(UIImage* image) {
+Strong<NSData> LSEncodeSnapshot(Arg<UIImage> image) {
     if (!image) return nullptr;
     const LSScreenPixels screen = LSScreenPixelSize();
     return LSEncodeSnapshotWithPixelSize(image, screen.width, screen.height);

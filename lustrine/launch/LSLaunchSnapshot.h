@@ -59,13 +59,13 @@ Strong<NSData> LSSnapshotContainer(uint32_t width, uint32_t height, const uint8_
 /// bytes a row. Transparent parts come out over black. An image whose
 /// upright bitmap already has that size is copied pixel for pixel. Empty for
 /// an image without a bitmap, a zero size or a failed drawing.
-std::vector<uint8_t> LSSnapshotPixels(UIImage* image, uint32_t width, uint32_t height);
+std::vector<uint8_t> LSSnapshotPixels(Arg<UIImage> image, uint32_t width, uint32_t height);
 
 /// The snapshot container of `image` at width x height pixels; nil when the
 /// image has no bitmap, the size is 0 or any step fails.
 Strong<NSData> LSEncodeSnapshotWithPixelSize(UIImage* image, uint32_t width, uint32_t height);
 /// The snapshot container of `image` at the screen's pixel size; nil on any failure.
-Strong<NSData> LSEncodeSnapshot(UIImage* image);
+Strong<NSData> LSEncodeSnapshot(Arg<UIImage> image);
 /// The snapshot container of the image stored in the file at `path`; nil
 /// when the file cannot be read, holds no image or the encoding fails.
 Strong<NSData> LSEncodeLaunchFile(NSStringArg path);

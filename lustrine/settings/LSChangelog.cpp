@@ -43,7 +43,7 @@ const std::vector<Release>& releases() {
     return s_releases;
 }
 
-Strong<UILabel> label(const CGRect& frame, NSStringArg text, UIFont* font, UIColor* colour) {
+Strong<UILabel> label(const CGRect& frame, NSStringArg text, Arg<UIFont> font, UIColor* colour) {
     Strong<UILabel> l = UIView::make<UILabel>(frame);
     l->setText(text);
     l->setFont(font);
@@ -60,19 +60,19 @@ Strong<NSArray> LSChangelogEntries() {
     for (const Release& r : releases()) {
         Strong<NSMutableArray> items = NSMutableArray::array();
         for (const Item& i : r.items)
-            items->addObject(NSDictionary::fromPairs({{"tag", NSStr(i.tag)}, {"text", NSStr(i.text)}}).get());
-        out->addObject(NSDictionary::fromPairs({{"ver", NSStr(r.version)}, {"items", items}}).get());
+            items->addObject(NSDictionary::fromPairs({{"tag", NSStr(i.tag)}, {"text", NSStr(i.text)}}));
+        out->addObject(NSDictionary::fromPairs({{"ver", NSStr(r.version)}, {"items", items}}));
     }
     return out;
 }
 
-const char* LSChangelogTagHex(NSString* tag) {
+const char* LSChangelogTagHex(Arg<NSString> tag) {
     if (tag && tag->isEqualToString(kLSChangelogTagNew)) return "6A9FD6";
     if (tag && tag->isEqualToString(kLSChangelogTagImproved)) return "52B788";
     return "F59E0B";
 }
 
-Strong<UIViewController> LSMakeChangelogScreen(NSArray* entries) {
+Strong<UIViewController> LSMakeChangelogScreen(Arg<NSArray> entries) {
     Strong<NSArray> list = entries ? Strong<NSArray>(entries) : LSChangelogEntries();
     Strong<UIViewController> screen = UIViewController::create();
     screen->setTitle(kLSChangelogRowTitle);
@@ -93,8 +93,8 @@ Strong<UIViewController> LSMakeChangelogScreen(NSArray* entries) {
         auto* items = entry ? dynamic_cast<NSArray*>(entry->objectForKey("items")) : nullptr;
         const NSUInteger k = items ? items->count() : 0;
         scroll->addSubview(label(CGRectMake(20, y, cw, 22), std::string("Lus ") + (version ? version->str() : ""),
-                                 UIFont::boldSystemFontOfSize(16).get(), LSColorPrimaryText())
-                               .get());
+                                 UIFont::boldSystemFontOfSize(16), LSColorPrimaryText())
+                               );
         Strong<LSGlassCard> card = LSGlassCard::makeWithStyle(0);
         card->setFrame(CGRectMake(16, y + 28, cw, 38 * CGFloat(k)));
         card->layer()->setCornerRadius(14);
@@ -103,21 +103,21 @@ Strong<UIViewController> LSMakeChangelogScreen(NSArray* entries) {
             Strong<UIView> row = UIView::make(CGRectMake(0, 38 * CGFloat(j), cw, 38));
             if (j > 0) {
                 Strong<UIView> separator = UIView::make(CGRectMake(12, 38 * CGFloat(j), cw - 24, 0.5));
-                separator->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.06).get());
+                separator->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.06));
                 card->addSubview(separator.get());
             }
             NSString* tag = stringFor(item, "tag");
             Strong<UILabel> chip = label(CGRectMake(12, 9, 38, 20), tag ? tag->str() : std::string(),
-                                         UIFont::systemFontOfSize(10, UIFontWeightSemibold).get(), UIColor::whiteColor());
+                                         UIFont::systemFontOfSize(10, UIFontWeightSemibold), UIColor::whiteColor());
             chip->setTextAlignment(NSTextAlignmentCenter);
-            chip->setBackgroundColor(LSColorFromHex(LSChangelogTagHex(tag)).get());
+            chip->setBackgroundColor(LSColorFromHex(LSChangelogTagHex(tag)));
             chip->layer()->setCornerRadius(5);
             chip->setClipsToBounds(true);
             row->addSubview(chip.get());
             NSString* text = stringFor(item, "text");
             row->addSubview(label(CGRectMake(56, 0, cw - 68, 38), text ? text->str() : std::string(),
-                                  UIFont::systemFontOfSize(14).get(), LSColorPrimaryText())
-                                .get());
+                                  UIFont::systemFontOfSize(14), LSColorPrimaryText())
+                                );
             card->addSubview(row.get());
         }
         scroll->addSubview(card.get());

@@ -12,7 +12,7 @@ Strong<NSArray> LSChangelogEntries();
 
 /// A screen titled with the changelog's name listing `entries` (the built-in
 /// list when nil) in glass cards, one card per release.
-Strong<UIViewController> LSMakeChangelogScreen(NSArray* entries = nullptr);
+Strong<UIViewController> LSMakeChangelogScreen(Arg<NSArray> entries = nullptr);
 
 /// The colour of a tag chip: blue for new, green for improved, amber else.
-const char* LSChangelogTagHex(NSString* tag);
+const char* LSChangelogTagHex(Arg<NSString> tag);

@@ -45,7 +45,7 @@ struct ExitOnce {
 
 Strong<UIImageView> appIcon(CGPoint centre) {
     Strong<UIImageView> icon = UIView::make<UIImageView>(CGRectMake(centre.x - 30, centre.y - 30, 60, 60));
-    icon->setImage(UIImage::imageNamed(kLSAppIconName).get());
+    icon->setImage(UIImage::imageNamed(kLSAppIconName));
     icon->layer()->setCornerRadius(13);
     icon->setClipsToBounds(true);
     icon->setAlpha(0);
@@ -55,8 +55,8 @@ Strong<UIImageView> appIcon(CGPoint centre) {
 Strong<UILabel> statusLabel(const CGRect& frame, const char* text) {
     Strong<UILabel> label = UIView::make<UILabel>(frame);
     label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(13, UIFontWeightMedium).get());
-    label->setTextColor(UIColor::colorWithWhite(1, 0.6).get());
+    label->setFont(UIFont::systemFontOfSize(13, UIFontWeightMedium));
+    label->setTextColor(UIColor::colorWithWhite(1, 0.6));
     label->setTextAlignment(NSTextAlignmentCenter);
     label->setAlpha(0);
     return label;
@@ -129,8 +129,8 @@ void Main_showRestartPrompt(LSMainSettingsVC* self, SEL) {
         UIAlertController::alertControllerWithTitle(kLSRestartPromptTitle, kLSRestartPromptMessage, UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle(kLSRestartNow, UIAlertActionStyleDestructive,
                                                     [](UIAlertAction*) { restartOverlay(); })
-                         .get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSLater, UIAlertActionStyleCancel, nullptr).get());
+                         );
+    alert->addAction(UIAlertAction::actionWithTitle(kLSLater, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -158,8 +158,8 @@ void Main_mainSwitchChanged(LSMainSettingsVC* self, SEL, UISwitch* sender) {
                                                         if (Strong<LSMainSettingsVC> screen = weak.lock())
                                                             screen->enableThemeAndRestart(themeId.get());
                                                     })
-                         .get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSLater, UIAlertActionStyleCancel, nullptr).get());
+                         );
+    alert->addAction(UIAlertAction::actionWithTitle(kLSLater, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -178,7 +178,7 @@ void Main_enableThemeAndRestart(LSMainSettingsVC*, SEL, NSString*) {
     Strong<UIImageView> icon = appIcon(CGPointMake(centre.x, centre.y - 40));
     overlay->addSubview(icon.get());
     Strong<UIView> track = UIView::make(CGRectMake(centre.x - 100, CGRectGetMaxY(icon->frame()) + 24, 200, 4));
-    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15).get());
+    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15));
     track->layer()->setCornerRadius(2);
     track->setClipsToBounds(true);
     track->setAlpha(0);

@@ -53,7 +53,7 @@ const std::vector<LSBackdropBlob>& mainBackdropBlobs() {
 
 UIColor* avatarPlaceholderColour() {
     static UIColor* s_colour =
-        LSDynamicColor(UIColor::colorWithWhite(0.92, 1).get(), UIColor::colorWithWhite(0.18, 1).get()).leak();
+        LSDynamicColor(UIColor::colorWithWhite(0.92, 1), UIColor::colorWithWhite(0.18, 1)).leak();
     return s_colour;
 }
 
@@ -62,7 +62,7 @@ bool isDark(const UIView* view) {
     return traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
 }
 
-Strong<UILabel> label(const CGRect& frame, NSStringArg text, UIFont* font, UIColor* colour,
+Strong<UILabel> label(const CGRect& frame, NSStringArg text, Arg<UIFont> font, Arg<UIColor> colour,
                       NSTextAlignment alignment = NSTextAlignmentLeft) {
     Strong<UILabel> l = UIView::make<UILabel>(frame);
     l->setText(text);
@@ -77,14 +77,14 @@ Strong<UIFont> font(CGFloat size, UIFontWeight weight = UIFontWeightRegular) { r
 /// A system symbol of the given size and weight, drawn in `colour` as is.
 Strong<UIImage> symbol(const char* name, CGFloat size, UIImageSymbolWeight weight, UIColor* colour) {
     Strong<UIImage> image =
-        UIImage::systemImageNamed(name, UIImageSymbolConfiguration::configurationWithPointSize(size, weight).get());
+        UIImage::systemImageNamed(name, UIImageSymbolConfiguration::configurationWithPointSize(size, weight));
     return image ? image->imageWithTintColor(colour, UIImageRenderingModeAlwaysOriginal) : nullptr;
 }
 
 Strong<UIImageView> symbolView(const CGRect& frame, const char* name, CGFloat size, UIImageSymbolWeight weight,
                                UIColor* colour, UIViewContentMode mode = UIViewContentModeScaleAspectFit) {
     Strong<UIImageView> view = UIView::make<UIImageView>(frame);
-    view->setImage(symbol(name, size, weight, colour).get());
+    view->setImage(symbol(name, size, weight, colour));
     view->setContentMode(mode);
     return view;
 }
@@ -97,7 +97,7 @@ Strong<UIView> separator(const CGRect& frame) {
 
 void addTap(UIView* view, NSObject* target, const char* action) {
     view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(target, objc::sel_registerName(action)).get());
+    view->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(target, objc::sel_registerName(action)));
 }
 
 std::string textOr(const Strong<NSString>& text, const char* fallback) {
@@ -148,11 +148,11 @@ void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
         view->setContentMode(UIViewContentModeScaleAspectFill);
     });
 
-    card->addSubview(label(CGRectMake(68, 15, cw - 140, 18), LSSelfNickname().get(), font(15, UIFontWeightSemibold).get(),
+    card->addSubview(label(CGRectMake(68, 15, cw - 140, 18), LSSelfNickname(), font(15, UIFontWeightSemibold),
                            LSColorPrimaryText())
-                         .get());
-    Strong<UILabel> wxid = label(CGRectMake(68, 34, cw - 140, 13), LSCurrentWxid().get(),
-                                 UIFont::monospacedSystemFontOfSize(10, UIFontWeightRegular).get(), LSColorSecondaryText());
+                         );
+    Strong<UILabel> wxid = label(CGRectMake(68, 34, cw - 140, 13), LSCurrentWxid(),
+                                 UIFont::monospacedSystemFontOfSize(10, UIFontWeightRegular), LSColorSecondaryText());
     wxid->setUserInteractionEnabled(true);
     Strong<UILongPressGestureRecognizer> press = UILongPressGestureRecognizer::initWithTarget(self, SEL_("copyWxid:"));
     press->setMinimumPressDuration(0.5);
@@ -160,7 +160,7 @@ void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
     card->addSubview(wxid.get());
 
     Strong<UISwitch> mainSwitch = UIView::make<UISwitch>();
-    mainSwitch->setOnTintColor(LSColorFromHex(kLSAccentHex).get());
+    mainSwitch->setOnTintColor(LSColorFromHex(kLSAccentHex));
     mainSwitch->setOn(LSSettings::shared()->pluginEnabled());
     mainSwitch->setTag(kLSMainSwitchTag);
     mainSwitch->addTarget(self, SEL_("mainSwitchChanged:"), UIControlEventValueChanged);
@@ -168,7 +168,7 @@ void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
     mainSwitch->setFrame(CGRectMake(cw - 16 - size.width, (56 - size.height) / 2, size.width, size.height));
     card->addSubview(mainSwitch.get());
 
-    card->addSubview(separator(CGRectMake(16, 66, cw - 32, 0.5)).get());
+    card->addSubview(separator(CGRectMake(16, 66, cw - 32, 0.5)));
 
     // The current theme.
     Strong<UIView> row = UIView::make(CGRectMake(0, 72, cw, 68));
@@ -179,7 +179,7 @@ void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
     preview->setContentMode(UIViewContentModeScaleAspectFill);
     preview->setClipsToBounds(true);
     preview->layer()->setCornerRadius(13);
-    preview->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08).get());
+    preview->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08));
     CALayer* shadow = preview->layer();
     shadow->setShadowColor(CGColorCreateSRGB(0, 0, 0, 1));
     shadow->setShadowOffset(CGSizeMake(0, 2));
@@ -191,25 +191,25 @@ void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
         preview->setImage(placeholder);
     } else {
         preview->setContentMode(UIViewContentModeCenter);
-        preview->setBackgroundColor(UIColor::colorWithRed(0.03, 0.76, 0.38, 1).get());
-        preview->setImage(symbol("paintbrush.pointed.fill", 18, UIImageSymbolWeightMedium, UIColor::whiteColor()).get());
+        preview->setBackgroundColor(UIColor::colorWithRed(0.03, 0.76, 0.38, 1));
+        preview->setImage(symbol("paintbrush.pointed.fill", 18, UIImageSymbolWeightMedium, UIColor::whiteColor()));
     }
     row->addSubview(preview.get());
     row->addSubview(label(CGRectMake(68, 19, cw - 155, 17), textOr(theme ? theme->name() : nullptr, kLSDefaultThemeName),
-                          font(14, UIFontWeightSemibold).get(), LSColorPrimaryText())
-                        .get());
+                          font(14, UIFontWeightSemibold), LSColorPrimaryText())
+                        );
     row->addSubview(
-        label(CGRectMake(68, 37, cw - 155, 13), bylineFor(theme.get()), font(9).get(), LSColorSecondaryText()).get());
+        label(CGRectMake(68, 37, cw - 155, 13), bylineFor(theme.get()), font(9), LSColorSecondaryText()));
     Strong<UIColor> accent = LSColorFromHex(kLSAccentHex);
     Strong<UILabel> badge =
-        label(CGRectMake(cw - 72, 25, 48, 18), kLSInUseBadge, font(8, UIFontWeightSemibold).get(), accent.get(), NSTextAlignmentCenter);
-    badge->setBackgroundColor(accent->colorWithAlphaComponent(0.1).get());
+        label(CGRectMake(cw - 72, 25, 48, 18), kLSInUseBadge, font(8, UIFontWeightSemibold), accent.get(), NSTextAlignmentCenter);
+    badge->setBackgroundColor(accent->colorWithAlphaComponent(0.1));
     badge->layer()->setCornerRadius(8);
     badge->setClipsToBounds(true);
     row->addSubview(badge.get());
     row->addSubview(symbolView(CGRectMake(cw - 22, 28, 7, 12), "chevron.right", 10, UIImageSymbolWeightMedium,
                                LSColorSecondaryText())
-                        .get());
+                        );
     card->addSubview(row.get());
     self->m_mainScroll->addSubview(card.get());
 }
@@ -258,9 +258,9 @@ CGFloat buildDock(LSMainSettingsVC* self, CGFloat cw) {
         card->addSubview(button.get());
 
         Strong<UIColor> titleColour = LSColorFromHex(kDockTitleHex);
-        card->addSubview(label(CGRectMake(0, 62, w, 16), d.title, font(12, UIFontWeightSemibold).get(), titleColour.get(),
+        card->addSubview(label(CGRectMake(0, 62, w, 16), d.title, font(12, UIFontWeightSemibold), titleColour.get(),
                                NSTextAlignmentCenter)
-                             .get());
+                             );
         self->m_mainScroll->addSubview(card.get());
     }
     return w;
@@ -275,14 +275,14 @@ void buildValueCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw, NSInteger tag
     card->setTag(tag);
     addTap(card.get(), self, action);
     Strong<UIColor> grey = LSColorFromHex(kIconGreyHex);
-    card->addSubview(symbolView(CGRectMake(16, 15, 20, 20), symbolName, 14, UIImageSymbolWeightMedium, grey.get()).get());
+    card->addSubview(symbolView(CGRectMake(16, 15, 20, 20), symbolName, 14, UIImageSymbolWeightMedium, grey.get()));
     card->addSubview(
-        label(CGRectMake(46, 0, titleWidth, 50), title, font(14, UIFontWeightMedium).get(), LSColorPrimaryText()).get());
-    card->addSubview(label(CGRectMake(cw - 140, 0, 108, 50), value, font(12).get(), LSColorSecondaryText(), NSTextAlignmentRight)
-                         .get());
+        label(CGRectMake(46, 0, titleWidth, 50), title, font(14, UIFontWeightMedium), LSColorPrimaryText()));
+    card->addSubview(label(CGRectMake(cw - 140, 0, 108, 50), value, font(12), LSColorSecondaryText(), NSTextAlignmentRight)
+                         );
     card->addSubview(symbolView(CGRectMake(cw - 26, 19, 8, 12), "chevron.right", 10, UIImageSymbolWeightMedium,
                                 LSColorSecondaryText())
-                         .get());
+                         );
     self->m_mainScroll->addSubview(card.get());
 }
 
@@ -300,13 +300,13 @@ void buildNoticeCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw) {
         addTap(row.get(), self, "pillTap:");
         row->addSubview(symbolView(CGRectMake(16, 15, 18, 18), rows[i].symbol, 14, UIImageSymbolWeightMedium,
                                    LSColorSecondaryText())
-                            .get());
+                            );
         row->addSubview(
-            label(CGRectMake(44, 0, cw - 72, 48), rows[i].title, font(14, UIFontWeightMedium).get(), LSColorPrimaryText()).get());
+            label(CGRectMake(44, 0, cw - 72, 48), rows[i].title, font(14, UIFontWeightMedium), LSColorPrimaryText()));
         row->addSubview(symbolView(CGRectMake(cw - 26, 18, 8, 12), "chevron.right", 10, UIImageSymbolWeightMedium,
                                    LSColorSecondaryText())
-                            .get());
-        if (i == 0) row->addSubview(separator(CGRectMake(44, 47.5, cw - 60, 0.5)).get());
+                            );
+        if (i == 0) row->addSubview(separator(CGRectMake(44, 47.5, cw - 60, 0.5)));
         card->addSubview(row.get());
     }
     self->m_mainScroll->addSubview(card.get());
@@ -340,12 +340,12 @@ void Main_buildMainUI(LSMainSettingsVC* self, SEL) {
     buildNoticeCard(self, y3, cw);
 
     const CGFloat y4 = y3 + 110;
-    scroll->addSubview(label(CGRectMake(0, y4, W, 14), kLSFooterVersion, font(10).get(),
-                             LSColorSecondaryText()->colorWithAlphaComponent(0.4).get(), NSTextAlignmentCenter)
-                           .get());
-    scroll->addSubview(label(CGRectMake(0, y4 + 16, W, 12), kLSFooterNotice, font(9).get(),
-                             LSColorSecondaryText()->colorWithAlphaComponent(0.3).get(), NSTextAlignmentCenter)
-                           .get());
+    scroll->addSubview(label(CGRectMake(0, y4, W, 14), kLSFooterVersion, font(10),
+                             LSColorSecondaryText()->colorWithAlphaComponent(0.4), NSTextAlignmentCenter)
+                           );
+    scroll->addSubview(label(CGRectMake(0, y4 + 16, W, 12), kLSFooterNotice, font(9),
+                             LSColorSecondaryText()->colorWithAlphaComponent(0.3), NSTextAlignmentCenter)
+                           );
 
     Strong<UIView> outline = UIView::make(CGRectMake(4, 0, W - 8, std::min(y4 + 60, H - 10)));
     outline->setBackgroundColor(UIColor::clearColor());
@@ -394,7 +394,7 @@ void Main_viewWillAppear(LSMainSettingsVC* self, SEL cmd, bool animated) {
 
 void Main_traitCollectionDidChange(LSMainSettingsVC* self, SEL cmd, UITraitCollection* previous) {
     objc::sendSuper<void>(self, LSMainSettingsVC::class_(), cmd, previous);
-    UITraitCollection* now = self->traitCollection();
+    Strong<UITraitCollection> now = self->traitCollection();
     if (!previous || !now || previous->userInterfaceStyle() == now->userInterfaceStyle()) return;
     self->buildBackground();
     self->buildMainUI();
@@ -432,9 +432,9 @@ void Main_settingTap(LSMainSettingsVC* self, SEL, NSObject*) {
                                  screen->buildMainUI();
                                  screen->showRestartPrompt();
                              })
-                             .get());
+                             );
     }
-    sheet->addAction(UIAlertAction::actionWithTitle(kLSCancelTitle, UIAlertActionStyleCancel, nullptr).get());
+    sheet->addAction(UIAlertAction::actionWithTitle(kLSCancelTitle, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(sheet.get(), true);
 }
 
@@ -445,11 +445,11 @@ void Main_pillTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
                                     kLSNoticeParagraph3 + "\n\n" + kLSNoticeParagraph4 + "\n\n" + kLSNoticeParagraph5;
         Strong<UIAlertController> alert =
             UIAlertController::alertControllerWithTitle(kLSNoticeRowTitle, message, UIAlertControllerStyleAlert);
-        alert->addAction(UIAlertAction::actionWithTitle(kLSNoticeAcknowledge, UIAlertActionStyleDefault, nullptr).get());
+        alert->addAction(UIAlertAction::actionWithTitle(kLSNoticeAcknowledge, UIAlertActionStyleDefault, nullptr));
         self->presentViewController(alert.get(), true);
         return;
     }
-    LSPushScreen(self, LSMakeChangelogScreen().get());
+    LSPushScreen(self, LSMakeChangelogScreen());
 }
 
 void Main_copyWxid(LSMainSettingsVC* self, SEL, UIGestureRecognizer* press) {
@@ -459,10 +459,10 @@ void Main_copyWxid(LSMainSettingsVC* self, SEL, UIGestureRecognizer* press) {
     UIPasteboard::generalPasteboard()->setString(wxid.get());
 
     UIView* view = self->view();
-    Strong<UILabel> toast = label(CGRectZero, kLSCopiedToast, font(13, UIFontWeightMedium).get(), UIColor::whiteColor(),
+    Strong<UILabel> toast = label(CGRectZero, kLSCopiedToast, font(13, UIFontWeightMedium), UIColor::whiteColor(),
                                   NSTextAlignmentCenter);
     toast->setTag(kLSCopyToastTag);
-    toast->setBackgroundColor(UIColor::colorWithWhite(0, 0.72).get());
+    toast->setBackgroundColor(UIColor::colorWithWhite(0, 0.72));
     toast->layer()->setCornerRadius(8);
     toast->setClipsToBounds(true);
     toast->sizeToFit();
@@ -545,7 +545,7 @@ const char* LSEntryModeName(NSInteger mode) {
 
 NSInteger LSCurrentEntryMode() { return std::clamp<NSInteger>(LSSettings::shared()->entryMode(), 0, 2); }
 
-void LSPushScreen(UIViewController* from, UIViewController* screen) {
+void LSPushScreen(UIViewController* from, Arg<UIViewController> screen) {
     UINavigationController* nav = from ? from->navigationController() : nullptr;
     if (nav && screen) nav->pushViewController(screen, true);
 }
@@ -561,7 +561,7 @@ bool LSOpenScreenNamed(UIViewController* from, const char* className, const std:
     }
     Strong<UIAlertController> notice =
         UIAlertController::alertControllerWithTitle(what, "此功能将在后续版本中开放", UIAlertControllerStyleAlert);
-    notice->addAction(UIAlertAction::actionWithTitle("好", UIAlertActionStyleCancel, nullptr).get());
+    notice->addAction(UIAlertAction::actionWithTitle("好", UIAlertActionStyleCancel, nullptr));
     from->presentViewController(notice.get(), true);
     return false;
 }

@@ -65,7 +65,7 @@ public:
     void openThemeCenter() { objc::send<void>(this, SEL_("openThemeCenter")); }
     void showColorEditor() { objc::send<void>(this, SEL_("showColorEditor")); }
     void showRestartPrompt() { objc::send<void>(this, SEL_("showRestartPrompt")); }
-    void enableThemeAndRestart(NSString* themeId) { objc::send<void>(this, SEL_("enableThemeAndRestart:"), themeId); }
+    void enableThemeAndRestart(Arg<NSString> themeId) { objc::send<void>(this, SEL_("enableThemeAndRestart:"), themeId); }
     void showFreeThemePromo() { objc::send<void>(this, SEL_("showFreeThemePromo")); }
 
     /// The card width of the last build (the view's width − 32).
@@ -85,7 +85,7 @@ public:
 
 /// Pushes `screen` on the navigation controller of `from`, animated; without
 /// one, nothing happens.
-void LSPushScreen(UIViewController* from, UIViewController* screen);
+void LSPushScreen(UIViewController* from, Arg<UIViewController> screen);
 
 /// Opens the screen whose class is named `className`, made with the plain
 /// initialiser and pushed animated; a screen this build does not have yet

@@ -209,7 +209,7 @@ Strong<NSURL> LSAPIURLForPath(NSStringArg path) {
     return NSURL::URLWithString(LSAPIConfig::baseURL()->str() + path.str());
 }
 
-bool LSAPIIsWebURL(const NSURL* url) {
+bool LSAPIIsWebURL(Arg<const NSURL> url) {
     if (!url || !url->scheme() || !url->host() || url->host()->length() == 0) return false;
     Strong<NSString> scheme = url->scheme()->lowercaseString();
     return scheme->isEqualToString("http") || scheme->isEqualToString("https");
@@ -225,7 +225,7 @@ long effectivePort(const NSURL* url, std::string_view scheme) {
 
 } // namespace
 
-bool LSAPIRedirectAllowed(const NSURL* from, const NSURL* to) {
+bool LSAPIRedirectAllowed(Arg<const NSURL> from, Arg<const NSURL> to) {
     if (!LSAPIIsWebURL(from) || !LSAPIIsWebURL(to)) return false;
     std::string scheme = from->scheme()->lowercaseString()->str();
     if (to->scheme()->lowercaseString()->str() != scheme) return false;

@@ -99,10 +99,10 @@ Strong<NSString> LSAPIPathWithId(NSStringArg pattern, NSStringArg id);
 Strong<NSURL> LSAPIURLForPath(NSStringArg path);
 
 /// Whether a URL given by the server may be loaded: http or https with a host.
-bool LSAPIIsWebURL(const NSURL* url);
+bool LSAPIIsWebURL(Arg<const NSURL> url);
 
 /// Whether a request that started at `from` may follow a redirect to `to`:
 /// only to the same scheme, host and port (default ports filled in), so that
 /// no redirect takes a request, and the secret in its body, to another
 /// server or from https to plain http.
-bool LSAPIRedirectAllowed(const NSURL* from, const NSURL* to);
+bool LSAPIRedirectAllowed(Arg<const NSURL> from, Arg<const NSURL> to);

@@ -293,13 +293,13 @@ bool syncListedColours(NSArray* items) {
 // Operations
 
 void Client_POST(LSThemeAPIClient* self, SEL, NSString* path, NSDictionary* body, LSAPIReplyCompletion completion) {
-    auto finish = [completion](NSDictionary* reply, NSError* error) {
+    auto finish = [completion](NSDictionary* reply, Arg<NSError> error) {
         if (completion) completion(reply, error);
     };
     Strong<NSURL> url = LSAPIURLForPath(path);
     if (!url) return finish(nullptr, clientError(kMsgBadArgument));
     Strong<NSError> jsonError;
-    Strong<NSData> json = NSJSONSerialization::dataWithJSONObject(body ? body : NSDictionary::dictionary().get(), 0, &jsonError);
+    Strong<NSData> json = NSJSONSerialization::dataWithJSONObject(body ? Strong<NSDictionary>(body) : NSDictionary::dictionary(), 0, &jsonError);
     if (!json) return finish(nullptr, jsonError);
 
     Strong<NSMutableURLRequest> request = jsonRequest(url, "POST");
@@ -337,7 +337,7 @@ void Client_fetchThemes(LSThemeAPIClient* self, SEL, NSString* wxid, LSAPIListCo
 
 void Client_fetchDownloadInfo(LSThemeAPIClient* self, SEL, NSString* themeId, NSString* wxid,
                               LSAPIReplyCompletion completion) {
-    auto finish = [completion](NSDictionary* info, NSError* error) {
+    auto finish = [completion](NSDictionary* info, Arg<NSError> error) {
         if (completion) completion(info, error);
     };
     Strong<NSString> path = LSAPIPathWithId(LSAPIConfig::pathDownloadInfo(), themeId);
@@ -370,8 +370,8 @@ Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* them
     manifest->setObject(capped(name, kLSAPIMaxNameLength), "name");
     NSString* author = NSTyped::stringFor(config, "author");
     NSString* version = NSTyped::stringFor(config, "version");
-    manifest->setObject(author ? author : NSString::string().get(), "author");
-    manifest->setObject(version ? version : NSStr("1.0.0").get(), "version");
+    manifest->setObject(author ? Strong<NSString>(author) : NSString::string(), "author");
+    manifest->setObject(version ? Strong<NSString>(version) : NSStr("1.0.0"), "version");
     if (parentId->length() > 0) manifest->setObject(parentId, "parent_theme_id");
     // Without its "info.json" the folder is no listed theme, and without its
     // configuration it would load with the wrong one: either write failing
@@ -385,7 +385,7 @@ Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* them
 
 void Client_downloadTheme(LSThemeAPIClient* self, SEL, NSString* themeId, NSString* wxid, LSAPIProgressHandler progress,
                           LSAPIThemeDownloadCompletion completion) {
-    auto fail = [completion](NSError* error) {
+    auto fail = [completion](Arg<NSError> error) {
         if (completion) completion(nullptr, nullptr, error);
     };
     Strong<LSThemeAPIClient> client(self);
@@ -445,7 +445,7 @@ void Client_downloadPreview(LSThemeAPIClient* self, SEL, NSString* themeId, NSSt
 }
 
 void Client_fetchThemeConfig(LSThemeAPIClient* self, SEL, NSString* themeId, LSAPIChangedCompletion completion) {
-    auto finish = [completion](BOOL changed, NSError* error) {
+    auto finish = [completion](BOOL changed, Arg<NSError> error) {
         if (completion) completion(changed, error);
     };
     if (!nonEmpty(themeId)) return finish(NO, nullptr);
@@ -483,7 +483,7 @@ void Client_fetchThemeConfig(LSThemeAPIClient* self, SEL, NSString* themeId, LSA
 }
 
 void Client_fetchAccessories(LSThemeAPIClient* self, SEL, NSString* themeId, LSAPIListCompletion completion) {
-    auto finish = [completion](NSArray* list, NSError* error) {
+    auto finish = [completion](Arg<NSArray> list, NSError* error) {
         if (completion) completion(list, error);
     };
     Strong<NSURL> url = LSAPIURLForPath(LSAPIPathWithId(LSAPIConfig::pathAccessories(), themeId));
@@ -500,7 +500,7 @@ void Client_fetchAccessories(LSThemeAPIClient* self, SEL, NSString* themeId, LSA
 
 void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId, NSString* themeId,
                               NSString* themeName, LSAPIPathCompletion completion) {
-    auto finish = [completion](NSString* path, NSError* error) {
+    auto finish = [completion](NSString* path, Arg<NSError> error) {
         if (completion) completion(path, error);
     };
     // The id names the stored file as well as the request, so only an id that
@@ -687,7 +687,7 @@ Strong<NSURLSession> guardedSession(double deadline) {
 
 } // namespace
 
-NSString* LSAPIErrorOrigin(const NSError* error) {
+NSString* LSAPIErrorOrigin(Arg<const NSError> error) {
     if (!error || !error->domain() || !error->domain()->isEqualToString(kLSAPIErrorDomain)) return nullptr;
     return NSTyped::stringFor(error->userInfo(), kLSAPIErrorOriginKey);
 }

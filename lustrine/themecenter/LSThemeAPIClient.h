@@ -64,22 +64,22 @@ inline constexpr NSUInteger kLSAPIMaxMessageLength = 200;
 inline constexpr NSUInteger kLSAPIMaxNameLength = 64;
 
 /// The origin an error of the client carries; nil for any other error.
-NSString* LSAPIErrorOrigin(const NSError* error);
+NSString* LSAPIErrorOrigin(Arg<const NSError> error);
 
-using LSAPIReplyCompletion = std::function<void(NSDictionary* reply, NSError* error)>;
-using LSAPIListCompletion = std::function<void(NSArray* items, NSError* error)>;
-using LSAPIChangedCompletion = std::function<void(BOOL changed, NSError* error)>;
-using LSAPIBanCompletion = std::function<void(BOOL blocked, NSString* reason, NSError* error)>;
+using LSAPIReplyCompletion = std::function<void(Arg<NSDictionary> reply, Arg<NSError> error)>;
+using LSAPIListCompletion = std::function<void(Arg<NSArray> items, Arg<NSError> error)>;
+using LSAPIChangedCompletion = std::function<void(BOOL changed, Arg<NSError> error)>;
+using LSAPIBanCompletion = std::function<void(BOOL blocked, Arg<NSString> reason, Arg<NSError> error)>;
 /// Share of a download done, 0 to 1.
 using LSAPIProgressHandler = std::function<void(double progress)>;
 /// A downloaded package: its temporary file, which the handler must move away
 /// before it returns; exactly one of the two is nil.
-using LSAPIFileCompletion = std::function<void(NSURL* location, NSError* error)>;
+using LSAPIFileCompletion = std::function<void(Arg<NSURL> location, Arg<NSError> error)>;
 /// An installed theme: its folder and the configuration the server sent (nil
 /// when none); on failure both are nil.
-using LSAPIThemeDownloadCompletion = std::function<void(NSString* folder, NSDictionary* config, NSError* error)>;
+using LSAPIThemeDownloadCompletion = std::function<void(Arg<NSString> folder, Arg<NSDictionary> config, Arg<NSError> error)>;
 /// A stored file; exactly one of the two is nil.
-using LSAPIPathCompletion = std::function<void(NSString* path, NSError* error)>;
+using LSAPIPathCompletion = std::function<void(Arg<NSString> path, Arg<NSError> error)>;
 
 class LSThemeAPIClient : public NSObject {
     OBJC_CLASS(LSThemeAPIClient)
@@ -104,8 +104,8 @@ public:
     /// code and the reply's "msg" (else "message") as message,
     /// "服务器错误 (<status>)" when it has neither. A body that is no JSON fails at once, on the caller's
     /// thread, with the serialisation error. "POST:body:completion:".
-    void POST(NSStringArg path, NSDictionary* body, LSAPIReplyCompletion completion) {
-        objc::msg<void(NSString*, NSDictionary*, LSAPIReplyCompletion)>(this, SEL_("POST:body:completion:"), str(path).get(),
+    void POST(NSStringArg path, Arg<NSDictionary> body, LSAPIReplyCompletion completion) {
+        objc::msg<void(NSString*, NSDictionary*, LSAPIReplyCompletion)>(this, SEL_("POST:body:completion:"), str(path),
                                                                       body, std::move(completion));
     }
 
@@ -116,7 +116,7 @@ public:
     /// the main queue when any changed. A refusal gives the server's code and
     /// "msg", or "查询失败". "fetchThemesForWxid:completion:".
     void fetchThemesForWxid(NSStringArg wxid, LSAPIListCompletion completion) {
-        objc::msg<void(NSString*, LSAPIListCompletion)>(this, SEL_("fetchThemesForWxid:completion:"), str(wxid).get(),
+        objc::msg<void(NSString*, LSAPIListCompletion)>(this, SEL_("fetchThemesForWxid:completion:"), str(wxid),
                                                         std::move(completion));
     }
 
@@ -127,7 +127,7 @@ public:
     /// "fetchDownloadInfoForThemeId:wxid:completion:".
     void fetchDownloadInfoForThemeId(NSStringArg themeId, NSStringArg wxid, LSAPIReplyCompletion completion) {
         objc::msg<void(NSString*, NSString*, LSAPIReplyCompletion)>(
-            this, SEL_("fetchDownloadInfoForThemeId:wxid:completion:"), str(themeId).get(), str(wxid).get(),
+            this, SEL_("fetchDownloadInfoForThemeId:wxid:completion:"), str(themeId), str(wxid),
             std::move(completion));
     }
 
@@ -137,7 +137,7 @@ public:
     /// status is not 2xx is an error with the status as code and
     /// "服务器错误 (<status>)", and no file; so is kLSAPIErrorClient "下载失败"
     /// for an empty body or one short of its announced length. "downloadPackageFromURL:progress:completion:".
-    void downloadPackageFromURL(NSURL* url, LSAPIProgressHandler progress, LSAPIFileCompletion completion) {
+    void downloadPackageFromURL(Arg<NSURL> url, LSAPIProgressHandler progress, LSAPIFileCompletion completion) {
         objc::msg<void(NSURL*, LSAPIProgressHandler, LSAPIFileCompletion)>(
             this, SEL_("downloadPackageFromURL:progress:completion:"), url, std::move(progress), std::move(completion));
     }
@@ -155,7 +155,7 @@ public:
     void downloadThemeWithId(NSStringArg themeId, NSStringArg wxid, LSAPIProgressHandler progress,
                              LSAPIThemeDownloadCompletion completion) {
         objc::msg<void(NSString*, NSString*, LSAPIProgressHandler, LSAPIThemeDownloadCompletion)>(
-            this, SEL_("downloadThemeWithId:wxid:progress:completion:"), str(themeId).get(), str(wxid).get(),
+            this, SEL_("downloadThemeWithId:wxid:progress:completion:"), str(themeId), str(wxid),
             std::move(progress), std::move(completion));
     }
 
@@ -169,8 +169,8 @@ public:
     void downloadPreviewForTheme(NSStringArg themeId, NSStringArg folder, NSStringArg previewURL,
                                  std::function<void(BOOL stored)> done = {}) {
         objc::msg<void(NSString*, NSString*, NSString*, std::function<void(BOOL)>)>(
-            this, SEL_("downloadPreviewForTheme:toDir:previewURL:completion:"), str(themeId).get(), str(folder).get(),
-            str(previewURL).get(), std::move(done));
+            this, SEL_("downloadPreviewForTheme:toDir:previewURL:completion:"), str(themeId), str(folder),
+            str(previewURL), std::move(done));
     }
 
     /// Brings an installed downloaded theme up to the server's configuration:
@@ -186,7 +186,7 @@ public:
     /// the configuration was rewritten and only the colours failed. "fetchThemeConfigForId:completion:".
     void fetchThemeConfigForId(NSStringArg themeId, LSAPIChangedCompletion completion) {
         objc::msg<void(NSString*, LSAPIChangedCompletion)>(this, SEL_("fetchThemeConfigForId:completion:"),
-                                                           str(themeId).get(), std::move(completion));
+                                                           str(themeId), std::move(completion));
     }
 
     /// A theme's accessories: "data" of a successful reply when it is an
@@ -195,7 +195,7 @@ public:
     /// "fetchAccessoriesForThemeId:completion:".
     void fetchAccessoriesForThemeId(NSStringArg themeId, LSAPIListCompletion completion) {
         objc::msg<void(NSString*, LSAPIListCompletion)>(this, SEL_("fetchAccessoriesForThemeId:completion:"),
-                                                        str(themeId).get(), std::move(completion));
+                                                        str(themeId), std::move(completion));
     }
 
     /// Downloads one accessory into "accessories"/<id>.lsa of the theme's
@@ -209,8 +209,8 @@ public:
     void downloadAccessory(NSStringArg accessoryId, NSStringArg themeId, NSStringArg themeName,
                            LSAPIPathCompletion completion) {
         objc::msg<void(NSString*, NSString*, NSString*, LSAPIPathCompletion)>(
-            this, SEL_("downloadAccessory:themeId:themeName:completion:"), str(accessoryId).get(), str(themeId).get(),
-            str(themeName).get(), std::move(completion));
+            this, SEL_("downloadAccessory:themeId:themeName:completion:"), str(accessoryId), str(themeId),
+            str(themeName), std::move(completion));
     }
 
     /// The device ban query: "blocked" (missing is NO) and "reason" (nil
@@ -218,7 +218,7 @@ public:
     /// (NO, nil, error). "checkBlacklistForWxid:deviceId:completion:".
     void checkBlacklistForWxid(NSStringArg wxid, NSStringArg deviceId, LSAPIBanCompletion completion) {
         objc::msg<void(NSString*, NSString*, LSAPIBanCompletion)>(this, SEL_("checkBlacklistForWxid:deviceId:completion:"),
-                                                                  str(wxid).get(), str(deviceId).get(),
+                                                                  str(wxid), str(deviceId),
                                                                   std::move(completion));
     }
 

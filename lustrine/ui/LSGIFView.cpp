@@ -134,7 +134,7 @@ Strong<LSGIFFrameSet> LSGIFFrameCache::objectForKey(const std::string& key) {
     return it->second->set;
 }
 
-void LSGIFFrameCache::setObjectForKey(LSGIFFrameSet* set, const std::string& key) {
+void LSGIFFrameCache::setObjectForKey(Arg<LSGIFFrameSet> set, const std::string& key) {
     if (!set) return;
     registerMemoryWarningObserver();
     // Evicted sets are released after the lock is given up.
@@ -154,7 +154,7 @@ void LSGIFFrameCache::setObjectForKey(LSGIFFrameSet* set, const std::string& key
     evictLocked(dropped);
 }
 
-void LSGIFFrameCache::removeObjectForKey(const std::string& key, const LSGIFFrameSet* set) {
+void LSGIFFrameCache::removeObjectForKey(const std::string& key, Arg<const LSGIFFrameSet> set) {
     std::list<Entry> dropped;
     std::lock_guard lock(m_mutex);
     auto it = m_index.find(key);
@@ -542,7 +542,7 @@ Strong<LSGIFView> LSGIFView::viewWithGIFPath(NSStringArg path, const CGRect& fra
     return view->initWithGIFPath(path, frame);
 }
 
-Strong<LSGIFView> LSGIFView::viewWithGIFData(NSData* data, const CGRect& frame) {
+Strong<LSGIFView> LSGIFView::viewWithGIFData(Arg<NSData> data, const CGRect& frame) {
     auto view = objc::as<LSGIFView>(objc::class_createInstance(class_()));
     if (!view) return nullptr;
     return view->initWithGIFData(data, frame);
@@ -555,7 +555,7 @@ void LSGIFView::preloadAtPath(NSStringArg path) {
     objc::msg<void(NSString*)>(class_(), SEL_("preloadAtPath:"), p.get());
 }
 
-void LSGIFView::preloadData(NSData* data, NSStringArg key) {
+void LSGIFView::preloadData(Arg<NSData> data, NSStringArg key) {
     Strong<NSString> k = key.isNil() ? nullptr : NSStr(key.view());
     objc::msg<void(NSData*, NSString*)>(class_(), SEL_("preloadData:key:"), data, k.get());
 }
@@ -569,7 +569,7 @@ size_t LSGIFView::thumbnailLimit() {
     return s_limit;
 }
 
-std::string LSGIFView::cacheKeyForData(const NSData* data) {
+std::string LSGIFView::cacheKeyForData(Arg<const NSData> data) {
     // Every byte goes into the key: GIFs that share a header, a palette and
     // even their first frames must still never share decoded frames.
     unsigned char digest[CC_SHA256_DIGEST_LENGTH];
@@ -580,4 +580,4 @@ std::string LSGIFView::cacheKeyForData(const NSData* data) {
 
 Strong<NSObject> LSGIFView::animationValueForFrame(const CGImageRef& image) { return CGImageObjectMake(image); }
 
-CGImageRef LSGIFView::frameForAnimationValue(NSObject* value) { return CGImageFromObject(value); }
+CGImageRef LSGIFView::frameForAnimationValue(Arg<NSObject> value) { return CGImageFromObject(value); }

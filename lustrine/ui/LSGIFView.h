@@ -139,10 +139,10 @@ public:
     Strong<LSGIFFrameSet> objectForKey(const std::string& key);
     /// Stores (or replaces) the set under `key`, then evicts to fit the limit.
     /// The first store registers the memory-warning observer.
-    void setObjectForKey(LSGIFFrameSet* set, const std::string& key);
+    void setObjectForKey(Arg<LSGIFFrameSet> set, const std::string& key);
     /// Removes what `key` holds when it is still `set` (nothing when another
     /// set was stored there meanwhile).
-    void removeObjectForKey(const std::string& key, const LSGIFFrameSet* set);
+    void removeObjectForKey(const std::string& key, Arg<const LSGIFFrameSet> set);
     void removeAllObjects();
 
     size_t byteLimit() const;
@@ -180,7 +180,7 @@ public:
     /// opened or is empty. Made through the runtime ("initWithGIFPath:frame:").
     static Strong<LSGIFView> viewWithGIFPath(NSStringArg path, const CGRect& frame);
     /// A view playing GIF bytes; nil for empty data ("initWithGIFData:frame:").
-    static Strong<LSGIFView> viewWithGIFData(NSData* data, const CGRect& frame);
+    static Strong<LSGIFView> viewWithGIFData(Arg<NSData> data, const CGRect& frame);
 
     Strong<LSGIFView> initWithGIFPath(NSStringArg path, const CGRect& frame) {
         Strong<NSString> p = path.isNil() ? nullptr : NSStr(path.view());
@@ -209,7 +209,7 @@ public:
     /// Accepted and ignored: frames are decoded when a view needs them. Also
     /// the class methods "preloadAtPath:" and "preloadData:key:".
     static void preloadAtPath(NSStringArg path);
-    static void preloadData(NSData* data, NSStringArg key);
+    static void preloadData(Arg<NSData> data, NSStringArg key);
 
     /// Returns once every decode job submitted so far has finished; the frames
     /// they made are then waiting on the main queue (tests).
@@ -222,11 +222,11 @@ public:
     /// screen's height in points.
     static size_t thumbnailLimit();
     /// The cache key of GIF bytes.
-    static std::string cacheKeyForData(const NSData* data);
+    static std::string cacheKeyForData(Arg<const NSData> data);
     /// The animation value that stands for a frame in the "lsGIF" animation,
     /// and the frame it stands for (null for any other object).
     static Strong<NSObject> animationValueForFrame(const CGImageRef& image);
-    static CGImageRef frameForAnimationValue(NSObject* value);
+    static CGImageRef frameForAnimationValue(Arg<NSObject> value);
 
     Strong<NSString> m_cacheKey;
     bool m_animating = false;

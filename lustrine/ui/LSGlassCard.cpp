@@ -48,9 +48,9 @@ void boostSaturation(UIVisualEffectView* blur) {
             auto* list = dynamic_cast<NSArray*>(filters.get());
             if (!list) continue;
             for (NSObject* filter : *list) {
-                auto* name = dynamic_cast<NSString*>(filter->valueForKey("name").get());
+                auto name = objc::as<NSString>(filter->valueForKey("name"));
                 if (name && name->isEqualToString(kCAFilterColorSaturate))
-                    filter->setValueForKey(NSNumber::numberWithDouble(kSaturationBoost).get(), kCAFilterInputAmount);
+                    filter->setValueForKey(NSNumber::numberWithDouble(kSaturationBoost), kCAFilterInputAmount);
             }
         }
     } catch (const NSException&) {
@@ -74,7 +74,7 @@ Strong<UIView> GlassCard_initWithFrame(LSGlassCard* self, SEL, CGRect frame) {
     self->setClipsToBounds(false);
 
     self->m_blurView = UIVisualEffectView::makeWithEffect(
-        UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemThinMaterial).get(), self->bounds());
+        UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemThinMaterial), self->bounds());
     self->m_blurView->setTag(kLSGlassBlurTag);
     self->m_blurView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     self->m_blurView->setUserInteractionEnabled(false);
@@ -124,7 +124,7 @@ void GlassCard_layoutSubviews(LSGlassCard* self, SEL cmd) {
     highlight->setName(kLSGlassTopHighlightName);
     highlight->setFrame(CGRectMake(0, 0, w, 1));
     highlight->setBackgroundColor(white(dark ? 0.12 : 0.8));
-    highlight->setMask(maskOf(CGPathCreateWithRoundedRect(CGRectMake(0, 0, w, 2 * r), r, r, nullptr)).get());
+    highlight->setMask(maskOf(CGPathCreateWithRoundedRect(CGRectMake(0, 0, w, 2 * r), r, r, nullptr)));
     layer->addSublayer(highlight.get());
 
     if (self->m_glassStyle == 1) {
@@ -147,7 +147,7 @@ void GlassCard_layoutSubviews(LSGlassCard* self, SEL cmd) {
     CGPathAddRoundedRect(ring, nullptr, bounds, r, r);
     const CGFloat inner = std::max<CGFloat>(r - 1, 0);
     CGPathAddRoundedRect(ring, nullptr, CGRectInset(bounds, 1, 1), inner, inner);
-    border->setMask(maskOf(ring, true).get());
+    border->setMask(maskOf(ring, true));
     const CGFloat m = dark ? 0.5 : 1.0;
     if (self->m_glassStyle == 2) {
         border->setType(kCAGradientLayerConic);
@@ -233,7 +233,7 @@ CALayer* LSGlassCard::namedLayer(std::string_view name) const {
 
 void LSGlassCard::applyColours() {
     const bool dark = isDark(this);
-    if (m_tintOverlay) m_tintOverlay->setBackgroundColor(UIColor::colorWithWhite(dark ? 0.08 : 1, dark ? 0.5 : 0.55).get());
+    if (m_tintOverlay) m_tintOverlay->setBackgroundColor(UIColor::colorWithWhite(dark ? 0.08 : 1, dark ? 0.5 : 0.55));
     CALayer* l = layer();
     l->setShadowColor(CGColorCreateSRGB(0, 0, 0, 1));
     l->setShadowOffset(CGSizeMake(0, 4));

@@ -54,7 +54,7 @@ Strong<LSGlowButton> GlowButton_initWithSize(LSGlowButton* self, SEL, double d) 
     self->setBackgroundColor(UIColor::clearColor());
 
     self->m_contentView = UIView::make(CGRectMake(0, 0, d, d));
-    self->m_contentView->setBackgroundColor(LSDynamicHexColorBlock("F0F1F5", "2A2D36").get());
+    self->m_contentView->setBackgroundColor(LSDynamicHexColorBlock("F0F1F5", "2A2D36"));
     self->m_contentView->layer()->setCornerRadius(R);
     self->m_contentView->setUserInteractionEnabled(false);
     self->addSubview(self->m_contentView.get());
@@ -133,7 +133,7 @@ Strong<LSPowerToggle> PowerToggle_initWithSize(LSPowerToggle* self, SEL, double 
     self->addSubview(self->m_glassWrap.get());
 
     Strong<UIImage> power = UIImage::systemImageNamed(
-        "power", UIImageSymbolConfiguration::configurationWithPointSize(d * 0.38, UIImageSymbolWeightMedium).get());
+        "power", UIImageSymbolConfiguration::configurationWithPointSize(d * 0.38, UIImageSymbolWeightMedium));
     self->m_iconView = UIImageView::makeWithImage(power.get());
     self->m_iconView->setFrame(self->bounds());
     self->m_iconView->setContentMode(UIViewContentModeCenter);
@@ -227,15 +227,15 @@ void LSPowerToggle::drawState() {
     UIView* tint = m_glassWrap ? m_glassWrap->tintOverlay() : nullptr;
     CALayer* l = layer();
     if (m_on) {
-        if (tint) tint->setBackgroundColor(LSColorFromHex(kLSAccentHex)->colorWithAlphaComponent(0.75).get());
+        if (tint) tint->setBackgroundColor(LSColorFromHex(kLSAccentHex)->colorWithAlphaComponent(0.75));
         if (m_iconView) m_iconView->setTintColor(UIColor::whiteColor());
         l->setShadowColor(hexCG(kLSAccentHex));
         l->setShadowOffset(CGSizeMake(0, 4));
         l->setShadowRadius(14);
         l->setShadowOpacity(0.25f);
     } else {
-        if (tint) tint->setBackgroundColor(UIColor::colorWithWhite(1, 0.55).get());
-        if (m_iconView) m_iconView->setTintColor(LSColorFromHex("828A9A").get());
+        if (tint) tint->setBackgroundColor(UIColor::colorWithWhite(1, 0.55));
+        if (m_iconView) m_iconView->setTintColor(LSColorFromHex("828A9A"));
         l->setShadowOpacity(0);
     }
 }

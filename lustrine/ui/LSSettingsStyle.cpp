@@ -5,10 +5,10 @@
 #include "platform/uikit/UITraitCollection.h"
 
 Strong<UIColor> LSDynamicHexColorBlock(NSStringArg lightHex, NSStringArg darkHex) {
-    return LSDynamicColor(LSColorFromHex(lightHex).get(), LSColorFromHex(darkHex).get());
+    return LSDynamicColor(LSColorFromHex(lightHex), LSColorFromHex(darkHex));
 }
 
-Strong<UIColor> LSDynamicColor(UIColor* light, UIColor* dark) {
+Strong<UIColor> LSDynamicColor(Arg<UIColor> light, Arg<UIColor> dark) {
     Strong<UIColor> l(light), d(dark);
     return UIColor::colorWithDynamicProvider([l, d](UITraitCollection* traits) {
         return traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark ? d : l;
@@ -39,7 +39,7 @@ UIColor* LSColorSecondaryText() {
 
 UIColor* LSColorSubtleFill() {
     static UIColor* s_colour =
-        keep(LSDynamicColor(UIColor::colorWithWhite(0, 0.04).get(), UIColor::colorWithWhite(1, 0.06).get()));
+        keep(LSDynamicColor(UIColor::colorWithWhite(0, 0.04), UIColor::colorWithWhite(1, 0.06)));
     return s_colour;
 }
 
@@ -53,9 +53,9 @@ const std::vector<LSBackdropBlob>& LSDefaultBackdropBlobs() {
     return s_blobs;
 }
 
-UIView* LSInstallSettingsBackdrop(UIView* view) { return LSInstallSettingsBackdrop(view, LSDefaultBackdropBlobs()); }
+Strong<UIView> LSInstallSettingsBackdrop(UIView* view) { return LSInstallSettingsBackdrop(view, LSDefaultBackdropBlobs()); }
 
-UIView* LSInstallSettingsBackdrop(UIView* view, const std::vector<LSBackdropBlob>& blobs) {
+Strong<UIView> LSInstallSettingsBackdrop(UIView* view, const std::vector<LSBackdropBlob>& blobs) {
     if (!view) return nullptr;
     // Copied first: removing a subview changes the list being walked.
     const std::vector<Strong<UIView>> subviews = view->subviews();
@@ -91,5 +91,5 @@ UIView* LSInstallSettingsBackdrop(UIView* view, const std::vector<LSBackdropBlob
         backdrop->layer()->addSublayer(glow.get());
     }
     view->insertSubview(backdrop.get(), 0);
-    return backdrop.get();
+    return backdrop;
 }

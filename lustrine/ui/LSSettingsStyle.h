@@ -22,7 +22,7 @@ inline constexpr NSInteger kLSBackdropTag = 8888;
 Strong<UIColor> LSDynamicHexColorBlock(NSStringArg lightHex, NSStringArg darkHex);
 
 /// A colour that resolves to `dark` in the dark appearance, else to `light`.
-Strong<UIColor> LSDynamicColor(UIColor* light, UIColor* dark);
+Strong<UIColor> LSDynamicColor(Arg<UIColor> light, Arg<UIColor> dark);
 
 /// "F0F1F5" / "1C1E26": the background of every settings screen.
 UIColor* LSColorScreenBackground();
@@ -70,5 +70,5 @@ const std::vector<LSBackdropBlob>& LSDefaultBackdropBlobs();
 /// autoresizing: a screen whose size changes installs it again) holding one
 /// gradient layer per blob, coloured for the view's current appearance.
 /// Answers the new backdrop view; nil for a nil view.
-UIView* LSInstallSettingsBackdrop(UIView* view);
-UIView* LSInstallSettingsBackdrop(UIView* view, const std::vector<LSBackdropBlob>& blobs);
+Strong<UIView> LSInstallSettingsBackdrop(UIView* view);
+Strong<UIView> LSInstallSettingsBackdrop(UIView* view, const std::vector<LSBackdropBlob>& blobs);

@@ -58,7 +58,7 @@ Strong<UIView> Slider_initWithFrame(LSSlider* self, SEL, CGRect) {
     self->m_track->setBackgroundColor(LSColorSubtleFill());
     self->addSubview(self->m_track.get());
     self->m_fill = plainView(CGRectZero, 2);
-    self->m_fill->setBackgroundColor(LSColorFromHex(kLSAccentHex).get());
+    self->m_fill->setBackgroundColor(LSColorFromHex(kLSAccentHex));
     self->addSubview(self->m_fill.get());
     self->m_thumb = plainView(CGRectMake(0, 0, LSSlider::kThumb, LSSlider::kThumb), LSSlider::kThumb / 2);
     self->m_thumb->setBackgroundColor(UIColor::whiteColor());
@@ -107,9 +107,9 @@ OBJC_CLASS_IMPL(LSSwitch, UIControl) {
 
 void LSSwitch::drawState() {
     if (m_on) {
-        m_track->setBackgroundColor(LSColorFromHex(kLSAccentHex)->colorWithAlphaComponent(0.8).get());
+        m_track->setBackgroundColor(LSColorFromHex(kLSAccentHex)->colorWithAlphaComponent(0.8));
     } else {
-        m_track->setBackgroundColor(LSColorFromHex("F0F1F5").get());
+        m_track->setBackgroundColor(LSColorFromHex("F0F1F5"));
     }
     m_knob->setFrame(CGRectMake(m_on ? 21 : 3, 3, 20, 20));
 }

@@ -435,7 +435,7 @@ void LSWidgetCanvasView::renderWithScript(NSStringArg script, double width, doub
     objc::send<void>(this, SEL_("renderWithScript:width:height:"), s.get(), width, height);
 }
 
-void LSWidgetCanvasView::renderElements(const NSArray* elements) {
+void LSWidgetCanvasView::renderElements(Arg<const NSArray> elements) {
     std::vector<Strong<UIView>> views = subviews();
     for (Strong<UIView>& v : views) v->removeFromSuperview();
     std::vector<Strong<CALayer>> layers = layer()->sublayers();

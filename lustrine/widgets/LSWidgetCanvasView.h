@@ -27,7 +27,7 @@ public:
     /// Clears the canvas and draws what the script makes on a card of that size.
     void renderWithScript(NSStringArg script, double width, double height);
     /// Clears the canvas and draws the elements.
-    void renderElements(const NSArray* elements);
+    void renderElements(Arg<const NSArray> elements);
     /// How many elements the last render drew (skipped ones not counted).
     size_t drawnCount() const { return m_drawn; }
 

@@ -171,7 +171,7 @@ constexpr DrawingFunction kDrawingFunctions[] = {
 
 std::string timeText(const NSDate* date) {
     auto formatter = objc::make<NSDateFormatter>();
-    formatter->setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX").get());
+    formatter->setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
     formatter->setDateFormat("HH:mm");
     return formatter->stringFromDate(date)->str();
 }

@@ -115,7 +115,7 @@ bool LSWidgetSnippet::saveSnippet(NSStringArg name, NSStringArg code, NSInteger 
     if (name.isNil() || name.view().empty() || code.isNil() || code.view().empty()) return false;
     Strong<NSDate> now = NSDate::date();
     auto formatter = objc::make<NSDateFormatter>();
-    formatter->setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX").get());
+    formatter->setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
     formatter->setDateFormat("yyyy-MM-dd HH:mm:ss");
     Strong<NSString> createTime = formatter->stringFromDate(now);
 

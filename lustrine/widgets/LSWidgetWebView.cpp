@@ -88,7 +88,7 @@ void LSWidgetInstallKeyboardObservers() {
 // ---------------------------------------------------------------------------
 // Helpers
 
-bool LSWidgetIsBaseOrigin(NSURL* url) {
+bool LSWidgetIsBaseOrigin(Arg<NSURL> url) {
     static Strong<NSURL> s_base = NSURL::URLWithString(kLSWidgetBaseURL);
     if (!url || !url->scheme() || !url->host()) return false;
     auto same = [](NSString* a, NSString* b) { return a && b && a->lowercaseString()->isEqualToString(b->lowercaseString()); };
@@ -350,7 +350,7 @@ void LSWidgetWebView::handleMessage(WKScriptMessage* message) {
     if (!message || !m_wk || m_mode != LSWidgetWebMode::HTML || message->webView() != m_wk.get()) return;
     // The message names no frame or origin: only while our own page is the
     // one shown does it come from our page.
-    if (!LSWidgetIsBaseOrigin(m_wk->URL().get())) return;
+    if (!LSWidgetIsBaseOrigin(m_wk->URL())) return;
     const std::string name = message->name() ? message->name()->str() : "";
     auto* body = objc::as<NSDictionary>(message->body());
     const std::string callbackId = field(body, "callbackId", "");

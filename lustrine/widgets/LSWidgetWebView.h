@@ -71,7 +71,7 @@ public:
 };
 
 /// Whether the address is of our base origin (scheme, host and port).
-bool LSWidgetIsBaseOrigin(NSURL* url);
+bool LSWidgetIsBaseOrigin(Arg<NSURL> url);
 /// Base64 text to bytes; characters outside the alphabet are skipped.
 std::string LSWidgetDecodeBase64(std::string_view text);
 /// The reply script for a callback, or "" when the id is not "c<digits>".

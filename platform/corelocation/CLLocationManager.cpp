@@ -83,13 +83,13 @@ void LSLocationServiceDeliverFix(CLLocationDegrees latitude, CLLocationDegrees l
             Strong<NSObject> delegate(m->delegate());
             SEL sel = SEL_("locationManager:didUpdateLocations:");
             if (!delegate || !delegate->respondsToSelector(sel)) return;
-            Strong<NSArray> list = NSArray::arrayWithObject(CLLocation::locationWithLatitude(latitude, longitude).get());
+            Strong<NSArray> list = NSArray::arrayWithObject(CLLocation::locationWithLatitude(latitude, longitude));
             objc::send<void>(delegate.get(), sel, static_cast<NSObject*>(m.get()), list.get());
         });
     }
 }
 
-void LSLocationServiceDeliverError(NSError* error) {
+void LSLocationServiceDeliverError(Arg<NSError> error) {
     Strong<NSError> kept(error);
     for (Strong<CLLocationManager>& m : updatingManagers()) {
         dispatch_async(dispatch_get_main_queue(), [m, kept] {

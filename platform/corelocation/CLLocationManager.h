@@ -39,7 +39,7 @@ public:
     ~CLLocationManager() override;
 
     /// Held weakly, as the framework does.
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* delegate) { m_delegate = delegate; }
     CLLocationAccuracy desiredAccuracy() const { return m_desiredAccuracy; }
     void setDesiredAccuracy(CLLocationAccuracy accuracy) { m_desiredAccuracy = accuracy; }
@@ -58,6 +58,6 @@ void LSLocationServiceSetAuthorized(bool authorized);
 /// Queues a fix for every manager that is updating (when authorised).
 void LSLocationServiceDeliverFix(CLLocationDegrees latitude, CLLocationDegrees longitude);
 /// Queues a failure for every manager that is updating.
-void LSLocationServiceDeliverError(NSError* error);
+void LSLocationServiceDeliverError(Arg<NSError> error);
 /// How many managers are updating now (tests).
 size_t LSLocationServiceUpdatingCount();

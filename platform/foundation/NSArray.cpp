@@ -91,7 +91,7 @@ void NSArray::checkNotNil(const NSObject* o) {
     if (!o) NSException::raise(NSInvalidArgumentException, "*** attempt to insert nil object into an array");
 }
 
-Strong<NSArray> NSArray::arrayWithObject(NSObject* o) { return objc::make<NSArray>(Storage{Strong<NSObject>(o)}); }
+Strong<NSArray> NSArray::arrayWithObject(Arg<NSObject> o) { return objc::make<NSArray>(Storage{Strong<NSObject>(o)}); }
 
 Strong<NSArray> NSArray::arrayWithObjects(std::initializer_list<Strong<NSObject>> items) {
     return objc::make<NSArray>(Storage(items));
@@ -99,7 +99,7 @@ Strong<NSArray> NSArray::arrayWithObjects(std::initializer_list<Strong<NSObject>
 
 Strong<NSArray> NSArray::arrayWithVector(Storage items) { return objc::make<NSArray>(std::move(items)); }
 
-Strong<NSArray> NSArray::arrayWithArray(const NSArray* other) {
+Strong<NSArray> NSArray::arrayWithArray(Arg<const NSArray> other) {
     return other ? objc::make<NSArray>(other->m_items) : array();
 }
 
@@ -124,7 +124,7 @@ NSObject* NSArray::objectAtIndex(NSUInteger index) const {
     return m_items[index].get();
 }
 
-NSUInteger NSArray::indexOfObject(const NSObject* o) const {
+NSUInteger NSArray::indexOfObject(Arg<const NSObject> o) const {
     if (!o) return NSNotFound;
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].get() == o || o->isEqual(m_items[i].get())) return i;
@@ -218,11 +218,11 @@ Strong<NSMutableArray> NSMutableArray::arrayWithObjects(std::initializer_list<St
     return objc::make<NSMutableArray>(Storage(items));
 }
 
-Strong<NSMutableArray> NSMutableArray::arrayWithArray(const NSArray* other) {
+Strong<NSMutableArray> NSMutableArray::arrayWithArray(Arg<const NSArray> other) {
     return other ? objc::make<NSMutableArray>(other->objects()) : array();
 }
 
-void NSMutableArray::addObject(NSObject* o) {
+void NSMutableArray::addObject(Arg<NSObject> o) {
     checkNotNil(o);
     m_items.emplace_back(o);
 }
@@ -233,7 +233,7 @@ void NSMutableArray::addObjectsFromArray(const NSArray* other) {
     m_items.insert(m_items.end(), copy.begin(), copy.end());
 }
 
-void NSMutableArray::insertObject(NSObject* o, NSUInteger index) {
+void NSMutableArray::insertObject(Arg<NSObject> o, NSUInteger index) {
     checkNotNil(o);
     if (index > m_items.size())
         NSException::raise(NSRangeException, "*** -[NSMutableArray insertObject:atIndex:]: index " + std::to_string(index) +
@@ -268,7 +268,7 @@ void NSMutableArray::removeObjectsInRange(NSRange range) {
                   m_items.begin() + static_cast<std::ptrdiff_t>(range.location + range.length));
 }
 
-void NSMutableArray::replaceObjectAtIndex(NSUInteger index, NSObject* o) {
+void NSMutableArray::replaceObjectAtIndex(NSUInteger index, Arg<NSObject> o) {
     checkNotNil(o);
     objectAtIndex(index);
     m_items[index] = o;

@@ -33,11 +33,11 @@ public:
     explicit NSArray(Storage items);
 
     static Strong<NSArray> array() { return objc::make<NSArray>(); }
-    static Strong<NSArray> arrayWithObject(NSObject* o);
+    static Strong<NSArray> arrayWithObject(Arg<NSObject> o);
     /// `NSArray::arrayWithObjects({NSStr("a"), number, ...})`.
     static Strong<NSArray> arrayWithObjects(std::initializer_list<Strong<NSObject>> items);
     static Strong<NSArray> arrayWithVector(Storage items);
-    static Strong<NSArray> arrayWithArray(const NSArray* other);
+    static Strong<NSArray> arrayWithArray(Arg<const NSArray> other);
     /// An array of NSStrings.
     static Strong<NSArray> arrayWithStrings(const std::vector<std::string>& strings);
     /// A property list file holding an array; nil when missing, unreadable or not an array.
@@ -53,9 +53,9 @@ public:
     T* objectAtIndexAs(NSUInteger index) const { return dynamic_cast<T*>(objectAtIndex(index)); }
     NSObject* firstObject() const { return m_items.empty() ? nullptr : m_items.front().get(); }
     NSObject* lastObject() const { return m_items.empty() ? nullptr : m_items.back().get(); }
-    bool containsObject(const NSObject* o) const { return indexOfObject(o) != NSNotFound; }
+    bool containsObject(Arg<const NSObject> o) const { return indexOfObject(o) != NSNotFound; }
     /// By isEqual; NSNotFound when absent.
-    NSUInteger indexOfObject(const NSObject* o) const;
+    NSUInteger indexOfObject(Arg<const NSObject> o) const;
     NSUInteger indexOfObjectIdenticalTo(const NSObject* o) const;
     bool isEqualToArray(const NSArray* other) const;
 
@@ -93,12 +93,12 @@ public:
     static Strong<NSMutableArray> array() { return objc::make<NSMutableArray>(); }
     static Strong<NSMutableArray> arrayWithCapacity(NSUInteger) { return array(); }
     static Strong<NSMutableArray> arrayWithObjects(std::initializer_list<Strong<NSObject>> items);
-    static Strong<NSMutableArray> arrayWithArray(const NSArray* other);
+    static Strong<NSMutableArray> arrayWithArray(Arg<const NSArray> other);
 
-    void addObject(NSObject* o);
+    void addObject(Arg<NSObject> o);
     void addObjectsFromArray(const NSArray* other);
     /// index == count appends; beyond raises NSRangeException.
-    void insertObject(NSObject* o, NSUInteger index);
+    void insertObject(Arg<NSObject> o, NSUInteger index);
     void removeObjectAtIndex(NSUInteger index);
     /// Removes every element isEqual to `o`.
     void removeObject(const NSObject* o);
@@ -106,7 +106,7 @@ public:
     void removeLastObject();
     void removeAllObjects() { m_items.clear(); }
     void removeObjectsInRange(NSRange range);
-    void replaceObjectAtIndex(NSUInteger index, NSObject* o);
+    void replaceObjectAtIndex(NSUInteger index, Arg<NSObject> o);
     void exchangeObjectAtIndex(NSUInteger a, NSUInteger b);
     void setArray(const NSArray* other);
     void sortUsingComparator(const NSComparator& cmp);

@@ -67,7 +67,7 @@ void NSCache::setName(NSStringArg name) {
     m_name = NSString::make(name.view());
 }
 
-Strong<NSObject> NSCache::objectForKey(const NSObject* key) {
+Strong<NSObject> NSCache::objectForKey(Arg<const NSObject> key) {
     if (!key) return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_index.find(key);
@@ -76,7 +76,7 @@ Strong<NSObject> NSCache::objectForKey(const NSObject* key) {
     return it->second->value;
 }
 
-void NSCache::setObject(NSObject* obj, NSObject* key, NSUInteger cost) {
+void NSCache::setObject(Arg<NSObject> obj, Arg<NSObject> key, NSUInteger cost) {
     if (!key) return;
     if (!obj) {
         removeObjectForKey(key);
@@ -112,7 +112,7 @@ void NSCache::evictLocked(List& dropped) {
     }
 }
 
-void NSCache::removeObjectForKey(const NSObject* key) {
+void NSCache::removeObjectForKey(Arg<const NSObject> key) {
     if (!key) return;
     List dropped;
     {

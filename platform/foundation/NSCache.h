@@ -25,14 +25,14 @@ public:
     void setName(NSStringArg name);
 
     /// The object for a key (counts as a use), or nil.
-    Strong<NSObject> objectForKey(const NSObject* key);
+    Strong<NSObject> objectForKey(Arg<const NSObject> key);
     /// Looks an NSString key up by its text.
-    Strong<NSObject> objectForKey(std::string_view key) { return objectForKey(NSString::make(key).get()); }
+    Strong<NSObject> objectForKey(std::string_view key) { return objectForKey(NSString::make(key)); }
     /// A nil object removes the key.
-    void setObject(NSObject* obj, NSObject* key, NSUInteger cost = 0);
-    void setObject(NSObject* obj, std::string_view key, NSUInteger cost = 0) { setObject(obj, NSString::make(key).get(), cost); }
-    void removeObjectForKey(const NSObject* key);
-    void removeObjectForKey(std::string_view key) { removeObjectForKey(NSString::make(key).get()); }
+    void setObject(Arg<NSObject> obj, Arg<NSObject> key, NSUInteger cost = 0);
+    void setObject(Arg<NSObject> obj, std::string_view key, NSUInteger cost = 0) { setObject(obj, NSString::make(key), cost); }
+    void removeObjectForKey(Arg<const NSObject> key);
+    void removeObjectForKey(std::string_view key) { removeObjectForKey(NSString::make(key)); }
     void removeAllObjects();
 
     NSUInteger countForTesting() const;

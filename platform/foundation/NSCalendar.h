@@ -61,7 +61,7 @@ public:
 
     NSString* calendarIdentifier() const { return m_identifier.get(); }
     Strong<NSTimeZone> timeZone() const;
-    void setTimeZone(const NSTimeZone* zone) { m_zone = const_cast<NSTimeZone*>(zone); }
+    void setTimeZone(Arg<const NSTimeZone> zone) { m_zone = const_cast<NSTimeZone*>(zone.get()); }
     void setLocale(const NSLocale* locale) { m_locale = const_cast<NSLocale*>(locale); }
     /// The locale set, else the current one.
     Strong<NSLocale> locale() const { return m_locale ? m_locale : NSLocale::currentLocale(); }

@@ -35,7 +35,7 @@ Strong<NSData> NSData::dataWithBytesNoCopy(void* bytes, NSUInteger length, bool 
     return d;
 }
 
-Strong<NSData> NSData::dataWithData(const NSData* other) {
+Strong<NSData> NSData::dataWithData(Arg<const NSData> other) {
     if (!other) return data();
     return dataWithBytes(other->bytes(), other->length());
 }
@@ -238,7 +238,7 @@ Strong<NSMutableData> NSMutableData::dataWithCapacity(NSUInteger capacity) {
     return d;
 }
 
-Strong<NSMutableData> NSMutableData::dataWithData(const NSData* other) {
+Strong<NSMutableData> NSMutableData::dataWithData(Arg<const NSData> other) {
     auto d = data();
     if (other) d->appendData(other);
     return d;
@@ -251,7 +251,7 @@ void NSMutableData::appendBytes(const void* bytes, NSUInteger length) {
     adoptStorage();
 }
 
-void NSMutableData::appendData(const NSData* other) {
+void NSMutableData::appendData(Arg<const NSData> other) {
     if (!other || !other->length()) return;
     if (other == this) {
         std::vector<uint8_t> copy = m_storage;

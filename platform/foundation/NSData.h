@@ -27,7 +27,7 @@ public:
     /// malloc) is freed when the data goes away; without, the caller keeps it
     /// alive for as long as the data lives.
     static Strong<NSData> dataWithBytesNoCopy(void* bytes, NSUInteger length, bool freeWhenDone);
-    static Strong<NSData> dataWithData(const NSData* other);
+    static Strong<NSData> dataWithData(Arg<const NSData> other);
     /// The whole file; nil (with an NSCocoaErrorDomain error) when it cannot be read.
     static Strong<NSData> dataWithContentsOfFile(NSStringArg path, Strong<NSError>* error = nullptr);
     /// Standard base64; white space is skipped; nil for anything else invalid.
@@ -70,11 +70,11 @@ public:
     static Strong<NSMutableData> data() { return objc::make<NSMutableData>(); }
     static Strong<NSMutableData> dataWithLength(NSUInteger length);
     static Strong<NSMutableData> dataWithCapacity(NSUInteger capacity);
-    static Strong<NSMutableData> dataWithData(const NSData* other);
+    static Strong<NSMutableData> dataWithData(Arg<const NSData> other);
 
     uint8_t* mutableBytes() { return m_storage.data(); }
     void appendBytes(const void* bytes, NSUInteger length);
-    void appendData(const NSData* other);
+    void appendData(Arg<const NSData> other);
     void setLength(NSUInteger length);
     void increaseLengthBy(NSUInteger extra) { setLength(length() + extra); }
     void replaceBytesInRange(NSRange range, const void* bytes, NSUInteger length);

@@ -119,14 +119,14 @@ Strong<NSTimeZone> NSTimeZone::defaultTimeZone() {
     return defaultZone();
 }
 
-void NSTimeZone::setDefaultTimeZone(const NSTimeZone* zone) {
+void NSTimeZone::setDefaultTimeZone(Arg<const NSTimeZone> zone) {
     std::lock_guard<std::mutex> lock(globalsMutex());
-    defaultZone() = const_cast<NSTimeZone*>(zone);
+    defaultZone() = const_cast<NSTimeZone*>(zone.get());
 }
 
 NSInteger NSTimeZone::secondsFromGMT() const { return secondsFromGMTForDate(NSDate::date()); }
 
-NSInteger NSTimeZone::secondsFromGMTForDate(const NSDate* date) const {
+NSInteger NSTimeZone::secondsFromGMTForDate(Arg<const NSDate> date) const {
     std::unique_ptr<icu::TimeZone> tz(icuZone(this));
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
@@ -194,9 +194,9 @@ Strong<NSLocale> NSDateFormatter::locale() const {
     return m_impl->locale;
 }
 
-void NSDateFormatter::setLocale(const NSLocale* locale) {
+void NSDateFormatter::setLocale(Arg<const NSLocale> locale) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->locale = locale ? Strong<NSLocale>(const_cast<NSLocale*>(locale)) : NSLocale::currentLocale();
+    m_impl->locale = locale ? Strong<NSLocale>(const_cast<NSLocale*>(locale.get())) : NSLocale::currentLocale();
     m_impl->icu.reset();
 }
 
@@ -205,9 +205,9 @@ Strong<NSTimeZone> NSDateFormatter::timeZone() const {
     return m_impl->zone;
 }
 
-void NSDateFormatter::setTimeZone(const NSTimeZone* zone) {
+void NSDateFormatter::setTimeZone(Arg<const NSTimeZone> zone) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->zone = zone ? Strong<NSTimeZone>(const_cast<NSTimeZone*>(zone)) : NSTimeZone::defaultTimeZone();
+    m_impl->zone = zone ? Strong<NSTimeZone>(const_cast<NSTimeZone*>(zone.get())) : NSTimeZone::defaultTimeZone();
     m_impl->icu.reset();
 }
 

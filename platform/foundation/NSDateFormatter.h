@@ -41,12 +41,12 @@ public:
     static Strong<NSTimeZone> defaultTimeZone();
     static Strong<NSTimeZone> localTimeZone() { return defaultTimeZone(); }
     static Strong<NSTimeZone> systemTimeZone();
-    static void setDefaultTimeZone(const NSTimeZone* zone);
+    static void setDefaultTimeZone(Arg<const NSTimeZone> zone);
 
     /// The ICU identifier ("Asia/Shanghai", "GMT+08:00").
     NSString* name() const { return m_name.get(); }
     NSInteger secondsFromGMT() const;
-    NSInteger secondsFromGMTForDate(const NSDate* date) const;
+    NSInteger secondsFromGMTForDate(Arg<const NSDate> date) const;
 
 private:
     Strong<NSString> m_name;
@@ -62,10 +62,10 @@ public:
     void setDateFormat(NSStringArg format);
     /// Default: currentLocale at creation.
     Strong<NSLocale> locale() const;
-    void setLocale(const NSLocale* locale);
+    void setLocale(Arg<const NSLocale> locale);
     /// Default: NSTimeZone.defaultTimeZone at creation.
     Strong<NSTimeZone> timeZone() const;
-    void setTimeZone(const NSTimeZone* zone);
+    void setTimeZone(Arg<const NSTimeZone> zone);
     bool isLenient() const;
     void setLenient(bool lenient);
 

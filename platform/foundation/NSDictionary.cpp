@@ -87,7 +87,7 @@ void NSDictionary::compact() {
     rebuildTable(bucketsFor(kept));
 }
 
-void NSDictionary::setEntry(NSObject* value, NSObject* key) {
+void NSDictionary::setEntry(NSObject* value, Arg<NSObject> key) {
     if (!key) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: key cannot be nil");
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
@@ -199,7 +199,7 @@ Strong<NSDictionary> NSDictionary::dictionaryWithContentsOfFile(NSStringArg path
     return d ? dictionaryWithDictionary(d) : nullptr;
 }
 
-NSObject* NSDictionary::objectForKey(const NSObject* key) const {
+NSObject* NSDictionary::objectForKey(Arg<const NSObject> key) const {
     if (!key || empty()) return nullptr;
     return valueFor(keyRef(key));
 }
@@ -282,9 +282,9 @@ Strong<NSMutableDictionary> NSMutableDictionary::fromPairs(std::initializer_list
     return d;
 }
 
-void NSMutableDictionary::setObject(NSObject* value, NSObject* key) { setEntry(value, key); }
+void NSMutableDictionary::setObject(Arg<NSObject> value, Arg<NSObject> key) { setEntry(value, key); }
 
-void NSMutableDictionary::setObject(NSObject* value, std::string_view key) {
+void NSMutableDictionary::setObject(Arg<NSObject> value, std::string_view key) {
     if (!value) NSException::raise(NSInvalidArgumentException, "*** -[NSMutableDictionary setObject:forKey:]: object cannot be nil");
     KeyRef ref = keyRef(key);
     if (replaceValue(ref, value)) return;
@@ -308,7 +308,7 @@ void NSMutableDictionary::removeObjectsForKeys(const NSArray* keys) {
     for (const auto& k : *keys) removeObjectForKey(k.get());
 }
 
-void NSMutableDictionary::addEntriesFromDictionary(const NSDictionary* other) {
+void NSMutableDictionary::addEntriesFromDictionary(Arg<const NSDictionary> other) {
     if (other == this) return;
     copyFrom(other);
 }

@@ -85,7 +85,7 @@ public:
 
     NSUInteger count() const { return m_slots.size() - m_holes; }
     bool empty() const { return count() == 0; }
-    NSObject* objectForKey(const NSObject* key) const;
+    NSObject* objectForKey(Arg<const NSObject> key) const;
     /// Looks up an NSString key by its text without making a string.
     NSObject* objectForKey(std::string_view key) const;
     NSObject* objectForKey(const char* key) const { return objectForKey(std::string_view(key)); }
@@ -138,7 +138,7 @@ protected:
     static constexpr uint32_t kRemovedBucket = UINT32_MAX;
     static constexpr size_t kNotFound = SIZE_MAX;
 
-    void setEntry(NSObject* value, NSObject* key);
+    void setEntry(NSObject* value, Arg<NSObject> key);
     /// Sets the value of a key that is already an immutable copy of itself,
     /// with its known hash: used between dictionaries, whose keys all are.
     void setCopiedEntry(NSObject* value, NSObject* key, size_t hash);
@@ -207,10 +207,10 @@ public:
     static Strong<NSMutableDictionary> fromPairs(std::initializer_list<std::pair<std::string_view, Strong<NSObject>>> pairs);
 
     /// A nil value or key raises NSInvalidArgumentException.
-    void setObject(NSObject* value, NSObject* key);
-    void setObject(NSObject* value, std::string_view key);
-    void setObject(NSObject* value, const char* key) { setObject(value, std::string_view(key)); }
-    void setObject(NSObject* value, const std::string& key) { setObject(value, std::string_view(key)); }
+    void setObject(Arg<NSObject> value, Arg<NSObject> key);
+    void setObject(Arg<NSObject> value, std::string_view key);
+    void setObject(Arg<NSObject> value, const char* key) { setObject(value, std::string_view(key)); }
+    void setObject(Arg<NSObject> value, const std::string& key) { setObject(value, std::string_view(key)); }
     /// setValue:forKey: on a dictionary: nil removes the key.
     void setValue(NSObject* value, std::string_view key);
     void removeObjectForKey(const NSObject* key);
@@ -219,7 +219,7 @@ public:
     void removeObjectForKey(const std::string& key) { removeObjectForKey(std::string_view(key)); }
     void removeObjectsForKeys(const NSArray* keys);
     void removeAllObjects() { removeAll(); }
-    void addEntriesFromDictionary(const NSDictionary* other);
+    void addEntriesFromDictionary(Arg<const NSDictionary> other);
     void setDictionary(const NSDictionary* other);
 
     void kvcSetValueForKey(NSObject* value, const std::string& key) override;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-Strong<NSError> NSError::errorWithDomain(NSStringArg domain, NSInteger code, const NSDictionary* userInfo) {
+Strong<NSError> NSError::errorWithDomain(NSStringArg domain, NSInteger code, Arg<const NSDictionary> userInfo) {
     auto e = objc::make<NSError>();
     e->m_domain = NSString::make(domain.view());
     e->m_code = code;

@@ -42,7 +42,7 @@ class NSError : public NSObject {
 public:
     NSError() = default;
 
-    static Strong<NSError> errorWithDomain(NSStringArg domain, NSInteger code, const NSDictionary* userInfo);
+    static Strong<NSError> errorWithDomain(NSStringArg domain, NSInteger code, Arg<const NSDictionary> userInfo);
     /// An error whose localized description is `message`.
     static Strong<NSError> make(NSStringArg domain, NSInteger code, NSStringArg message);
     /// A POSIX error for `err` (errno), with strerror's text.

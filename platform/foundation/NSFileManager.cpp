@@ -106,7 +106,7 @@ bool NSFileManager::createDirectoryAtPath(NSStringArg path, bool withIntermediat
     return true;
 }
 
-bool NSFileManager::createFileAtPath(NSStringArg path, const NSData* contents, const NSDictionary*) const {
+bool NSFileManager::createFileAtPath(NSStringArg path, Arg<const NSData> contents, const NSDictionary*) const {
     const void* bytes = contents ? contents->bytes() : nullptr;
     size_t len = contents ? contents->length() : 0;
     return LSWriteFileBytes(path.str(), bytes, len, true, nullptr);
@@ -225,7 +225,7 @@ Strong<NSDictionary> NSFileManager::attributesOfItemAtPath(NSStringArg path, Str
     return NSDictionary::dictionaryWithDictionary(d);
 }
 
-bool NSFileManager::setAttributes(const NSDictionary* attributes, NSStringArg path, Strong<NSError>* error) const {
+bool NSFileManager::setAttributes(Arg<const NSDictionary> attributes, NSStringArg path, Strong<NSError>* error) const {
     std::string p = path.str();
     if (!attributes) return true;
     if (simulatedFailure(error, p, false)) return false;

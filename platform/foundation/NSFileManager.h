@@ -39,7 +39,7 @@ public:
     bool createDirectoryAtPath(NSStringArg path, bool withIntermediateDirectories, const NSDictionary* attributes = nullptr,
                                Strong<NSError>* error = nullptr) const;
     /// Writes `contents` (nil: an empty file) atomically, replacing a file there.
-    bool createFileAtPath(NSStringArg path, const NSData* contents, const NSDictionary* attributes = nullptr) const;
+    bool createFileAtPath(NSStringArg path, Arg<const NSData> contents, const NSDictionary* attributes = nullptr) const;
     /// Removes a file, or a directory with everything inside it.
     bool removeItemAtPath(NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Fails with NSFileWriteFileExistsError when the destination exists.
@@ -67,7 +67,7 @@ public:
     /// of the file system holding `path`; nil with the error when it cannot be read.
     Strong<NSDictionary> attributesOfFileSystemForPath(NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Sets NSFileModificationDate and NSFilePosixPermissions.
-    bool setAttributes(const NSDictionary* attributes, NSStringArg path, Strong<NSError>* error = nullptr) const;
+    bool setAttributes(Arg<const NSDictionary> attributes, NSStringArg path, Strong<NSError>* error = nullptr) const;
     /// Nil when the file cannot be read.
     Strong<NSData> contentsAtPath(NSStringArg path) const;
     bool contentsEqualAtPath(NSStringArg a, NSStringArg b) const;

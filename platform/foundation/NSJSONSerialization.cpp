@@ -292,7 +292,7 @@ bool transcodeToUTF8(std::string_view bytes, TextEncoding encoding, std::string&
 
 } // namespace
 
-Strong<NSObject> NSJSONSerialization::JSONObjectWithData(const NSData* data, NSJSONReadingOptions options, Strong<NSError>* error) {
+Strong<NSObject> NSJSONSerialization::JSONObjectWithData(Arg<const NSData> data, NSJSONReadingOptions options, Strong<NSError>* error) {
     if (!data) {
         LSSetError(error, readError("No data."));
         return nullptr;
@@ -327,14 +327,14 @@ Strong<NSObject> NSJSONSerialization::JSONObjectWithData(const NSData* data, NSJ
     return builder.result();
 }
 
-bool NSJSONSerialization::isValidJSONObject(const NSObject* obj, NSJSONWritingOptions options) {
+bool NSJSONSerialization::isValidJSONObject(Arg<const NSObject> obj, NSJSONWritingOptions options) {
     if (!obj) return false;
-    if (!(options & NSJSONWritingFragmentsAllowed) && !dynamic_cast<const NSArray*>(obj) && !dynamic_cast<const NSDictionary*>(obj))
+    if (!(options & NSJSONWritingFragmentsAllowed) && !dynamic_cast<const NSArray*>(obj.get()) && !dynamic_cast<const NSDictionary*>(obj.get()))
         return false;
     return validValue(obj);
 }
 
-Strong<NSData> NSJSONSerialization::dataWithJSONObject(const NSObject* obj, NSJSONWritingOptions options, Strong<NSError>* error) {
+Strong<NSData> NSJSONSerialization::dataWithJSONObject(Arg<const NSObject> obj, NSJSONWritingOptions options, Strong<NSError>* error) {
     if (!isValidJSONObject(obj, options)) {
         LSSetError(error, NSError::make(NSCocoaErrorDomain, NSPropertyListWriteInvalidError, "Invalid type in JSON write."));
         return nullptr;

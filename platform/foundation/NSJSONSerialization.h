@@ -33,15 +33,15 @@ public:
     /// or a fragment at the top level without NSJSONReadingFragmentsAllowed;
     /// the error is NSCocoaErrorDomain 3840 (NSPropertyListReadCorruptError)
     /// with the parser's message.
-    static Strong<NSObject> JSONObjectWithData(const NSData* data, NSJSONReadingOptions options = 0,
+    static Strong<NSObject> JSONObjectWithData(Arg<const NSData> data, NSJSONReadingOptions options = 0,
                                                Strong<NSError>* error = nullptr);
     /// Nil (with NSCocoaErrorDomain 3852 NSPropertyListWriteInvalidError)
     /// for anything isValidJSONObject refuses, where NSJSONSerialization raises.
-    static Strong<NSData> dataWithJSONObject(const NSObject* obj, NSJSONWritingOptions options = 0,
+    static Strong<NSData> dataWithJSONObject(Arg<const NSObject> obj, NSJSONWritingOptions options = 0,
                                              Strong<NSError>* error = nullptr);
     /// NSDictionary (string keys only), NSArray, NSString, NSNumber (finite)
     /// and NSNull, nested no deeper than kLSMaximumNestingDepth (so a
     /// collection that holds itself is refused); the top level must be a
     /// collection unless fragments are allowed.
-    static bool isValidJSONObject(const NSObject* obj, NSJSONWritingOptions options = 0);
+    static bool isValidJSONObject(Arg<const NSObject> obj, NSJSONWritingOptions options = 0);
 };

@@ -110,7 +110,7 @@ void NSNotificationCenter::removeObserver(NSObject* observer, NSStringArg name, 
     });
 }
 
-void NSNotificationCenter::postNotification(NSNotification* notification) {
+void NSNotificationCenter::postNotification(Arg<NSNotification> notification) {
     if (!notification) return;
     Strong<NSNotification> note(notification);
     const std::string_view name = note->name() ? note->name()->view() : std::string_view();
@@ -141,7 +141,7 @@ void NSNotificationCenter::postNotification(NSNotification* notification) {
 }
 
 void NSNotificationCenter::postNotificationName(NSStringArg name, NSObject* object, const NSDictionary* userInfo) {
-    postNotification(NSNotification::notificationWithName(name, object, userInfo).get());
+    postNotification(NSNotification::notificationWithName(name, object, userInfo));
 }
 
 size_t NSNotificationCenter::observerCount() const {

@@ -72,7 +72,7 @@ public:
     /// and `object` (nil: all senders).
     void removeObserver(NSObject* observer, NSStringArg name, NSObject* object);
 
-    void postNotification(NSNotification* notification);
+    void postNotification(Arg<NSNotification> notification);
     void postNotificationName(NSStringArg name, NSObject* object, const NSDictionary* userInfo = nullptr);
 
     /// Registrations in place (tests).

@@ -106,9 +106,9 @@ void setupRootClass(Class cls) {
 
 Strong<NSString> objc::Object::description() const { return objc::send<Strong<NSString>>(this, SEL_("description")); }
 NSUInteger objc::Object::hash() const { return objc::send<NSUInteger>(this, SEL_("hash")); }
-bool objc::Object::isEqual(const Object* other) const {
+bool objc::Object::isEqual(Arg<const Object> other) const {
     if (this == other) return true;
-    return objc::send<bool>(this, SEL_("isEqual:"), const_cast<Object*>(other));
+    return objc::send<bool>(this, SEL_("isEqual:"), const_cast<Object*>(other.get()));
 }
 Class objc::Object::getClass() const { return objc::send<Class>(this, SEL_("class")); }
 bool objc::Object::isKindOfClass(Class cls) const { return objc::send<bool>(this, SEL_("isKindOfClass:"), cls); }
@@ -118,7 +118,7 @@ Strong<objc::Object> objc::Object::copy() const { return objc::send<Strong<Objec
 Strong<objc::Object> objc::Object::mutableCopy() const { return objc::send<Strong<Object>>(this, SEL_("mutableCopy")); }
 
 Strong<objc::Object> objc::Object::valueForKey(const std::string& key) const { return kvcValueForKey(key); }
-void objc::Object::setValueForKey(Object* value, const std::string& key) { kvcSetValueForKey(value, key); }
+void objc::Object::setValueForKey(Arg<Object> value, const std::string& key) { kvcSetValueForKey(value, key); }
 
 Strong<objc::Object> objc::Object::kvcValueForKey(const std::string& key) const {
     Object* self = const_cast<Object*>(this);
@@ -173,11 +173,11 @@ Strong<objc::Object> objc::Object::valueForKeyPath(const std::string& keyPath) c
 }
 
 Strong<objc::Object> objc::Object::performSelector(SEL sel) { return objc::sendBoxed(this, sel, {}); }
-Strong<objc::Object> objc::Object::performSelector(SEL sel, Object* a) {
+Strong<objc::Object> objc::Object::performSelector(SEL sel, Arg<Object> a) {
     Object* args[1] = {a};
     return objc::sendBoxed(this, sel, std::span<Object* const>(args, 1));
 }
-Strong<objc::Object> objc::Object::performSelector(SEL sel, Object* a, Object* b) {
+Strong<objc::Object> objc::Object::performSelector(SEL sel, Arg<Object> a, Arg<Object> b) {
     Object* args[2] = {a, b};
     return objc::sendBoxed(this, sel, std::span<Object* const>(args, 2));
 }

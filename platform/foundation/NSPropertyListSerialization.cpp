@@ -323,7 +323,7 @@ Strong<NSError> corruptError() {
 
 } // namespace
 
-Strong<NSObject> NSPropertyListSerialization::propertyListWithData(const NSData* data, NSPropertyListMutabilityOptions options,
+Strong<NSObject> NSPropertyListSerialization::propertyListWithData(Arg<const NSData> data, NSPropertyListMutabilityOptions options,
                                                                    NSPropertyListFormat* format, Strong<NSError>* error) {
     if (!data || data->length() == 0 || data->length() > UINT32_MAX) {
         LSSetError(error, corruptError());
@@ -367,7 +367,7 @@ bool NSPropertyListSerialization::propertyListIsValidForFormat(const NSObject* p
     return h.node != nullptr;
 }
 
-Strong<NSData> NSPropertyListSerialization::dataWithPropertyList(const NSObject* plist, NSPropertyListFormat format, NSUInteger,
+Strong<NSData> NSPropertyListSerialization::dataWithPropertyList(Arg<const NSObject> plist, NSPropertyListFormat format, NSUInteger,
                                                                  Strong<NSError>* error) {
     if (format != NSPropertyListXMLFormat_v1_0 && format != NSPropertyListBinaryFormat_v1_0) {
         LSSetError(error, NSError::make(NSCocoaErrorDomain, NSPropertyListWriteInvalidError, "Property list format not supported for writing."));
@@ -400,7 +400,7 @@ Strong<NSObject> NSPropertyListSerialization::propertyListWithContentsOfFile(NSS
     return propertyListWithData(data, options, nullptr, error);
 }
 
-bool NSPropertyListSerialization::writePropertyList(const NSObject* plist, NSStringArg path, NSPropertyListFormat format,
+bool NSPropertyListSerialization::writePropertyList(Arg<const NSObject> plist, NSStringArg path, NSPropertyListFormat format,
                                                     bool atomically, Strong<NSError>* error) {
     Strong<NSData> data = dataWithPropertyList(plist, format, 0, error);
     return data && data->writeToFile(path, atomically ? NSDataWritingAtomic : 0, error);

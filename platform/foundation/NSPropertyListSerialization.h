@@ -24,11 +24,11 @@ class NSPropertyListSerialization {
 public:
     /// XML or binary, detected from the bytes. Nil with NSCocoaErrorDomain
     /// 3840 (NSPropertyListReadCorruptError) when they are neither.
-    static Strong<NSObject> propertyListWithData(const NSData* data, NSPropertyListMutabilityOptions options = 0,
+    static Strong<NSObject> propertyListWithData(Arg<const NSData> data, NSPropertyListMutabilityOptions options = 0,
                                                  NSPropertyListFormat* format = nullptr, Strong<NSError>* error = nullptr);
     /// Nil with NSCocoaErrorDomain 3852 (NSPropertyListWriteInvalidError) for
     /// a value that is not a property list or an unsupported format.
-    static Strong<NSData> dataWithPropertyList(const NSObject* plist, NSPropertyListFormat format,
+    static Strong<NSData> dataWithPropertyList(Arg<const NSObject> plist, NSPropertyListFormat format,
                                                NSUInteger options = 0, Strong<NSError>* error = nullptr);
     static bool propertyListIsValidForFormat(const NSObject* plist, NSPropertyListFormat format);
 
@@ -36,6 +36,6 @@ public:
     static Strong<NSObject> propertyListWithContentsOfFile(NSStringArg path, NSPropertyListMutabilityOptions options = 0,
                                                            Strong<NSError>* error = nullptr);
     /// Serialises and writes, atomically when asked.
-    static bool writePropertyList(const NSObject* plist, NSStringArg path, NSPropertyListFormat format, bool atomically,
+    static bool writePropertyList(Arg<const NSObject> plist, NSStringArg path, NSPropertyListFormat format, bool atomically,
                                   Strong<NSError>* error = nullptr);
 };

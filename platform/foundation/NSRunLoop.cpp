@@ -129,7 +129,7 @@ void LSSendWithOptionalObject(NSObject* target, SEL sel, NSObject* object) {
     objc::sendBoxed(receiver.get(), sel, std::span<NSObject* const>(args, 1));
 }
 
-void LSPerformSelectorAfterDelay(NSObject* target, SEL sel, NSObject* object, NSTimeInterval delay) {
+void LSPerformSelectorAfterDelay(NSObject* target, SEL sel, Arg<NSObject> object, NSTimeInterval delay) {
     if (!target || !sel) return;
     PerformRegistry& r = performs();
     auto p = std::make_shared<PendingPerform>();
@@ -145,7 +145,7 @@ void LSPerformSelectorAfterDelay(NSObject* target, SEL sel, NSObject* object, NS
     r.pending.emplace(key, std::move(p));
 }
 
-void LSCancelPreviousPerformRequests(NSObject* target, SEL sel, NSObject* object) {
+void LSCancelPreviousPerformRequests(NSObject* target, SEL sel, Arg<NSObject> object) {
     cancelMatching(target, [&](const PendingPerform& p) {
         if (p.sel != sel) return false;
         if (!p.object || !object) return !p.object && !object;

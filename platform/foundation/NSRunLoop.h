@@ -49,11 +49,11 @@ public:
 /// `delay` seconds (zero: at the next turn of the loop). A selector that
 /// takes no argument is sent without one. The target and the object are
 /// retained until the send or its cancellation.
-void LSPerformSelectorAfterDelay(NSObject* target, SEL sel, NSObject* object, NSTimeInterval delay);
+void LSPerformSelectorAfterDelay(NSObject* target, SEL sel, Arg<NSObject> object, NSTimeInterval delay);
 /// `[NSObject cancelPreviousPerformRequestsWithTarget:selector:object:]`:
 /// cancels pending performs with this target (same object), selector and an
 /// argument equal to `object` (isEqual:; nil matches nil).
-void LSCancelPreviousPerformRequests(NSObject* target, SEL sel, NSObject* object);
+void LSCancelPreviousPerformRequests(NSObject* target, SEL sel, Arg<NSObject> object);
 /// `[NSObject cancelPreviousPerformRequestsWithTarget:]`: every pending
 /// perform of the target.
 void LSCancelPreviousPerformRequests(NSObject* target);

@@ -60,6 +60,9 @@ public:
     template <class T>
         requires std::is_convertible_v<T*, const NSString*>
     NSStringArg(const Strong<T>& s) : NSStringArg(static_cast<const NSString*>(s.get())) {}
+    template <class T>
+        requires std::is_convertible_v<T*, const NSString*>
+    NSStringArg(const Arg<T>& s) : NSStringArg(static_cast<const NSString*>(s.get())) {}
 
     std::string_view view() const { return m_view; }
     std::string str() const { return std::string(m_view); }

@@ -22,7 +22,7 @@ T* valueAt(const NSArray* array, NSUInteger index) {
 
 inline NSString* stringFor(const NSDictionary* dict, std::string_view key) { return valueFor<NSString>(dict, key); }
 inline NSNumber* numberFor(const NSDictionary* dict, std::string_view key) { return valueFor<NSNumber>(dict, key); }
-inline NSDictionary* dictFor(const NSDictionary* dict, std::string_view key) { return valueFor<NSDictionary>(dict, key); }
+inline NSDictionary* dictFor(Arg<const NSDictionary> dict, std::string_view key) { return valueFor<NSDictionary>(dict, key); }
 inline NSArray* arrayFor(const NSDictionary* dict, std::string_view key) { return valueFor<NSArray>(dict, key); }
 inline NSData* dataFor(const NSDictionary* dict, std::string_view key) { return valueFor<NSData>(dict, key); }
 
@@ -41,7 +41,7 @@ inline double doubleFor(const NSDictionary* dict, std::string_view key, double d
     return n ? n->doubleValue() : defaultValue;
 }
 /// The string, or the default when missing or of another type.
-inline std::string stringValueFor(const NSDictionary* dict, std::string_view key, std::string_view defaultValue) {
+inline std::string stringValueFor(Arg<const NSDictionary> dict, std::string_view key, std::string_view defaultValue) {
     NSString* s = stringFor(dict, key);
     return s ? s->str() : std::string(defaultValue);
 }

@@ -238,7 +238,7 @@ Strong<NSURL> NSURL::URLWithString(NSStringArg s) {
     return fromParts(p);
 }
 
-Strong<NSURL> NSURL::URLWithString(NSStringArg s, const NSURL* base) {
+Strong<NSURL> NSURL::URLWithString(NSStringArg s, Arg<const NSURL> base) {
     if (!base) return URLWithString(s);
     if (s.isNil() || !validURLCharacters(s.view())) return nullptr;
     Parts r;
@@ -411,7 +411,7 @@ Strong<NSURLComponents> NSURLComponents::componentsWithString(NSStringArg s) {
     return c;
 }
 
-Strong<NSURLComponents> NSURLComponents::componentsWithURL(const NSURL* url, bool) {
+Strong<NSURLComponents> NSURLComponents::componentsWithURL(Arg<const NSURL> url, bool) {
     if (!url) return nullptr;
     auto c = objc::make<NSURLComponents>();
     c->m_parts = url->parts();
@@ -483,7 +483,7 @@ Strong<NSArray> NSURLComponents::queryItems() const {
     return NSArray::arrayWithVector(std::move(items));
 }
 
-void NSURLComponents::setQueryItems(const NSArray* items) {
+void NSURLComponents::setQueryItems(Arg<const NSArray> items) {
     if (!items) {
         m_parts.query.reset();
         return;

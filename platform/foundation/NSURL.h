@@ -19,7 +19,7 @@ public:
     /// Nil for nil, empty or invalid strings.
     static Strong<NSURL> URLWithString(NSStringArg s);
     /// Resolves a relative reference against a base (RFC 3986 section 5).
-    static Strong<NSURL> URLWithString(NSStringArg s, const NSURL* base);
+    static Strong<NSURL> URLWithString(NSStringArg s, Arg<const NSURL> base);
     /// A file URL; the path is made absolute against the current directory
     /// and percent-encoded. `isDirectory` adds a trailing slash.
     static Strong<NSURL> fileURLWithPath(NSStringArg path, bool isDirectory = false);
@@ -94,7 +94,7 @@ public:
     NSURLComponents() = default;
     /// Nil for an invalid URL string.
     static Strong<NSURLComponents> componentsWithString(NSStringArg s);
-    static Strong<NSURLComponents> componentsWithURL(const NSURL* url, bool resolvingAgainstBaseURL = false);
+    static Strong<NSURLComponents> componentsWithURL(Arg<const NSURL> url, bool resolvingAgainstBaseURL = false);
 
     Strong<NSURL> URL() const;
     Strong<NSString> string() const;
@@ -117,7 +117,7 @@ public:
     /// Nil when the URL has no query.
     Strong<NSArray> queryItems() const;
     /// Nil removes the query; an empty array leaves "?".
-    void setQueryItems(const NSArray* items);
+    void setQueryItems(Arg<const NSArray> items);
 
 private:
     NSURL::Parts m_parts;

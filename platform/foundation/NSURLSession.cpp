@@ -65,13 +65,13 @@ Strong<NSError> LSURLError(NSInteger code, const NSURL* failingURL) {
 OBJC_CLASS_IMPL(NSURLRequest, NSObject) {}
 OBJC_CLASS_IMPL(NSMutableURLRequest, NSURLRequest) {}
 
-Strong<NSURLRequest> NSURLRequest::requestWithURL(NSURL* url) {
+Strong<NSURLRequest> NSURLRequest::requestWithURL(Arg<NSURL> url) {
     auto r = objc::make<NSURLRequest>();
     r->m_url = url;
     return r;
 }
 
-Strong<NSURLRequest> NSURLRequest::requestWithURL(NSURL* url, NSURLRequestCachePolicy policy, NSTimeInterval timeout) {
+Strong<NSURLRequest> NSURLRequest::requestWithURL(Arg<NSURL> url, NSURLRequestCachePolicy policy, NSTimeInterval timeout) {
     auto r = requestWithURL(url);
     r->m_cachePolicy = policy;
     r->m_timeout = timeout;
@@ -101,13 +101,13 @@ Strong<NSObject> NSURLRequest::copyRequest() const {
     return r;
 }
 
-Strong<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(NSURL* url) {
+Strong<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(Arg<NSURL> url) {
     auto r = objc::make<NSMutableURLRequest>();
     r->m_url = url;
     return r;
 }
 
-Strong<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(NSURL* url, NSURLRequestCachePolicy policy,
+Strong<NSMutableURLRequest> NSMutableURLRequest::requestWithURL(Arg<NSURL> url, NSURLRequestCachePolicy policy,
                                                                 NSTimeInterval timeout) {
     auto r = requestWithURL(url);
     r->m_cachePolicy = policy;
@@ -217,7 +217,7 @@ OBJC_CLASS_IMPL(NSURLSessionDownloadTask, NSURLSessionTask) {}
 void NSURLSessionTask::setupTask(NSURLSession* session, NSURLRequest* request, Kind kind) {
     m_identifier = g_nextTaskIdentifier.fetch_add(1);
     m_session = session;
-    m_request = request ? objc::as<NSURLRequest>(request->copyRequest().get()) : nullptr;
+    m_request = request ? objc::as<NSURLRequest>(request->copyRequest()) : nullptr;
     m_kind = kind;
 }
 
@@ -377,12 +377,12 @@ NSURLSession* NSURLSession::sharedSession() {
     return shared;
 }
 
-Strong<NSURLSession> NSURLSession::sessionWithConfiguration(const NSURLSessionConfiguration* configuration) {
+Strong<NSURLSession> NSURLSession::sessionWithConfiguration(Arg<const NSURLSessionConfiguration> configuration) {
     return sessionWithConfiguration(configuration, nullptr, nullptr);
 }
 
-Strong<NSURLSession> NSURLSession::sessionWithConfiguration(const NSURLSessionConfiguration* configuration,
-                                                            NSObject* delegate, NSOperationQueue* delegateQueue) {
+Strong<NSURLSession> NSURLSession::sessionWithConfiguration(Arg<const NSURLSessionConfiguration> configuration,
+                                                            Arg<NSObject> delegate, NSOperationQueue* delegateQueue) {
     auto s = objc::make<NSURLSession>();
     s->m_configuration = configuration ? configuration->copyConfiguration()
                                        : NSURLSessionConfiguration::defaultSessionConfiguration();
@@ -399,40 +399,40 @@ Strong<T> NSURLSession::makeTask(NSURLRequest* request, NSURLSessionTask::Kind k
     return task;
 }
 
-Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithRequest(NSURLRequest* request) {
+Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithRequest(Arg<NSURLRequest> request) {
     return makeTask<NSURLSessionDataTask>(request, NSURLSessionTask::Kind::Data);
 }
 
-Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithRequest(NSURLRequest* request, NSURLSessionDataHandler completion) {
+Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithRequest(Arg<NSURLRequest> request, NSURLSessionDataHandler completion) {
     auto task = dataTaskWithRequest(request);
     task->setDataHandler(std::move(completion));
     return task;
 }
 
-Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(NSURL* url) {
+Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(Arg<NSURL> url) {
     return dataTaskWithRequest(NSURLRequest::requestWithURL(url));
 }
 
-Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(NSURL* url, NSURLSessionDataHandler completion) {
+Strong<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(Arg<NSURL> url, NSURLSessionDataHandler completion) {
     return dataTaskWithRequest(NSURLRequest::requestWithURL(url), std::move(completion));
 }
 
-Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithRequest(NSURLRequest* request) {
+Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithRequest(Arg<NSURLRequest> request) {
     return makeTask<NSURLSessionDownloadTask>(request, NSURLSessionTask::Kind::Download);
 }
 
-Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithRequest(NSURLRequest* request,
+Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithRequest(Arg<NSURLRequest> request,
                                                                        NSURLSessionDownloadHandler completion) {
     auto task = downloadTaskWithRequest(request);
     task->setDownloadHandler(std::move(completion));
     return task;
 }
 
-Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithURL(NSURL* url) {
+Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithURL(Arg<NSURL> url) {
     return downloadTaskWithRequest(NSURLRequest::requestWithURL(url));
 }
 
-Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithURL(NSURL* url, NSURLSessionDownloadHandler completion) {
+Strong<NSURLSessionDownloadTask> NSURLSession::downloadTaskWithURL(Arg<NSURL> url, NSURLSessionDownloadHandler completion) {
     return downloadTaskWithRequest(NSURLRequest::requestWithURL(url), std::move(completion));
 }
 

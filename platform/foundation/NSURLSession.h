@@ -99,8 +99,8 @@ class NSURLRequest : public NSObject {
     OBJC_CLASS(NSURLRequest)
 public:
     NSURLRequest() = default;
-    static Strong<NSURLRequest> requestWithURL(NSURL* url);
-    static Strong<NSURLRequest> requestWithURL(NSURL* url, NSURLRequestCachePolicy policy, NSTimeInterval timeout);
+    static Strong<NSURLRequest> requestWithURL(Arg<NSURL> url);
+    static Strong<NSURLRequest> requestWithURL(Arg<NSURL> url, NSURLRequestCachePolicy policy, NSTimeInterval timeout);
 
     NSURL* URL() const { return m_url.get(); }
     /// "GET" unless set.
@@ -134,13 +134,13 @@ class NSMutableURLRequest : public NSURLRequest {
     OBJC_CLASS(NSMutableURLRequest)
 public:
     NSMutableURLRequest() = default;
-    static Strong<NSMutableURLRequest> requestWithURL(NSURL* url);
-    static Strong<NSMutableURLRequest> requestWithURL(NSURL* url, NSURLRequestCachePolicy policy, NSTimeInterval timeout);
+    static Strong<NSMutableURLRequest> requestWithURL(Arg<NSURL> url);
+    static Strong<NSMutableURLRequest> requestWithURL(Arg<NSURL> url, NSURLRequestCachePolicy policy, NSTimeInterval timeout);
     static Strong<NSMutableURLRequest> mutableCopyOf(const NSURLRequest* request);
 
-    void setURL(NSURL* url) { m_url = url; }
+    void setURL(Arg<NSURL> url) { m_url = url; }
     void setHTTPMethod(NSStringArg method) { m_method = NSString::make(method.view()); }
-    void setHTTPBody(NSData* body) { m_body = body; }
+    void setHTTPBody(Arg<NSData> body) { m_body = body; }
     /// Replaces the field (matched case-insensitively); nil removes it.
     void setValue(NSStringArg value, NSStringArg field);
     /// Appends ", value" to an existing field.
@@ -214,7 +214,7 @@ public:
     void setRequestCachePolicy(NSURLRequestCachePolicy p) { m_cachePolicy = p; }
     /// Header fields sent with every request (a request's own fields win).
     NSDictionary* HTTPAdditionalHeaders() const { return m_additionalHeaders.get(); }
-    void setHTTPAdditionalHeaders(NSDictionary* headers) { m_additionalHeaders = headers; }
+    void setHTTPAdditionalHeaders(Arg<NSDictionary> headers) { m_additionalHeaders = headers; }
     bool isEphemeral() const { return m_ephemeral; }
 
 private:
@@ -332,29 +332,29 @@ public:
 
     /// A session with the default configuration and no delegate.
     static NSURLSession* sharedSession();
-    static Strong<NSURLSession> sessionWithConfiguration(const NSURLSessionConfiguration* configuration);
+    static Strong<NSURLSession> sessionWithConfiguration(Arg<const NSURLSessionConfiguration> configuration);
     /// The session keeps the delegate (strongly, as the system does) and a
     /// copy of the configuration. A nil queue gives the session a serial
     /// background queue of its own.
-    static Strong<NSURLSession> sessionWithConfiguration(const NSURLSessionConfiguration* configuration,
-                                                         NSObject* delegate, NSOperationQueue* delegateQueue);
+    static Strong<NSURLSession> sessionWithConfiguration(Arg<const NSURLSessionConfiguration> configuration,
+                                                         Arg<NSObject> delegate, NSOperationQueue* delegateQueue);
 
     NSURLSessionConfiguration* configuration() const { return m_configuration.get(); }
     NSObject* delegate() const { return m_delegate.get(); }
     NSOperationQueue* delegateQueue() const { return m_delegateQueue.get(); }
 
     /// Tasks start suspended: call resume.
-    Strong<NSURLSessionDataTask> dataTaskWithRequest(NSURLRequest* request);
-    Strong<NSURLSessionDataTask> dataTaskWithRequest(NSURLRequest* request, NSURLSessionDataHandler completion);
-    Strong<NSURLSessionDataTask> dataTaskWithURL(NSURL* url);
-    Strong<NSURLSessionDataTask> dataTaskWithURL(NSURL* url, NSURLSessionDataHandler completion);
+    Strong<NSURLSessionDataTask> dataTaskWithRequest(Arg<NSURLRequest> request);
+    Strong<NSURLSessionDataTask> dataTaskWithRequest(Arg<NSURLRequest> request, NSURLSessionDataHandler completion);
+    Strong<NSURLSessionDataTask> dataTaskWithURL(Arg<NSURL> url);
+    Strong<NSURLSessionDataTask> dataTaskWithURL(Arg<NSURL> url, NSURLSessionDataHandler completion);
     /// Downloads to a temporary file in the container's tmp folder. With a
     /// completion, the handler gets the file's URL and the file is removed
     /// as soon as the handler returns.
-    Strong<NSURLSessionDownloadTask> downloadTaskWithRequest(NSURLRequest* request);
-    Strong<NSURLSessionDownloadTask> downloadTaskWithRequest(NSURLRequest* request, NSURLSessionDownloadHandler completion);
-    Strong<NSURLSessionDownloadTask> downloadTaskWithURL(NSURL* url);
-    Strong<NSURLSessionDownloadTask> downloadTaskWithURL(NSURL* url, NSURLSessionDownloadHandler completion);
+    Strong<NSURLSessionDownloadTask> downloadTaskWithRequest(Arg<NSURLRequest> request);
+    Strong<NSURLSessionDownloadTask> downloadTaskWithRequest(Arg<NSURLRequest> request, NSURLSessionDownloadHandler completion);
+    Strong<NSURLSessionDownloadTask> downloadTaskWithURL(Arg<NSURL> url);
+    Strong<NSURLSessionDownloadTask> downloadTaskWithURL(Arg<NSURL> url, NSURLSessionDownloadHandler completion);
 
     /// Cancels every unfinished task and lets go of the delegate once they
     /// have reported.

@@ -670,7 +670,7 @@ private:
             t->request = next ? next : t->request;
             return t->complete(NSURLErrorUnsupportedURL);
         }
-        t->resetForHop(objc::as<NSURLRequest>(next->copyRequest().get()));
+        t->resetForHop(objc::as<NSURLRequest>(next->copyRequest()));
         m_waiting.push_back(std::move(t));
     }
 

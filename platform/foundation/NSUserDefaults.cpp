@@ -218,7 +218,7 @@ Strong<NSURL> NSUserDefaults::URLForKey(NSStringArg key) const {
     return NSURL::URLWithString(s);
 }
 
-void NSUserDefaults::setObject(NSObject* value, NSStringArg key) {
+void NSUserDefaults::setObject(Arg<NSObject> value, NSStringArg key) {
     if (value && !isPropertyList(value)) {
         NSException::raise(NSInvalidArgumentException, "Attempt to insert non-property list object " +
                                                            value->description()->str() + " for key " + key.str());
@@ -247,7 +247,7 @@ void NSUserDefaults::removeObjectForKey(NSStringArg key) {
     setLocked(nullptr, key.view());
 }
 
-void NSUserDefaults::registerDefaults(const NSDictionary* defaults) {
+void NSUserDefaults::registerDefaults(Arg<const NSDictionary> defaults) {
     if (!defaults) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     loadLocked();

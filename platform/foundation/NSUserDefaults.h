@@ -58,7 +58,7 @@ public:
 
     /// Stores a deep immutable copy; nil removes the key. A value that is not
     /// a property list raises NSInvalidArgumentException.
-    void setObject(NSObject* value, NSStringArg key);
+    void setObject(Arg<NSObject> value, NSStringArg key);
     void setBool(bool value, NSStringArg key);
     void setInteger(NSInteger value, NSStringArg key);
     void setDouble(double value, NSStringArg key);
@@ -68,7 +68,7 @@ public:
     void removeObjectForKey(NSStringArg key);
 
     /// Merges into the registration domain.
-    void registerDefaults(const NSDictionary* defaults);
+    void registerDefaults(Arg<const NSDictionary> defaults);
     /// Registration values overlaid by the persistent ones.
     Strong<NSDictionary> dictionaryRepresentation() const;
     /// The persistent domain alone.

@@ -187,7 +187,7 @@ static const NSNumber* numberOrRaise(Object* o, const char* what) {
 }
 
 bool unboxBool(Object* o) { auto* n = numberOrRaise(o, "bool"); return n && n->boolValue(); }
-long long unboxInt64(Object* o) { auto* n = numberOrRaise(o, "integer"); return n ? n->longLongValue() : 0; }
+long long unboxInt64(Arg<Object> o) { auto* n = numberOrRaise(o, "integer"); return n ? n->longLongValue() : 0; }
 unsigned long long unboxUInt64(Object* o) { auto* n = numberOrRaise(o, "unsigned integer"); return n ? n->unsignedLongLongValue() : 0; }
 double unboxDouble(Object* o) { auto* n = numberOrRaise(o, "double"); return n ? n->doubleValue() : 0; }
 

@@ -181,7 +181,13 @@ Object* weakControlLoad(WeakControl* c) {
     return nullptr;
 }
 
-void objc_setAssociatedObject(Object* obj, const void* key, Object* value, AssociationPolicy policy) {
+Object* weakControlPeek(WeakControl* c) {
+    std::lock_guard lock(c->mutex);
+    Object* o = c->object;
+    return o && o->retainCount() > 0 ? o : nullptr;
+}
+
+void objc_setAssociatedObject(Object* obj, const void* key, Arg<Object> value, AssociationPolicy policy) {
     if (!obj || !key) return;
     Association a{policy, nullptr, nullptr};
     if (value) {
@@ -218,8 +224,7 @@ Object* objc_getAssociatedObject(const Object* obj, const void* key) {
     if (it == side->associations.end()) return nullptr;
     if (it->second.policy == AssociationPolicy::Assign) {
         // A weak value is borrowed; it is alive while someone else owns it.
-        Strong<Object> v = it->second.weak.lock();
-        return v.get() && v->retainCount() > 1 ? v.get() : nullptr;
+        return it->second.weak.borrow();
     }
     return it->second.strong.get();
 }

@@ -16,6 +16,7 @@ namespace objc {
 class Object;
 struct SideTable;
 template <class T> class Strong;
+template <class T> class Arg;
 } // namespace objc
 
 struct objc_class;
@@ -112,7 +113,7 @@ public:
     // these members and the root class's methods behind them.
     Strong<NSString> description() const;
     NSUInteger hash() const;
-    bool isEqual(const Object* other) const;
+    bool isEqual(Arg<const Object> other) const;
     Class getClass() const;
     bool isKindOfClass(Class cls) const;
     bool isMemberOfClass(Class cls) const;
@@ -127,14 +128,14 @@ public:
     /// "setNilValueForKey:", which raises NSInvalidArgumentException unless
     /// the class answers it otherwise.
     Strong<Object> valueForKey(const std::string& key) const;
-    void setValueForKey(Object* value, const std::string& key);
+    void setValueForKey(Arg<Object> value, const std::string& key);
     Strong<Object> valueForKeyPath(const std::string& keyPath) const;
     /// The key-value coding lookup behind valueForKey; collections override it.
     virtual Strong<Object> kvcValueForKey(const std::string& key) const;
     virtual void kvcSetValueForKey(Object* value, const std::string& key);
     Strong<Object> performSelector(SEL sel);
-    Strong<Object> performSelector(SEL sel, Object* a);
-    Strong<Object> performSelector(SEL sel, Object* a, Object* b);
+    Strong<Object> performSelector(SEL sel, Arg<Object> a);
+    Strong<Object> performSelector(SEL sel, Arg<Object> a, Arg<Object> b);
 
 private:
     static constexpr int32_t kImmortal = 0x40000000;
@@ -146,9 +147,17 @@ private:
 };
 
 /// A strong reference: retains what it holds.
+///
+/// A raw pointer comes only from a reference that has a name: `get()`, `*` and
+/// the conversion to `T*` are refused on a temporary, whose object may die with
+/// the statement (`UIColor* c = view->makeColor();` would keep a freed
+/// pointer). Keep the answer in a `Strong` (`auto c = view->makeColor();`) or
+/// hand it straight to a parameter that borrows it (`objc::Arg<T>`, see below).
 template <class T>
 class Strong {
 public:
+    using element_type = T;
+
     Strong() = default;
     Strong(std::nullptr_t) {}
     Strong(T* p) : m_ptr(p) { if (m_ptr) static_cast<const Object*>(m_ptr)->retain(); }
@@ -160,6 +169,9 @@ public:
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Strong(Strong<U>&& o) noexcept : m_ptr(static_cast<T*>(o.leak())) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Strong(const Arg<U>& a) : Strong(static_cast<T*>(a.get())) {}
     ~Strong() { if (m_ptr) static_cast<const Object*>(m_ptr)->release(); }
 
     Strong& operator=(Strong o) noexcept { std::swap(m_ptr, o.m_ptr); return *this; }
@@ -167,11 +179,23 @@ public:
     /// Takes over a reference that the caller already owns (a fresh object).
     static Strong adopt(T* p) { Strong s; s.m_ptr = p; return s; }
 
-    T* get() const OBJC_LIFETIMEBOUND { return m_ptr; }
+    T* get() const& OBJC_LIFETIMEBOUND { return m_ptr; }
+    T* get() const&& = delete;
     T* operator->() const { return m_ptr; }
-    T& operator*() const OBJC_LIFETIMEBOUND { return *m_ptr; }
-    operator T*() const OBJC_LIFETIMEBOUND { return m_ptr; }
+    T& operator*() const& OBJC_LIFETIMEBOUND { return *m_ptr; }
+    T& operator*() const&& = delete;
+    operator T*() const& OBJC_LIFETIMEBOUND { return m_ptr; }
+    operator T*() const&& = delete;
     explicit operator bool() const { return m_ptr != nullptr; }
+
+    /// Identity, also of a temporary (comparing keeps no pointer).
+    template <class U>
+        requires requires(T* a, U* b) { a == b; }
+    bool operator==(const Strong<U>& o) const { return m_ptr == o.m_ptr; }
+    template <class U>
+        requires requires(T* a, U* b) { a == b; }
+    bool operator==(U* p) const { return m_ptr == p; }
+    bool operator==(std::nullptr_t) const { return m_ptr == nullptr; }
     /// Iterates the collection it holds: `for (auto& x : dict->allKeys())` keeps
     /// the temporary reference alive for the whole loop, where dereferencing it
     /// (`*dict->allKeys()`) would not.
@@ -186,6 +210,36 @@ public:
     void swap(Strong& o) noexcept { std::swap(m_ptr, o.m_ptr); }
 
 private:
+    template <class U> friend class Strong;
+    T* m_ptr = nullptr;
+};
+
+/// An object parameter that borrows what the caller passes: a pointer, a named
+/// `Strong`, or a temporary one, which lives until the call's statement ends.
+/// Inside the function it reads as `T*`. It is a parameter type only: a
+/// variable of it would outlive the temporary it may borrow.
+template <class T>
+class Arg {
+public:
+    Arg() = default;
+    Arg(std::nullptr_t) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Arg(U* p) : m_ptr(p) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Arg(const Strong<U>& s OBJC_LIFETIMEBOUND) : m_ptr(s.get()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Arg(const Arg<U>& a) : m_ptr(a.get()) {}
+
+    T* get() const { return m_ptr; }
+    T* operator->() const { return m_ptr; }
+    T& operator*() const { return *m_ptr; }
+    operator T*() const { return m_ptr; }
+    explicit operator bool() const { return m_ptr != nullptr; }
+
+private:
     T* m_ptr = nullptr;
 };
 
@@ -196,6 +250,8 @@ void weakControlRetain(WeakControl* c);
 void weakControlRelease(WeakControl* c);
 /// The object if it is still alive, with a reference taken; else null.
 Object* weakControlLoad(WeakControl* c);
+/// The object if it is still alive, without a reference; else null.
+Object* weakControlPeek(WeakControl* c);
 
 /// A zeroing weak reference: reads null once the object has been destroyed.
 template <class T>
@@ -204,6 +260,9 @@ public:
     Weak() = default;
     Weak(std::nullptr_t) {}
     Weak(T* p) { assign(p); }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Weak(const Strong<U>& s) { assign(s.get()); }
     Weak(const Weak& o) : m_ctl(o.m_ctl) { if (m_ctl) weakControlRetain(m_ctl); }
     Weak& operator=(const Weak& o) {
         if (this != &o) {
@@ -214,6 +273,9 @@ public:
         return *this;
     }
     Weak& operator=(T* p) { assign(p); return *this; }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Weak& operator=(const Strong<U>& s) { assign(s.get()); return *this; }
     ~Weak() { if (m_ctl) weakControlRelease(m_ctl); }
 
     /// A strong reference to the object, or null if it is gone.
@@ -222,7 +284,14 @@ public:
         Object* o = weakControlLoad(m_ctl);
         return Strong<T>::adopt(static_cast<T*>(o));
     }
-    bool expired() const { return !lock(); }
+    /// The object if it is still alive, borrowed without a reference: for a
+    /// getter's answer or an argument handed on at once, while the object's
+    /// owners keep it. Code that may drop those owners before it is done with
+    /// the object holds `lock()` instead.
+    T* borrow() const {
+        return m_ctl ? static_cast<T*>(weakControlPeek(m_ctl)) : nullptr;
+    }
+    bool expired() const { return !borrow(); }
 
 private:
     void assign(T* p) {
@@ -253,6 +322,10 @@ template <class T, class U>
 T* as(const Strong<U>& o OBJC_LIFETIMEBOUND) {
     return dynamic_cast<T*>(o.get());
 }
+template <class T, class U>
+T* as(Arg<U> o) {
+    return dynamic_cast<T*>(o.get());
+}
 
 } // namespace objc
 
@@ -261,3 +334,5 @@ template <class T>
 using Strong = objc::Strong<T>;
 template <class T>
 using Weak = objc::Weak<T>;
+template <class T>
+using Arg = objc::Arg<T>;

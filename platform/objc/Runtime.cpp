@@ -513,9 +513,7 @@ std::vector<const Ivar*> class_copyIvarList(Class cls) {
 
 Object* object_getIvar(Object* obj, const Ivar* iv) {
     if (!obj || !iv || !iv->isObject) return nullptr;
-    // The owner keeps a strong ivar's value alive; a weak one may be gone.
-    Strong<Object> v = iv->get(obj);
-    return iv->isWeak ? (v.get() && v->retainCount() > 1 ? v.get() : nullptr) : v.get();
+    return iv->borrow(obj);
 }
 
 void object_setIvar(Object* obj, const Ivar* iv, Object* value) {

@@ -76,6 +76,11 @@ template <class T>
 struct NormImpl<Strong<T>> {
     using type = Strong<Object>;
 };
+/// A borrowed argument travels as the pointer it holds.
+template <class T>
+struct NormImpl<Arg<T>> {
+    using type = typename NormImpl<T*>::type;
+};
 template <>
 struct NormImpl<std::nullptr_t> {
     using type = Object*;
@@ -89,8 +94,24 @@ struct Norm {
 template <class T>
 using Norm_t = typename Norm<T>::type;
 
+/// The type a signature records for an argument: an owning reference is
+/// passed as the object it names, so it counts as `id` as a pointer does.
+template <class T>
+using ArgNorm_t = std::conditional_t<std::is_same_v<Norm_t<T>, Strong<Object>>, Object*, Norm_t<T>>;
+
 template <class T>
 inline constexpr bool kIsObjectPtr = std::is_same_v<Norm_t<T>, Object*>;
+/// The class that an object pointer or a borrowed argument points to.
+template <class T>
+struct PointeeImpl {
+    using type = std::remove_pointer_t<T>;
+};
+template <class T>
+struct PointeeImpl<Arg<T>> {
+    using type = T;
+};
+template <class T>
+using Pointee_t = typename PointeeImpl<std::remove_cvref_t<T>>::type;
 template <class T>
 inline constexpr bool kIsStrong = std::is_same_v<Norm_t<T>, Strong<Object>>;
 
@@ -132,7 +153,7 @@ Strong<Object> boxUInt64(unsigned long long v);
 Strong<Object> boxDouble(double v);
 Strong<Object> boxBytes(const std::string& encoding, const void* bytes, size_t size);
 bool unboxBool(Object* o);
-long long unboxInt64(Object* o);
+long long unboxInt64(Arg<Object> o);
 unsigned long long unboxUInt64(Object* o);
 double unboxDouble(Object* o);
 /// Copies an NSValue's bytes; raises when the object holds another type.
@@ -160,11 +181,11 @@ struct Boxing {
     static U unbox(Object* o) {
         if constexpr (kIsObjectPtr<U>) {
             if (!o) return nullptr;
-            auto* p = dynamic_cast<U>(o);
+            auto* p = dynamic_cast<Pointee_t<U>*>(o);
             if (!p) raiseTypeMismatch("argument", typeid(U).name());
             return p;
         } else if constexpr (kIsStrong<U>) {
-            using E = std::remove_cvref_t<decltype(*std::declval<U>())>;
+            using E = std::remove_cvref_t<typename U::element_type>;
             if (!o) return nullptr;
             auto* p = dynamic_cast<E*>(o);
             if (!p) raiseTypeMismatch("argument", typeid(E).name());
@@ -295,11 +316,11 @@ FromNorm_t<To> fromNorm(From&& v) {
     if constexpr (kIsObjectPtr<T>) {
         Object* o = static_cast<Object*>(v);
         if (!o) return nullptr;
-        auto* p = downcast<std::remove_pointer_t<T>>(o);
+        auto* p = downcast<Pointee_t<T>>(o);
         if (!p) raiseTypeMismatch("object", typeid(T).name());
         return p;
     } else if constexpr (kIsStrong<T>) {
-        using E = std::remove_cvref_t<decltype(*std::declval<T>())>;
+        using E = std::remove_cvref_t<typename T::element_type>;
         Object* o;
         if constexpr (std::is_same_v<F, Strong<Object>>) o = v.get();
         else o = static_cast<Object*>(v);
@@ -319,7 +340,7 @@ FromNorm_t<To> fromNorm(From&& v) {
 
 template <class S>
 bool fromNormCheck(Object* o) {
-    using P = std::remove_cv_t<std::remove_pointer_t<S>>;
+    using P = std::remove_cv_t<Pointee_t<S>>;
     if constexpr (std::is_same_v<P, Object>) return true;
     else return dynamic_cast<const P*>(o) != nullptr;
 }
@@ -330,7 +351,7 @@ template <class R, class S, class... A>
 struct FnTraits<R (*)(S, SEL, A...)> {
     using Result = R;
     using Self = S;
-    using NormSig = Norm_t<R>(Norm_t<A>...);
+    using NormSig = Norm_t<R>(ArgNorm_t<A>...);
     static constexpr unsigned kArgs = sizeof...(A);
 };
 
@@ -347,7 +368,7 @@ Imp makeImp(R (*fn)(S, SEL, A...)) {
             return NR(f(selfCast<S>(self), cmd, fromNorm<A>(std::move(a))...));
         }
     });
-    imp.sig = &typeid(NR(Norm_t<A>...));
+    imp.sig = &typeid(NR(ArgNorm_t<A>...));
     imp.acceptsSelf = +[](Object* o) -> bool { return fromNormCheck<S>(o); };
     imp.types = TypeEncoding<R>::get() + "@:" + (std::string() + ... + TypeEncoding<A>::get());
     imp.argCount = sizeof...(A);
@@ -468,7 +489,7 @@ inline R invokeChecked(RawFn invoker, RawFn raw, Object* self, SEL sel, A&&... a
 
 template <class R, class... A>
 inline R invokeImp(const Imp& imp, Object* self, SEL sel, A&&... args) {
-    using Sig = Norm_t<R>(Norm_t<A>...);
+    using Sig = Norm_t<R>(ArgNorm_t<A>...);
     if (imp.sig != &typeid(Sig)) [[unlikely]] checkSignatureSlow(self, sel, imp, typeid(Sig));
     imp.checkSelf(self);
     return invokeChecked<R>(imp.invoker, imp.raw, self, sel, std::forward<A>(args)...);
@@ -555,7 +576,7 @@ inline R send(const Object* self, SEL sel, A&&... args) {
                              (reinterpret_cast<uintptr_t>(t.receiver) ^ reinterpret_cast<uintptr_t>(cls)) |
                              (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
     if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
-    using Sig = Norm_t<R>(Norm_t<A>...);
+    using Sig = Norm_t<R>(ArgNorm_t<A>...);
     const Imp* imp = siteMiss(s_site, obj, sel, typeid(Sig));
     if (!imp) [[unlikely]] return sendForwarded<R>(obj, sel, std::forward<A>(args)...);
     return invokeChecked<R>(imp->invoker, imp->raw, obj, sel, std::forward<A>(args)...);
@@ -569,6 +590,15 @@ R sendForwarded(Object* obj, SEL sel, A&&... args) {
     return sendUncached<R>(target.get(), sel, std::forward<A>(args)...);
 }
 
+/// An argument converted to the type P of an explicit signature. An owning
+/// reference that the caller made for the call is read where it is named
+/// here; it lives until the caller's statement ends, after the send.
+template <class P, class A>
+decltype(auto) msgArg(A&& a) {
+    if constexpr (kIsStrong<A> && std::is_pointer_v<P>) return static_cast<P>(a);
+    else return static_cast<P>(std::forward<A>(a));
+}
+
 /// Sends with an explicit signature, converting the arguments to it first.
 template <class F>
 struct Msg;
@@ -576,7 +606,7 @@ template <class R, class... P>
 struct Msg<R(P...)> {
     template <class Site = decltype([] {}), class... A>
     static R send(const Object* self, SEL sel, A&&... args) {
-        return objc::send<R, Site>(self, sel, static_cast<P>(std::forward<A>(args))...);
+        return objc::send<R, Site>(self, sel, msgArg<P>(std::forward<A>(args))...);
     }
 };
 template <class F, class Site = decltype([] {}), class... A>
@@ -599,7 +629,7 @@ R sendSuper(const Object* self, Class cls, SEL sel, A&&... args) {
                              (reinterpret_cast<uintptr_t>(t.from) ^ reinterpret_cast<uintptr_t>(cls)) |
                              (reinterpret_cast<uintptr_t>(t.sel) ^ reinterpret_cast<uintptr_t>(sel));
     if (differs == 0) [[likely]] return invokeChecked<R>(t.invoker, t.raw, obj, sel, std::forward<A>(args)...);
-    using Sig = Norm_t<R>(Norm_t<A>...);
+    using Sig = Norm_t<R>(ArgNorm_t<A>...);
     const Imp* imp = siteMissSuper(s_site, obj, cls, sel, typeid(Sig));
     return invokeChecked<R>(imp->invoker, imp->raw, obj, sel, std::forward<A>(args)...);
 }
@@ -665,7 +695,7 @@ class Original;
 template <class R, class... A>
 class Original<R(A...)> : public OriginalSlot {
 public:
-    using Signature = Norm_t<R>(Norm_t<A>...);
+    using Signature = Norm_t<R>(ArgNorm_t<A>...);
 
     template <class... B>
     R operator()(const Object* self, SEL cmd, B&&... args) const {
@@ -679,9 +709,9 @@ public:
                 (reinterpret_cast<uintptr_t>(mine.checkedClass.load(std::memory_order_relaxed)) ^
                  reinterpret_cast<uintptr_t>(obj->isa()));
             if (differs == 0) [[likely]]
-                return invokeChecked<R>(mine.invoker, mine.raw, obj, cmd, static_cast<A>(std::forward<B>(args))...);
+                return invokeChecked<R>(mine.invoker, mine.raw, obj, cmd, msgArg<A>(std::forward<B>(args))...);
         }
-        return callChecking(obj, cmd, static_cast<A>(std::forward<B>(args))...);
+        return callChecking(obj, cmd, msgArg<A>(std::forward<B>(args))...);
     }
 
 private:
@@ -726,6 +756,10 @@ struct Ivar {
     virtual Strong<Object> get(Object* obj) const = 0;
     /// Sets from an object (unboxed for scalars); raises on a wrong type.
     virtual void set(Object* obj, Object* value) const = 0;
+    /// The object that an object-typed variable holds, without taking a
+    /// reference: the variable owns it (strong) or someone else does (weak,
+    /// unretained); null for a scalar or a weak value that is gone.
+    virtual Object* borrow(Object* obj) const = 0;
 };
 
 template <class C, class M>
@@ -738,18 +772,25 @@ struct MemberIvar final : Ivar {
     }
     Strong<Object> get(Object* obj) const override {
         C* c = owner(obj);
-        if constexpr (requires { (c->*member).lock(); }) return Strong<Object>((c->*member).lock().get());
+        if constexpr (requires { (c->*member).lock(); }) return Strong<Object>((c->*member).lock());
         else return Boxing<M>::box(c->*member);
     }
     void set(Object* obj, Object* value) const override {
         C* c = owner(obj);
         if constexpr (requires { (c->*member).lock(); }) {
-            using E = std::remove_cvref_t<decltype(*(c->*member).lock())>;
+            using E = typename decltype((c->*member).lock())::element_type;
             if (value && !dynamic_cast<E*>(value)) raiseTypeMismatch("instance variable", name);
             c->*member = static_cast<E*>(value);
         } else {
             c->*member = Boxing<M>::unbox(value);
         }
+    }
+    Object* borrow(Object* obj) const override {
+        C* c = owner(obj);
+        if constexpr (requires { (c->*member).borrow(); }) return (c->*member).borrow();
+        else if constexpr (kIsStrong<M>) return (c->*member).get();
+        else if constexpr (kIsObjectPtr<M>) return static_cast<Object*>(c->*member);
+        else return nullptr;
     }
 };
 
@@ -796,7 +837,7 @@ enum class AssociationPolicy {
 };
 
 /// Keys are addresses (of static bytes, or of C strings).
-void objc_setAssociatedObject(Object* obj, const void* key, Object* value, AssociationPolicy policy);
+void objc_setAssociatedObject(Object* obj, const void* key, Arg<Object> value, AssociationPolicy policy);
 /// Borrowed; the association keeps it alive (or it is nil).
 Object* objc_getAssociatedObject(const Object* obj, const void* key);
 void objc_removeAssociatedObjects(Object* obj);

@@ -123,7 +123,7 @@ public:
 
     /// Null means linear.
     CAMediaTimingFunction* timingFunction() const { return m_timingFunction.get(); }
-    void setTimingFunction(CAMediaTimingFunction* f) { m_timingFunction = f; }
+    void setTimingFunction(Arg<CAMediaTimingFunction> f) { m_timingFunction = f; }
     /// True until set: the layer drops the animation when it ends.
     bool isRemovedOnCompletion() const { return m_removedOnCompletion; }
     void setRemovedOnCompletion(bool r) { m_removedOnCompletion = r; }
@@ -206,9 +206,9 @@ public:
     Strong<CAAnimation> clone() const override;
 
     NSObject* fromValue() const { return m_from.get(); }
-    void setFromValue(NSObject* v) { m_from = v; }
+    void setFromValue(Arg<NSObject> v) { m_from = v; }
     NSObject* toValue() const { return m_to.get(); }
-    void setToValue(NSObject* v) { m_to = v; }
+    void setToValue(Arg<NSObject> v) { m_to = v; }
     NSObject* byValue() const { return m_by.get(); }
     void setByValue(NSObject* v) { m_by = v; }
 

@@ -22,7 +22,7 @@ CADisplayLink::~CADisplayLink() {
     if (m_handle) LSPlatformRemoveFrameCallback(m_handle);
 }
 
-Strong<CADisplayLink> CADisplayLink::displayLinkWithTarget(NSObject* target, SEL selector) {
+Strong<CADisplayLink> CADisplayLink::displayLinkWithTarget(Arg<NSObject> target, SEL selector) {
     return objc::make<CADisplayLink>(target, selector);
 }
 

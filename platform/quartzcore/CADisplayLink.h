@@ -18,7 +18,7 @@ public:
     CADisplayLink(NSObject* target, SEL selector);
     ~CADisplayLink() override;
 
-    static Strong<CADisplayLink> displayLinkWithTarget(NSObject* target, SEL selector);
+    static Strong<CADisplayLink> displayLinkWithTarget(Arg<NSObject> target, SEL selector);
 
     /// Starts the ticks; modes are recorded, every mode fires alike. Adding twice ticks once.
     void addToRunLoop(NSRunLoop* runLoop, NSStringArg mode);

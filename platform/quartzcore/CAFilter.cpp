@@ -16,7 +16,7 @@ NSObject* CAFilter::inputValue(const std::string& key) const {
     return it == m_inputs.end() ? nullptr : it->second.get();
 }
 
-void CAFilter::setInputValue(const std::string& key, NSObject* value) {
+void CAFilter::setInputValue(const std::string& key, Arg<NSObject> value) {
     if (value) m_inputs[key] = value;
     else m_inputs.erase(key);
 }

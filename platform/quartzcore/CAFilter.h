@@ -33,7 +33,7 @@ public:
 
     /// An input value, or null.
     NSObject* inputValue(const std::string& key) const;
-    void setInputValue(const std::string& key, NSObject* value);
+    void setInputValue(const std::string& key, Arg<NSObject> value);
     /// A numeric input, or `fallback` when it is missing or not a number.
     double inputNumber(const std::string& key, double fallback) const;
 

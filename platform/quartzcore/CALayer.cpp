@@ -248,7 +248,7 @@ struct CALayerMethods {
     static void setOpacity(CALayer* self, SEL, float o) { self->m_opacity = o; }
     static void setContents(CALayer* self, SEL, CGImageRef image) { self->m_contents = std::move(image); }
 
-    static void setMask(CALayer* self, SEL, CALayer* mask) {
+    static void setMask(CALayer* self, SEL, Arg<CALayer> mask) {
         if (mask == self->m_mask.get()) return;
         if (self->m_mask) self->m_mask->m_maskOwner = nullptr;
         Strong<CALayer> keep(mask);
@@ -260,7 +260,7 @@ struct CALayerMethods {
         self->m_mask = keep;
     }
 
-    static void addSublayer(CALayer* self, SEL, CALayer* layer) {
+    static void addSublayer(CALayer* self, SEL, Arg<CALayer> layer) {
         CALayerImpl::insert(self, layer, self->m_sublayers.size() - (layer && layer->m_superlayer == self ? 1 : 0));
     }
     static void insertSublayerAtIndex(CALayer* self, SEL, CALayer* layer, unsigned index) {
@@ -325,7 +325,7 @@ struct CALayerMethods {
             objc::msg<void(CALayer*, CGContextRef)>(d.get(), SEL_("drawLayer:inContext:"), self, ctx);
     }
 
-    static void addAnimation(CALayer* self, SEL, CAAnimation* anim, NSString* key) {
+    static void addAnimation(CALayer* self, SEL, Arg<CAAnimation> anim, NSString* key) {
         if (!anim) NSException::raise(NSInvalidArgumentException, "addAnimation:forKey: with a nil animation");
         Strong<CAAnimation> copy = anim->clone();
         if (copy->duration() == 0) copy->setDuration(CATransaction::animationDuration());
@@ -671,8 +671,7 @@ Strong<CALayer> CALayer::presentationLayer() const {
 
 CALayer* CALayer::modelLayer() const {
     if (!m_isPresentation) return const_cast<CALayer*>(this);
-    Strong<CALayer> model = m_model.lock();
-    return model.get();
+    return m_model.borrow();
 }
 
 void CALayer::copyStateTo(CALayer* o) const {
@@ -785,7 +784,8 @@ bool CALayer::setAnimatableValue(const std::string& path, NSObject* v) {
             else if (path == "bounds.origin.x") nb.origin.x = d;
             else nb.origin.y = d;
         }
-        return setAnimatableValue("bounds", CAValueWithRect(nb).get());
+        auto bounds = CAValueWithRect(nb);
+        return setAnimatableValue("bounds", bounds);
     }
     if (path == "frame") return CAValueGetRect(v, &r) && (setFrame(r), true);
     if (path == "anchorPoint") return CAValueGetPoint(v, &p) && (m_anchorPoint = p, true);
@@ -841,7 +841,7 @@ bool CALayer::setAnimatableValue(const std::string& path, NSObject* v) {
     if (path == "beginTime") return CAValueGetDouble(v, &d) && (m_beginTime = d, true);
     if (path == "allowsGroupOpacity") return readBool(v, &b) && (m_allowsGroupOpacity = b, true);
     if (path == "filters") {
-        if (v && !dynamic_cast<NSArray*>(v)) return false;
+        if (v && !objc::as<NSArray>(v)) return false;
         m_filters = arrayItems(static_cast<NSArray*>(v));
         return true;
     }
@@ -902,7 +902,7 @@ Strong<NSObject> CALayer::animatableValue(const std::string& path) const {
     return nullptr;
 }
 
-void CALayer::applyValueForKeyPath(const std::string& keyPath, NSObject* value) {
+void CALayer::applyValueForKeyPath(const std::string& keyPath, Arg<NSObject> value) {
     if (setAnimatableValue(keyPath, value)) return;
     try {
         setValueForKey(value, keyPath);

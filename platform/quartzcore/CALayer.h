@@ -221,7 +221,7 @@ public:
     /// A layer whose alpha masks this one (in this layer's bounds space). Not
     /// a sublayer: its superlayer stays null.
     CALayer* mask() const { return m_mask.get(); }
-    void setMask(CALayer* mask) { objc::send<void>(this, SEL_("setMask:"), mask); }
+    void setMask(Arg<CALayer> mask) { objc::send<void>(this, SEL_("setMask:"), mask); }
 
     // ---- Identity and filters ----------------------------------------------
 
@@ -265,7 +265,7 @@ public:
     /// Replaces every sublayer (each new one leaves its old superlayer).
     void setSublayers(const std::vector<Strong<CALayer>>& layers);
     /// Appends; a layer already in a tree leaves it first.
-    void addSublayer(CALayer* layer) { objc::send<void>(this, SEL_("addSublayer:"), layer); }
+    void addSublayer(Arg<CALayer> layer) { objc::send<void>(this, SEL_("addSublayer:"), layer); }
     /// index is clamped to the sublayer count.
     void insertSublayer(CALayer* layer, unsigned index) { objc::send<void>(this, SEL_("insertSublayer:atIndex:"), layer, index); }
     /// Next to a sublayer; a null sibling or one that is not a sublayer of
@@ -306,7 +306,7 @@ public:
     /// Adds a copy of `anim` under `key` (replacing one of the same key; a
     /// null key adds it under a generated unique key). A beginTime of 0 is
     /// resolved to the layer's local time now. Raises NSInvalidArgumentException for null.
-    void addAnimation(CAAnimation* anim, NSStringArg key) {
+    void addAnimation(Arg<CAAnimation> anim, NSStringArg key) {
         Strong<NSString> k = key.isNil() ? nullptr : NSStr(key.view());
         objc::msg<void(CAAnimation*, NSString*)>(this, SEL_("addAnimation:forKey:"), anim, k.get());
     }
@@ -314,7 +314,7 @@ public:
     CAAnimation* animationForKey(NSStringArg key) const;
     /// Keys in the order their animations were added.
     std::vector<std::string> animationKeys() const;
-    void removeAnimationForKey(NSStringArg key) { objc::msg<void(NSString*)>(this, SEL_("removeAnimationForKey:"), NSStr(key.view()).get()); }
+    void removeAnimationForKey(NSStringArg key) { objc::msg<void(NSString*)>(this, SEL_("removeAnimationForKey:"), NSStr(key.view())); }
     void removeAllAnimations() { objc::send<void>(this, SEL_("removeAllAnimations")); }
     bool hasAnimations() const { return !m_animations.empty(); }
 
@@ -327,7 +327,7 @@ public:
     /// Applies one animated value to this layer's state, by key path
     /// ("position.x", "transform.scale", "colors", …). Unknown paths go
     /// through key-value coding; a value of the wrong kind is ignored.
-    void applyValueForKeyPath(const std::string& keyPath, NSObject* value);
+    void applyValueForKeyPath(const std::string& keyPath, Arg<NSObject> value);
     /// The current model value of a key path, boxed (null when unknown).
     Strong<NSObject> valueForAnimatableKeyPath(const std::string& keyPath) const;
 

@@ -40,8 +40,8 @@ Strong<NSObject> CAValueWithRect(CGRect r) { return NSValue::valueWith(r); }
 Strong<NSObject> CAValueWithTransform(const CATransform3D& t) { return NSValue::valueWith(t); }
 Strong<NSObject> CAValueWithAffineTransform(const CGAffineTransform& t) { return NSValue::valueWith(t); }
 
-bool CAValueGetDouble(const NSObject* object, double* out) {
-    auto* n = dynamic_cast<const NSNumber*>(object);
+bool CAValueGetDouble(Arg<const NSObject> object, double* out) {
+    auto* n = dynamic_cast<const NSNumber*>(object.get());
     if (!n) return false;
     *out = n->doubleValue();
     return true;

@@ -63,7 +63,7 @@ Strong<NSObject> CAValueWithAffineTransform(const CGAffineTransform& t);
 
 /// Reads a value back; false when the object holds another kind.
 /// A number reads as a double; an NSValue of CGAffineTransform also reads as a CATransform3D.
-bool CAValueGetDouble(const NSObject* object, double* out);
+bool CAValueGetDouble(Arg<const NSObject> object, double* out);
 bool CAValueGetPoint(const NSObject* object, CGPoint* out);
 bool CAValueGetSize(const NSObject* object, CGSize* out);
 bool CAValueGetRect(const NSObject* object, CGRect* out);

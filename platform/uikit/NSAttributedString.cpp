@@ -5,13 +5,14 @@
 
 namespace {
 
-Strong<NSDictionary> emptyAttributes() {
+/// One immortal empty dictionary, shared by every run without attributes.
+NSDictionary* emptyAttributes() {
     static Strong<NSDictionary> s_empty = [] {
         Strong<NSDictionary> d = NSDictionary::dictionary();
         d->makeImmortal();
         return d;
     }();
-    return s_empty;
+    return s_empty.get();
 }
 
 Strong<NSDictionary> frozenCopy(const NSDictionary* d) {
@@ -143,7 +144,7 @@ NSDictionary* NSAttributedString::attributesAtIndex(NSUInteger index, NSRange* e
         }
         start += r.length;
     }
-    return emptyAttributes().get();
+    return emptyAttributes();
 }
 
 NSObject* NSAttributedString::attributeAtIndex(NSStringArg name, NSUInteger index, NSRange* effectiveRange) const {

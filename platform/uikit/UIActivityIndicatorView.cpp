@@ -39,8 +39,8 @@ void Spinner_start(UIActivityIndicatorView* self, SEL) {
     self->m_animating = true;
     self->setHidden(false);
     auto spin = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
-    spin->setFromValue(CANumber(0).get());
-    spin->setToValue(CANumber(2 * M_PI).get());
+    spin->setFromValue(CANumber(0));
+    spin->setToValue(CANumber(2 * M_PI));
     spin->setDuration(1);
     spin->setRepeatCount(HUGE_VALF);
     self->layer()->addAnimation(spin.get(), "rotation");

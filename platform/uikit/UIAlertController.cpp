@@ -99,7 +99,7 @@ bool UIAlertController::LSTriggerAction(NSStringArg title) {
 
 namespace {
 
-Strong<UILabel> makeLabel(NSString* text, UIFont* font, UIColor* color, CGFloat width) {
+Strong<UILabel> makeLabel(NSString* text, Arg<UIFont> font, UIColor* color, CGFloat width) {
     auto label = UIView::make<UILabel>(CGRectMake(0, 0, width, 0));
     label->setText(text);
     label->setFont(font);

@@ -61,13 +61,13 @@ public:
     void setMessage(NSStringArg m) { m_message = m.isNil() ? nullptr : NSString::make(m.view()); }
     UIAlertControllerStyle preferredStyle() const { return m_preferredStyle; }
     /// Raises NSInternalInconsistencyException for a second cancel action.
-    void addAction(UIAlertAction* action) { objc::send<void>(this, SEL_("addAction:"), action); }
+    void addAction(Arg<UIAlertAction> action) { objc::send<void>(this, SEL_("addAction:"), action); }
     Strong<NSArray> actions() const { return objc::send<Strong<NSArray>>(this, SEL_("actions")); }
-    UIAlertAction* preferredAction() const { return m_preferredAction.lock().get(); }
+    UIAlertAction* preferredAction() const { return m_preferredAction.borrow(); }
     void setPreferredAction(UIAlertAction* a) { m_preferredAction = a; }
     /// Alert style only (an action sheet raises). The handler (may be nil) is
     /// a Block<void(id)> called with the new UITextField.
-    void addTextFieldWithConfigurationHandler(id handler) {
+    void addTextFieldWithConfigurationHandler(Arg<NSObject> handler) {
         objc::send<void>(this, SEL_("addTextFieldWithConfigurationHandler:"), handler);
     }
     /// Nil without text fields.

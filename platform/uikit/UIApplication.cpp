@@ -116,7 +116,7 @@ UIApplication* UIApplication::sharedApplication() {
 
 void UIApplication::setSystemAppearance(bool dark) {
     LSSetApplicationTraitCollection(
-        UITraitCollection::phoneTraits(dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight).get());
+        UITraitCollection::phoneTraits(dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight));
     for (const Strong<UIWindow>& w : sharedApplication()->allWindows()) w->deliverTraitChanges();
 }
 

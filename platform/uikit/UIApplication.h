@@ -109,7 +109,7 @@ public:
     /// Every window of every scene.
     std::vector<Strong<UIWindow>> allWindows() const;
     Strong<NSArray> windows() const;
-    UIWindow* keyWindow() const { return m_keyWindow.lock().get(); }
+    UIWindow* keyWindow() const { return m_keyWindow.borrow(); }
     /// Window bookkeeping (UIWindow's makeKeyWindow calls it).
     void setKeyWindow(UIWindow* window);
 
@@ -122,11 +122,12 @@ public:
     void enterForeground() { setApplicationState(UIApplicationStateActive); }
 
     /// Records the URL (see openedURLs) and calls the completion on the main queue.
-    void openURL(NSURL* url, NSDictionary* options, std::function<void(bool success)> completion) {
-        objc::send<void>(this, SEL_("openURL:options:completionHandler:"), url, options,
-                         static_cast<NSObject*>(completion ? objc::makeBlock<void(bool)>(std::move(completion)).get() : nullptr));
+    void openURL(Arg<NSURL> url, NSDictionary* options, std::function<void(bool success)> completion) {
+        Strong<NSObject> block;
+        if (completion) block = objc::makeBlock<void(bool)>(std::move(completion));
+        objc::send<void>(this, SEL_("openURL:options:completionHandler:"), url, options, block.get());
     }
-    bool canOpenURL(NSURL* url) const { return objc::send<bool>(this, SEL_("canOpenURL:"), url); }
+    bool canOpenURL(Arg<NSURL> url) const { return objc::send<bool>(this, SEL_("canOpenURL:"), url); }
     /// The URLs opened so far, oldest first.
     const std::vector<Strong<NSURL>>& openedURLs() const { return m_openedURLs; }
     void clearOpenedURLs() { m_openedURLs.clear(); }

@@ -49,7 +49,7 @@ Strong<UIBarButtonItem> UIBarButtonItem::initWithTitle(NSStringArg title, UIBarB
     return item;
 }
 
-Strong<UIBarButtonItem> UIBarButtonItem::initWithImage(UIImage* image, UIBarButtonItemStyle style, id target, SEL action) {
+Strong<UIBarButtonItem> UIBarButtonItem::initWithImage(Arg<UIImage> image, UIBarButtonItemStyle style, id target, SEL action) {
     auto item = objc::make<UIBarButtonItem>();
     item->m_image = image;
     item->m_style = style;
@@ -98,7 +98,7 @@ bool UIBarButtonItem::LSTap() {
 
 using Item = UIBarButtonItem;
 
-static NSObject* Item_target(Item* self, SEL) { return self->m_target.lock().get(); }
+static NSObject* Item_target(Item* self, SEL) { return self->m_target.borrow(); }
 static void Item_setTarget(Item* self, SEL, NSObject* target) { self->m_target = target; }
 static SEL Item_action(Item* self, SEL) { return self->m_action; }
 static void Item_setAction(Item* self, SEL, SEL action) { self->m_action = action; }

@@ -49,7 +49,7 @@ public:
     UIBarButtonItem() = default;
 
     static Strong<UIBarButtonItem> initWithTitle(NSStringArg title, UIBarButtonItemStyle style, id target, SEL action);
-    static Strong<UIBarButtonItem> initWithImage(UIImage* image, UIBarButtonItemStyle style, id target, SEL action);
+    static Strong<UIBarButtonItem> initWithImage(Arg<UIImage> image, UIBarButtonItemStyle style, id target, SEL action);
     /// The title is the system item's English title ("Done", "Cancel"…);
     /// "Add" and the other symbol items carry the symbol's name instead.
     static Strong<UIBarButtonItem> initWithBarButtonSystemItem(UIBarButtonSystemItem item, id target, SEL action);

@@ -21,7 +21,10 @@ public:
 
     NSString* title() const { return objc::send<NSString*>(this, SEL_("title")); }
     void setTitle(NSString* title) { objc::send<void>(this, SEL_("setTitle:"), title); }
-    void setTitle(NSStringArg title) { setTitle(title.isNil() ? nullptr : NSString::make(title.view()).get()); }
+    void setTitle(NSStringArg title) { setTitle(title.isNil() ? nullptr : NSString::make(title.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setTitle(const Strong<S>& title) { setTitle(static_cast<NSString*>(title.get())); }
     UIImage* image() const { return objc::send<UIImage*>(this, SEL_("image")); }
     void setImage(UIImage* image) { objc::send<void>(this, SEL_("setImage:"), image); }
     bool isEnabled() const { return objc::send<bool>(this, SEL_("isEnabled")); }

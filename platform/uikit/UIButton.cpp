@@ -261,7 +261,7 @@ void Button_setConfiguration(UIButton* self, SEL, UIButtonConfiguration* c) {
         self->m_configurationBackground->removeFromSuperview();
         self->m_configurationBackground = nullptr;
     }
-    if (self->m_titleLabel) self->m_titleLabel->setFont(UIFont::systemFontOfSize(c ? 17 : 15).get());
+    if (self->m_titleLabel) self->m_titleLabel->setFont(UIFont::systemFontOfSize(c ? 17 : 15));
     self->setNeedsUpdateConfiguration();
 }
 void Button_setNeedsUpdateConfiguration(UIButton* self, SEL) { self->updateConfiguration(); }
@@ -337,7 +337,7 @@ UIColor* UIButton::titleShadowColorForState(UIControlState state) const {
 void UIButton::ensureTitleLabel() const {
     if (m_titleLabel) return;
     m_titleLabel = UIView::make<UILabel>();
-    m_titleLabel->setFont(UIFont::systemFontOfSize(m_configuration ? 17 : 15).get());
+    m_titleLabel->setFont(UIFont::systemFontOfSize(m_configuration ? 17 : 15));
     m_titleLabel->setLineBreakMode(NSLineBreakByTruncatingMiddle);
 }
 

@@ -90,17 +90,20 @@ public:
 
     // --- per-state content
     void setTitle(NSString* title, UIControlState state) { objc::send<void>(this, SEL_("setTitle:forState:"), title, state); }
-    void setTitle(NSStringArg title, UIControlState state) { setTitle(title.isNil() ? nullptr : NSStr(title.view()).get(), state); }
+    void setTitle(NSStringArg title, UIControlState state) { setTitle(title.isNil() ? nullptr : NSStr(title.view()), state); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setTitle(const Strong<S>& title, UIControlState state) { setTitle(static_cast<NSString*>(title.get()), state); }
     NSString* titleForState(UIControlState state) const { return objc::send<NSString*>(this, SEL_("titleForState:"), state); }
-    void setTitleColor(UIColor* color, UIControlState state) { objc::send<void>(this, SEL_("setTitleColor:forState:"), color, state); }
+    void setTitleColor(Arg<UIColor> color, UIControlState state) { objc::send<void>(this, SEL_("setTitleColor:forState:"), color, state); }
     UIColor* titleColorForState(UIControlState state) const { return objc::send<UIColor*>(this, SEL_("titleColorForState:"), state); }
     void setTitleShadowColor(UIColor* color, UIControlState state) {
         objc::send<void>(this, SEL_("setTitleShadowColor:forState:"), color, state);
     }
     UIColor* titleShadowColorForState(UIControlState state) const;
-    void setImage(UIImage* image, UIControlState state) { objc::send<void>(this, SEL_("setImage:forState:"), image, state); }
+    void setImage(Arg<UIImage> image, UIControlState state) { objc::send<void>(this, SEL_("setImage:forState:"), image, state); }
     UIImage* imageForState(UIControlState state) const { return objc::send<UIImage*>(this, SEL_("imageForState:"), state); }
-    void setBackgroundImage(UIImage* image, UIControlState state) {
+    void setBackgroundImage(Arg<UIImage> image, UIControlState state) {
         objc::send<void>(this, SEL_("setBackgroundImage:forState:"), image, state);
     }
     UIImage* backgroundImageForState(UIControlState state) const {
@@ -149,7 +152,7 @@ public:
     void updateConfiguration() { objc::send<void>(this, SEL_("updateConfiguration")); }
     /// A block (objc::Block<void(UIButton*)>) run by updateConfiguration.
     NSObject* configurationUpdateHandler() const { return m_configurationUpdateHandler.get(); }
-    void setConfigurationUpdateHandler(NSObject* block) { m_configurationUpdateHandler = block; setNeedsUpdateConfiguration(); }
+    void setConfigurationUpdateHandler(Arg<NSObject> block) { m_configurationUpdateHandler = block; setNeedsUpdateConfiguration(); }
     bool automaticallyUpdatesConfiguration() const { return m_automaticallyUpdatesConfiguration; }
     void setAutomaticallyUpdatesConfiguration(bool a) { m_automaticallyUpdatesConfiguration = a; }
 

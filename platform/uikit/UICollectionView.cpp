@@ -81,7 +81,7 @@ bool UICollectionView::validPath(const NSIndexPath* path) const {
     return path->item() >= 0 && path->item() < m_counts[static_cast<size_t>(path->section())];
 }
 
-Strong<UICollectionViewLayoutAttributes> UICollectionView::layoutAttributesForItemAtIndexPath(const NSIndexPath* path) const {
+Strong<UICollectionViewLayoutAttributes> UICollectionView::layoutAttributesForItemAtIndexPath(Arg<const NSIndexPath> path) const {
     ensureLayout();
     return m_layout ? m_layout->layoutAttributesForItemAtIndexPath(path) : nullptr;
 }
@@ -224,7 +224,7 @@ Strong<NSArray> UICollectionView::indexPathsForVisibleItems() const {
     return NSArray::arrayWithVector(std::move(out));
 }
 
-UICollectionReusableView* UICollectionView::supplementaryViewForElementKind(NSStringArg kind, const NSIndexPath* path) const {
+UICollectionReusableView* UICollectionView::supplementaryViewForElementKind(NSStringArg kind, Arg<const NSIndexPath> path) const {
     updateVisibleViewsIfNeeded();
     auto k = m_visibleSupplementary.find(kind.str());
     if (k == m_visibleSupplementary.end() || !path) return nullptr;
@@ -236,25 +236,25 @@ UICollectionReusableView* UICollectionView::supplementaryViewForElementKind(NSSt
 // Reuse
 
 void UICollectionView::registerClassForCellWithReuseIdentifier(Class cls, NSStringArg identifier) {
-    objc::send<void>(this, SEL_("registerClass:forCellWithReuseIdentifier:"), cls, NSStr(identifier.view()).get());
+    objc::send<void>(this, SEL_("registerClass:forCellWithReuseIdentifier:"), cls, NSStr(identifier.view()));
 }
 
 void UICollectionView::registerClassForSupplementaryView(Class cls, NSStringArg kind, NSStringArg identifier) {
     objc::send<void>(this, SEL_("registerClass:forSupplementaryViewOfKind:withReuseIdentifier:"), cls,
-                     NSStr(kind.view()).get(), NSStr(identifier.view()).get());
+                     NSStr(kind.view()), NSStr(identifier.view()));
 }
 
 Strong<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier(NSStringArg identifier,
-                                                                                      const NSIndexPath* path) {
+                                                                                      Arg<const NSIndexPath> path) {
     return objc::send<Strong<UICollectionViewCell>>(this, SEL_("dequeueReusableCellWithReuseIdentifier:forIndexPath:"),
-                                                    NSStr(identifier.view()).get(), const_cast<NSIndexPath*>(path));
+                                                    NSStr(identifier.view()), const_cast<NSIndexPath*>(path.get()));
 }
 
 Strong<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryView(NSStringArg kind, NSStringArg identifier,
                                                                                    const NSIndexPath* path) {
     return objc::send<Strong<UICollectionReusableView>>(
-        this, SEL_("dequeueReusableSupplementaryViewOfKind:withReuseIdentifier:forIndexPath:"), NSStr(kind.view()).get(),
-        NSStr(identifier.view()).get(), const_cast<NSIndexPath*>(path));
+        this, SEL_("dequeueReusableSupplementaryViewOfKind:withReuseIdentifier:forIndexPath:"), NSStr(kind.view()),
+        NSStr(identifier.view()), const_cast<NSIndexPath*>(path));
 }
 
 namespace {
@@ -300,7 +300,7 @@ Strong<NSArray> UICollectionView::indexPathsForSelectedItems() const {
     return NSArray::arrayWithVector(std::move(out));
 }
 
-bool UICollectionView::simulateTapItem(const NSIndexPath* pathIn) {
+bool UICollectionView::simulateTapItem(Arg<const NSIndexPath> pathIn) {
     if (!validPath(pathIn) || !m_allowsSelection) return false;
     Strong<NSIndexPath> path = NSIndexPath::indexPathForItem(pathIn->item(), pathIn->section());
     updateVisibleViewsIfNeeded();
@@ -452,7 +452,7 @@ Strong<UIView> CV_initWithFrame(CV* self, SEL, CGRect frame) {
     Strong<UICollectionViewFlowLayout> layout = objc::make<UICollectionViewFlowLayout>();
     return self->initWithFrame(frame, layout);
 }
-NSObject* CV_dataSource(CV* self, SEL) { return self->m_dataSource.lock().get(); }
+NSObject* CV_dataSource(CV* self, SEL) { return self->m_dataSource.borrow(); }
 void CV_setDataSource(CV* self, SEL, NSObject* d) {
     self->m_dataSource = d;
     self->invalidateData();

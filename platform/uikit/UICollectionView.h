@@ -96,7 +96,7 @@ public:
 
     void registerClassForCellWithReuseIdentifier(Class cls, NSStringArg identifier);
     void registerClassForSupplementaryView(Class cls, NSStringArg kind, NSStringArg identifier);
-    Strong<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(NSStringArg identifier, const NSIndexPath* path);
+    Strong<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(NSStringArg identifier, Arg<const NSIndexPath> path);
     Strong<UICollectionReusableView> dequeueReusableSupplementaryView(NSStringArg kind, NSStringArg identifier,
                                                                       const NSIndexPath* path);
 
@@ -107,8 +107,8 @@ public:
     void insertItemsAtIndexPaths(const NSArray* paths) {
         objc::send<void>(this, SEL_("insertItemsAtIndexPaths:"), const_cast<NSArray*>(paths));
     }
-    void deleteItemsAtIndexPaths(const NSArray* paths) {
-        objc::send<void>(this, SEL_("deleteItemsAtIndexPaths:"), const_cast<NSArray*>(paths));
+    void deleteItemsAtIndexPaths(Arg<const NSArray> paths) {
+        objc::send<void>(this, SEL_("deleteItemsAtIndexPaths:"), const_cast<NSArray*>(paths.get()));
     }
     /// Sections as NSNumbers.
     void insertSections(const NSArray* sections);
@@ -119,16 +119,16 @@ public:
     Strong<NSArray> visibleCells() const { return objc::send<Strong<NSArray>>(this, SEL_("visibleCells")); }
     std::vector<UICollectionViewCell*> visibleCellList() const;
     Strong<NSArray> indexPathsForVisibleItems() const;
-    UICollectionViewCell* cellForItemAtIndexPath(const NSIndexPath* path) const {
-        return objc::send<UICollectionViewCell*>(this, SEL_("cellForItemAtIndexPath:"), const_cast<NSIndexPath*>(path));
+    UICollectionViewCell* cellForItemAtIndexPath(Arg<const NSIndexPath> path) const {
+        return objc::send<UICollectionViewCell*>(this, SEL_("cellForItemAtIndexPath:"), const_cast<NSIndexPath*>(path.get()));
     }
     Strong<NSIndexPath> indexPathForCell(const UICollectionViewCell* cell) const {
         return objc::send<Strong<NSIndexPath>>(this, SEL_("indexPathForCell:"), const_cast<UICollectionViewCell*>(cell));
     }
     Strong<NSIndexPath> indexPathForItemAtPoint(CGPoint p) const;
-    Strong<UICollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const NSIndexPath* path) const;
+    Strong<UICollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(Arg<const NSIndexPath> path) const;
     /// The visible supplementary view of a kind at a path, or nil.
-    UICollectionReusableView* supplementaryViewForElementKind(NSStringArg kind, const NSIndexPath* path) const;
+    UICollectionReusableView* supplementaryViewForElementKind(NSStringArg kind, Arg<const NSIndexPath> path) const;
 
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool a) { m_allowsSelection = a; }
@@ -150,7 +150,7 @@ public:
     /// selected item is deselected (shouldDeselect, didDeselect); otherwise
     /// shouldSelect, the other selected items deselected (single selection),
     /// setSelected:YES, didSelect. Answers whether the item ended selected.
-    bool simulateTapItem(const NSIndexPath* path);
+    bool simulateTapItem(Arg<const NSIndexPath> path);
 
     // --- state behind the registered methods
     Weak<NSObject> m_dataSource;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-Strong<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttributes::forCell(NSIndexPath* path) {
+Strong<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttributes::forCell(Arg<NSIndexPath> path) {
     auto a = objc::make<UICollectionViewLayoutAttributes>();
     a->m_indexPath = path;
     return a;
@@ -22,7 +22,7 @@ Strong<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttributes::forSu
 UICollectionView* UICollectionViewLayout::collectionView() const {
     // The collection view holds its layout strongly, so while the layout is
     // in use the view is alive; the weak slot only guards a layout kept alone.
-    return m_collectionView.lock().get();
+    return m_collectionView.borrow();
 }
 
 namespace {

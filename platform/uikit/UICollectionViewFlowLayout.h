@@ -51,7 +51,7 @@ class UICollectionViewLayoutAttributes : public NSObject {
     OBJC_CLASS(UICollectionViewLayoutAttributes)
 public:
     UICollectionViewLayoutAttributes() = default;
-    static Strong<UICollectionViewLayoutAttributes> forCell(NSIndexPath* path);
+    static Strong<UICollectionViewLayoutAttributes> forCell(Arg<NSIndexPath> path);
     static Strong<UICollectionViewLayoutAttributes> forSupplementaryView(NSStringArg kind, NSIndexPath* path);
 
     CGRect frame() const { return m_frame; }
@@ -95,7 +95,7 @@ public:
         return objc::send<Strong<UICollectionViewLayoutAttributes>>(this, SEL_("layoutAttributesForItemAtIndexPath:"),
                                                                     const_cast<NSIndexPath*>(path));
     }
-    Strong<UICollectionViewLayoutAttributes> layoutAttributesForSupplementaryView(NSString* kind, const NSIndexPath* path) const {
+    Strong<UICollectionViewLayoutAttributes> layoutAttributesForSupplementaryView(Arg<NSString> kind, const NSIndexPath* path) const {
         return objc::send<Strong<UICollectionViewLayoutAttributes>>(
             this, SEL_("layoutAttributesForSupplementaryViewOfKind:atIndexPath:"), kind, const_cast<NSIndexPath*>(path));
     }

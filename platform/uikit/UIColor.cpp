@@ -201,7 +201,7 @@ Strong<UIColor> UIColor::colorWithCGColor(const CGColorRef& color) {
                                  color->model() == kCGColorSpaceModelMonochrome);
 }
 
-Strong<UIColor> UIColor::colorWithPatternImage(UIImage* image) { return UIColorFactory::pattern(image, 1); }
+Strong<UIColor> UIColor::colorWithPatternImage(Arg<UIImage> image) { return UIColorFactory::pattern(image, 1); }
 
 Strong<UIColor> UIColor::extendedRangeColorForTesting(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
     auto c = objc::make<UIColor>();
@@ -214,7 +214,7 @@ Strong<UIColor> UIColor::colorWithDynamicProvider(Provider provider) {
     return UIColorFactory::dynamic(std::move(provider));
 }
 
-Strong<UIColor> UIColor::colorWithLightDark(UIColor* light, UIColor* dark) {
+Strong<UIColor> UIColor::colorWithLightDark(Arg<UIColor> light, Arg<UIColor> dark) {
     Strong<UIColor> l(light), d(dark);
     return UIColorFactory::dynamic([l, d](UITraitCollection* traits) { return traits && traits->isDark() ? d : l; });
 }
@@ -250,7 +250,7 @@ Strong<UIColor> UIColor::resolvedColorWithTraitCollection(const UITraitCollectio
     return c;
 }
 
-UIColor::RGBA UIColor::resolvedRGBA(const UITraitCollection* traits) const {
+UIColor::RGBA UIColor::resolvedRGBA(Arg<const UITraitCollection> traits) const {
     if (m_kind == Kind::Fixed) return m_rgba;
     if (m_kind == Kind::Pattern) return {};
     return resolvedColorWithTraitCollection(traits)->m_rgba;

@@ -39,14 +39,14 @@ public:
     static Strong<UIColor> colorWithHue(CGFloat hue, CGFloat saturation, CGFloat brightness, CGFloat alpha);
     /// Nil for a null colour.
     static Strong<UIColor> colorWithCGColor(const CGColorRef& color);
-    static Strong<UIColor> colorWithPatternImage(UIImage* image);
+    static Strong<UIColor> colorWithPatternImage(Arg<UIImage> image);
     /// A dynamic colour. The provider is called on each resolution with the
     /// trait collection to resolve against (never null); answering nil
     /// resolves to clear.
     static Strong<UIColor> colorWithDynamicProvider(Provider provider);
     /// A dynamic colour choosing `light` or `dark` by the user interface style
     /// (unspecified counts as light).
-    static Strong<UIColor> colorWithLightDark(UIColor* light, UIColor* dark);
+    static Strong<UIColor> colorWithLightDark(Arg<UIColor> light, Arg<UIColor> dark);
     /// A fixed colour that keeps its components as given, also outside 0…1,
     /// as the device's extended-range colours report them; every other maker
     /// here clamps. For tests of code that reads components.
@@ -151,7 +151,7 @@ public:
     };
     /// The components as resolved against `traits` (or the current trait
     /// collection); all zero for a pattern.
-    RGBA resolvedRGBA(const UITraitCollection* traits = nullptr) const;
+    RGBA resolvedRGBA(Arg<const UITraitCollection> traits = nullptr) const;
 
 private:
     Kind m_kind = Kind::Fixed;

@@ -223,8 +223,7 @@ NSObject* UIControl::TargetAction::liveTarget() const {
     if (nilTarget) return nullptr;
     // The control's own call chain keeps whatever it sends to alive; here a
     // borrowed pointer is enough to compare and send.
-    Strong<NSObject> t = target.lock();
-    return t.get();
+    return target.borrow();
 }
 
 void UIControl::sendActionsForEvents(UIControlEvents events, NSObject* event) {
@@ -336,7 +335,7 @@ CGPoint LSTouchLocation(NSObject* touch, UIView* view) {
     return {CGRectGetMidX(b), CGRectGetMidY(b)};
 }
 
-void LSFillRoundedRect(const CGContextRef& ctx, const CGRect& rect, CGFloat radius, UIColor* color) {
+void LSFillRoundedRect(const CGContextRef& ctx, const CGRect& rect, CGFloat radius, Arg<UIColor> color) {
     if (!ctx || !color || rect.size.width <= 0 || rect.size.height <= 0) return;
     CGFloat r = std::clamp(radius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
     CGContextSaveGState(ctx);

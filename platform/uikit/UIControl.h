@@ -95,7 +95,7 @@ public:
     CGPoint previousLocationInView(const UIView* view) const;
     /// Moves the touch (the previous location remembers where it was).
     void moveTo(CGPoint location);
-    UIView* view() const { return m_view.lock().get(); }
+    UIView* view() const { return m_view.borrow(); }
 
     Weak<UIView> m_view;
     CGPoint m_location{};
@@ -208,6 +208,6 @@ CGPoint LSTouchLocation(NSObject* touch, UIView* view);
 
 /// Fills a rounded rectangle of the current drawing in `color` (resolved
 /// against the current trait collection); nil colours fill nothing.
-void LSFillRoundedRect(const CGContextRef& ctx, const CGRect& rect, CGFloat radius, UIColor* color);
+void LSFillRoundedRect(const CGContextRef& ctx, const CGRect& rect, CGFloat radius, Arg<UIColor> color);
 /// The common set-up of views that draw themselves: redraw on resize, at the screen scale.
 void LSPrepareDrawingView(UIView* view);

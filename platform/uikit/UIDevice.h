@@ -39,7 +39,7 @@ public:
 
     NSUUID* identifierForVendor() const { return objc::send<NSUUID*>(this, SEL_("identifierForVendor")); }
     /// Tests: replace the identifier (nil makes the device answer nil).
-    void setIdentifierForVendor(NSUUID* uuid) { m_identifierForVendor = uuid; }
+    void setIdentifierForVendor(Arg<NSUUID> uuid) { m_identifierForVendor = uuid; }
 
     bool isBatteryMonitoringEnabled() const { return m_batteryMonitoring; }
     void setBatteryMonitoringEnabled(bool e) { m_batteryMonitoring = e; }

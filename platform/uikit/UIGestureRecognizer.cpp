@@ -271,7 +271,7 @@ static void GR_initWithTargetAction(GR* self, SEL, id target, SEL action) {
 static void GR_addTarget(GR* self, SEL, id target, SEL action) {
     if (!target || !action) return;
     for (const auto& t : self->m_targets)
-        if (t.target.lock().get() == target && t.action == action) return;
+        if (t.target.borrow() == target && t.action == action) return;
     self->m_targets.push_back({Weak<NSObject>(target), action});
 }
 
@@ -291,9 +291,9 @@ static void GR_setEnabled(GR* self, SEL, bool enabled) {
     self->m_enabled = enabled;
     if (!enabled) self->simulateCancel();
 }
-static UIView* GR_view(GR* self, SEL) { return self->m_view.lock().get(); }
+static UIView* GR_view(GR* self, SEL) { return self->m_view.borrow(); }
 static void GR_setView(GR* self, SEL, UIView* view) { self->m_view = view; }
-static NSObject* GR_delegate(GR* self, SEL) { return self->m_delegate.lock().get(); }
+static NSObject* GR_delegate(GR* self, SEL) { return self->m_delegate.borrow(); }
 static void GR_setDelegate(GR* self, SEL, NSObject* d) { self->m_delegate = d; }
 static void GR_requireToFail(GR* self, SEL, GR* other) {
     if (other && other != self) self->m_requiredToFail.push_back(Weak<GR>(other));

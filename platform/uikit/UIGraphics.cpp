@@ -126,11 +126,11 @@ Strong<UIImage> UIGraphicsImageRenderer::imageWithActions(const Actions& actions
 }
 
 Strong<NSData> UIGraphicsImageRenderer::PNGDataWithActions(const Actions& actions) const {
-    return UIImagePNGRepresentation(imageWithActions(actions).get());
+    return UIImagePNGRepresentation(imageWithActions(actions));
 }
 
 Strong<NSData> UIGraphicsImageRenderer::JPEGDataWithActionsQuality(CGFloat quality, const Actions& actions) const {
-    return UIImageJPEGRepresentation(imageWithActions(actions).get(), quality);
+    return UIImageJPEGRepresentation(imageWithActions(actions), quality);
 }
 
 void UIRectFill(const CGRect& rect) {

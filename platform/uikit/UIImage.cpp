@@ -175,7 +175,7 @@ Strong<UIImage> UIImage::imageWithCGImage(const CGImageRef& image, CGFloat scale
     return i;
 }
 
-Strong<UIImage> UIImage::imageWithData(const NSData* data, CGFloat scale) {
+Strong<UIImage> UIImage::imageWithData(Arg<const NSData> data, CGFloat scale) {
     if (!data || data->length() == 0) return nullptr;
     CGImageSourceRef source = CGImageSourceCreateWithData(data->bytes(), data->length());
     if (!source || CGImageSourceGetCount(source) == 0) return nullptr;
@@ -247,23 +247,23 @@ Strong<UIImage> UIImage::animatedImageWithImages(const NSArray* images, double d
 }
 
 Strong<UIImage> UIImage::imageNamed(NSStringArg name) {
-    return objc::msg<Strong<UIImage>(NSString*)>(UIImage::class_(), SEL_("imageNamed:"), NSStr(name.view()).get());
+    return objc::msg<Strong<UIImage>(NSString*)>(UIImage::class_(), SEL_("imageNamed:"), NSStr(name.view()));
 }
 
 Strong<UIImage> UIImage::imageNamed(NSStringArg name, NSObject* bundle, UITraitCollection* traits) {
     return objc::msg<Strong<UIImage>(NSString*, NSObject*, UITraitCollection*)>(
-        UIImage::class_(), SEL_("imageNamed:inBundle:compatibleWithTraitCollection:"), NSStr(name.view()).get(), bundle,
+        UIImage::class_(), SEL_("imageNamed:inBundle:compatibleWithTraitCollection:"), NSStr(name.view()), bundle,
         traits);
 }
 
 Strong<UIImage> UIImage::imageNamedWithConfiguration(NSStringArg name, NSObject* bundle, UIImageConfiguration* config) {
     return objc::msg<Strong<UIImage>(NSString*, NSObject*, UIImageConfiguration*)>(
-        UIImage::class_(), SEL_("imageNamed:inBundle:withConfiguration:"), NSStr(name.view()).get(), bundle, config);
+        UIImage::class_(), SEL_("imageNamed:inBundle:withConfiguration:"), NSStr(name.view()), bundle, config);
 }
 
 Strong<UIImage> UIImage::systemImageNamed(NSStringArg name) { return systemImageNamed(name, nullptr); }
 
-Strong<UIImage> UIImage::systemImageNamed(NSStringArg nameArg, UIImageConfiguration* configuration) {
+Strong<UIImage> UIImage::systemImageNamed(NSStringArg nameArg, Arg<UIImageConfiguration> configuration) {
     std::string name = nameArg.str();
     if (!LSHasSystemSymbol(name)) return nullptr;
     Strong<UIImageSymbolConfiguration> config(objc::as<UIImageSymbolConfiguration>(configuration));
@@ -296,11 +296,11 @@ Strong<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets& insets,
     return c;
 }
 
-Strong<UIImage> UIImage::imageWithTintColor(UIColor* color) const {
+Strong<UIImage> UIImage::imageWithTintColor(Arg<UIColor> color) const {
     return imageWithTintColor(color, UIImageRenderingModeAlwaysOriginal);
 }
 
-Strong<UIImage> UIImage::imageWithTintColor(UIColor* color, UIImageRenderingMode mode) const {
+Strong<UIImage> UIImage::imageWithTintColor(Arg<UIColor> color, UIImageRenderingMode mode) const {
     Strong<UIImage> c = clone();
     c->m_tintColor = color;
     c->m_renderingMode = mode;
@@ -442,14 +442,14 @@ void UIImage::drawInContext(const CGContextRef& ctx, const CGRect& rect, CGBlend
 
 // ---------------------------------------------------------------------------
 
-Strong<NSData> UIImagePNGRepresentation(const UIImage* image) {
+Strong<NSData> UIImagePNGRepresentation(Arg<const UIImage> image) {
     if (!image || !image->CGImage()) return nullptr;
     std::vector<uint8_t> bytes = CGImageCreatePNGData(image->renderedCGImage());
     if (bytes.empty()) return nullptr;
     return NSData::dataWithVector(std::move(bytes));
 }
 
-Strong<NSData> UIImageJPEGRepresentation(const UIImage* image, CGFloat quality) {
+Strong<NSData> UIImageJPEGRepresentation(Arg<const UIImage> image, CGFloat quality) {
     if (!image || !image->CGImage()) return nullptr;
     std::vector<uint8_t> bytes = CGImageCreateJPEGData(image->renderedCGImage(), std::clamp(quality, 0.0, 1.0));
     if (bytes.empty()) return nullptr;

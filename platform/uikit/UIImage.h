@@ -121,7 +121,7 @@ public:
     // --- making images
     static Strong<UIImage> imageWithCGImage(const CGImageRef& image, CGFloat scale = 1,
                                             UIImageOrientation orientation = UIImageOrientationUp);
-    static Strong<UIImage> imageWithData(const NSData* data, CGFloat scale = 1);
+    static Strong<UIImage> imageWithData(Arg<const NSData> data, CGFloat scale = 1);
     static Strong<UIImage> imageWithContentsOfFile(NSStringArg path);
     /// Frames of equal duration share `duration`; nil for an empty list.
     static Strong<UIImage> animatedImageWithImages(const std::vector<Strong<UIImage>>& images, double duration);
@@ -133,7 +133,7 @@ public:
     static Strong<UIImage> imageNamedWithConfiguration(NSStringArg name, NSObject* bundle, UIImageConfiguration* config);
 
     static Strong<UIImage> systemImageNamed(NSStringArg name);
-    static Strong<UIImage> systemImageNamed(NSStringArg name, UIImageConfiguration* configuration);
+    static Strong<UIImage> systemImageNamed(NSStringArg name, Arg<UIImageConfiguration> configuration);
 
     // --- deriving
     Strong<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const;
@@ -141,8 +141,8 @@ public:
                                                 UIImageResizingMode mode = UIImageResizingModeTile) const;
     /// An image drawn in `color` wherever it has alpha; rendering mode
     /// always-original unless given.
-    Strong<UIImage> imageWithTintColor(UIColor* color) const;
-    Strong<UIImage> imageWithTintColor(UIColor* color, UIImageRenderingMode mode) const;
+    Strong<UIImage> imageWithTintColor(Arg<UIColor> color) const;
+    Strong<UIImage> imageWithTintColor(Arg<UIColor> color, UIImageRenderingMode mode) const;
     /// A symbol image redrawn with another configuration; other images answer themselves.
     Strong<UIImage> imageWithConfiguration(UIImageConfiguration* configuration) const;
     Strong<UIImage> imageWithAlignmentRectInsets(const UIEdgeInsets& insets) const;
@@ -205,9 +205,9 @@ private:
 };
 
 /// PNG bytes of the image (orientation applied); nil for an image without a bitmap.
-Strong<NSData> UIImagePNGRepresentation(const UIImage* image);
+Strong<NSData> UIImagePNGRepresentation(Arg<const UIImage> image);
 /// JPEG bytes at quality 0…1; nil for an image without a bitmap.
-Strong<NSData> UIImageJPEGRepresentation(const UIImage* image, CGFloat quality);
+Strong<NSData> UIImageJPEGRepresentation(Arg<const UIImage> image, CGFloat quality);
 
 /// The host's image catalogue behind imageNamed:. A provider is asked with
 /// the name and the trait collection of the request (the application's when

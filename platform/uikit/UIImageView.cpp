@@ -121,7 +121,7 @@ OBJC_CLASS_IMPL(UIImageView, UIView) {
 
 UIImageView::~UIImageView() { stopFrameClock(); }
 
-Strong<UIImageView> UIImageView::makeWithImage(UIImage* image) {
+Strong<UIImageView> UIImageView::makeWithImage(Arg<UIImage> image) {
     Strong<NSObject> obj = objc::class_createInstance(UIImageView::class_());
     auto* iv = objc::as<UIImageView>(obj.get());
     return iv ? iv->initWithImage(image) : nullptr;

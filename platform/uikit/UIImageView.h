@@ -34,13 +34,13 @@ public:
     ~UIImageView() override;
 
     /// A view framed at (0, 0, image size) showing `image`.
-    static Strong<UIImageView> makeWithImage(UIImage* image);
+    static Strong<UIImageView> makeWithImage(Arg<UIImage> image);
     Strong<UIImageView> initWithImage(UIImage* image) {
         return objc::send<Strong<UIImageView>>(this, SEL_("initWithImage:"), image);
     }
 
     UIImage* image() const { return objc::send<UIImage*>(this, SEL_("image")); }
-    void setImage(UIImage* image) { objc::send<void>(this, SEL_("setImage:"), image); }
+    void setImage(Arg<UIImage> image) { objc::send<void>(this, SEL_("setImage:"), image); }
     UIImage* highlightedImage() const { return objc::send<UIImage*>(this, SEL_("highlightedImage")); }
     void setHighlightedImage(UIImage* image) { objc::send<void>(this, SEL_("setHighlightedImage:"), image); }
     bool isHighlighted() const { return objc::send<bool>(this, SEL_("isHighlighted")); }

@@ -48,21 +48,24 @@ public:
     // --- text
     NSString* text() const { return objc::send<NSString*>(this, SEL_("text")); }
     void setText(NSString* text) { objc::send<void>(this, SEL_("setText:"), text); }
-    void setText(NSStringArg text) { setText(text.isNil() ? nullptr : NSStr(text.view()).get()); }
+    void setText(NSStringArg text) { setText(text.isNil() ? nullptr : NSStr(text.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setText(const Strong<S>& text) { setText(static_cast<NSString*>(text.get())); }
     /// The attributed text as set, or the plain text with the label's
     /// attributes; nil without text.
     Strong<NSAttributedString> attributedText() const {
         return objc::send<Strong<NSAttributedString>>(this, SEL_("attributedText"));
     }
-    void setAttributedText(NSAttributedString* text) { objc::send<void>(this, SEL_("setAttributedText:"), text); }
+    void setAttributedText(Arg<NSAttributedString> text) { objc::send<void>(this, SEL_("setAttributedText:"), text); }
 
     // --- style
     UIFont* font() const { return objc::send<UIFont*>(this, SEL_("font")); }
     /// Nil restores the default (system 17).
-    void setFont(UIFont* font) { objc::send<void>(this, SEL_("setFont:"), font); }
+    void setFont(Arg<UIFont> font) { objc::send<void>(this, SEL_("setFont:"), font); }
     UIColor* textColor() const { return objc::send<UIColor*>(this, SEL_("textColor")); }
     /// Nil restores the default (labelColor).
-    void setTextColor(UIColor* color) { objc::send<void>(this, SEL_("setTextColor:"), color); }
+    void setTextColor(Arg<UIColor> color) { objc::send<void>(this, SEL_("setTextColor:"), color); }
     NSTextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(NSTextAlignment a) { objc::send<void>(this, SEL_("setTextAlignment:"), static_cast<NSInteger>(a)); }
     NSInteger numberOfLines() const { return m_numberOfLines; }

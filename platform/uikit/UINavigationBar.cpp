@@ -39,7 +39,7 @@ void _UIBarBackground::build() {
 }
 
 void _UIBarBackground::apply(UIColor* color, NSObject* effect, UIImage* image, UIViewContentMode imageMode,
-                             UIColor* shadowColor, UIImage* shadowImage, bool shadowAtTop) {
+                             Arg<UIColor> shadowColor, UIImage* shadowImage, bool shadowAtTop) {
     build();
     setBackgroundColor(color);
     m_imageView->setImage(image);
@@ -204,11 +204,11 @@ void UINavigationBar::build() {
     m_background = UIView::make<_UIBarBackground>(b);
     m_background->build();
     insertSubview(m_background, 0);
-    m_contentView = Strong<UIView>(UIView::make<_UINavigationBarContentView>(b).get());
+    m_contentView = Strong<UIView>(UIView::make<_UINavigationBarContentView>(b));
     m_contentView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(m_contentView);
-    m_leftStack = Strong<UIView>(UIView::make<_UIButtonBarStackView>(CGRectZero).get());
-    m_rightStack = Strong<UIView>(UIView::make<_UIButtonBarStackView>(CGRectZero).get());
+    m_leftStack = Strong<UIView>(UIView::make<_UIButtonBarStackView>(CGRectZero));
+    m_rightStack = Strong<UIView>(UIView::make<_UIButtonBarStackView>(CGRectZero));
     m_titleLabel = UIView::make<UILabel>(CGRectZero);
     m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
     m_contentView->addSubview(m_leftStack);
@@ -216,7 +216,7 @@ void UINavigationBar::build() {
     m_contentView->addSubview(m_rightStack);
 }
 
-void UINavigationBar::LSSetItems(NSArray* items) {
+void UINavigationBar::LSSetItems(Arg<NSArray> items) {
     for (auto& i : m_items) i->m_onChange = nullptr;
     m_items.clear();
     if (items)
@@ -267,7 +267,7 @@ void UINavigationBar::refresh() {
             keep = UIColor::systemBackgroundColor();
         }
         m_background->apply(keep, effect, image, UIViewContentModeScaleToFill,
-                            m_shadowImage ? nullptr : UIColor::colorWithWhite(0, 0.3).get(), m_shadowImage, false);
+                            m_shadowImage ? nullptr : UIColor::colorWithWhite(0, 0.3), m_shadowImage, false);
     }
 
     // Content: left stack (back button first), title, right stack.

@@ -55,7 +55,7 @@ public:
     /// Builds the three layers (image, effect, shadow) once.
     void build();
     /// Shows `appearance`'s background; `shadowAtTop` for tab bars.
-    void apply(UIColor* color, NSObject* effect, UIImage* image, UIViewContentMode imageMode, UIColor* shadowColor,
+    void apply(UIColor* color, NSObject* effect, UIImage* image, UIViewContentMode imageMode, Arg<UIColor> shadowColor,
                UIImage* shadowImage, bool shadowAtTop);
 
     Strong<UIImageView> m_imageView;
@@ -80,7 +80,7 @@ public:
         return objc::send<Strong<UINavigationItem>>(this, SEL_("popNavigationItemAnimated:"), animated);
     }
     /// Sets the items without going through the runtime (navigation controllers).
-    void LSSetItems(NSArray* items);
+    void LSSetItems(Arg<NSArray> items);
 
     // --- legacy look
     UIBarStyle barStyle() const { return m_barStyle; }
@@ -90,7 +90,7 @@ public:
     UIColor* barTintColor() const { return objc::send<UIColor*>(this, SEL_("barTintColor")); }
     void setBarTintColor(UIColor* c) { objc::send<void>(this, SEL_("setBarTintColor:"), c); }
     NSDictionary* titleTextAttributes() const { return objc::send<NSDictionary*>(this, SEL_("titleTextAttributes")); }
-    void setTitleTextAttributes(NSDictionary* a) { objc::send<void>(this, SEL_("setTitleTextAttributes:"), a); }
+    void setTitleTextAttributes(Arg<NSDictionary> a) { objc::send<void>(this, SEL_("setTitleTextAttributes:"), a); }
     NSDictionary* largeTitleTextAttributes() const { return m_largeTitleTextAttributes.get(); }
     void setLargeTitleTextAttributes(NSDictionary* a) { m_largeTitleTextAttributes = a; setNeedsLayout(); }
     bool prefersLargeTitles() const { return m_prefersLargeTitles; }
@@ -125,7 +125,7 @@ public:
     void setCompactScrollEdgeAppearance(UINavigationBarAppearance* a) {
         objc::send<void>(this, SEL_("setCompactScrollEdgeAppearance:"), a);
     }
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     // --- parts (for tests and the renderer)

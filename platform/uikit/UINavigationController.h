@@ -53,7 +53,7 @@ public:
 
     /// A new navigation controller with `root` at the bottom of its stack.
     template <class T = UINavigationController>
-    static Strong<T> initWithRootViewController(UIViewController* root) {
+    static Strong<T> initWithRootViewController(Arg<UIViewController> root) {
         auto nav = objc::make<T>();
         nav->initWithRoot(root);
         return nav;
@@ -68,7 +68,7 @@ public:
         objc::send<void>(this, SEL_("setViewControllers:animated:"), controllers, animated);
     }
     /// Raises NSInvalidArgumentException for a controller already in the stack.
-    void pushViewController(UIViewController* vc, bool animated) {
+    void pushViewController(Arg<UIViewController> vc, bool animated) {
         objc::send<void>(this, SEL_("pushViewController:animated:"), vc, animated);
     }
     /// The popped controller, or nil when the stack holds only the root.
@@ -97,7 +97,7 @@ public:
     bool isToolbarHidden() const { return m_toolbarHidden; }
     void setToolbarHidden(bool hidden) { m_toolbarHidden = hidden; }
     UIScreenEdgePanGestureRecognizer* interactivePopGestureRecognizer() const;
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* delegate) { m_delegate = delegate; }
 
     std::vector<UIViewController*> childrenForAppearance() override;

@@ -26,7 +26,10 @@ public:
 
     NSString* title() const { return objc::send<NSString*>(this, SEL_("title")); }
     void setTitle(NSString* title) { objc::send<void>(this, SEL_("setTitle:"), title); }
-    void setTitle(NSStringArg title) { setTitle(title.isNil() ? nullptr : NSString::make(title.view()).get()); }
+    void setTitle(NSStringArg title) { setTitle(title.isNil() ? nullptr : NSString::make(title.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setTitle(const Strong<S>& title) { setTitle(static_cast<NSString*>(title.get())); }
     /// Replaces the title label when set.
     UIView* titleView() const { return objc::send<UIView*>(this, SEL_("titleView")); }
     void setTitleView(UIView* view) { objc::send<void>(this, SEL_("setTitleView:"), view); }
@@ -36,7 +39,7 @@ public:
     /// The first of the left items (nil when there are none).
     UIBarButtonItem* leftBarButtonItem() const { return objc::send<UIBarButtonItem*>(this, SEL_("leftBarButtonItem")); }
     /// Sets the left items to this one item (nil: none).
-    void setLeftBarButtonItem(UIBarButtonItem* item) { objc::send<void>(this, SEL_("setLeftBarButtonItem:"), item); }
+    void setLeftBarButtonItem(Arg<UIBarButtonItem> item) { objc::send<void>(this, SEL_("setLeftBarButtonItem:"), item); }
     void setLeftBarButtonItem(UIBarButtonItem* item, bool animated) {
         objc::send<void>(this, SEL_("setLeftBarButtonItem:animated:"), item, animated);
     }
@@ -44,13 +47,13 @@ public:
     Strong<NSArray> leftBarButtonItems() const { return objc::send<Strong<NSArray>>(this, SEL_("leftBarButtonItems")); }
     void setLeftBarButtonItems(NSArray* items) { objc::send<void>(this, SEL_("setLeftBarButtonItems:"), items); }
     UIBarButtonItem* rightBarButtonItem() const { return objc::send<UIBarButtonItem*>(this, SEL_("rightBarButtonItem")); }
-    void setRightBarButtonItem(UIBarButtonItem* item) { objc::send<void>(this, SEL_("setRightBarButtonItem:"), item); }
+    void setRightBarButtonItem(Arg<UIBarButtonItem> item) { objc::send<void>(this, SEL_("setRightBarButtonItem:"), item); }
     void setRightBarButtonItem(UIBarButtonItem* item, bool animated) {
         objc::send<void>(this, SEL_("setRightBarButtonItem:animated:"), item, animated);
     }
     /// In UIKit's order: the first item is the outermost (rightmost).
     Strong<NSArray> rightBarButtonItems() const { return objc::send<Strong<NSArray>>(this, SEL_("rightBarButtonItems")); }
-    void setRightBarButtonItems(NSArray* items) { objc::send<void>(this, SEL_("setRightBarButtonItems:"), items); }
+    void setRightBarButtonItems(Arg<NSArray> items) { objc::send<void>(this, SEL_("setRightBarButtonItems:"), items); }
     /// What the next controller's back button shows for this one.
     UIBarButtonItem* backBarButtonItem() const { return objc::send<UIBarButtonItem*>(this, SEL_("backBarButtonItem")); }
     void setBackBarButtonItem(UIBarButtonItem* item) { objc::send<void>(this, SEL_("setBackBarButtonItem:"), item); }

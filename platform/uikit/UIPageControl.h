@@ -29,9 +29,9 @@ public:
     bool defersCurrentPageDisplay() const { return m_defers; }
     void setDefersCurrentPageDisplay(bool d) { m_defers = d; }
     UIColor* pageIndicatorTintColor() const { return m_pageTint.get(); }
-    void setPageIndicatorTintColor(UIColor* c) { m_pageTint = c; setNeedsDisplay(); }
+    void setPageIndicatorTintColor(Arg<UIColor> c) { m_pageTint = c; setNeedsDisplay(); }
     UIColor* currentPageIndicatorTintColor() const { return m_currentTint.get(); }
-    void setCurrentPageIndicatorTintColor(UIColor* c) { m_currentTint = c; setNeedsDisplay(); }
+    void setCurrentPageIndicatorTintColor(Arg<UIColor> c) { m_currentTint = c; setNeedsDisplay(); }
     CGSize sizeForNumberOfPages(NSInteger n) const { return objc::send<CGSize>(this, SEL_("sizeForNumberOfPages:"), n); }
     /// The dots' frames, in page order.
     std::vector<CGRect> indicatorFrames() const;

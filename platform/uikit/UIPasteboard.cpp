@@ -44,7 +44,7 @@ void writeEach(UIPasteboard* pb, const NSArray* values, const char* type) {
 
 Strong<NSString> UIPasteboard_string(UIPasteboard* self, SEL) { return firstOfType<NSString>(self, UIPasteboardTypeString); }
 void UIPasteboard_setString(UIPasteboard* self, SEL, NSString* s) {
-    self->setValueForPasteboardType(s ? s->copy().get() : nullptr, UIPasteboardTypeString);
+    self->setValueForPasteboardType(s ? s->copy() : nullptr, UIPasteboardTypeString);
 }
 Strong<UIImage> UIPasteboard_image(UIPasteboard* self, SEL) { return firstOfType<UIImage>(self, UIPasteboardTypeImage); }
 void UIPasteboard_setImage(UIPasteboard* self, SEL, UIImage* image) {
@@ -120,7 +120,7 @@ NSObject* UIPasteboard::valueForPasteboardType(NSStringArg type) const {
     return nullptr;
 }
 
-void UIPasteboard::setValueForPasteboardType(NSObject* value, NSStringArg type) {
+void UIPasteboard::setValueForPasteboardType(Arg<NSObject> value, NSStringArg type) {
     std::vector<Item> items;
     if (value) items.push_back({{type.str(), Strong<NSObject>(value)}});
     replaceItems(std::move(items));
@@ -169,9 +169,9 @@ void UIPasteboard::addItems(const NSArray* items) {
 }
 
 Strong<NSArray> UIPasteboard::strings() const { return allOfType<NSString>(this, UIPasteboardTypeString); }
-void UIPasteboard::setStrings(const NSArray* strings) { writeEach(this, strings, UIPasteboardTypeString); }
+void UIPasteboard::setStrings(Arg<const NSArray> strings) { writeEach(this, strings, UIPasteboardTypeString); }
 Strong<NSURL> UIPasteboard::URL() const { return firstOfType<NSURL>(this, UIPasteboardTypeURL); }
-void UIPasteboard::setURL(NSURL* url) { setValueForPasteboardType(url, UIPasteboardTypeURL); }
+void UIPasteboard::setURL(Arg<NSURL> url) { setValueForPasteboardType(url, UIPasteboardTypeURL); }
 Strong<NSArray> UIPasteboard::URLs() const { return allOfType<NSURL>(this, UIPasteboardTypeURL); }
 void UIPasteboard::setURLs(const NSArray* urls) { writeEach(this, urls, UIPasteboardTypeURL); }
 Strong<NSArray> UIPasteboard::images() const { return allOfType<UIImage>(this, UIPasteboardTypeImage); }

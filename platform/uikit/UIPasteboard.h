@@ -48,11 +48,14 @@ public:
     // --- typed values (sent through the runtime, so hooks can watch them)
     Strong<NSString> string() const { return objc::send<Strong<NSString>>(this, SEL_("string")); }
     void setString(NSString* s) { objc::send<void>(this, SEL_("setString:"), s); }
-    void setString(NSStringArg s) { setString(s.isNil() ? nullptr : NSStr(s.view()).get()); }
+    void setString(NSStringArg s) { setString(s.isNil() ? nullptr : NSStr(s.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setString(const Strong<S>& s) { setString(static_cast<NSString*>(s.get())); }
     Strong<NSArray> strings() const;
-    void setStrings(const NSArray* strings);
+    void setStrings(Arg<const NSArray> strings);
     Strong<NSURL> URL() const;
-    void setURL(NSURL* url);
+    void setURL(Arg<NSURL> url);
     Strong<NSArray> URLs() const;
     void setURLs(const NSArray* urls);
     Strong<UIImage> image() const { return objc::send<Strong<UIImage>>(this, SEL_("image")); }
@@ -77,7 +80,7 @@ public:
     /// The value of `type` in the first item holding it, or nil.
     NSObject* valueForPasteboardType(NSStringArg type) const;
     /// Replaces the items with one item holding only this value.
-    void setValueForPasteboardType(NSObject* value, NSStringArg type);
+    void setValueForPasteboardType(Arg<NSObject> value, NSStringArg type);
     /// The type identifiers of the first item.
     std::vector<std::string> pasteboardTypes() const;
 

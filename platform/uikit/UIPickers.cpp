@@ -23,7 +23,7 @@ T* presentedOf() {
 void send1(NSObject* d, SEL sel, NSObject* a) {
     if (uikit::responds(d, sel)) objc::send<void>(d, sel, a);
 }
-void send2(NSObject* d, SEL sel, NSObject* a, NSObject* b) {
+void send2(NSObject* d, SEL sel, NSObject* a, Arg<NSObject> b) {
     if (uikit::responds(d, sel)) objc::send<void>(d, sel, a, b);
 }
 
@@ -37,7 +37,7 @@ bool isImageType(const std::string& type) {
 // ---------------------------------------------------------------------------
 // Colour
 
-bool UIColorPickerViewController::answerPresentedPicker(UIColor* color, bool continuously, bool finish) {
+bool UIColorPickerViewController::answerPresentedPicker(Arg<UIColor> color, bool continuously, bool finish) {
     Strong<UIColorPickerViewController> picker(presentedOf<UIColorPickerViewController>());
     if (!picker) return false;
     if (color) {
@@ -66,7 +66,7 @@ OBJC_CLASS_IMPL(UIColorPickerViewController, UIViewController) {
 // ---------------------------------------------------------------------------
 // Documents
 
-Strong<UIDocumentPickerViewController> UIDocumentPickerViewController::initForOpeningContentTypes(NSArray* types, bool asCopy) {
+Strong<UIDocumentPickerViewController> UIDocumentPickerViewController::initForOpeningContentTypes(Arg<NSArray> types, bool asCopy) {
     auto picker = create<UIDocumentPickerViewController>();
     picker->m_contentTypes = types;
     picker->m_asCopy = asCopy;
@@ -129,7 +129,7 @@ OBJC_CLASS_IMPL(UIImagePickerController, UINavigationController) {}
 // ---------------------------------------------------------------------------
 // Item providers
 
-Strong<NSItemProvider> NSItemProvider::providerWithImage(UIImage* image, NSData* data, NSStringArg typeIdentifier,
+Strong<NSItemProvider> NSItemProvider::providerWithImage(UIImage* image, Arg<NSData> data, NSStringArg typeIdentifier,
                                                          NSStringArg suggestedName) {
     auto p = objc::make<NSItemProvider>();
     p->m_image = image;

@@ -44,12 +44,12 @@ public:
     void setSelectedColor(UIColor* c) { m_selectedColor = c; }
     bool supportsAlpha() const { return m_supportsAlpha; }
     void setSupportsAlpha(bool v) { m_supportsAlpha = v; }
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     /// The user picks `color` (continuously: while dragging); with `finish`
     /// the picker is then closed. Answers whether a colour picker was presented.
-    static bool answerPresentedPicker(UIColor* color, bool continuously = false, bool finish = true);
+    static bool answerPresentedPicker(Arg<UIColor> color, bool continuously = false, bool finish = true);
     /// The user closes the picker without picking.
     static bool finishPresentedPicker();
 
@@ -67,7 +67,7 @@ public:
     UIDocumentPickerViewController() = default;
     /// Content types are UTType objects (anything answering "identifier") or
     /// identifier strings ("public.image").
-    static Strong<UIDocumentPickerViewController> initForOpeningContentTypes(NSArray* types, bool asCopy = false);
+    static Strong<UIDocumentPickerViewController> initForOpeningContentTypes(Arg<NSArray> types, bool asCopy = false);
 
     bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
     void setAllowsMultipleSelection(bool v) { m_allowsMultipleSelection = v; }
@@ -78,7 +78,7 @@ public:
     bool isCopy() const { return m_asCopy; }
     /// The identifiers of the content types, in order.
     std::vector<std::string> contentTypeIdentifiers() const;
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     /// The user picks `urls` (nil or empty: cancels). Without multiple
@@ -143,7 +143,7 @@ public:
     NSItemProvider() = default;
     /// A provider of an image: its data (PNG of the image unless given) under
     /// `typeIdentifier` ("public.png", "public.jpeg", "com.compuserve.gif"…).
-    static Strong<NSItemProvider> providerWithImage(UIImage* image, NSData* data = nullptr,
+    static Strong<NSItemProvider> providerWithImage(UIImage* image, Arg<NSData> data = nullptr,
                                                      NSStringArg typeIdentifier = "public.png",
                                                      NSStringArg suggestedName = nullptr);
 
@@ -155,17 +155,17 @@ public:
     /// UIImage only.
     bool canLoadObjectOfClass(Class cls) const { return objc::send<bool>(this, SEL_("canLoadObjectOfClass:"), cls); }
     /// `handler` is a Block<void(id object, id error)>, called on a global queue.
-    void loadObjectOfClass(Class cls, id handler) {
+    void loadObjectOfClass(Class cls, Arg<NSObject> handler) {
         objc::send<void>(this, SEL_("loadObjectOfClass:completionHandler:"), cls, handler);
     }
     /// `handler` is a Block<void(id data, id error)>, called on a global queue.
-    void loadDataRepresentationForTypeIdentifier(NSStringArg type, id handler) {
-        objc::send<void>(this, SEL_("loadDataRepresentationForTypeIdentifier:completionHandler:"), NSString::make(type.view()).get(), handler);
+    void loadDataRepresentationForTypeIdentifier(NSStringArg type, Arg<NSObject> handler) {
+        objc::send<void>(this, SEL_("loadDataRepresentationForTypeIdentifier:completionHandler:"), NSString::make(type.view()), handler);
     }
     /// `handler` is a Block<void(id url, id error)>: a temporary file that
     /// exists while the handler runs.
-    void loadFileRepresentationForTypeIdentifier(NSStringArg type, id handler) {
-        objc::send<void>(this, SEL_("loadFileRepresentationForTypeIdentifier:completionHandler:"), NSString::make(type.view()).get(), handler);
+    void loadFileRepresentationForTypeIdentifier(NSStringArg type, Arg<NSObject> handler) {
+        objc::send<void>(this, SEL_("loadFileRepresentationForTypeIdentifier:completionHandler:"), NSString::make(type.view()), handler);
     }
 
     Strong<UIImage> m_image;
@@ -219,7 +219,7 @@ public:
     PHPickerViewController() = default;
     static Strong<PHPickerViewController> initWithConfiguration(PHPickerConfiguration* configuration);
     PHPickerConfiguration* configuration() const { return m_configuration.get(); }
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     /// The user picks these (empty: cancels, delivering no results). The

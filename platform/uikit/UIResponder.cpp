@@ -54,8 +54,7 @@ OBJC_CLASS_IMPL(UIResponder, NSObject) {
 UIResponder* UIResponder::currentFirstResponder() {
     // The responder stays alive while it is first: the slot is weak, so a
     // destroyed responder simply stops being first.
-    Strong<UIResponder> r = firstResponderSlot().lock();
-    return r.get();
+    return firstResponderSlot().borrow();
 }
 
 void UIResponder::setCurrentFirstResponder(UIResponder* responder) { firstResponderSlot() = responder; }

@@ -104,21 +104,21 @@ UIEdgeInsets ScrollView_adjustedContentInset(UIScrollView* self, SEL) {
 }
 void ScrollView_adjustedContentInsetDidChange(UIScrollView*, SEL) {}
 
-NSObject* ScrollView_delegate(UIScrollView* self, SEL) { return self->m_delegate.lock().get(); }
+NSObject* ScrollView_delegate(UIScrollView* self, SEL) { return self->m_delegate.borrow(); }
 void ScrollView_setDelegate(UIScrollView* self, SEL, NSObject* d) { self->m_delegate = d; }
 
 void ScrollView_setScrollEnabled(UIScrollView* self, SEL, bool enabled) { self->m_scrollEnabled = enabled; }
 
-UIView* zoomingView(UIScrollView* self) {
+Strong<UIView> zoomingView(UIScrollView* self) {
     Strong<NSObject> d = self->m_delegate.lock();
     if (!uikit::responds(d.get(), SEL_("viewForZoomingInScrollView:"))) return nullptr;
     Strong<UIView> v = uikit::sendForObject<UIView>(d.get(), SEL_("viewForZoomingInScrollView:"), static_cast<NSObject*>(self));
-    // The zooming view is a subview, so the hierarchy keeps it alive.
-    return v && v->superview() == self ? v.get() : nullptr;
+    if (!v || v->superview() != self) return nullptr;
+    return v;
 }
 
 void ScrollView_setZoomScale(UIScrollView* self, SEL, CGFloat scale) {
-    UIView* v = zoomingView(self);
+    Strong<UIView> v = zoomingView(self);
     if (!v) return;
     CGFloat lo = std::min(self->m_minimumZoomScale, self->m_maximumZoomScale);
     CGFloat s = std::clamp(scale, lo, self->m_maximumZoomScale);

@@ -41,7 +41,7 @@ Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
     self->m_field->setDelegate(self);
     self->m_field->setReturnKeyType(UIReturnKeySearch);
     self->m_field->setClearButtonMode(UITextFieldViewModeWhileEditing);
-    self->m_field->setFont(UIFont::systemFontOfSize(17).get());
+    self->m_field->setFont(UIFont::systemFontOfSize(17));
     self->m_fieldBackground = UIView::make<LSSearchFieldBackgroundView>();
     self->m_fieldBackground->setUserInteractionEnabled(false);
     self->m_fieldBackground->setAutoresizingMask(flex);
@@ -54,7 +54,7 @@ Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
         icon->setFrame(CGRectMake(0, 0, 28, 20));
         self->m_field->setLeftView(icon);
     } else {
-        self->m_field->setLeftView(UIView::make<UIImageView>(CGRectMake(0, 0, 28, 20)).get());
+        self->m_field->setLeftView(UIView::make<UIImageView>(CGRectMake(0, 0, 28, 20)));
     }
     self->m_field->setLeftViewMode(UITextFieldViewModeAlways);
     self->m_field->addTarget(self, SEL_("_lsFieldChanged:"), UIControlEventEditingChanged);
@@ -62,7 +62,7 @@ Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
 
     self->m_cancelButton = UIButton::buttonWithType(UIButtonTypeSystem);
     self->m_cancelButton->setTitle("Cancel", UIControlStateNormal);
-    self->m_cancelButton->titleLabel()->setFont(UIFont::systemFontOfSize(17).get());
+    self->m_cancelButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
     self->m_cancelButton->setHidden(true);
     self->m_cancelButton->addTarget(self, SEL_("_lsCancelTapped:"), UIControlEventTouchUpInside);
     self->m_contentView->addSubview(self->m_cancelButton);
@@ -77,7 +77,7 @@ void Bar_setText(UISearchBar* self, SEL, NSString* t) {
 }
 NSString* Bar_placeholder(UISearchBar* self, SEL) { return self->m_field->placeholder(); }
 void Bar_setPlaceholder(UISearchBar* self, SEL, NSString* p) { self->m_field->setPlaceholder(p); }
-NSObject* Bar_delegate(UISearchBar* self, SEL) { return self->m_delegate.lock().get(); }
+NSObject* Bar_delegate(UISearchBar* self, SEL) { return self->m_delegate.borrow(); }
 void Bar_setDelegate(UISearchBar* self, SEL, NSObject* d) { self->m_delegate = d; }
 UISearchBarTextField* Bar_searchTextField(UISearchBar* self, SEL) { return self->m_field.get(); }
 void Bar_setShowsCancel(UISearchBar* self, SEL, bool s, bool) {

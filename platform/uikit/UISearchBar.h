@@ -77,10 +77,16 @@ public:
 
     NSString* text() const { return objc::send<NSString*>(this, SEL_("text")); }
     void setText(NSString* t) { objc::send<void>(this, SEL_("setText:"), t); }
-    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view()).get()); }
+    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setText(const Strong<S>& t) { setText(static_cast<NSString*>(t.get())); }
     NSString* placeholder() const { return objc::send<NSString*>(this, SEL_("placeholder")); }
     void setPlaceholder(NSString* p) { objc::send<void>(this, SEL_("setPlaceholder:"), p); }
-    void setPlaceholder(NSStringArg p) { setPlaceholder(p.isNil() ? nullptr : NSStr(p.view()).get()); }
+    void setPlaceholder(NSStringArg p) { setPlaceholder(p.isNil() ? nullptr : NSStr(p.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setPlaceholder(const Strong<S>& p) { setPlaceholder(static_cast<NSString*>(p.get())); }
     NSString* prompt() const { return m_prompt.get(); }
     void setPrompt(NSStringArg p) { m_prompt = p.isNil() ? nullptr : NSStr(p.view()); }
     NSObject* delegate() const { return objc::send<NSObject*>(this, SEL_("delegate")); }
@@ -92,7 +98,7 @@ public:
     UIColor* barTintColor() const { return m_barTintColor.get(); }
     void setBarTintColor(UIColor* c) { objc::send<void>(this, SEL_("setBarTintColor:"), c); }
     UIImage* backgroundImage() const { return m_backgroundImage.get(); }
-    void setBackgroundImage(UIImage* i) { objc::send<void>(this, SEL_("setBackgroundImage:"), i); }
+    void setBackgroundImage(Arg<UIImage> i) { objc::send<void>(this, SEL_("setBackgroundImage:"), i); }
     void setSearchFieldBackgroundImage(UIImage* image, UIControlState state) {
         objc::send<void>(this, SEL_("setSearchFieldBackgroundImage:forState:"), image, state);
     }

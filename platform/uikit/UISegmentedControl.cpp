@@ -16,7 +16,7 @@ constexpr CGFloat kPlateInset = 2;
 
 UIColor* defaultSelectedTint() {
     static UIColor* s_color =
-        UIColor::colorWithLightDark(UIColor::whiteColor(), UIColor::colorWithWhite(0.39, 1).get()).leak();
+        UIColor::colorWithLightDark(UIColor::whiteColor(), UIColor::colorWithWhite(0.39, 1)).leak();
     return s_color;
 }
 
@@ -221,14 +221,14 @@ OBJC_CLASS_IMPL(UISegmentedControl, UIControl) {
     objc::class_addIvar(cls, "_selectedSegment", &UISegmentedControl::m_selected);
 }
 
-Strong<UISegmentedControl> UISegmentedControl::makeWithItems(const NSArray* items) {
+Strong<UISegmentedControl> UISegmentedControl::makeWithItems(Arg<const NSArray> items) {
     Strong<NSObject> obj = objc::class_createInstance(UISegmentedControl::class_());
     auto* seg = objc::as<UISegmentedControl>(obj.get());
-    return seg ? seg->initWithItems(const_cast<NSArray*>(items)) : nullptr;
+    return seg ? seg->initWithItems(const_cast<NSArray*>(items.get())) : nullptr;
 }
 
 Strong<UISegmentedControl> UISegmentedControl::makeWithTitles(const std::vector<std::string>& titles) {
-    return makeWithItems(NSArray::arrayWithStrings(titles).get());
+    return makeWithItems(NSArray::arrayWithStrings(titles));
 }
 
 void UISegmentedControl::setWidth(CGFloat width, NSInteger index) {

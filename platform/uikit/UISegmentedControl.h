@@ -45,7 +45,7 @@ public:
     UISegmentedControl() = default;
 
     /// Items are NSString titles or UIImages.
-    static Strong<UISegmentedControl> makeWithItems(const NSArray* items);
+    static Strong<UISegmentedControl> makeWithItems(Arg<const NSArray> items);
     static Strong<UISegmentedControl> makeWithTitles(const std::vector<std::string>& titles);
     Strong<UISegmentedControl> initWithItems(NSArray* items) {
         return objc::send<Strong<UISegmentedControl>>(this, SEL_("initWithItems:"), items);
@@ -61,7 +61,7 @@ public:
     void setApportionsSegmentWidthsByContent(bool a) { m_apportions = a; setNeedsDisplay(); }
 
     void insertSegmentWithTitle(NSStringArg title, NSInteger index, bool animated) {
-        objc::send<void>(this, SEL_("insertSegmentWithTitle:atIndex:animated:"), NSStr(title.view()).get(), index, animated);
+        objc::send<void>(this, SEL_("insertSegmentWithTitle:atIndex:animated:"), NSStr(title.view()), index, animated);
     }
     void insertSegmentWithImage(UIImage* image, NSInteger index, bool animated) {
         objc::send<void>(this, SEL_("insertSegmentWithImage:atIndex:animated:"), image, index, animated);
@@ -71,7 +71,7 @@ public:
     }
     void removeAllSegments() { objc::send<void>(this, SEL_("removeAllSegments")); }
     void setTitle(NSStringArg title, NSInteger index) {
-        objc::send<void>(this, SEL_("setTitle:forSegmentAtIndex:"), title.isNil() ? nullptr : NSStr(title.view()).get(), index);
+        objc::send<void>(this, SEL_("setTitle:forSegmentAtIndex:"), title.isNil() ? nullptr : NSStr(title.view()), index);
     }
     NSString* titleForSegmentAtIndex(NSInteger index) const {
         return objc::send<NSString*>(this, SEL_("titleForSegmentAtIndex:"), index);

@@ -99,7 +99,7 @@ void Slider_drawRect(UISlider* self, SEL, CGRect) {
         img->drawInRect(thumb);
         return;
     }
-    LSFillRoundedRect(ctx, CGRectInset(thumb, -0.5, -0.5), thumb.size.width / 2, UIColor::colorWithWhite(0, 0.12).get());
+    LSFillRoundedRect(ctx, CGRectInset(thumb, -0.5, -0.5), thumb.size.width / 2, UIColor::colorWithWhite(0, 0.12));
     LSFillRoundedRect(ctx, thumb, thumb.size.width / 2, self->m_thumbTint ? self->m_thumbTint.get() : UIColor::whiteColor());
 }
 

@@ -91,7 +91,7 @@ Strong<NSArray> UIStackView::arrangedSubviewsArray() const {
 }
 
 void UIStackView::setCustomSpacing(CGFloat spacing, UIView* after) {
-    std::erase_if(m_customSpacing, [&](const auto& e) { return e.first.lock().get() == after; });
+    std::erase_if(m_customSpacing, [&](const auto& e) { return e.first.borrow() == after; });
     m_customSpacing.emplace_back(after, spacing);
     setNeedsLayout();
 }
@@ -119,7 +119,7 @@ std::vector<std::pair<UIView*, CGRect>> UIStackView::computeLayout() const {
     std::vector<CGFloat> gaps(n > 0 ? n - 1 : 0, m_spacing);
     for (size_t i = 0; i + 1 < n; ++i) {
         for (const auto& [w, s] : m_customSpacing)
-            if (w.lock().get() == items[i].view) gaps[i] = s;
+            if (w.borrow() == items[i].view) gaps[i] = s;
     }
     CGFloat gapSum = std::accumulate(gaps.begin(), gaps.end(), 0.0);
     CGFloat lengthSum = 0;

@@ -93,7 +93,7 @@ public:
     UISwipeActionStandardButton() = default;
     /// Title (white, 15 pt medium), image and background colour of the action.
     void configureWithAction(UIContextualAction* action);
-    UIContextualAction* action() const { return m_action.lock().get(); }
+    UIContextualAction* action() const { return m_action.borrow(); }
 
 private:
     Weak<UIContextualAction> m_action;

@@ -29,7 +29,7 @@ void Switch_drawRect(UISwitch* self, SEL, CGRect) {
     UIColor* thumb = self->m_thumbTintColor ? self->m_thumbTintColor.get() : UIColor::whiteColor();
     CGRect t = self->thumbFrame();
     // A soft edge under the thumb, as the real one has a shadow.
-    LSFillRoundedRect(ctx, CGRectInset(CGRectOffset(t, 0, 0.5), -0.5, -0.5), kThumb / 2, UIColor::colorWithWhite(0, 0.08).get());
+    LSFillRoundedRect(ctx, CGRectInset(CGRectOffset(t, 0, 0.5), -0.5, -0.5), kThumb / 2, UIColor::colorWithWhite(0, 0.08));
     LSFillRoundedRect(ctx, t, kThumb / 2, thumb);
 }
 

@@ -23,7 +23,7 @@ public:
     void setOn(bool on) { objc::send<void>(this, SEL_("setOn:"), on); }
     void setOn(bool on, bool animated) { objc::send<void>(this, SEL_("setOn:animated:"), on, animated); }
     UIColor* onTintColor() const { return m_onTintColor.get(); }
-    void setOnTintColor(UIColor* c) { m_onTintColor = c; setNeedsDisplay(); }
+    void setOnTintColor(Arg<UIColor> c) { m_onTintColor = c; setNeedsDisplay(); }
     UIColor* thumbTintColor() const { return m_thumbTintColor.get(); }
     void setThumbTintColor(UIColor* c) { m_thumbTintColor = c; setNeedsDisplay(); }
     UIImage* onImage() const { return m_onImage.get(); }

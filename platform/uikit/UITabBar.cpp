@@ -122,7 +122,7 @@ void UITabBar::refresh() {
         if (!m_backgroundImage && m_translucent) effect = s_blur.get();
         else if (!m_backgroundImage && !color) color = UIColor::systemBackgroundColor();
         m_background->apply(color, effect, m_backgroundImage, UIViewContentModeScaleToFill,
-                            m_shadowImage ? nullptr : UIColor::colorWithWhite(0, 0.3).get(), m_shadowImage, true);
+                            m_shadowImage ? nullptr : UIColor::colorWithWhite(0, 0.3), m_shadowImage, true);
     }
 
     // One button per item, reusing buttons that show the same item.
@@ -230,7 +230,7 @@ static void Tab_setItems(Tab* self, SEL, NSArray* items, bool) {
         self->m_selectedItem = nullptr;
     self->setNeedsLayout();
 }
-static UITabBarItem* Tab_selectedItem(Tab* self, SEL) { return self->m_selectedItem.lock().get(); }
+static UITabBarItem* Tab_selectedItem(Tab* self, SEL) { return self->m_selectedItem.borrow(); }
 static void Tab_setSelectedItem(Tab* self, SEL, UITabBarItem* item) {
     self->m_selectedItem = item;
     self->setNeedsLayout();

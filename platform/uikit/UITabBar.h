@@ -30,10 +30,10 @@ public:
     UITabBar() = default;
 
     Strong<NSArray> items() const { return objc::send<Strong<NSArray>>(this, SEL_("items")); }
-    void setItems(NSArray* items, bool animated = false) { objc::send<void>(this, SEL_("setItems:animated:"), items, animated); }
+    void setItems(Arg<NSArray> items, bool animated = false) { objc::send<void>(this, SEL_("setItems:animated:"), items, animated); }
     UITabBarItem* selectedItem() const { return objc::send<UITabBarItem*>(this, SEL_("selectedItem")); }
     void setSelectedItem(UITabBarItem* item) { objc::send<void>(this, SEL_("setSelectedItem:"), item); }
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     UIColor* unselectedItemTintColor() const { return m_unselectedItemTintColor.get(); }
@@ -41,7 +41,7 @@ public:
     UIColor* barTintColor() const { return m_barTintColor.get(); }
     void setBarTintColor(UIColor* c);
     UIImage* backgroundImage() const { return objc::send<UIImage*>(this, SEL_("backgroundImage")); }
-    void setBackgroundImage(UIImage* i) { objc::send<void>(this, SEL_("setBackgroundImage:"), i); }
+    void setBackgroundImage(Arg<UIImage> i) { objc::send<void>(this, SEL_("setBackgroundImage:"), i); }
     UIImage* shadowImage() const { return objc::send<UIImage*>(this, SEL_("shadowImage")); }
     void setShadowImage(UIImage* i) { objc::send<void>(this, SEL_("setShadowImage:"), i); }
     UIImage* selectionIndicatorImage() const { return m_selectionIndicatorImage.get(); }

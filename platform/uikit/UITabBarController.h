@@ -27,7 +27,7 @@ public:
     UITabBarController() = default;
 
     Strong<NSArray> viewControllers() const { return objc::send<Strong<NSArray>>(this, SEL_("viewControllers")); }
-    void setViewControllers(NSArray* controllers, bool animated = false) {
+    void setViewControllers(Arg<NSArray> controllers, bool animated = false) {
         objc::send<void>(this, SEL_("setViewControllers:animated:"), controllers, animated);
     }
     NSUInteger selectedIndex() const { return objc::send<NSUInteger>(this, SEL_("selectedIndex")); }
@@ -38,7 +38,7 @@ public:
     }
     void setSelectedViewController(UIViewController* vc) { objc::send<void>(this, SEL_("setSelectedViewController:"), vc); }
     UITabBar* tabBar() const { return objc::send<UITabBar*>(this, SEL_("tabBar")); }
-    NSObject* delegate() const { return m_delegate.lock().get(); }
+    NSObject* delegate() const { return m_delegate.borrow(); }
     void setDelegate(NSObject* d) { m_delegate = d; }
 
     /// Test API: what a user's tap on tab `index` does (delegate asked).

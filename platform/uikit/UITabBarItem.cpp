@@ -3,7 +3,7 @@
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIImage.h"
 
-Strong<UITabBarItem> UITabBarItem::initWithTitle(NSStringArg title, UIImage* image, UIImage* selectedImage) {
+Strong<UITabBarItem> UITabBarItem::initWithTitle(NSStringArg title, Arg<UIImage> image, Arg<UIImage> selectedImage) {
     auto item = objc::make<UITabBarItem>();
     item->m_title = title.isNil() ? nullptr : NSString::make(title.view());
     item->m_image = image;
@@ -11,7 +11,7 @@ Strong<UITabBarItem> UITabBarItem::initWithTitle(NSStringArg title, UIImage* ima
     return item;
 }
 
-Strong<UITabBarItem> UITabBarItem::initWithTitle(NSStringArg title, UIImage* image, NSInteger tag) {
+Strong<UITabBarItem> UITabBarItem::initWithTitle(NSStringArg title, Arg<UIImage> image, NSInteger tag) {
     auto item = initWithTitle(title, image, static_cast<UIImage*>(nullptr));
     item->m_tag = tag;
     return item;

@@ -26,15 +26,18 @@ class UITabBarItem : public UIBarItem {
     OBJC_CLASS(UITabBarItem)
 public:
     UITabBarItem() = default;
-    static Strong<UITabBarItem> initWithTitle(NSStringArg title, UIImage* image, UIImage* selectedImage);
-    static Strong<UITabBarItem> initWithTitle(NSStringArg title, UIImage* image, NSInteger tag);
+    static Strong<UITabBarItem> initWithTitle(NSStringArg title, Arg<UIImage> image, Arg<UIImage> selectedImage);
+    static Strong<UITabBarItem> initWithTitle(NSStringArg title, Arg<UIImage> image, NSInteger tag);
 
     /// Nil: the image.
     UIImage* selectedImage() const { return objc::send<UIImage*>(this, SEL_("selectedImage")); }
     void setSelectedImage(UIImage* i) { objc::send<void>(this, SEL_("setSelectedImage:"), i); }
     NSString* badgeValue() const { return objc::send<NSString*>(this, SEL_("badgeValue")); }
     void setBadgeValue(NSString* v) { objc::send<void>(this, SEL_("setBadgeValue:"), v); }
-    void setBadgeValue(NSStringArg v) { setBadgeValue(v.isNil() ? nullptr : NSString::make(v.view()).get()); }
+    void setBadgeValue(NSStringArg v) { setBadgeValue(v.isNil() ? nullptr : NSString::make(v.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setBadgeValue(const Strong<S>& v) { setBadgeValue(static_cast<NSString*>(v.get())); }
     UIColor* badgeColor() const { return m_badgeColor.get(); }
     void setBadgeColor(UIColor* c);
     UIOffset titlePositionAdjustment() const { return m_titlePositionAdjustment; }

@@ -232,7 +232,7 @@ bool UITableView::validPath(const NSIndexPath* path) const {
     return path->row() >= 0 && path->row() < m_sections[static_cast<size_t>(path->section())].rows;
 }
 
-CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath* path) const {
+CGRect UITableView::rectForRowAtIndexPath(Arg<const NSIndexPath> path) const {
     if (!validPath(path)) return CGRectZero;
     const SectionData& sd = m_sections[static_cast<size_t>(path->section())];
     size_t r = static_cast<size_t>(path->row());
@@ -518,26 +518,26 @@ Strong<NSArray> UITableView::sectionIndexTitles() const {
 // Reuse
 
 void UITableView::registerClassForCellReuseIdentifier(Class cls, NSStringArg identifier) {
-    objc::send<void>(this, SEL_("registerClass:forCellReuseIdentifier:"), cls, NSStr(identifier.view()).get());
+    objc::send<void>(this, SEL_("registerClass:forCellReuseIdentifier:"), cls, NSStr(identifier.view()));
 }
 
 void UITableView::registerClassForHeaderFooterViewReuseIdentifier(Class cls, NSStringArg identifier) {
-    objc::send<void>(this, SEL_("registerClass:forHeaderFooterViewReuseIdentifier:"), cls, NSStr(identifier.view()).get());
+    objc::send<void>(this, SEL_("registerClass:forHeaderFooterViewReuseIdentifier:"), cls, NSStr(identifier.view()));
 }
 
 Strong<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(NSStringArg identifier) {
     return objc::send<Strong<UITableViewCell>>(this, SEL_("dequeueReusableCellWithIdentifier:"),
-                                               NSStr(identifier.view()).get());
+                                               NSStr(identifier.view()));
 }
 
-Strong<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(NSStringArg identifier, const NSIndexPath* path) {
+Strong<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(NSStringArg identifier, Arg<const NSIndexPath> path) {
     return objc::send<Strong<UITableViewCell>>(this, SEL_("dequeueReusableCellWithIdentifier:forIndexPath:"),
-                                               NSStr(identifier.view()).get(), const_cast<NSIndexPath*>(path));
+                                               NSStr(identifier.view()), const_cast<NSIndexPath*>(path.get()));
 }
 
 Strong<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderFooterViewWithIdentifier(NSStringArg identifier) {
     return objc::send<Strong<UITableViewHeaderFooterView>>(this, SEL_("dequeueReusableHeaderFooterViewWithIdentifier:"),
-                                                           NSStr(identifier.view()).get());
+                                                           NSStr(identifier.view()));
 }
 
 size_t UITableView::reuseQueueCount(NSStringArg identifier) const {
@@ -715,9 +715,9 @@ void UITableView::scrollRectToVisibleContent(const CGRect& rect, UITableViewScro
 // ---------------------------------------------------------------------------
 // Test helpers
 
-bool UITableView::simulateTapRow(const NSIndexPath* pathIn) {
+bool UITableView::simulateTapRow(Arg<const NSIndexPath> pathIn) {
     if (!validPath(pathIn)) return false;
-    Strong<NSIndexPath> path(const_cast<NSIndexPath*>(pathIn));
+    Strong<NSIndexPath> path(const_cast<NSIndexPath*>(pathIn.get()));
     if (!m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing && !m_pullView)) return false;
     scrollRectToVisibleContent(rectForRowAtIndexPath(path), UITableViewScrollPositionNone);
     updateVisibleViewsIfNeeded();
@@ -772,7 +772,7 @@ bool UITableView::simulateTapRow(const NSIndexPath* pathIn) {
     return m_selected.count(targetKey) > 0;
 }
 
-UIView* UITableView::simulateSwipeRow(const NSIndexPath* pathIn, bool leading) {
+UIView* UITableView::simulateSwipeRow(Arg<const NSIndexPath> pathIn, bool leading) {
     if (m_pullView) endSwipe();
     if (!validPath(pathIn)) return nullptr;
     Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(pathIn->row(), pathIn->section());
@@ -900,7 +900,7 @@ Strong<UIView> Table_initWithFrame(UITableView* self, SEL, CGRect frame) {
 }
 
 NSInteger Table_style(UITableView* self, SEL) { return self->m_style; }
-NSObject* Table_dataSource(UITableView* self, SEL) { return self->m_dataSource.lock().get(); }
+NSObject* Table_dataSource(UITableView* self, SEL) { return self->m_dataSource.borrow(); }
 void Table_setDataSource(UITableView* self, SEL, NSObject* dataSource) {
     self->m_dataSource = dataSource;
     self->invalidateGeometry();

@@ -186,7 +186,7 @@ public:
         return objc::send<NSInteger>(this, SEL_("numberOfRowsInSection:"), section);
     }
     /// In content coordinates; CGRectZero for a path out of range.
-    CGRect rectForRowAtIndexPath(const NSIndexPath* path) const;
+    CGRect rectForRowAtIndexPath(Arg<const NSIndexPath> path) const;
     /// Padding, header, rows and footer of the section.
     CGRect rectForSection(NSInteger section) const;
     CGRect rectForHeaderInSection(NSInteger section) const;
@@ -222,14 +222,14 @@ public:
     void setSeparatorStyle(UITableViewCellSeparatorStyle s) { m_separatorStyle = s; refreshCellContexts(); }
     /// Nil: UIColor separatorColor.
     UIColor* separatorColor() const { return m_separatorColor.get(); }
-    void setSeparatorColor(UIColor* c) { m_separatorColor = c; refreshCellContexts(); }
+    void setSeparatorColor(Arg<UIColor> c) { m_separatorColor = c; refreshCellContexts(); }
     /// (0, m, 0, 0) until set.
     UIEdgeInsets separatorInset() const;
     void setSeparatorInset(const UIEdgeInsets& i) { m_separatorInset = i; m_separatorInsetSet = true; refreshCellContexts(); }
     UIView* backgroundView() const { return objc::send<UIView*>(this, SEL_("backgroundView")); }
-    void setBackgroundView(UIView* v) { objc::send<void>(this, SEL_("setBackgroundView:"), v); }
+    void setBackgroundView(Arg<UIView> v) { objc::send<void>(this, SEL_("setBackgroundView:"), v); }
     UIView* tableHeaderView() const { return objc::send<UIView*>(this, SEL_("tableHeaderView")); }
-    void setTableHeaderView(UIView* v) { objc::send<void>(this, SEL_("setTableHeaderView:"), v); }
+    void setTableHeaderView(Arg<UIView> v) { objc::send<void>(this, SEL_("setTableHeaderView:"), v); }
     UIView* tableFooterView() const { return objc::send<UIView*>(this, SEL_("tableFooterView")); }
     void setTableFooterView(UIView* v) { objc::send<void>(this, SEL_("setTableFooterView:"), v); }
     Strong<NSArray> sectionIndexTitles() const;
@@ -240,15 +240,15 @@ public:
     /// A queued cell (sent prepareForReuse), a new one of the registered class, or nil.
     Strong<UITableViewCell> dequeueReusableCellWithIdentifier(NSStringArg identifier);
     /// As above, but a missing registration raises NSInternalInconsistencyException.
-    Strong<UITableViewCell> dequeueReusableCellWithIdentifier(NSStringArg identifier, const NSIndexPath* path);
+    Strong<UITableViewCell> dequeueReusableCellWithIdentifier(NSStringArg identifier, Arg<const NSIndexPath> path);
     Strong<UITableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(NSStringArg identifier);
     /// Cells waiting in the queue of an identifier.
     size_t reuseQueueCount(NSStringArg identifier) const;
 
     // --- reloading and updates
     void reloadData() { objc::send<void>(this, SEL_("reloadData")); }
-    void reloadRowsAtIndexPaths(const NSArray* paths, UITableViewRowAnimation animation) {
-        objc::send<void>(this, SEL_("reloadRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths),
+    void reloadRowsAtIndexPaths(Arg<const NSArray> paths, UITableViewRowAnimation animation) {
+        objc::send<void>(this, SEL_("reloadRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths.get()),
                          static_cast<NSInteger>(animation));
     }
     /// Sections as an array of NSNumbers (the stand-in for NSIndexSet).
@@ -256,12 +256,12 @@ public:
         objc::send<void>(this, SEL_("reloadSections:withRowAnimation:"), const_cast<NSArray*>(sections),
                          static_cast<NSInteger>(animation));
     }
-    void insertRowsAtIndexPaths(const NSArray* paths, UITableViewRowAnimation animation) {
-        objc::send<void>(this, SEL_("insertRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths),
+    void insertRowsAtIndexPaths(Arg<const NSArray> paths, UITableViewRowAnimation animation) {
+        objc::send<void>(this, SEL_("insertRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths.get()),
                          static_cast<NSInteger>(animation));
     }
-    void deleteRowsAtIndexPaths(const NSArray* paths, UITableViewRowAnimation animation) {
-        objc::send<void>(this, SEL_("deleteRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths),
+    void deleteRowsAtIndexPaths(Arg<const NSArray> paths, UITableViewRowAnimation animation) {
+        objc::send<void>(this, SEL_("deleteRowsAtIndexPaths:withRowAnimation:"), const_cast<NSArray*>(paths.get()),
                          static_cast<NSInteger>(animation));
     }
     void insertSections(const NSArray* sections, UITableViewRowAnimation animation);
@@ -277,12 +277,12 @@ public:
     std::vector<UITableViewCell*> visibleCellList() const;
     Strong<NSArray> indexPathsForVisibleRows() const;
     /// The visible cell of the row, or nil.
-    UITableViewCell* cellForRowAtIndexPath(const NSIndexPath* path) const {
-        return objc::send<UITableViewCell*>(this, SEL_("cellForRowAtIndexPath:"), const_cast<NSIndexPath*>(path));
+    UITableViewCell* cellForRowAtIndexPath(Arg<const NSIndexPath> path) const {
+        return objc::send<UITableViewCell*>(this, SEL_("cellForRowAtIndexPath:"), const_cast<NSIndexPath*>(path.get()));
     }
     /// Nil for a cell that is not visible in this table.
-    Strong<NSIndexPath> indexPathForCell(const UITableViewCell* cell) const {
-        return objc::send<Strong<NSIndexPath>>(this, SEL_("indexPathForCell:"), const_cast<UITableViewCell*>(cell));
+    Strong<NSIndexPath> indexPathForCell(Arg<const UITableViewCell> cell) const {
+        return objc::send<Strong<NSIndexPath>>(this, SEL_("indexPathForCell:"), const_cast<UITableViewCell*>(cell.get()));
     }
     /// The visible header view of the section (any view the delegate gave, or
     /// the title view the table made), or nil.
@@ -292,8 +292,8 @@ public:
     UIView* footerViewForSection(NSInteger section) const {
         return objc::send<UIView*>(this, SEL_("footerViewForSection:"), section);
     }
-    void scrollToRowAtIndexPath(const NSIndexPath* path, UITableViewScrollPosition position, bool animated) {
-        objc::send<void>(this, SEL_("scrollToRowAtIndexPath:atScrollPosition:animated:"), const_cast<NSIndexPath*>(path),
+    void scrollToRowAtIndexPath(Arg<const NSIndexPath> path, UITableViewScrollPosition position, bool animated) {
+        objc::send<void>(this, SEL_("scrollToRowAtIndexPath:atScrollPosition:animated:"), const_cast<NSIndexPath*>(path.get()),
                          static_cast<NSInteger>(position), animated);
     }
 
@@ -305,12 +305,12 @@ public:
     bool allowsSelectionDuringEditing() const { return m_allowsSelectionDuringEditing; }
     void setAllowsSelectionDuringEditing(bool a) { m_allowsSelectionDuringEditing = a; }
     /// No delegate calls, as in UIKit.
-    void selectRowAtIndexPath(const NSIndexPath* path, bool animated, UITableViewScrollPosition position) {
-        objc::send<void>(this, SEL_("selectRowAtIndexPath:animated:scrollPosition:"), const_cast<NSIndexPath*>(path),
+    void selectRowAtIndexPath(Arg<const NSIndexPath> path, bool animated, UITableViewScrollPosition position) {
+        objc::send<void>(this, SEL_("selectRowAtIndexPath:animated:scrollPosition:"), const_cast<NSIndexPath*>(path.get()),
                          animated, static_cast<NSInteger>(position));
     }
-    void deselectRowAtIndexPath(const NSIndexPath* path, bool animated) {
-        objc::send<void>(this, SEL_("deselectRowAtIndexPath:animated:"), const_cast<NSIndexPath*>(path), animated);
+    void deselectRowAtIndexPath(Arg<const NSIndexPath> path, bool animated) {
+        objc::send<void>(this, SEL_("deselectRowAtIndexPath:animated:"), const_cast<NSIndexPath*>(path.get()), animated);
     }
     /// The first selected row, or nil.
     Strong<NSIndexPath> indexPathForSelectedRow() const;
@@ -329,7 +329,7 @@ public:
     /// on (then a selected row is deselected instead), setSelected:YES
     /// animated:NO, didSelect. The row is scrolled into view first.
     /// Answers whether the row ended up selected.
-    bool simulateTapRow(const NSIndexPath* path);
+    bool simulateTapRow(Arg<const NSIndexPath> path);
     /// A swipe on the row revealing the leading (from the left) or trailing
     /// actions. Asks canEditRowAtIndexPath: (default YES) and the delegate's
     /// configuration for that side; without one, the trailing side falls back
@@ -342,7 +342,7 @@ public:
     /// with one "UISwipeActionStandardButton" per action, 74 pt wide each, in
     /// the action's colour; the first action nearest the edge. Answers the
     /// pull view, or nil when nothing is shown. A swipe already open is ended first.
-    UIView* simulateSwipeRow(const NSIndexPath* path, bool leading);
+    UIView* simulateSwipeRow(Arg<const NSIndexPath> path, bool leading);
     /// Taps the action at `index` of the open swipe: its handler runs with a
     /// completion; completion(YES) or (NO) closes the swipe. A full swipe is
     /// index 0 when the configuration performs the first action.

@@ -38,7 +38,7 @@ UIColor* defaultFill(LSTableStyleKind style) {
                                             : UIColor::secondarySystemGroupedBackgroundColor();
 }
 
-Strong<UILabel> makeLabel(UIFont* font, UIColor* color) {
+Strong<UILabel> makeLabel(Arg<UIFont> font, UIColor* color) {
     Strong<UILabel> label = UIView::make<UILabel>();
     label->setFont(font);
     label->setTextColor(color);

@@ -140,7 +140,7 @@ void UITableViewHeaderFooterView::applyTableContext(LSTableStyleKind style, CGFl
 void UITableViewHeaderFooterView::updateFonts() {
     bool plain = m_tableStyle == LSTableStyleKind::Plain;
     if (m_textLabel) {
-        m_textLabel->setFont(plain ? UIFont::boldSystemFontOfSize(17).get() : UIFont::systemFontOfSize(13).get());
+        m_textLabel->setFont(plain ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(13));
         m_textLabel->setTextColor(plain ? UIColor::labelColor() : UIColor::secondaryLabelColor());
     }
     if (m_detailTextLabel) {

@@ -534,7 +534,7 @@ CGRect NSAttributedString::boundingRectWithSize(CGSize size, NSInteger options, 
 void NSAttributedString::drawInRect(const CGRect& rect) const { drawText(this, rect, true); }
 void NSAttributedString::drawAtPoint(CGPoint point) const { drawText(this, CGRect{point, CGSizeZero}, false); }
 
-CGSize NSStringSizeWithAttributes(NSStringArg text, const NSDictionary* attributes) {
+CGSize NSStringSizeWithAttributes(NSStringArg text, Arg<const NSDictionary> attributes) {
     return NSAttributedString::make(text, attributes)->size();
 }
 

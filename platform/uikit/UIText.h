@@ -114,7 +114,7 @@ void LSDrawTextLayout(const CGContextRef& ctx, const LSTextLayout& layout, CGPoi
 UIFont* LSDefaultTextFont();
 
 // NSString's UIKit drawing additions.
-CGSize NSStringSizeWithAttributes(NSStringArg text, const NSDictionary* attributes);
+CGSize NSStringSizeWithAttributes(NSStringArg text, Arg<const NSDictionary> attributes);
 CGRect NSStringBoundingRectWithSize(NSStringArg text, CGSize size, NSStringDrawingOptions options,
                                     const NSDictionary* attributes, NSStringDrawingContext* context = nullptr);
 void NSStringDrawInRect(NSStringArg text, const CGRect& rect, const NSDictionary* attributes);

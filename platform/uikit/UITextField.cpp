@@ -108,7 +108,7 @@ void Field_setRightView(UITextField* self, SEL, UIView* v) {
     self->m_rightView = v;
     self->updateDisplay();
 }
-NSObject* Field_delegate(UITextField* self, SEL) { return self->m_delegate.lock().get(); }
+NSObject* Field_delegate(UITextField* self, SEL) { return self->m_delegate.borrow(); }
 void Field_setDelegate(UITextField* self, SEL, NSObject* d) { self->m_delegate = d; }
 bool Field_isEditing(UITextField* self, SEL) { return self->m_editing; }
 
@@ -307,7 +307,7 @@ UIButton* UITextField::clearButton() const {
         Strong<UIButton> b = UIButton::buttonWithType(LSTextFieldClearButton::class_(), UIButtonTypeCustom);
         m_clearButton = objc::as<LSTextFieldClearButton>(b.get());
         if (Strong<UIImage> img = UIImage::systemImageNamed("xmark.circle.fill")) {
-            m_clearButton->setImage(img->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate).get(),
+            m_clearButton->setImage(img->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate),
                                     UIControlStateNormal);
         }
         m_clearButton->setTintColor(UIColor::tertiaryLabelColor());

@@ -149,18 +149,24 @@ public:
     // --- text
     NSString* text() const { return objc::send<NSString*>(this, SEL_("text")); }
     void setText(NSString* t) { objc::send<void>(this, SEL_("setText:"), t); }
-    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view()).get()); }
+    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setText(const Strong<S>& t) { setText(static_cast<NSString*>(t.get())); }
     Strong<NSAttributedString> attributedText() const { return objc::send<Strong<NSAttributedString>>(this, SEL_("attributedText")); }
     void setAttributedText(NSAttributedString* t) { objc::send<void>(this, SEL_("setAttributedText:"), t); }
     NSString* placeholder() const { return objc::send<NSString*>(this, SEL_("placeholder")); }
     void setPlaceholder(NSString* p) { objc::send<void>(this, SEL_("setPlaceholder:"), p); }
-    void setPlaceholder(NSStringArg p) { setPlaceholder(p.isNil() ? nullptr : NSStr(p.view()).get()); }
+    void setPlaceholder(NSStringArg p) { setPlaceholder(p.isNil() ? nullptr : NSStr(p.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setPlaceholder(const Strong<S>& p) { setPlaceholder(static_cast<NSString*>(p.get())); }
     NSAttributedString* attributedPlaceholder() const { return objc::send<NSAttributedString*>(this, SEL_("attributedPlaceholder")); }
     void setAttributedPlaceholder(NSAttributedString* p) { objc::send<void>(this, SEL_("setAttributedPlaceholder:"), p); }
 
     // --- style
     UIFont* font() const { return objc::send<UIFont*>(this, SEL_("font")); }
-    void setFont(UIFont* f) { objc::send<void>(this, SEL_("setFont:"), f); }
+    void setFont(Arg<UIFont> f) { objc::send<void>(this, SEL_("setFont:"), f); }
     UIColor* textColor() const { return objc::send<UIColor*>(this, SEL_("textColor")); }
     void setTextColor(UIColor* c) { objc::send<void>(this, SEL_("setTextColor:"), c); }
     NSTextAlignment textAlignment() const { return m_alignment; }
@@ -198,7 +204,7 @@ public:
     bool clearsOnBeginEditing() const { return m_clearsOnBeginEditing; }
     void setClearsOnBeginEditing(bool c) { m_clearsOnBeginEditing = c; }
     UIView* leftView() const { return m_leftView.get(); }
-    void setLeftView(UIView* v) { objc::send<void>(this, SEL_("setLeftView:"), v); }
+    void setLeftView(Arg<UIView> v) { objc::send<void>(this, SEL_("setLeftView:"), v); }
     UITextFieldViewMode leftViewMode() const { return m_leftViewMode; }
     void setLeftViewMode(UITextFieldViewMode m) { m_leftViewMode = m; updateDisplay(); }
     UIView* rightView() const { return m_rightView.get(); }
@@ -225,7 +231,7 @@ public:
     NSRange selectedRange() const { return m_selectedRange; }
     void setSelectedRange(NSRange r);
     /// Types at the selection (UIKeyInput); asks the delegate first.
-    void insertText(NSStringArg text) { objc::send<void>(this, SEL_("insertText:"), NSStr(text.view()).get()); }
+    void insertText(NSStringArg text) { objc::send<void>(this, SEL_("insertText:"), NSStr(text.view())); }
     void deleteBackward() { objc::send<void>(this, SEL_("deleteBackward")); }
     bool hasText() const { return m_text && m_text->length() > 0; }
 

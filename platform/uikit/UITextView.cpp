@@ -307,15 +307,15 @@ bool UITextView::userReplace(NSRange range, NSStringArg text) {
     if (uikit::responds(d.get(), askSel) && !objc::send<bool>(d.get(), askSel, static_cast<NSObject*>(this), range, rep.get()))
         return false;
     Strong<NSDictionary> attrs = typingAttributes();
-    applyEdit(range, NSAttributedString::make(rep.get(), attrs.get()).get());
+    applyEdit(range, NSAttributedString::make(rep.get(), attrs.get()));
     return true;
 }
 
-void UITextView::applyEdit(NSRange range, const NSAttributedString* replacement) {
+void UITextView::applyEdit(NSRange range, Arg<const NSAttributedString> replacement) {
     Strong<UITextView> keep(this);
     range = clampRange(range, m_storage->length());
     Strong<NSAttributedString> old = m_storage->attributedSubstringFromRange(range);
-    Strong<NSAttributedString> rep(const_cast<NSAttributedString*>(replacement));
+    Strong<NSAttributedString> rep(const_cast<NSAttributedString*>(replacement.get()));
     m_storage->replaceCharactersInRange(range, rep.get());
     NSRange inserted = NSMakeRange(range.location, rep->length());
     undoManager()->registerUndoWithTarget(this, [inserted, old](NSObject* target) {

@@ -56,14 +56,17 @@ public:
     // --- text
     NSString* text() const { return objc::send<NSString*>(this, SEL_("text")); }
     void setText(NSString* t) { objc::send<void>(this, SEL_("setText:"), t); }
-    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view()).get()); }
+    void setText(NSStringArg t) { setText(t.isNil() ? nullptr : NSStr(t.view())); }
+    template <class S>
+        requires std::is_convertible_v<S*, NSString*>
+    void setText(const Strong<S>& t) { setText(static_cast<NSString*>(t.get())); }
     Strong<NSAttributedString> attributedText() const { return objc::send<Strong<NSAttributedString>>(this, SEL_("attributedText")); }
     void setAttributedText(NSAttributedString* t) { objc::send<void>(this, SEL_("setAttributedText:"), t); }
     NSMutableAttributedString* textStorage() const { return m_storage.get(); }
 
     // --- style
     UIFont* font() const { return objc::send<UIFont*>(this, SEL_("font")); }
-    void setFont(UIFont* f) { objc::send<void>(this, SEL_("setFont:"), f); }
+    void setFont(Arg<UIFont> f) { objc::send<void>(this, SEL_("setFont:"), f); }
     UIColor* textColor() const { return objc::send<UIColor*>(this, SEL_("textColor")); }
     void setTextColor(UIColor* c) { objc::send<void>(this, SEL_("setTextColor:"), c); }
     NSTextAlignment textAlignment() const { return m_alignment; }
@@ -87,7 +90,7 @@ public:
     /// Clamped to the text.
     void setSelectedRange(NSRange r) { objc::send<void>(this, SEL_("setSelectedRange:"), r); }
     NSUndoManager* undoManager() const { return objc::send<NSUndoManager*>(this, SEL_("undoManager")); }
-    void insertText(NSStringArg t) { objc::send<void>(this, SEL_("insertText:"), NSStr(t.view()).get()); }
+    void insertText(NSStringArg t) { objc::send<void>(this, SEL_("insertText:"), NSStr(t.view())); }
     void deleteBackward() { objc::send<void>(this, SEL_("deleteBackward")); }
     void copy(NSObject* sender) { objc::send<void>(this, SEL_("copy:"), sender); }
     void cut(NSObject* sender) { objc::send<void>(this, SEL_("cut:"), sender); }
@@ -108,7 +111,7 @@ public:
     bool userReplace(NSRange range, NSStringArg text);
     /// Replaces without asking, registers the inverse with the undo manager
     /// and reports the change.
-    void applyEdit(NSRange range, const NSAttributedString* replacement);
+    void applyEdit(NSRange range, Arg<const NSAttributedString> replacement);
     /// Lays the text out for the current bounds.
     LSTextLayout textLayout() const;
     void textStorageDidChange();

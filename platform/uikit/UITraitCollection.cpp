@@ -97,9 +97,9 @@ UITraitCollection* UITraitCollection::currentTraitCollection() {
     return LSApplicationTraitCollection();
 }
 
-void UITraitCollection::setCurrentTraitCollection(UITraitCollection* traits) { currentSlot() = traits; }
+void UITraitCollection::setCurrentTraitCollection(Arg<UITraitCollection> traits) { currentSlot() = traits; }
 
-void UITraitCollection::performAsCurrentTraitCollection(UITraitCollection* traits, const std::function<void()>& fn) {
+void UITraitCollection::performAsCurrentTraitCollection(Arg<UITraitCollection> traits, const std::function<void()>& fn) {
     LSCurrentTraitScope scope(traits);
     fn();
 }
@@ -112,6 +112,6 @@ LSCurrentTraitScope::~LSCurrentTraitScope() { currentSlot() = m_previous; }
 
 UITraitCollection* LSApplicationTraitCollection() { return applicationSlot().get(); }
 
-void LSSetApplicationTraitCollection(UITraitCollection* traits) {
+void LSSetApplicationTraitCollection(Arg<UITraitCollection> traits) {
     if (traits) applicationSlot() = traits;
 }

@@ -57,9 +57,9 @@ public:
     /// The collection dynamic colours resolve against now; never null.
     static UITraitCollection* currentTraitCollection();
     /// Sets (or with nil clears) the current collection of the main thread.
-    static void setCurrentTraitCollection(UITraitCollection* traits);
+    static void setCurrentTraitCollection(Arg<UITraitCollection> traits);
     /// Runs `fn` with `traits` as the current collection, then restores it.
-    static void performAsCurrentTraitCollection(UITraitCollection* traits, const std::function<void()>& fn);
+    static void performAsCurrentTraitCollection(Arg<UITraitCollection> traits, const std::function<void()>& fn);
 
     bool equals(const UITraitCollection* other) const;
 
@@ -85,4 +85,4 @@ private:
 /// The application's own trait collection when no view sets one: the phone
 /// traits in the system appearance. Set by UIApplication.
 UITraitCollection* LSApplicationTraitCollection();
-void LSSetApplicationTraitCollection(UITraitCollection* traits);
+void LSSetApplicationTraitCollection(Arg<UITraitCollection> traits);

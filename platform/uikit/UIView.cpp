@@ -664,7 +664,7 @@ OBJC_CLASS_IMPL(UIView, UIResponder) {
 
 UIView::~UIView() {
     for (auto& s : m_subviews) s->m_superview = nullptr;
-    if (m_layer && m_layer->delegate().get() == this) m_layer->setDelegate(nullptr);
+    if (m_layer && m_layer->delegate() == this) m_layer->setDelegate(nullptr);
 }
 
 Strong<UIView> UIView::makeOfClass(Class cls, const CGRect& frame) {

@@ -152,12 +152,12 @@ public:
     bool isOpaque() const { return objc::send<bool>(this, SEL_("isOpaque")); }
     void setOpaque(bool o) { objc::send<void>(this, SEL_("setOpaque:"), o); }
     UIColor* backgroundColor() const { return objc::send<UIColor*>(this, SEL_("backgroundColor")); }
-    void setBackgroundColor(UIColor* c) { objc::send<void>(this, SEL_("setBackgroundColor:"), c); }
+    void setBackgroundColor(Arg<UIColor> c) { objc::send<void>(this, SEL_("setBackgroundColor:"), c); }
     /// The effective tint: the view's own, else the nearest ancestor's, else system blue.
     UIColor* tintColor() const { return objc::send<UIColor*>(this, SEL_("tintColor")); }
     /// Nil goes back to inheriting. Sends tintColorDidChange to the view and
     /// to every descendant that inherits it.
-    void setTintColor(UIColor* c) { objc::send<void>(this, SEL_("setTintColor:"), c); }
+    void setTintColor(Arg<UIColor> c) { objc::send<void>(this, SEL_("setTintColor:"), c); }
     void tintColorDidChange() { objc::send<void>(this, SEL_("tintColorDidChange")); }
     UIViewTintAdjustmentMode tintAdjustmentMode() const { return m_tintAdjustmentMode; }
     void setTintAdjustmentMode(UIViewTintAdjustmentMode m) { m_tintAdjustmentMode = m; }
@@ -189,9 +189,9 @@ public:
     Strong<NSArray> subviewsArray() const;
     /// "window": the window at the root of the view's tree, or null.
     UIWindow* window() const;
-    void addSubview(UIView* v) { objc::send<void>(this, SEL_("addSubview:"), v); }
+    void addSubview(Arg<UIView> v) { objc::send<void>(this, SEL_("addSubview:"), v); }
     /// index past the end appends.
-    void insertSubview(UIView* v, NSInteger index) { objc::send<void>(this, SEL_("insertSubview:atIndex:"), v, index); }
+    void insertSubview(Arg<UIView> v, NSInteger index) { objc::send<void>(this, SEL_("insertSubview:atIndex:"), v, index); }
     void insertSubviewBelow(UIView* v, UIView* sibling) { objc::send<void>(this, SEL_("insertSubview:belowSubview:"), v, sibling); }
     void insertSubviewAbove(UIView* v, UIView* sibling) { objc::send<void>(this, SEL_("insertSubview:aboveSubview:"), v, sibling); }
     void bringSubviewToFront(UIView* v) { objc::send<void>(this, SEL_("bringSubviewToFront:"), v); }
@@ -269,13 +269,13 @@ public:
     bool endEditing(bool force) { return objc::send<bool>(this, SEL_("endEditing:"), force); }
     /// Gesture recognisers are stored as objects; adding one sends it
     /// "setView:" when it answers that (and removing sends it nil).
-    void addGestureRecognizer(NSObject* g) { objc::send<void>(this, SEL_("addGestureRecognizer:"), g); }
+    void addGestureRecognizer(Arg<NSObject> g) { objc::send<void>(this, SEL_("addGestureRecognizer:"), g); }
     void removeGestureRecognizer(NSObject* g) { objc::send<void>(this, SEL_("removeGestureRecognizer:"), g); }
     const std::vector<Strong<NSObject>>& gestureRecognizers() const { return m_gestureRecognizers; }
 
     // --- controller extension point
     /// The controller whose root view this is, or null.
-    UIResponder* viewDelegate() const { return m_viewDelegate.lock().get(); }
+    UIResponder* viewDelegate() const { return m_viewDelegate.borrow(); }
     void setViewDelegate(UIResponder* controller) { m_viewDelegate = controller; }
 
     // State behind the registered methods.

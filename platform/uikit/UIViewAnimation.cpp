@@ -59,7 +59,7 @@ void commit(const Block& b) {
             anim = s;
         } else {
             anim = CABasicAnimation::animationWithKeyPath(c.key);
-            anim->setTimingFunction(curveFor(b.options).get());
+            anim->setTimingFunction(curveFor(b.options));
         }
         anim->setFromValue(c.from.get());
         anim->setToValue(c.to.get());
@@ -152,7 +152,7 @@ void transitionWithView(UIView* view, double duration, UIViewAnimationOptions op
         Strong<CATransition> t = CATransition::animation();
         t->setType(kCATransitionFade);
         t->setDuration(duration);
-        t->setTimingFunction(curveFor(options).get());
+        t->setTimingFunction(curveFor(options));
         view->layer()->addAnimation(t.get(), "transition");
     }
     // The block's own changes are not animated one by one: the transition covers them.

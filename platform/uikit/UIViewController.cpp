@@ -393,7 +393,7 @@ static void VC_dismiss(VC* self, SEL, bool animated, id completion) {
     t.duration = kLSPresentDuration;
     t.toAppears = coversPresenter(style);
     t.prepare = [presenter] {
-        UIView* covered = presenter->m_coveredSuperview.lock().get();
+        Strong<UIView> covered = presenter->m_coveredSuperview.lock();
         UIView* pv = presenter->viewIfLoaded();
         if (covered && pv && !pv->superview()) {
             covered->insertSubview(pv, static_cast<NSInteger>(presenter->m_coveredIndex));
@@ -459,7 +459,7 @@ UIViewController* LSViewControllerForView(const UIView* view) {
 UIViewController::~UIViewController() {
     if (m_view && m_view->viewDelegate() == this) m_view->setViewDelegate(nullptr);
     for (auto& c : m_children)
-        if (c->m_parent.lock().get() == nullptr) c->m_parent = nullptr;
+        if (c->m_parent.borrow() == nullptr) c->m_parent = nullptr;
 }
 
 Strong<UIViewController> UIViewController::createOfClass(Class cls) {
@@ -555,7 +555,7 @@ static UITabBarController* VC_tabBarController(VC* self, SEL) {
         if (auto* tab = objc::as<UITabBarController>(cur)) return tab;
     return nullptr;
 }
-static VC* VC_parent(VC* self, SEL) { return self->m_parent.lock().get(); }
+static VC* VC_parent(VC* self, SEL) { return self->m_parent.borrow(); }
 static Strong<NSArray> VC_children(VC* self, SEL) {
     NSArray::Storage items(self->m_children.begin(), self->m_children.end());
     return NSArray::arrayWithVector(std::move(items));
@@ -584,7 +584,7 @@ static VC* VC_presented(VC* self, SEL) {
 }
 static VC* VC_presenting(VC* self, SEL) {
     for (VC* cur = self; cur; cur = cur->parentViewController())
-        if (auto p = cur->m_presenting.lock()) return p.get();
+        if (VC* p = cur->m_presenting.borrow()) return p;
     return nullptr;
 }
 static bool VC_isBeingPresented(VC* self, SEL) {
@@ -636,7 +636,7 @@ static void VC_setNeedsStatusBarAppearanceUpdate(VC* self, SEL) {
 static UIResponder* VC_nextResponder(VC* self, SEL) {
     if (UIView* v = self->viewIfLoaded(); v && v->superview()) return v->superview();
     if (VC* p = self->parentViewController()) return p;
-    if (VC* p = self->m_presenting.lock().get()) return p;
+    if (VC* p = self->m_presenting.borrow()) return p;
     return nullptr;
 }
 

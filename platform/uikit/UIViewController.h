@@ -124,14 +124,14 @@ public:
     void viewWillLayoutSubviews() { objc::send<void>(this, SEL_("viewWillLayoutSubviews")); }
     void viewDidLayoutSubviews() { objc::send<void>(this, SEL_("viewDidLayoutSubviews")); }
     void viewSafeAreaInsetsDidChange() { objc::send<void>(this, SEL_("viewSafeAreaInsetsDidChange")); }
-    void traitCollectionDidChange(UITraitCollection* previous) {
+    void traitCollectionDidChange(Arg<UITraitCollection> previous) {
         objc::send<void>(this, SEL_("traitCollectionDidChange:"), previous);
     }
 
     // --- identity and navigation
     NSString* title() const { return objc::send<NSString*>(this, SEL_("title")); }
     /// Also the title of the navigation item and of the tab bar item.
-    void setTitle(NSStringArg title) { objc::send<void>(this, SEL_("setTitle:"), NSString::make(title.view()).get()); }
+    void setTitle(NSStringArg title) { objc::send<void>(this, SEL_("setTitle:"), NSString::make(title.view())); }
     /// Made on first use, with the controller's title.
     UINavigationItem* navigationItem() { return objc::send<UINavigationItem*>(this, SEL_("navigationItem")); }
     /// The nearest navigation controller among the ancestors.
@@ -166,7 +166,7 @@ public:
     }
     /// Dismisses what this controller presents, or, when it presents nothing,
     /// the presentation it belongs to.
-    void dismissViewControllerAnimated(bool animated, id completion = nullptr) {
+    void dismissViewControllerAnimated(bool animated, Arg<NSObject> completion = nullptr) {
         objc::send<void>(this, SEL_("dismissViewControllerAnimated:completion:"), animated, completion);
     }
     /// What this controller, or an ancestor, presents.

@@ -21,8 +21,8 @@ bool UIViewControllerTransitionCoordinator::animateAlongsideTransitionInView(UIV
 UIViewController* UIViewControllerTransitionCoordinator::viewControllerForKey(NSStringArg key) const {
     if (key.isNil()) return nullptr;
     // The controllers are kept alive by their containers for the whole transition.
-    if (key.view() == UITransitionContextFromViewControllerKey) return m_from.lock().get();
-    if (key.view() == UITransitionContextToViewControllerKey) return m_to.lock().get();
+    if (key.view() == UITransitionContextFromViewControllerKey) return m_from.borrow();
+    if (key.view() == UITransitionContextToViewControllerKey) return m_to.borrow();
     return nullptr;
 }
 
@@ -39,7 +39,7 @@ UIView* UIViewControllerTransitionCoordinator::viewForKey(NSStringArg key) const
     return nullptr;
 }
 
-UIView* UIViewControllerTransitionCoordinator::containerView() const { return m_container.lock().get(); }
+UIView* UIViewControllerTransitionCoordinator::containerView() const { return m_container.borrow(); }
 
 void UIViewControllerTransitionCoordinator::runBlocks(std::vector<Strong<NSObject>>& blocks) {
     // Blocks may register further blocks while they run; those run too.

@@ -45,7 +45,7 @@ public:
 
     // --- the coordinator, sent through the runtime
     /// "animateAlongsideTransition:completion:" (B@:@@): answers YES.
-    bool animateAlongsideTransition(id animation, id completion) {
+    bool animateAlongsideTransition(Arg<NSObject> animation, Arg<NSObject> completion) {
         return objc::send<bool>(this, SEL_("animateAlongsideTransition:completion:"), animation, completion);
     }
     /// "animateAlongsideTransitionInView:animation:completion:".

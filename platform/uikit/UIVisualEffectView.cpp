@@ -154,7 +154,7 @@ OBJC_CLASS_IMPL(UIVisualEffectView, UIView) {
     objc::class_addIvar(cls, "_effect", &UIVisualEffectView::m_effect);
 }
 
-Strong<UIVisualEffectView> UIVisualEffectView::makeWithEffect(UIVisualEffect* effect, const CGRect& frame) {
+Strong<UIVisualEffectView> UIVisualEffectView::makeWithEffect(Arg<UIVisualEffect> effect, const CGRect& frame) {
     Strong<NSObject> obj = objc::class_createInstance(UIVisualEffectView::class_());
     auto* v = objc::as<UIVisualEffectView>(obj.get());
     if (!v) return nullptr;
@@ -198,5 +198,5 @@ void UIVisualEffectView::applyEffect() {
         backdrop->setSaturation(p.saturation);
         backdrop->setScale(0.25);
     }
-    m_tint->setBackgroundColor(blur->tintColor().get());
+    m_tint->setBackgroundColor(blur->tintColor());
 }

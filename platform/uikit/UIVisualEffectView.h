@@ -144,13 +144,13 @@ public:
     UIVisualEffectView() = default;
 
     /// initWithEffect: (frame zero until set).
-    static Strong<UIVisualEffectView> makeWithEffect(UIVisualEffect* effect, const CGRect& frame = CGRectZero);
+    static Strong<UIVisualEffectView> makeWithEffect(Arg<UIVisualEffect> effect, const CGRect& frame = CGRectZero);
     Strong<UIVisualEffectView> initWithEffect(UIVisualEffect* effect) {
         return objc::send<Strong<UIVisualEffectView>>(this, SEL_("initWithEffect:"), effect);
     }
 
     UIVisualEffect* effect() const { return objc::send<UIVisualEffect*>(this, SEL_("effect")); }
-    void setEffect(UIVisualEffect* e) { objc::send<void>(this, SEL_("setEffect:"), e); }
+    void setEffect(Arg<UIVisualEffect> e) { objc::send<void>(this, SEL_("setEffect:"), e); }
     UIView* contentView() const { return objc::send<UIView*>(this, SEL_("contentView")); }
     LSVisualEffectBackdropView* backdropView() const { return m_backdrop.get(); }
     LSVisualEffectSubview* tintView() const { return m_tint.get(); }

@@ -92,7 +92,7 @@ Strong<UIWindow> UIWindow::makeWithScene(UIWindowScene* scene) {
 
 Strong<UIWindow> UIWindow::makeFullScreen() { return makeWithScene(UIApplication::sharedApplication()->mainScene()); }
 
-UIWindowScene* UIWindow::windowScene() const { return m_windowScene.lock().get(); }
+UIWindowScene* UIWindow::windowScene() const { return m_windowScene.borrow(); }
 
 UIScreen* UIWindow::screen() const { return UIScreen::mainScreen(); }
 

@@ -36,7 +36,7 @@ public:
     UIScreen* screen() const;
 
     UIResponder* rootViewController() const { return objc::send<UIResponder*>(this, SEL_("rootViewController")); }
-    void setRootViewController(UIResponder* controller) { objc::send<void>(this, SEL_("setRootViewController:"), controller); }
+    void setRootViewController(Arg<UIResponder> controller) { objc::send<void>(this, SEL_("setRootViewController:"), controller); }
 
     UIWindowLevel windowLevel() const { return m_windowLevel; }
     void setWindowLevel(UIWindowLevel level) { m_windowLevel = level; }

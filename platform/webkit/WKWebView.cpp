@@ -377,13 +377,13 @@ void WKWebView::resizeEngine() {
     gtk_window_resize(GTK_WINDOW(m_engine->window), w, h);
 }
 
-void WKWebView::loadHTMLString(NSStringArg html, NSURL* baseURL) {
+void WKWebView::loadHTMLString(NSStringArg html, Arg<NSURL> baseURL) {
     if (!m_engine) return;
     Strong<NSString> base = baseURL ? baseURL->absoluteString() : nullptr;
     webkit_web_view_load_html(m_engine->view, html.str().c_str(), base ? base->UTF8String() : nullptr);
 }
 
-void WKWebView::loadRequest(NSURLRequest* request) {
+void WKWebView::loadRequest(Arg<NSURLRequest> request) {
     if (!m_engine || !request || !request->URL()) return;
     webkit_web_view_load_uri(m_engine->view, request->URL()->absoluteString()->UTF8String());
 }
@@ -398,7 +398,7 @@ bool WKWebView::isLoading() const { return m_engine && webkit_web_view_is_loadin
 
 void WKWebView::evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion completion) {
     if (!m_engine) {
-        if (completion) completion(nullptr, engineError(nullptr, LSWebKitUnavailableReason().c_str()).get());
+        if (completion) completion(nullptr, engineError(nullptr, LSWebKitUnavailableReason().c_str()));
         return;
     }
     auto* pending = new Pending<WKJavaScriptCompletion>{Weak<WKWebView>(this), std::move(completion)};

@@ -128,7 +128,7 @@ public:
 
 /// Completion of evaluateJavaScript: the script's value as Foundation objects
 /// (nil for undefined), or an error.
-using WKJavaScriptCompletion = std::function<void(NSObject* result, NSError* error)>;
+using WKJavaScriptCompletion = std::function<void(Arg<NSObject> result, Arg<NSError> error)>;
 
 /// The navigation delegate (held weakly) may answer:
 ///   "webView:decidePolicyForNavigationAction:decisionHandler:"
@@ -147,13 +147,13 @@ public:
     static Strong<WKWebView> makeWithConfiguration(const CGRect& frame, WKWebViewConfiguration* configuration);
 
     WKWebViewConfiguration* configuration() const { return m_configuration.get(); }
-    NSObject* navigationDelegate() const { return m_navigationDelegate.lock().get(); }
+    NSObject* navigationDelegate() const { return m_navigationDelegate.borrow(); }
     void setNavigationDelegate(NSObject* d) { m_navigationDelegate = d; }
     UIScrollView* scrollView() const { return m_scrollView.get(); }
     LSWKContentView* contentView() const { return m_contentView.get(); }
 
-    void loadHTMLString(NSStringArg html, NSURL* baseURL);
-    void loadRequest(NSURLRequest* request);
+    void loadHTMLString(NSStringArg html, Arg<NSURL> baseURL);
+    void loadRequest(Arg<NSURLRequest> request);
     void evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion completion = nullptr);
     /// The address of the page shown (the base address for an HTML string), or nil.
     Strong<NSURL> URL() const;

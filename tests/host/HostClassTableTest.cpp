@@ -111,8 +111,8 @@ TEST(HostPluginManager, ExistsOnlyOnceRegistered) {
     EXPECT_EQ(a, objc::send<NSObject*>(cls, SEL_("sharedInstance")));
     auto reg = [&](const char* title, const char* controller) {
         return objc::msg<bool(NSString*, NSString*, NSString*)>(a, SEL_("registerControllerWithTitle:version:controller:"),
-                                                                NSString::make(title).get(), NSString::make("1.0").get(),
-                                                                NSString::make(controller).get());
+                                                                NSString::make(title), NSString::make("1.0"),
+                                                                NSString::make(controller));
     };
     EXPECT_TRUE(reg("Lus", "LSMainWrapperVC"));
     EXPECT_FALSE(reg("Lus again", "LSMainWrapperVC"));

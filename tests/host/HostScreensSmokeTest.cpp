@@ -49,14 +49,14 @@ TEST(HostScreens, ChatShowsOneMessagePerSection) {
     HostLoadModel();
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(HostDefaultDataSet().busyChat);
     showInWindow(chat.get());
-    UITableView* table = objc::as<UITableView>(chat->valueForKey("m_messageTableView").get());
+    Strong<UITableView> table = objc::as<UITableView>(chat->valueForKey("m_messageTableView"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->numberOfSections(), 30);
     for (NSInteger s = 0; s < 30; ++s) EXPECT_EQ(table->numberOfRowsInSection(s), 1);
-    EXPECT_NE(chat->valueForKey("_inputToolView").get(), nullptr);
+    EXPECT_NE(chat->valueForKey("_inputToolView"), nullptr);
     EXPECT_EQ(chat->contact()->userName()->str(), HostDefaultDataSet().busyChat);
     Strong<UITableViewCell> cell = objc::send<Strong<UITableViewCell>>(chat.get(), SEL_("tableView:cellForRowAtIndexPath:"), table,
-                                                                       NSIndexPath::indexPathForRow(0, 1).get());
+                                                                       NSIndexPath::indexPathForRow(0, 1));
     ASSERT_NE(objc::as<WCMessageTableViewCell>(cell.get()), nullptr);
 }
 
@@ -70,7 +70,7 @@ TEST(HostScreens, SessionListRowsFollowTheSessionArrays) {
     EXPECT_EQ(rows(), NSInteger(HostDefaultDataSet().sessions.size()));
     NSObject* mgr = HostSessionMgr();
     Strong<NSObject> saved = mgr->valueForKey("_normalSessions");
-    mgr->setValueForKey(NSMutableArray::array().get(), "_normalSessions");
+    mgr->setValueForKey(NSMutableArray::array(), "_normalSessions");
     EXPECT_EQ(rows(), 2);
     mgr->setValueForKey(saved.get(), "_normalSessions");
 }
@@ -81,18 +81,18 @@ TEST(HostScreens, SettingsScreenHasATableManagerWithSections) {
     showInWindow(settings.get());
     Strong<NSObject> mgr = settings->valueForKey("m_tableViewMgr");
     ASSERT_NE(mgr, nullptr);
-    auto* sections = dynamic_cast<NSMutableArray*>(mgr->valueForKey("sections").get());
+    auto sections = objc::as<NSMutableArray>(mgr->valueForKey("sections"));
     ASSERT_NE(sections, nullptr);
     EXPECT_GE(sections->count(), 5u);
     Class cellInfo = objc::objc_getClass("WCTableViewCellManager");
     Strong<NSObject> row = objc::msg<Strong<NSObject>(SEL, NSObject*, NSString*, NSString*, NSInteger)>(
         cellInfo, SEL_("normalCellForSel:target:title:rightValue:accessoryType:"), SEL_("viewDidLoad"), settings.get(),
-        NSString::make("Lus").get(), NSString::make("1.6.2").get(), NSInteger(1));
+        NSString::make("Lus"), NSString::make("1.6.2"), NSInteger(1));
     Strong<NSObject> section = objc::send<Strong<NSObject>>(objc::objc_getClass("WCTableViewSectionManager"), SEL_("defaultSection"));
     objc::send<void>(section.get(), SEL_("addCell:"), row.get());
     sections->insertObject(section.get(), 0);
     objc::send<void>(settings.get(), SEL_("reloadTableData"));
-    UITableView* table = objc::as<UITableView>(settings->valueForKey("m_tableView").get());
+    Strong<UITableView> table = objc::as<UITableView>(settings->valueForKey("m_tableView"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
 }

@@ -57,7 +57,7 @@ TEST(HostServices, AccountAndSelfContactAreTheOwnWxid) {
 TEST(HostServices, ContactsByName) {
     NSObject* mgr = service("MMContactMgr");
     auto contact = [&](const char* name) {
-        return objc::send<NSObject*>(mgr, SEL_("getContactByName:"), NSString::make(name).get());
+        return objc::send<NSObject*>(mgr, SEL_("getContactByName:"), NSString::make(name));
     };
     NSObject* friendContact = contact("wxid_e1u4v7r3");
     ASSERT_NE(friendContact, nullptr);
@@ -95,7 +95,7 @@ TEST(HostServices, SessionArraysAreReadableAndReplaceableByKey) {
     Strong<NSMutableArray> filtered = NSMutableArray::array();
     filtered->addObject(first);
     mgr->setValueForKey(filtered.get(), "_normalSessions");
-    EXPECT_EQ(mgr->valueForKey("_normalSessions").get(), filtered.get());
+    EXPECT_EQ(mgr->valueForKey("_normalSessions"), filtered.get());
     EXPECT_EQ(objc::send<Strong<NSArray>>(mgr, SEL_("getAllSessions"))->count(), 3u);
     mgr->setValueForKey(normal.get(), "_normalSessions");
     EXPECT_EQ(objc::send<Strong<NSArray>>(mgr, SEL_("getAllSessions"))->count(), HostDefaultDataSet().sessions.size());
@@ -159,7 +159,7 @@ TEST(HostColors, TableHoldsDynamicColoursAndTakesHexOverrides) {
 
     // A view colour made by name follows a hex string written over the entry.
     Strong<UIColor> viewColor = HostColor("BG_0");
-    table->setObject(NSString::make("#FF000080").get(), "BG_0");
+    table->setObject(NSString::make("#FF000080"), "BG_0");
     UIColor::RGBA v = viewColor->resolvedRGBA(dark.get());
     EXPECT_NEAR(v.r, 1, 1e-9);
     EXPECT_NEAR(v.g, 0, 1e-9);
@@ -212,7 +212,7 @@ TEST(HostAssets, AppIconAndDefaultHeadLookTheirPart) {
 TEST(HostAssets, SVGIconsAreTintedAndSized) {
     HostLoadModel();
     Strong<UIImage> plus = objc::msg<Strong<UIImage>(NSString*, CGSize, UIColor*)>(
-        WCSVGImage::class_(), SEL_("imageNamed:size:color:"), NSString::make("icons_outlined_add").get(), CGSizeMake(30, 30),
+        WCSVGImage::class_(), SEL_("imageNamed:size:color:"), NSString::make("icons_outlined_add"), CGSizeMake(30, 30),
         UIColor::redColor());
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->size(), CGSizeMake(30, 30));
@@ -232,7 +232,7 @@ TEST(HostBubbles, ProvidersDrawResizableBubblesWithMirroredInsets) {
     Strong<UIImage> image = send->bubbleImage(false);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isResizable());
-    EXPECT_EQ(image.get(), send->bubbleImage(false).get());   // cached
+    EXPECT_EQ(image.get(), send->bubbleImage(false));   // cached
     const UIEdgeInsets s = send->edgeInsets(), r = recv->edgeInsets();
     EXPECT_EQ(s.left, r.right);
     EXPECT_EQ(s.right, r.left);

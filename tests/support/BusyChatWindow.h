@@ -29,11 +29,11 @@ public:
     UIWindow* window() const { return m_window.get(); }
     UINavigationController* navigationController() const { return m_nav.get(); }
     /// The chat's controller; null when the chat could not be opened.
-    WCChatContentViewController* chat() const { return m_chat; }
+    WCChatContentViewController* chat() const { return m_chat.get(); }
 
 private:
     Strong<UIViewController> m_root;
     Strong<UINavigationController> m_nav;
     Strong<UIWindow> m_window;
-    WCChatContentViewController* m_chat = nullptr;
+    Strong<WCChatContentViewController> m_chat;
 };

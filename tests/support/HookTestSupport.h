@@ -16,7 +16,7 @@ struct RGBA {
     double r = -1, g = -1, b = -1, a = -1;
 };
 
-inline RGBA componentsOf(UIColor* colour) {
+inline RGBA componentsOf(Arg<UIColor> colour) {
     RGBA c;
     if (colour) colour->getRed(&c.r, &c.g, &c.b, &c.a);
     return c;

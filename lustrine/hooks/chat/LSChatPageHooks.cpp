@@ -103,10 +103,10 @@ enum class Next { InputBar, Stop };
 bool showsUserWallpaper(UIImageView* view) {
     UIImage* shown = view->image();
     if (!shown || LSIsThemedWallpaper(view)) return false;
-    bool theme = shown == LSChatBackgroundImage().get();
+    bool theme = shown == LSChatBackgroundImage();
     if (!theme) {
         Strong<NSString> path = LSChatBackgroundGIFPath();
-        theme = path && shown == LSCachedImageAtPath(path).get();
+        theme = path && shown == LSCachedImageAtPath(path);
     }
     if (theme) LSMarkThemedWallpaper(view);
     return !theme;
@@ -166,7 +166,7 @@ Next applyChatBackground(UIViewController* self, const char* alias) {
     background->setFrame(root->bounds());
     if (background->superview() != root) root->insertSubview(background.get(), 0);
     root->sendSubviewToBack(background.get());
-    if (auto* table = objc::as<UITableView>(hostValue(self, LSChatHostName::MessageTable).get())) {
+    if (auto table = objc::as<UITableView>(hostValue(self, LSChatHostName::MessageTable))) {
         table->setBackgroundColor(UIColor::clearColor());
         table->setOpaque(false);
     }
@@ -229,7 +229,7 @@ void applyInputBar(UIViewController* self) {
             Strong<NSObject> field = hostValue(bar, LSChatHostName::TextView);
             SEL setter = SEL_("setBackgroundImage:");
             if (field && objc::respondsToSelector(field.get(), setter))
-                objc::send<void>(field.get(), setter, stretchedRow(textImage.get()).get());
+                objc::send<void>(field.get(), setter, stretchedRow(textImage.get()));
         }
     } catch (const NSException&) {
         // A host view that does not take the skin keeps the host's look.
@@ -514,7 +514,7 @@ CGFloat LSHookChatPage_tableView_heightForRowAtIndexPath(UIViewController* self,
             try {
                 if (objc::respondsToSelector(self, SEL_("GetContact"))) {
                     if (auto* contact = objc::send<NSObject*>(self, SEL_("GetContact"))) {
-                        auto* user = objc::as<NSString>(contact->valueForKey(LSChatHostNameText(LSChatHostName::UserName)).get());
+                        auto user = objc::as<NSString>(contact->valueForKey(LSChatHostNameText(LSChatHostName::UserName)));
                         group = user && user->view().ends_with("@chatroom");
                     }
                 }

@@ -10,10 +10,10 @@ NSMutableDictionary* LSSectionRowCounts() {
 void LSResetSectionRowCounts() { LSSectionRowCounts()->removeAllObjects(); }
 
 void LSRecordSectionRows(NSInteger section, NSInteger rows) {
-    LSSectionRowCounts()->setObject(NSNumber::numberWithInteger(rows).get(), NSNumber::numberWithInteger(section).get());
+    LSSectionRowCounts()->setObject(NSNumber::numberWithInteger(rows), NSNumber::numberWithInteger(section));
 }
 
 NSInteger LSRecordedRowsInSection(NSInteger section) {
-    auto* n = dynamic_cast<NSNumber*>(LSSectionRowCounts()->objectForKey(NSNumber::numberWithInteger(section).get()));
+    auto* n = dynamic_cast<NSNumber*>(LSSectionRowCounts()->objectForKey(NSNumber::numberWithInteger(section)));
     return n ? static_cast<NSInteger>(n->integerValue()) : 0;
 }

@@ -54,7 +54,8 @@ UIImageView* rootBackgroundView(UIView* root, NSInteger tag) {
     made->setTag(tag);
     root->insertSubview(made.get(), 0);
     objc::objc_setAssociatedObject(root, &lsBackgroundViewKey, made.get(), objc::AssociationPolicy::Retain);
-    return made.get();
+    // The root view keeps it from here on, as a subview and an associated object.
+    return objc::as<UIImageView>(objc::objc_getAssociatedObject(root, &lsBackgroundViewKey));
 }
 
 /// A collection page: "bg_global" behind a clear root view and clear content.
@@ -94,7 +95,7 @@ void followTransition(UIViewController* controller) {
     auto job = [weak](id) {
         if (Strong<UIViewController> page = weak.lock()) LSApplyNavBarBackground(page.get());
     };
-    coordinator->animateAlongsideTransition(objc::makeBlock<void(id)>(job).get(), objc::makeBlock<void(id)>(job).get());
+    coordinator->animateAlongsideTransition(objc::makeBlock<void(id)>(job), objc::makeBlock<void(id)>(job));
 }
 
 } // namespace
@@ -169,9 +170,9 @@ void LSHookNavBarView_layoutSubviews(UIView* self, SEL cmd) {
 void LSHookTablePage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_TablePage_viewDidLayoutSubviews(self, cmd);
     if (!pageGate()) return;
-    UITableView* table = nullptr;
+    Strong<UITableView> table;
     try {
-        table = objc::as<UITableView>(self->valueForKey("_tableView").get());
+        table = objc::as<UITableView>(self->valueForKey("_tableView"));
     } catch (const NSException&) {
         return;
     }
@@ -226,10 +227,10 @@ void LSHookWalletEntry_layoutSubviews(UIView* self, SEL cmd) {
 void LSHookWalletCell_layoutSubviews(UIView* self, SEL cmd) {
     orig_WalletCell_layoutSubviews(self, cmd);
     if (!pageGate()) return;
-    self->setBackgroundColor(LSCellBackgroundColor(cellAlpha()).get());
+    self->setBackgroundColor(LSCellBackgroundColor(cellAlpha()));
     self->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
     self->setOpaque(false);
-    objc::objc_setAssociatedObject(self, &lsKeepClearKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(self, &lsKeepClearKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
 }
 
 void LSHookWalletCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
@@ -237,7 +238,7 @@ void LSHookWalletCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
         orig_WalletCell_setBackgroundColor(self, cmd, color);
         return;
     }
-    orig_WalletCell_setBackgroundColor(self, cmd, LSCellBackgroundColor(cellAlpha()).get());
+    orig_WalletCell_setBackgroundColor(self, cmd, LSCellBackgroundColor(cellAlpha()));
 }
 
 void LSHookWCPayWalletBusinessSectionHeader_layoutSubviews(UIView* self, SEL cmd) {
@@ -274,7 +275,7 @@ void LSHookMomentsCell_layoutSubviews(UIView* self, SEL cmd) {
     orig_MomentsCell_layoutSubviews(self, cmd);
     auto* cell = objc::as<UITableViewCell>(self);
     if (!cell || !momentsGate()) return;
-    cell->setBackgroundColor(LSCellBackgroundColor(cellAlpha()).get());
+    cell->setBackgroundColor(LSCellBackgroundColor(cellAlpha()));
     cell->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
     cell->setOpaque(false);
     UIView* content = cell->contentView();
@@ -346,7 +347,7 @@ void LSHookContactsPage_viewWillAppear(UIViewController* self, SEL cmd, BOOL ani
     if (!table) return;
     LSSettings* settings = LSSettings::shared();
     if (settings->roundCardEnabled() || settings->roundCardContactsEnabled()) {
-        objc::objc_setAssociatedObject(table, &lsRoundCardTableKey, NSNumber::numberWithBool(true).get(),
+        objc::objc_setAssociatedObject(table, &lsRoundCardTableKey, NSNumber::numberWithBool(true),
                                        objc::AssociationPolicy::Retain);
     }
     LSClearSectionHeaders(table);

@@ -18,7 +18,7 @@ constexpr double kFadeInDuration = 0.3;
 
 void BanNotice_dismiss(LSBanNoticeView* self, SEL) { self->removeFromSuperview(); }
 
-Strong<UILabel> makeLabel(const CGRect& frame, NSStringArg text, const Strong<UIFont>& font, UIColor* colour) {
+Strong<UILabel> makeLabel(const CGRect& frame, NSStringArg text, const Strong<UIFont>& font, Arg<UIColor> colour) {
     Strong<UILabel> label = UIView::make<UILabel>(frame);
     label->setText(text);
     label->setFont(font.get());
@@ -53,11 +53,11 @@ void LSShowBanNotice(NSStringArg reason) {
     const CGFloat midY = CGRectGetMidY(bounds);
 
     Strong<LSBanNoticeView> overlay = UIView::make<LSBanNoticeView>(bounds);
-    overlay->setBackgroundColor(UIColor::colorWithWhite(0, 0.85).get());
+    overlay->setBackgroundColor(UIColor::colorWithWhite(0, 0.85));
     overlay->setAlpha(0);
     window->addSubview(overlay.get());
 
-    Strong<UIImageView> icon = UIImageView::makeWithImage(UIImage::imageNamed("AppIcon60x60").get());
+    Strong<UIImageView> icon = UIImageView::makeWithImage(UIImage::imageNamed("AppIcon60x60"));
     icon->setFrame(CGRectMake(midX - 30, midY - 80 - 30, 60, 60));
     icon->layer()->setCornerRadius(13);
     icon->setClipsToBounds(true);
@@ -65,12 +65,12 @@ void LSShowBanNotice(NSStringArg reason) {
 
     overlay->addSubview(makeLabel(CGRectMake(0, midY - 10, w, 30), "Lustrine", UIFont::boldSystemFontOfSize(22),
                                   UIColor::whiteColor())
-                            .get());
+                            );
     overlay->addSubview(makeLabel(CGRectMake(0, midY + 24, w, 24), "此设备已被永久封禁",
-                                  UIFont::systemFontOfSize(16, UIFontWeightMedium), UIColor::colorWithRed(1.0, 0.3, 0.3, 1).get())
-                            .get());
+                                  UIFont::systemFontOfSize(16, UIFontWeightMedium), UIColor::colorWithRed(1.0, 0.3, 0.3, 1))
+                            );
     Strong<UILabel> message = makeLabel(CGRectMake(40, midY + 56, w - 80, 40), LSBanNoticeMessage(reason),
-                                        UIFont::systemFontOfSize(13), UIColor::colorWithWhite(1, 0.5).get());
+                                        UIFont::systemFontOfSize(13), UIColor::colorWithWhite(1, 0.5));
     message->setNumberOfLines(0);
     overlay->addSubview(message.get());
 
@@ -78,8 +78,8 @@ void LSShowBanNotice(NSStringArg reason) {
     button->setFrame(CGRectMake(midX - 60, midY + 110, 120, 40));
     button->setTitle("我知道了", UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(14, UIFontWeightMedium).get());
-    button->setBackgroundColor(UIColor::colorWithWhite(1, 0.12).get());
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(14, UIFontWeightMedium));
+    button->setBackgroundColor(UIColor::colorWithWhite(1, 0.12));
     button->layer()->setCornerRadius(20);
     // The overlay holds the button, so the button's weak hold on its target lasts as long as it needs to.
     button->addTarget(overlay.get(), SEL_("lsDismissBanNotice"), UIControlEventTouchUpInside);

@@ -131,7 +131,7 @@ const char lsDominantColourKey = 0;
 
 } // namespace
 
-Strong<UIColor> LSAverageImageColor(UIImage* image) {
+Strong<UIColor> LSAverageImageColor(Arg<UIImage> image) {
     if (!image) return nullptr;
     if (auto* known = objc::as<UIColor>(objc::objc_getAssociatedObject(image, &lsDominantColourKey))) return Strong<UIColor>(known);
     Strong<UIColor> colour = dominantColourOf(image);
@@ -146,7 +146,7 @@ Strong<UIColor> LSInputBarColor() {
     if (LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig()) {
         if (Strong<UIColor> theme = LSColorForAppearance(config->toolbarBgColor(), config->toolbarBgColorDark())) return theme;
     }
-    if (Strong<UIColor> dominant = LSAverageImageColor(LSThemeImageForAlias("input_bar").get())) return dominant;
+    if (Strong<UIColor> dominant = LSAverageImageColor(LSThemeImageForAlias("input_bar"))) return dominant;
     const CGFloat grey = (LSIsDarkAppearance() ? 30 : 237) / 255.0;
     return UIColor::colorWithRed(grey, grey, grey, 1);
 }
@@ -241,12 +241,12 @@ void LSHideBarSeparators(UIView* view, NSInteger depth) {
 }
 
 void LSMarkThemedWallpaper(UIView* view) {
-    if (view) objc::objc_setAssociatedObject(view, &lsThemedWallpaperKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
+    if (view) objc::objc_setAssociatedObject(view, &lsThemedWallpaperKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
 }
 
 BOOL LSIsThemedWallpaper(UIView* view) { return view && objc::objc_getAssociatedObject(view, &lsThemedWallpaperKey); }
 
-Strong<NSString> LSMessageSideKey(id message) {
+Strong<NSString> LSMessageSideKey(Arg<NSObject> message) {
     if (!message) return nullptr;
     const bool answers = objc::respondsToSelector(message, SEL_("isSender"));
     if (answers) {

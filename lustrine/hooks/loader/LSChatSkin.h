@@ -21,7 +21,7 @@ void LSResetChatBarHeightForTesting();
 
 /// The dominant colour of the image's lower band; nil for a nil or empty
 /// image or when no bitmap can be drawn. The answer is kept with the image.
-Strong<UIColor> LSAverageImageColor(UIImage* image);
+Strong<UIColor> LSAverageImageColor(Arg<UIImage> image);
 /// The colour of the chat input bar under the theme, first that applies:
 /// inputBarColorHex "transparent" (clear) or any other non-empty value; the
 /// active configuration's toolbarBgColor pair for the appearance; the
@@ -53,7 +53,7 @@ BOOL LSIsThemedWallpaper(UIView* view);
 
 /// "__self__" for the user's own message, the sender id of a received one,
 /// "__other__" when it has none; nil when the object is no message.
-Strong<NSString> LSMessageSideKey(id message);
+Strong<NSString> LSMessageSideKey(Arg<NSObject> message);
 /// YES when the row counts record more than one row for the section.
 BOOL LSCachedRowHeight(NSInteger section);
 /// The index path of the cell holding `view` in its table; nil when either

@@ -53,7 +53,7 @@ void LSApplyChatTimeBackground(UIView* view) {
     }
     background->setImage(stretched.get());
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-    if (UIFont* font = label->font()) attributes->setObject(font, NSStr(NSFontAttributeName).get());
+    if (UIFont* font = label->font()) attributes->setObject(font, NSStr(NSFontAttributeName));
     const CGSize text = NSStringSizeWithAttributes(label->text() ? label->text()->view() : std::string_view(), attributes.get());
     const CGFloat h = std::ceil(text.height) + 4;
     const CGFloat w = std::max(h * 5 / 3, std::ceil(text.width) + 12);

@@ -47,10 +47,10 @@ std::vector<Strong<UIView>> subviewsOf(const UIView* view) { return view ? view-
 NSObject* associated(const NSObject* object, const char& key) {
     return object ? objc::objc_getAssociatedObject(object, &key) : nullptr;
 }
-void associate(NSObject* object, const char& key, NSObject* value) {
+void associate(NSObject* object, const char& key, Arg<NSObject> value) {
     if (object) objc::objc_setAssociatedObject(object, &key, value, objc::AssociationPolicy::Retain);
 }
-void markYes(NSObject* object, const char& key) { associate(object, key, NSNumber::numberWithBool(true).get()); }
+void markYes(NSObject* object, const char& key) { associate(object, key, NSNumber::numberWithBool(true)); }
 
 bool isScrollIndicator(const UIView* view) { return LSClassNameOf(view) == "_UIScrollViewScrollIndicator"; }
 bool containsWord(const NSObject* object, LSPageChromeWord word) { return LSClassNameContains(object, LSPageChromeWordText(word)); }
@@ -302,12 +302,12 @@ void LSResizeButtonImages(UIView* view, NSInteger depth) {
                 UIImage* image = button->imageForState(UIControlStateNormal);
                 if (isLargeSquare(image) && image->size().width > room) {
                     associate(button, lsButtonHostImageKey, image);
-                    button->setImage(fitted(image, room).get(), UIControlStateNormal);
+                    button->setImage(fitted(image, room), UIControlStateNormal);
                 }
                 UIImage* background = button->backgroundImageForState(UIControlStateNormal);
                 if (isLargeSquare(background) && background->size().width > room) {
                     associate(button, lsButtonHostBackgroundKey, background);
-                    button->setBackgroundImage(fitted(background, room).get(), UIControlStateNormal);
+                    button->setBackgroundImage(fitted(background, room), UIControlStateNormal);
                 }
                 markYes(button, lsButtonImagesDoneKey);
             }
@@ -318,7 +318,7 @@ void LSResizeButtonImages(UIView* view, NSInteger depth) {
 
 // --- where a view sits
 
-BOOL LSEnclosingTableView(UIView* view) {
+BOOL LSEnclosingTableView(Arg<UIView> view) {
     for (UIView* v = view ? view->superview() : nullptr; v; v = v->superview()) {
         if (objc::as<UITableView>(v)) return associated(v, lsTableDoneKey) != nullptr;
     }
@@ -457,7 +457,7 @@ void LSInsetWhiteCardsWalk(UIView* view, CGFloat inset, CGFloat radius, NSIntege
             const CGRect bounds = s->bounds();
             const CGRect frame = s->frame();
             if (objc::as<UIButton>(s) && bounds.size.height > 100 && bounds.size.height < 200 && frame.origin.y < 10) {
-                associate(s, lsRoundCardInsetKey, NSNumber::numberWithDouble(inset).get());
+                associate(s, lsRoundCardInsetKey, NSNumber::numberWithDouble(inset));
                 const CGFloat width = s->superview() ? s->superview()->bounds().size.width : 393;
                 s->setFrame(CGRectMake(inset, frame.origin.y, width - 2 * inset, frame.size.height));
                 s->layer()->setCornerRadius(radius);
@@ -507,7 +507,7 @@ void LSClearSearchBarWalk(UIView* view, NSInteger depth) {
     if (!view || depth > 5) return;
     if (auto* bar = objc::as<UISearchBar>(view)) {
         bar->setBarTintColor(UIColor::clearColor());
-        bar->setBackgroundImage(objc::make<UIImage>().get());
+        bar->setBackgroundImage(objc::make<UIImage>());
         bar->setBackgroundColor(UIColor::clearColor());
     }
     for (const Strong<UIView>& sv : subviewsOf(view)) {

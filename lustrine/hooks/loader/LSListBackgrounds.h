@@ -55,7 +55,7 @@ void LSResizeButtonImages(UIView* view, NSInteger depth);
 // --- where a view sits
 
 /// YES when the nearest enclosing table was made clear by a page background.
-BOOL LSEnclosingTableView(UIView* view);
+BOOL LSEnclosingTableView(Arg<UIView> view);
 /// YES when any enclosing table is a themed list's (lsTimelineTableKey).
 BOOL LSIsInsideMarkedTable(UIView* view);
 /// YES when any enclosing table carries lsMomentsTableKey.

@@ -63,10 +63,10 @@ bool boolMark(const UIView* view, const char& key) {
     return n && n->boolValue();
 }
 void setDoubleMark(UIView* view, const char& key, double value) {
-    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithDouble(value).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithDouble(value), objc::AssociationPolicy::RetainNonatomic);
 }
 void setBoolMark(UIView* view, const char& key, bool value) {
-    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithBool(value).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithBool(value), objc::AssociationPolicy::RetainNonatomic);
 }
 void clearMark(UIView* view, const char& key) { objc::objc_setAssociatedObject(view, &key, nullptr, objc::AssociationPolicy::RetainNonatomic); }
 
@@ -115,7 +115,7 @@ CellPlace placeOf(UIView* view) {
     return place;
 }
 
-Strong<NSString> nonEmptyString(objc::Object* value) {
+Strong<NSString> nonEmptyString(Arg<objc::Object> value) {
     auto* s = objc::as<NSString>(value);
     return s && s->length() > 0 ? Strong<NSString>(s) : nullptr;
 }
@@ -143,7 +143,7 @@ double timeIn(objc::Object* object) {
         for (const objc::Ivar* ivar : objc::class_copyIvarList(cls)) {
             if (!isTimeIvar(ivar)) continue;
             try {
-                auto* value = objc::as<NSNumber>(object->valueForKey(objc::ivar_getName(ivar)).get());
+                auto value = objc::as<NSNumber>(object->valueForKey(objc::ivar_getName(ivar)));
                 if (value && plausibleTime(value->doubleValue())) return value->doubleValue();
             } catch (const NSException&) {
             }
@@ -193,7 +193,7 @@ NSDateFormatter* formatterFor(NSInteger localeSetting, const std::string& patter
     Strong<NSDateFormatter>& kept = formatters()[key];
     if (!kept) {
         kept = objc::make<NSDateFormatter>();
-        kept->setLocale(NSLocale::localeWithLocaleIdentifier(localeName).get());
+        kept->setLocale(NSLocale::localeWithLocaleIdentifier(localeName));
         kept->setDateFormat(pattern);
     }
     return kept.get();
@@ -315,10 +315,10 @@ Strong<NSString> LSContactDisplayName(NSStringArg userName) {
             objc::send<Strong<objc::Object>>(centre.get(), SEL_("getService:"), reinterpret_cast<id>(managerClass));
         if (!manager) return NSStr("");
         SEL byName = objc::sel_registerName(LSMessageCellNameText(Word::ContactByName).c_str());
-        Strong<objc::Object> contact = objc::send<Strong<objc::Object>>(manager.get(), byName, NSStr(key).get());
+        Strong<objc::Object> contact = objc::send<Strong<objc::Object>>(manager.get(), byName, NSStr(key));
         if (!contact) return NSStr("");
         for (Word property : {Word::ContactRemark, Word::ContactNickName}) {
-            if (Strong<NSString> name = nonEmptyString(contact->valueForKey(LSMessageCellNameText(property)).get())) {
+            if (Strong<NSString> name = nonEmptyString(contact->valueForKey(LSMessageCellNameText(property)))) {
                 cache[key] = name;
                 return name;
             }
@@ -335,7 +335,7 @@ Strong<UILabel> LSMakeReceiverNameLabel(UIView* view, NSStringArg text) {
         label = UIView::make<UILabel>();
         label->setTag(kLSReceiverNameLabelTag);
         label->setBackgroundColor(UIColor::clearColor());
-        label->setFont(UIFont::systemFontOfSize(14).get());
+        label->setFont(UIFont::systemFontOfSize(14));
         label->setTextColor(UIColor::secondaryLabelColor());
         label->setNumberOfLines(1);
         view->addSubview(label.get());
@@ -546,11 +546,11 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
     colour = colour->colorWithAlphaComponent(CGFloat(std::clamp<NSInteger>(settings->msgTimeAlpha(), 0, 100)) / 100);
     if (weight >= 3) {
         Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-        attributes->setObject(font.get(), NSStr(NSFontAttributeName).get());
-        attributes->setObject(colour.get(), NSStr(NSForegroundColorAttributeName).get());
-        attributes->setObject(colour.get(), NSStr(NSStrokeColorAttributeName).get());
-        attributes->setObject(NSNumber::numberWithDouble(-std::max(0.22 * size, 2.5)).get(), NSStr(NSStrokeWidthAttributeName).get());
-        label->setAttributedText(NSAttributedString::make(text, attributes.get()).get());
+        attributes->setObject(font.get(), NSStr(NSFontAttributeName));
+        attributes->setObject(colour.get(), NSStr(NSForegroundColorAttributeName));
+        attributes->setObject(colour.get(), NSStr(NSStrokeColorAttributeName));
+        attributes->setObject(NSNumber::numberWithDouble(-std::max(0.22 * size, 2.5)), NSStr(NSStrokeWidthAttributeName));
+        label->setAttributedText(NSAttributedString::make(text, attributes.get()));
     } else {
         label->setFont(font.get());
         label->setText(text);
@@ -562,7 +562,7 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
         measured = *kept;
     } else {
         Strong<NSMutableDictionary> measureWith = NSMutableDictionary::dictionary();
-        measureWith->setObject(font.get(), NSStr(NSFontAttributeName).get());
+        measureWith->setObject(font.get(), NSStr(NSFontAttributeName));
         measured = NSStringSizeWithAttributes(text, measureWith.get());
         keepValue(measuredSizes(), measureKey, measured);
     }

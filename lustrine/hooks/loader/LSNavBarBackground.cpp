@@ -104,11 +104,11 @@ void applyBarColours(UIViewController* controller, UINavigationBar* bar) {
     Strong<UITraitCollection> traits = controller->traitCollection();
     const bool dark = traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
     NSString* tint = dark ? config->navTintColorDark() : config->navTintColor();
-    if (tint && !tint->view().empty()) bar->setTintColor(LSColorFromHex(tint).get());
+    if (tint && !tint->view().empty()) bar->setTintColor(LSColorFromHex(tint));
     NSString* title = dark ? config->navTitleColorDark() : config->navTitleColor();
     if (title && !title->view().empty()) {
         bar->setTitleTextAttributes(
-            NSDictionary::fromPairs({{NSForegroundColorAttributeName, Strong<NSObject>(LSColorFromHex(title).get())}}).get());
+            NSDictionary::fromPairs({{NSForegroundColorAttributeName, Strong<NSObject>(LSColorFromHex(title))}}));
     }
 }
 

@@ -54,11 +54,11 @@ NSObject* associated(const NSObject* object, const char& key) {
     return object ? objc::objc_getAssociatedObject(object, &key) : nullptr;
 }
 
-void associate(NSObject* object, const char& key, NSObject* value) {
+void associate(NSObject* object, const char& key, Arg<NSObject> value) {
     if (object) objc::objc_setAssociatedObject(object, &key, value, objc::AssociationPolicy::Retain);
 }
 
-void markYes(NSObject* object, const char& key) { associate(object, key, NSNumber::numberWithBool(true).get()); }
+void markYes(NSObject* object, const char& key) { associate(object, key, NSNumber::numberWithBool(true)); }
 
 bool isScrollIndicator(const UIView* view) { return LSClassNameOf(view) == "_UIScrollViewScrollIndicator"; }
 
@@ -140,7 +140,7 @@ std::vector<UITableViewCell*> visibleCells(UITableView* table) {
 /// Clear table, white hairlines at a fifth of their strength.
 void clearTable(UITableView* table) {
     LSMakeTransparent(table);
-    table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2).get());
+    table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2));
 }
 
 /// The table background variant's table pass: every view the table lays
@@ -159,7 +159,7 @@ void clearTableOverlays(UITableView* table) {
 
 } // namespace
 
-BOOL LSIsOwnClass(id object) { return LSClassNameOf(object).starts_with("LS"); }
+BOOL LSIsOwnClass(Arg<NSObject> object) { return LSClassNameOf(object).starts_with("LS"); }
 
 BOOL LSPageClassMatches(UIViewController* controller) {
     if (!controller) return NO;
@@ -219,7 +219,7 @@ Strong<LSGIFView> LSMakeGIFBackgroundView(LSNameArg alias, const CGRect& frame) 
         if (!data) return nullptr;
         view = LSGIFView::viewWithGIFData(data.get(), frame);
     }
-    if (view) associate(view.get(), lsGIFSourceKey, NSStr(gifSourceFor(name)).get());
+    if (view) associate(view.get(), lsGIFSourceKey, NSStr(gifSourceFor(name)));
     return view;
 }
 
@@ -250,7 +250,7 @@ Strong<UIImageView> LSMakeStillBackgroundView(UIImage* image, const CGRect& boun
     return view;
 }
 
-BOOL LSIsGIFView(UIView* view) { return objc::as<LSGIFView>(view) != nullptr; }
+BOOL LSIsGIFView(Arg<UIView> view) { return objc::as<LSGIFView>(view) != nullptr; }
 
 Strong<UIColor> LSCellBackgroundColor(CGFloat alpha) {
     Strong<NSString> hex = LSSettings::shared()->cellBgColorHex();
@@ -283,7 +283,7 @@ void LSClearHeaderViews(UIView* view, NSInteger depth) {
     for (const Strong<UIView>& s : subviewsOf(view)) LSClearHeaderViews(s.get(), depth - 1);
 }
 
-void LSClearTableHeader(UITableView* table) {
+void LSClearTableHeader(Arg<UITableView> table) {
     if (!table) return;
     if (UIView* header = table->tableHeaderView()) LSClearHeaderViews(header, kHeaderDepth);
 }

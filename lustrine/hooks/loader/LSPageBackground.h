@@ -30,7 +30,7 @@ inline constexpr NSInteger kLSPageImageTag = 91880;
 
 /// YES when the object's class name begins with "LS": our own screens are
 /// never skinned.
-BOOL LSIsOwnClass(id object);
+BOOL LSIsOwnClass(Arg<NSObject> object);
 /// YES for the pages that get the background view variant (the Me page and
 /// the host's list pages); the others get the table background variant.
 BOOL LSPageClassMatches(UIViewController* controller);
@@ -43,7 +43,7 @@ BOOL LSThemeAliasIsGIF(LSNameArg alias);
 /// A GIF view for the alias (from its file, else from the cached bytes);
 /// nil unless the alias is a GIF of an active theme.
 Strong<LSGIFView> LSMakeGIFBackgroundView(LSNameArg alias, const CGRect& frame);
-BOOL LSIsGIFView(UIView* view);
+BOOL LSIsGIFView(Arg<UIView> view);
 /// YES when `view` is a GIF view made by LSMakeGIFBackgroundView that plays
 /// what the alias names now (the same file, or the same bytes of the same
 /// appearance and theme); NO once the appearance or the theme changed it.
@@ -70,7 +70,7 @@ void LSClearViewBackground(UIView* view);
 /// page background views and carriers) but their contents are still cleared.
 void LSClearHeaderViews(UIView* view, NSInteger depth);
 /// LSClearHeaderViews over the table's header, ten levels; nothing without one.
-void LSClearTableHeader(UITableView* table);
+void LSClearTableHeader(Arg<UITableView> table);
 /// Clears the views of `root` around its table, six levels of recursion
 /// below `depth`: tables, pages carrying a background of their own, the
 /// host's untagged image views and the background image views (tags

@@ -116,7 +116,7 @@ Strong<NSObject> managerByClass(UIViewController* controller) {
 
 Strong<NSArray> sectionsOf(NSObject* manager) {
     try {
-        return Strong<NSArray>(dynamic_cast<NSArray*>(manager->valueForKey("sections").get()));
+        return objc::as<NSArray>(manager->valueForKey("sections"));
     } catch (const NSException&) {
         return nullptr;
     }
@@ -172,12 +172,12 @@ Strong<NSObject> makeRow(UIViewController* controller) {
     const SEL open = SEL_("lsOpenSettings");
     if (objc::class_respondsToSelector(meta, full)) {
         return objc::msg<Strong<NSObject>(SEL, NSObject*, NSString*, NSString*, NSInteger)>(
-            cellInfo, full, open, controller, NSStr(kLSEntryTitle).get(), NSStr(kLSEntryVersion).get(), NSInteger(1));
+            cellInfo, full, open, controller, NSStr(kLSEntryTitle), NSStr(kLSEntryVersion), NSInteger(1));
     }
     const SEL shortForm = SEL_("normalCellForSel:target:title:");
     if (objc::class_respondsToSelector(meta, shortForm))
         return objc::msg<Strong<NSObject>(SEL, NSObject*, NSString*)>(cellInfo, shortForm, open, controller,
-                                                                     NSStr(kLSEntryTitle).get());
+                                                                     NSStr(kLSEntryTitle));
     return nullptr;
 }
 
@@ -283,7 +283,7 @@ void LSInstallSettingsEntry(UIViewController* controller) {
             addBarButton(controller);
             return;
         }
-        objc::objc_setAssociatedObject(controller, &lsEntryMarkKey, NSNumber::numberWithBool(true).get(),
+        objc::objc_setAssociatedObject(controller, &lsEntryMarkKey, NSNumber::numberWithBool(true),
                                        objc::AssociationPolicy::RetainNonatomic);
         removeBarButton(controller);
         // A table already on screen shows the new section at once.
@@ -300,8 +300,8 @@ void LSRegisterWithPluginManager(NSObject* manager) {
         // A refusal leaves the flag unset: in entry mode 2 the row then
         // stays, the only way into the settings.
         const bool accepted = objc::msg<bool(NSString*, NSString*, NSString*)>(
-            manager, registration, NSStr(kLSEntryTitle).get(), NSStr(kLSEntryVersion).get(),
-            NSStr(kLSPluginManagerControllerName).get());
+            manager, registration, NSStr(kLSEntryTitle), NSStr(kLSEntryVersion),
+            NSStr(kLSPluginManagerControllerName));
         if (accepted) s_registered.store(true);
     } catch (const NSException&) {
     }

@@ -82,7 +82,7 @@ void sendBanQuery() {
 
 } // namespace
 
-void LSHandleBanCheckResult(BOOL banned, NSString* reason) {
+void LSHandleBanCheckResult(BOOL banned, Arg<NSString> reason) {
     if (!banned) return;
     Strong<NSString> text = reason ? NSString::make(reason->view()) : NSString::make("");
     dispatch_async(dispatch_get_main_queue(), [text] { LSShowBanNotice(text); });

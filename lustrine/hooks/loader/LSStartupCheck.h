@@ -12,4 +12,4 @@ extern "C" void LSDelayedStartupCheck();
 
 /// The ban query's answer, on any thread: a ban shows the ban notice with
 /// `reason` on the main queue; anything else does nothing.
-void LSHandleBanCheckResult(BOOL banned, NSString* reason);
+void LSHandleBanCheckResult(BOOL banned, Arg<NSString> reason);

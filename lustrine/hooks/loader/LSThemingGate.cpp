@@ -38,6 +38,6 @@ Strong<UIColor> LSColorForAppearance(NSStringArg lightHex, NSStringArg darkHex) 
 BOOL LSInterfaceStyleChanged(UIViewController* controller, id previousTraits) {
     auto* previous = objc::as<UITraitCollection>(previousTraits);
     if (!previous || !controller) return NO;
-    UITraitCollection* current = controller->traitCollection();
+    Strong<UITraitCollection> current = controller->traitCollection();
     return current && previous->userInterfaceStyle() != current->userInterfaceStyle();
 }

@@ -55,7 +55,7 @@ void LSHookChatPageTable_viewDidLayoutSubviews(UIViewController* self, SEL cmd) 
                 background->setTag(kLSTableBackgroundTag);
                 table->setBackgroundView(background.get());
             }
-            objc::objc_setAssociatedObject(table, &lsTableDoneKey, NSNumber::numberWithBool(true).get(),
+            objc::objc_setAssociatedObject(table, &lsTableDoneKey, NSNumber::numberWithBool(true),
                                            objc::AssociationPolicy::Retain);
             continue;
         }

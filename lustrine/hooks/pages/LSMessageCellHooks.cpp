@@ -98,12 +98,12 @@ void applyAvatarFramePass(UIView* cell) {
     UIView* container = avatarContainerOf(cell);
     if (!container) return;
     if (!answersSender(message)) return LSRemoveAvatarFrame(container);
-    UIView* image = nullptr;
+    Strong<UIView> image;
     if (Class avatarClass = LSHostClass(LSHostRole::AvatarView); avatarClass && objc::object_getClass(container) == avatarClass) {
         image = objc::send<UIView*>(container, SEL_("headImageView"));
     } else {
         try {
-            image = objc::as<UIView>(container->valueForKey(LSMessageCellNameText(Word::AvatarImageKey)).get());
+            image = objc::as<UIView>(container->valueForKey(LSMessageCellNameText(Word::AvatarImageKey)));
         } catch (const NSException&) {
         }
     }
@@ -124,7 +124,7 @@ void styleFlatName(UILabel* label, LSSettings* settings) {
     } else {
         base = label->font() ? label->font()->pointSize() : 13;
         if (base > 30 || base < 8) base = 13;
-        objc::objc_setAssociatedObject(label, "lsFlatOrig", NSNumber::numberWithDouble(base).get(), objc::AssociationPolicy::RetainNonatomic);
+        objc::objc_setAssociatedObject(label, "lsFlatOrig", NSNumber::numberWithDouble(base), objc::AssociationPolicy::RetainNonatomic);
     }
     const NSInteger delta = settings->flatNameFontSizeDelta();
     const CGFloat size = std::max<CGFloat>(base + delta, 8);
@@ -150,18 +150,18 @@ void styleFlatName(UILabel* label, LSSettings* settings) {
     }
     if (!font || text.empty()) return;
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-    attributes->setObject(font.get(), NSStr(NSFontAttributeName).get());
-    attributes->setObject(colour.get(), NSStr(NSForegroundColorAttributeName).get());
+    attributes->setObject(font.get(), NSStr(NSFontAttributeName));
+    attributes->setObject(colour.get(), NSStr(NSForegroundColorAttributeName));
     if (settings->flatNameFontWeight() > 2) {
-        attributes->setObject(NSNumber::numberWithDouble(kStrokes[w]).get(), NSStr(NSStrokeWidthAttributeName).get());
-        attributes->setObject(colour.get(), NSStr(NSStrokeColorAttributeName).get());
+        attributes->setObject(NSNumber::numberWithDouble(kStrokes[w]), NSStr(NSStrokeWidthAttributeName));
+        attributes->setObject(colour.get(), NSStr(NSStrokeColorAttributeName));
     }
-    label->setAttributedText(NSAttributedString::make(text, attributes.get()).get());
+    label->setAttributedText(NSAttributedString::make(text, attributes.get()));
     label->sizeToFit();
-    objc::objc_setAssociatedObject(label, "lsFlatW", NSNumber::numberWithInteger(w).get(), objc::AssociationPolicy::RetainNonatomic);
-    objc::objc_setAssociatedObject(label, "lsFlatD", NSNumber::numberWithInteger(delta).get(), objc::AssociationPolicy::RetainNonatomic);
-    objc::objc_setAssociatedObject(label, "lsFlatC", NSStr(hexText).get(), objc::AssociationPolicy::CopyNonatomic);
-    objc::objc_setAssociatedObject(label, "lsFlatT", NSStr(text).get(), objc::AssociationPolicy::CopyNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatW", NSNumber::numberWithInteger(w), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatD", NSNumber::numberWithInteger(delta), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatC", NSStr(hexText), objc::AssociationPolicy::CopyNonatomic);
+    objc::objc_setAssociatedObject(label, "lsFlatT", NSStr(text), objc::AssociationPolicy::CopyNonatomic);
 }
 
 struct Candidate {
@@ -222,7 +222,7 @@ void applyMergeAndFlat(UIView* cell) {
     const bool sender = isSenderMessage(messageOf(cell));
     if (flat) {
         for (const Strong<UIView>& v : cell->subviews())
-            objc::objc_setAssociatedObject(v.get(), &LSSavedFrameKey, NSValue::valueWith(v->frame()).get(), objc::AssociationPolicy::RetainNonatomic);
+            objc::objc_setAssociatedObject(v.get(), &LSSavedFrameKey, NSValue::valueWith(v->frame()), objc::AssociationPolicy::RetainNonatomic);
     }
     const bool continues = LSMessageCellIsSender(cell);
     const bool hideAvatar = flat && (sender ? settings->flatHideSenderAvatar() : settings->flatHideReceiverAvatar());
@@ -358,7 +358,7 @@ Strong<NSString> groupSenderOf(objc::Object* message) {
     if (!message) return nullptr;
     for (Word key : {Word::GroupSenderA, Word::GroupSenderB}) {
         try {
-            auto* s = objc::as<NSString>(message->valueForKey(LSMessageCellNameText(key)).get());
+            auto s = objc::as<NSString>(message->valueForKey(LSMessageCellNameText(key)));
             if (s && s->length() > 0) return Strong<NSString>(s);
         } catch (const NSException&) {
         }
@@ -587,9 +587,9 @@ void LSHookRoundAvatarView_layoutSubviews(UIView* self, SEL cmd) {
     LSApplyAvatarCorner(self->layer(), self, self->bounds().size.width, self->bounds().size.height);
     UIView* first = nullptr;
     for (Word key : {Word::RoundAvatarImageKey, Word::RoundAvatarBorderKey}) {
-        UIView* part = nullptr;
+        Strong<UIView> part;
         try {
-            part = objc::as<UIView>(self->valueForKey(LSMessageCellNameText(key)).get());
+            part = objc::as<UIView>(self->valueForKey(LSMessageCellNameText(key)));
         } catch (const NSException&) {
         }
         if (!part) continue;

@@ -90,7 +90,7 @@ CGFloat textWidth(UILabel* label) {
         t = attributed->boundingRectWithSize(CGSizeMake(1e6, 1e6), NSStringDrawingUsesLineFragmentOrigin).size.width;
     } else if (NSString* text = label->text()) {
         Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-        if (UIFont* font = label->font()) attributes->setObject(font, NSStr(NSFontAttributeName).get());
+        if (UIFont* font = label->font()) attributes->setObject(font, NSStr(NSFontAttributeName));
         t = NSStringSizeWithAttributes(text, attributes.get()).width;
     }
     t = std::ceil(t);
@@ -112,7 +112,7 @@ UIView* ensurePlate(UIView* holder, NSInteger tag, const char& key, NSString* re
     }
     if (!existing && isEmpty(ref) && same) return nullptr;
     if (!existing || !same) {
-        objc::objc_setAssociatedObject(holder, &key, ref ? ref : NSStr("").get(), objc::AssociationPolicy::CopyNonatomic);
+        objc::objc_setAssociatedObject(holder, &key, ref ? Strong<NSString>(ref) : NSStr(""), objc::AssociationPolicy::CopyNonatomic);
         if (isEmpty(ref)) return nullptr;
         // A reference without a readable picture shows nothing; the miss is
         // remembered, so the next layout asks no file again.
@@ -193,7 +193,7 @@ Strong<NSString> LSContactIdForCellLabel(UILabel* label) {
         const objc::Ivar* senderIvar = objc::class_getInstanceVariable(objc::object_getClass(message), senderName.c_str());
         objc::Object* sender = senderIvar && senderIvar->isObject ? objc::object_getIvar(message, senderIvar) : nullptr;
         if (!sender) return nullptr;
-        auto* name = objc::as<NSString>(sender->valueForKey(LSChatHostNameText(LSChatHostName::UserName)).get());
+        auto name = objc::as<NSString>(sender->valueForKey(LSChatHostNameText(LSChatHostName::UserName)));
         return isEmpty(name) ? nullptr : Strong<NSString>(name);
     } catch (const NSException&) {
         return nullptr;

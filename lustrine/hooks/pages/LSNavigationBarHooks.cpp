@@ -93,7 +93,7 @@ void applyMomentsBackground(UIViewController* controller) {
     if (!image) return;
     UIView* root = controller->view();
     // Marked first: whatever follows, the appear hook is done with the page.
-    objc::objc_setAssociatedObject(root, &lsPageAliasKey, NSStr("bg_moments").get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(root, &lsPageAliasKey, NSStr("bg_moments"), objc::AssociationPolicy::Retain);
 
     UITableView* table = LSFindTableView(controller);
     if (!table) table = LSFindFirstTableWalk(root, 0);
@@ -105,7 +105,7 @@ void applyMomentsBackground(UIViewController* controller) {
             if (!objc::as<UIScrollView>(s.get())) continue;
             s->setBackgroundColor(UIColor::clearColor());
             s->setOpaque(false);
-            root->insertSubview(pageImageView(root, image.get()).get(), 0);
+            root->insertSubview(pageImageView(root, image.get()), 0);
             break;
         }
         LSClearPageChromeLater(controller);
@@ -123,11 +123,11 @@ void applyMomentsBackground(UIViewController* controller) {
 
     auto* tableBackground = objc::as<UIImageView>(table->backgroundView());
     if (tableBackground && tableBackground->tag() == kLSPageImageTag) tableBackground->setImage(image.get());
-    else table->setBackgroundView(pageImageView(root, image.get()).get());
+    else table->setBackgroundView(pageImageView(root, image.get()));
     LSMakeTransparent(table);
-    table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2).get());
-    objc::objc_setAssociatedObject(table, &lsTableDoneKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
-    objc::objc_setAssociatedObject(table, &lsTimelineTableKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
+    table->setSeparatorColor(UIColor::colorWithWhite(0.5, 0.2));
+    objc::objc_setAssociatedObject(table, &lsTableDoneKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(table, &lsTimelineTableKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
 
     UIView* footer = table->tableFooterView();
     if (!footer || footer->tag() != kLSEmptyFooterTag) {

@@ -25,10 +25,10 @@ namespace {
 /// the host gives it later. Cells keep the colours the cell passes give
 /// them, and UIKit's transition and presentation chrome keeps its dimming
 /// and shadows even when a pass happened to walk over it.
-bool keepsClear(const UIView* view) {
+bool keepsClear(Arg<const UIView> view) {
     if (!view || !LSStartupReady()) return false;
     if (!objc::objc_getAssociatedObject(view, &lsKeepClearKey)) return false;
-    if (objc::as<UITableViewCell>(const_cast<UIView*>(view))) return false;
+    if (objc::as<UITableViewCell>(const_cast<UIView*>(view.get()))) return false;
     const std::string_view name = objc::class_getName(objc::object_getClass(view));
     for (std::string_view chrome : {"Transition", "Presentation", "Dimming", "DropShadow"}) {
         if (name.find(chrome) != std::string_view::npos) return false;
@@ -55,7 +55,7 @@ void LSHookUIView_setBackgroundColor(UIView* self, SEL cmd, id color) {
 void LSHookCALayer_setBackgroundColor(CALayer* self, SEL cmd, CGColorRef color) {
     // A view's colour lives on its layer, so the layer of a view kept clear
     // refuses colours set on it directly as well.
-    const bool keepClear = self && LSStartupReady() && keepsClear(objc::as<UIView>(self->delegate().get()));
+    const bool keepClear = self && LSStartupReady() && keepsClear(objc::as<UIView>(self->delegate()));
     orig_CALayer_setBackgroundColor(self, cmd, keepClear ? UIColor::clearColor()->CGColor() : color);
 }
 
@@ -68,7 +68,7 @@ bool themedPages() { return LSStartupReady() && LSThemingActive() && LSSettings:
 
 bool marked(const NSObject* view, const char& key) { return view && objc::objc_getAssociatedObject(view, &key); }
 void mark(NSObject* view, const char& key) {
-    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(view, &key, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
 }
 
 /// Clear, not opaque, and marked: the host's later colours are refused.

@@ -38,7 +38,7 @@ protected:
         HostRunUntilIdle();
         UIView::layoutAllWindowsIfNeeded();
     }
-    UITableView* table() const { return objc::as<UITableView>(m_chat->valueForKey("m_messageTableView").get()); }
+    Strong<UITableView> table() const { return objc::as<UITableView>(m_chat->valueForKey("m_messageTableView")); }
     NSInteger messageCount() const { return NSInteger(m_chat->m_arrMessageNodeData->count()); }
     WCMessageWrap* message(NSInteger section) const {
         return dynamic_cast<WCMessageWrap*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(section)));
@@ -75,10 +75,10 @@ bool isText(const WCMessageWrap* m) { return m->m_uiMessageType == WCMessageType
 TEST_F(ChatScreen, AnswersOneMessagePerSection) {
     ASSERT_NE(m_chat, nullptr);
     ASSERT_EQ(m_nav->topViewController(), m_chat);
-    UITableView* t = table();
+    Strong<UITableView> t = table();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t, m_chat->valueForKey("tableView").get());
-    EXPECT_EQ(t, m_chat->valueForKey("m_tableView").get());
+    EXPECT_EQ(t, m_chat->valueForKey("tableView"));
+    EXPECT_EQ(t, m_chat->valueForKey("m_tableView"));
     EXPECT_EQ(t->numberOfSections(), messageCount());
     EXPECT_EQ(messageCount(), NSInteger(HostDefaultDataSet().busyChatMessages.size()));
     CGFloat previousHeight = -1;
@@ -86,7 +86,7 @@ TEST_F(ChatScreen, AnswersOneMessagePerSection) {
     for (NSInteger s = 0; s < messageCount(); ++s) {
         EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, s), 1) << s;
         const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), t,
-                                              NSIndexPath::indexPathForRow(0, s).get());
+                                              NSIndexPath::indexPathForRow(0, s));
         EXPECT_GE(h, 30) << s;
         heightsDiffer |= previousHeight >= 0 && h != previousHeight;
         previousHeight = h;
@@ -99,21 +99,21 @@ TEST_F(ChatScreen, AnswersOneMessagePerSection) {
 }
 
 TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
-    EXPECT_NE(m_chat->valueForKey("m_contact").get(), nullptr);
+    EXPECT_NE(m_chat->valueForKey("m_contact"), nullptr);
     EXPECT_EQ(objc::send<WCContact*>(m_chat, SEL_("GetContact"))->userName()->str(), HostDefaultDataSet().busyChat);
-    EXPECT_EQ(m_chat->valueForKey("m_arrMessageNodeData").get(), m_chat->m_arrMessageNodeData.get());
-    UIView* wallpaper = objc::as<UIView>(m_chat->valueForKey("m_backgroundView").get());
+    EXPECT_EQ(m_chat->valueForKey("m_arrMessageNodeData"), m_chat->m_arrMessageNodeData.get());
+    Strong<UIView> wallpaper = objc::as<UIView>(m_chat->valueForKey("m_backgroundView"));
     ASSERT_NE(wallpaper, nullptr);
     EXPECT_EQ(wallpaper->superview(), m_chat->view());
 
-    UIView* bar = objc::as<UIView>(m_chat->valueForKey("_inputToolView").get());
+    Strong<UIView> bar = objc::as<UIView>(m_chat->valueForKey("_inputToolView"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->superview(), m_chat->view());
-    UIView* tool = objc::as<UIView>(bar->valueForKey("toolView").get());
+    Strong<UIView> tool = objc::as<UIView>(bar->valueForKey("toolView"));
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->superview(), bar);
     EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(tool))).find("InputToolViewBar"), std::string::npos);
-    NSObject* text = bar->valueForKey("textView").get();
+    Strong<NSObject> text = bar->valueForKey("textView");
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(text)), HostClassNameForRole("InputToolView"));
     EXPECT_TRUE(objc::respondsToSelector(text, SEL_("setBackgroundImage:")));
 
@@ -151,7 +151,7 @@ TEST_F(ChatScreen, MessageCellsCarryAvatarNameAndContent) {
         SCOPED_TRACE(s);
         Strong<WCMessageTableViewCell> cell = cellFor(s);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->valueForKey("m_message").get(), message(s));
+        EXPECT_EQ(cell->valueForKey("m_message"), message(s));
         // The avatar is the first direct subview whose class carries "HeadImage".
         UIView* head = nullptr;
         MMMessageContentView* content = nullptr;
@@ -161,14 +161,14 @@ TEST_F(ChatScreen, MessageCellsCarryAvatarNameAndContent) {
             if (auto* c = objc::as<MMMessageContentView>(v.get())) content = c;
         }
         ASSERT_NE(head, nullptr);
-        EXPECT_EQ(head, cell->valueForKey("m_headImageView").get());
-        EXPECT_NE(head->valueForKey("headImageView").get(), nullptr);
+        EXPECT_EQ(head, cell->valueForKey("m_headImageView"));
+        EXPECT_NE(head->valueForKey("headImageView"), nullptr);
         ASSERT_NE(content, nullptr);
         EXPECT_STREQ(objc::class_getName(objc::object_getClass(content)), HostClassNameForRole("BubbleText"));
         EXPECT_EQ(objc::send<bool>(content, SEL_("isSender")), message(s)->m_bIsSender);
         EXPECT_TRUE(objc::send<bool>(content, SEL_("isShowHeadImage")));
         // The text sits beside the bubble, inside the content view.
-        UIView* richText = objc::as<UIView>(content->valueForKey("m_richTextView").get());
+        Strong<UIView> richText = objc::as<UIView>(content->valueForKey("m_richTextView"));
         ASSERT_NE(richText, nullptr);
         EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(richText))).find("RichText"), std::string::npos);
         EXPECT_EQ(richText->superview(), content);
@@ -193,11 +193,11 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     Strong<WCMessageTableViewCell> voiceCell = cellFor(voice);
     auto* voiceContent = objc::as<MMVoiceMessageContentView>(voiceCell->m_contentBlock.get());
     ASSERT_NE(voiceContent, nullptr);
-    auto* waves = objc::as<VoicePlayingView>(voiceContent->valueForKey("m_voiceView").get());
+    auto waves = objc::as<VoicePlayingView>(voiceContent->valueForKey("m_voiceView"));
     ASSERT_NE(waves, nullptr);
     for (const char* frame : {"imageView1", "imageView2", "imageView3"}) EXPECT_NE(objc::send<UIImageView*>(waves, objc::sel_registerName(frame)), nullptr);
     // The view holding the message answers isSender for the voice view's side test.
-    EXPECT_EQ(voiceContent->valueForKey("m_message").get(), message(voice));
+    EXPECT_EQ(voiceContent->valueForKey("m_message"), message(voice));
     EXPECT_EQ(voiceContent->m_durationLabel->text()->str(), std::to_string(message(voice)->m_uiVoiceTime) + "\"");
 
     const NSInteger packet = findSection([](WCMessageWrap* m) { return m->m_uiAppMsgKind == WCAppMessageRedEnvelope; });
@@ -205,8 +205,8 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     Strong<WCMessageTableViewCell> packetCell = cellFor(packet);
     auto* card = objc::as<WCRedEnvelopesMessageView>(packetCell->m_contentBlock.get());
     ASSERT_NE(card, nullptr);
-    UILabel* title = objc::as<UILabel>(card->valueForKey("m_titleLabel").get());
-    UILabel* desc = objc::as<UILabel>(card->valueForKey("m_descLabel").get());
+    Strong<UILabel> title = objc::as<UILabel>(card->valueForKey("m_titleLabel"));
+    Strong<UILabel> desc = objc::as<UILabel>(card->valueForKey("m_descLabel"));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(desc, nullptr);
     EXPECT_EQ(title->text()->str(), message(packet)->m_nsContent->str());
@@ -218,7 +218,7 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     ChatTimeCellView* time = timedCell->m_timeView.get();
     ASSERT_NE(time, nullptr);
     EXPECT_FALSE(time->isHidden());
-    UILabel* timeLabel = objc::as<UILabel>(time->valueForKey("m_timeLabel").get());
+    Strong<UILabel> timeLabel = objc::as<UILabel>(time->valueForKey("m_timeLabel"));
     ASSERT_NE(timeLabel, nullptr);
     EXPECT_EQ(timeLabel->superview(), time);
     EXPECT_FALSE(HostIsEmpty(timeLabel->text()));
@@ -237,7 +237,7 @@ TEST(ChatBubbles, ProvidersDrawResizableBubblesWithTheirInsets) {
     for (const Case& c : {Case{true, kHostSenderBubbleName}, Case{false, kHostReceiverBubbleName}}) {
         SCOPED_TRACE(c.name);
         MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(c.sender);
-        EXPECT_EQ(HostText(objc::as<NSString>(provider->valueForKey("m_nsBubbleImageName").get())), c.name);
+        EXPECT_EQ(HostText(objc::as<NSString>(provider->valueForKey("m_nsBubbleImageName"))), c.name);
         Strong<UIImage> image = provider->bubbleImage(false);
         ASSERT_NE(image, nullptr);
         const UIEdgeInsets insets = provider->edgeInsets();
@@ -371,7 +371,7 @@ TEST_F(ChatScreen, TheBarsMoreButtonOpensTheChatInformation) {
 TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     const NSInteger packet = findSection([](WCMessageWrap* m) { return m->m_uiAppMsgKind == WCAppMessageRedEnvelope; });
     ASSERT_GE(packet, 0);
-    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, packet).get());
+    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, packet));
     settle();
     Strong<WCRedEnvelopesCoverView> cover = m_chat->m_redEnvelopeCover;
     ASSERT_NE(cover, nullptr);
@@ -385,6 +385,6 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     EXPECT_EQ(cover->superview(), nullptr);
     // A text message opens nothing.
     const NSInteger text = findSection(isText);
-    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, text).get());
+    objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, text));
     EXPECT_EQ(m_chat->m_redEnvelopeCover, nullptr);
 }

@@ -49,15 +49,15 @@ protected:
     C* top(NSUInteger tab) const {
         return objc::as<C>(nav(tab)->topViewController());
     }
-    static UITableView* tableOf(NSObject* controller) {
-        return objc::as<UITableView>(controller->valueForKey("m_tableView").get());
+    static Strong<UITableView> tableOf(NSObject* controller) {
+        return objc::as<UITableView>(controller->valueForKey("m_tableView"));
     }
     static NSInteger rows(NSObject* controller, NSInteger section) {
         return objc::send<NSInteger>(controller, SEL_("tableView:numberOfRowsInSection:"), tableOf(controller), section);
     }
     static Strong<UITableViewCell> cell(NSObject* controller, NSInteger section, NSInteger row) {
         return objc::send<Strong<UITableViewCell>>(controller, SEL_("tableView:cellForRowAtIndexPath:"), tableOf(controller),
-                                                   NSIndexPath::indexPathForRow(row, section).get());
+                                                   NSIndexPath::indexPathForRow(row, section));
     }
     /// The first view below `root` (depth first) that answers `match`.
     static UIView* find(UIView* root, const std::function<bool(UIView*)>& match) {
@@ -73,7 +73,7 @@ protected:
     UITabBarController* m_tabs = nullptr;
 };
 
-std::string text(NSString* s) { return s ? s->str() : std::string(); }
+std::string text(Arg<NSString> s) { return s ? s->str() : std::string(); }
 
 } // namespace
 
@@ -120,7 +120,7 @@ TEST_F(RootScreensTest, TabBadgesShowTheUnreadTotalAndTheDiscoverDot) {
     MMBadgeView* number = bar->itemView(HostTabChats)->m_badgeView.get();
     MMBadgeView* dot = bar->itemView(HostTabDiscover)->m_badgeView.get();
     EXPECT_FALSE(number->isHidden());
-    EXPECT_EQ(text(objc::as<UILabel>(number->valueForKey("badgeLabel").get())->text()), std::to_string(unread));
+    EXPECT_EQ(text(objc::as<UILabel>(number->valueForKey("badgeLabel"))->text()), std::to_string(unread));
     EXPECT_FALSE(dot->isHidden());
     EXPECT_EQ(text(dot->badgeLabel()->text()), "");
     EXPECT_GT(dot->frame().size.width, 0);
@@ -139,11 +139,11 @@ TEST_F(RootScreensTest, TabBadgesShowTheUnreadTotalAndTheDiscoverDot) {
 
 TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     auto* list = top<WCSessionListViewController>(HostTabChats);
-    UITableView* table = tableOf(list);
+    Strong<UITableView> table = tableOf(list);
     ASSERT_NE(table, nullptr);
     MMSessionMgr* mgr = HostSessionMgr();
-    auto* pinned = objc::as<NSArray>(mgr->valueForKey("_topSessions").get());
-    auto* normal = objc::as<NSArray>(mgr->valueForKey("_normalSessions").get());
+    auto pinned = objc::as<NSArray>(mgr->valueForKey("_topSessions"));
+    auto normal = objc::as<NSArray>(mgr->valueForKey("_normalSessions"));
     ASSERT_TRUE(pinned && normal);
     ASSERT_GT(pinned->count(), 0u);
     EXPECT_EQ(table->numberOfRowsInSection(1), NSInteger(pinned->count() + normal->count()));
@@ -161,12 +161,12 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     one->addObject(normal->objectAtIndex(normal->count() - 1));
     Strong<NSObject> savedTop = mgr->valueForKey("_topSessions");
     Strong<NSObject> savedNormal = mgr->valueForKey("_normalSessions");
-    mgr->setValueForKey(NSMutableArray::array().get(), "_topSessions");
+    mgr->setValueForKey(NSMutableArray::array(), "_topSessions");
     mgr->setValueForKey(one.get(), "_normalSessions");
     table->reloadData();
     HostRunUntilIdle();
     EXPECT_EQ(table->numberOfRowsInSection(1), 1);
-    auto* shown = objc::as<WCSessionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1).get()));
+    auto* shown = objc::as<WCSessionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_session.get(), one->objectAtIndex(0));
     mgr->setValueForKey(savedTop.get(), "_topSessions");
@@ -182,10 +182,10 @@ TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
         MMSessionInfo* s = row->m_session.get();
         SCOPED_TRACE(text(s->userName()));
         // The head view: its contact and the image inside its container.
-        MMSessionHeadView* head = objc::as<MMSessionHeadView>(row->valueForKey("m_headView").get());
+        Strong<MMSessionHeadView> head = objc::as<MMSessionHeadView>(row->valueForKey("m_headView"));
         ASSERT_NE(head, nullptr);
-        EXPECT_EQ(head->valueForKey("m_oContact").get(), s->m_contact.get());
-        auto* container = objc::as<UIView>(head->valueForKey("m_headContainer").get());
+        EXPECT_EQ(head->valueForKey("m_oContact"), s->m_contact.get());
+        auto container = objc::as<UIView>(head->valueForKey("m_headContainer"));
         ASSERT_NE(container, nullptr);
         ASSERT_FALSE(container->subviews().empty());
         EXPECT_NE(objc::as<UIImageView>(container->subviews()[0].get())->image(), nullptr);
@@ -223,10 +223,10 @@ TEST_F(RootScreensTest, ListsCarryTheHostSearchBarInsideASystemSearchBar) {
 
 TEST_F(RootScreensTest, TappingASessionOpensItsChat) {
     auto* list = top<WCSessionListViewController>(HostTabChats);
-    UITableView* table = tableOf(list);
+    Strong<UITableView> table = tableOf(list);
     Strong<UITableViewCell> c = cell(list, 1, 1);
     auto* row = objc::as<WCSessionTableViewCell>(c.get());
-    objc::send<void>(list, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(1, 1).get());
+    objc::send<void>(list, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(1, 1));
     HostRunUntilIdle();
     auto* chat = objc::as<WCChatContentViewController>(nav(HostTabChats)->topViewController());
     ASSERT_NE(chat, nullptr);
@@ -242,7 +242,7 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
     auto* contacts = top<MMContactsViewController>(HostTabContacts);
     m_tabs->setSelectedIndex(HostTabContacts);
     HostRunUntilIdle();
-    UITableView* table = tableOf(contacts);
+    Strong<UITableView> table = tableOf(contacts);
     const NSInteger sections = table->numberOfSections();
     ASSERT_GT(sections, 2);
     ASSERT_EQ(table->numberOfRowsInSection(0), 5);
@@ -260,7 +260,7 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
     NSInteger friends = 0;
     std::string previous;
     for (NSInteger s = 1; s < sections; ++s) {
-        const std::string title = text(objc::send<Strong<NSString>>(contacts, SEL_("tableView:titleForHeaderInSection:"), table, s).get());
+        const std::string title = text(objc::send<Strong<NSString>>(contacts, SEL_("tableView:titleForHeaderInSection:"), table, s));
         EXPECT_EQ(title, text(dynamic_cast<NSString*>(index->objectAtIndex(NSUInteger(s - 1)))));
         if (title != "#") {
             EXPECT_LT(previous, title);
@@ -276,23 +276,23 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
 TEST_F(RootScreensTest, MePageHeaderCardAndRows) {
     auto* me = top<WCMoreViewController>(HostTabMe);
     ASSERT_TRUE(HostShowScreen("me"));
-    auto* card = objc::as<UIButton>(me->valueForKey("m_headerCard").get());
+    auto card = objc::as<UIButton>(me->valueForKey("m_headerCard"));
     ASSERT_NE(card, nullptr);
     // The extension's white-card pass looks for a button 100-200 high at the top.
     EXPECT_GT(card->bounds().size.height, 100);
     EXPECT_LT(card->bounds().size.height, 200);
     EXPECT_LT(card->frame().origin.y, 10);
     EXPECT_EQ(tableOf(me)->tableHeaderView(), card);
-    auto* head = objc::as<MMHeadImageView>(me->valueForKey("m_headView").get());
+    auto head = objc::as<MMHeadImageView>(me->valueForKey("m_headView"));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->superview(), card);
     EXPECT_NE(head->headImageView()->image(), nullptr);
     WCContact* self = HostContactMgr()->selfContact();
-    EXPECT_EQ(text(objc::as<UILabel>(me->valueForKey("m_nameLabel").get())->text()), text(self->nickName()));
+    EXPECT_EQ(text(objc::as<UILabel>(me->valueForKey("m_nameLabel"))->text()), text(self->nickName()));
     EXPECT_TRUE(nav(HostTabMe)->isNavigationBarHidden());
 
     const std::vector<std::vector<std::string>> expected = {{"服务"}, {"收藏", "朋友圈", "卡包", "表情"}, {"设置"}};
-    UITableView* table = tableOf(me);
+    Strong<UITableView> table = tableOf(me);
     ASSERT_EQ(table->numberOfSections(), 3);
     for (NSInteger s = 0; s < 3; ++s) {
         ASSERT_EQ(table->numberOfRowsInSection(s), NSInteger(expected[size_t(s)].size()));
@@ -304,7 +304,7 @@ TEST_F(RootScreensTest, MePageHeaderCardAndRows) {
     }
 
     // 服务 opens the wallet: its entry card, function rows and section headers.
-    objc::send<void>(me, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(0, 0).get());
+    objc::send<void>(me, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(0, 0));
     HostRunUntilIdle();
     auto* wallet = objc::as<MMServiceListViewController>(nav(HostTabMe)->topViewController());
     ASSERT_NE(wallet, nullptr);
@@ -321,16 +321,16 @@ TEST_F(RootScreensTest, SettingsIsBuiltFromItsTableManagerWithRoomAtTheTop) {
     auto* settings = objc::as<WCSettingViewController>(nav(HostTabMe)->topViewController());
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(m_tabs->selectedIndex(), HostTabMe);
-    auto* mgr = objc::as<WCTableViewManager>(settings->valueForKey("m_tableViewMgr").get());
+    auto mgr = objc::as<WCTableViewManager>(settings->valueForKey("m_tableViewMgr"));
     ASSERT_NE(mgr, nullptr);
-    UITableView* table = tableOf(settings);
+    Strong<UITableView> table = tableOf(settings);
     EXPECT_EQ(table->dataSource(), mgr);
-    auto* sections = objc::as<NSMutableArray>(mgr->valueForKey("sections").get());
+    auto sections = objc::as<NSMutableArray>(mgr->valueForKey("sections"));
     ASSERT_NE(sections, nullptr);
     ASSERT_EQ(table->numberOfSections(), NSInteger(sections->count()));
     auto titleAt = [&](NSInteger s, NSInteger r) {
         Strong<UITableViewCell> c = objc::send<Strong<UITableViewCell>>(mgr, SEL_("tableView:cellForRowAtIndexPath:"), table,
-                                                                       NSIndexPath::indexPathForRow(r, s).get());
+                                                                       NSIndexPath::indexPathForRow(r, s));
         return text(objc::as<MMSettingTableViewCell>(c.get())->m_titleLabel->text());
     };
     EXPECT_EQ(titleAt(0, 0), "账号与安全");
@@ -339,8 +339,8 @@ TEST_F(RootScreensTest, SettingsIsBuiltFromItsTableManagerWithRoomAtTheTop) {
     // What the extension does: a new section of one row at index 0, then reloadTableData.
     auto* cls = objc::objc_getClass("WCTableViewCellManager");
     Strong<NSObject> row = objc::msg<Strong<NSObject>(SEL, NSObject*, NSString*, NSString*, NSInteger)>(
-        cls, SEL_("normalCellForSel:target:title:rightValue:accessoryType:"), SEL_("onSettingRow"), settings, HostStr("Lus").get(),
-        HostStr("1.6.2").get(), NSInteger(1));
+        cls, SEL_("normalCellForSel:target:title:rightValue:accessoryType:"), SEL_("onSettingRow"), settings, HostStr("Lus"),
+        HostStr("1.6.2"), NSInteger(1));
     Strong<NSObject> section = objc::send<Strong<NSObject>>(objc::objc_getClass("WCTableViewSectionManager"), SEL_("defaultSection"));
     objc::send<void>(section.get(), SEL_("addCell:"), row.get());
     sections->insertObject(section.get(), 0);
@@ -354,10 +354,10 @@ TEST_F(RootScreensTest, SettingsIsBuiltFromItsTableManagerWithRoomAtTheTop) {
 TEST_F(RootScreensTest, SettingsRowsActWhenTapped) {
     ASSERT_TRUE(HostShowScreen("settings"));
     auto* settings = objc::as<WCSettingViewController>(nav(HostTabMe)->topViewController());
-    UITableView* table = tableOf(settings);
-    auto* mgr = objc::as<WCTableViewManager>(settings->valueForKey("m_tableViewMgr").get());
+    Strong<UITableView> table = tableOf(settings);
+    auto mgr = objc::as<WCTableViewManager>(settings->valueForKey("m_tableViewMgr"));
     auto tap = [&](NSInteger s, NSInteger r) {
-        objc::send<void>(mgr, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(r, s).get());
+        objc::send<void>(mgr, SEL_("tableView:didSelectRowAtIndexPath:"), table, NSIndexPath::indexPathForRow(r, s));
         HostRunUntilIdle();
     };
     // Every row can be tapped; a plain row stays on the page.
@@ -378,27 +378,27 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
     ASSERT_NE(moments, nullptr);
     EXPECT_EQ(m_tabs->selectedIndex(), HostTabDiscover);
     EXPECT_TRUE(nav(HostTabDiscover)->isNavigationBarHidden());
-    auto* header = objc::as<WCTimeLineHeaderView>(moments->valueForKey("m_headerView").get());
+    auto header = objc::as<WCTimeLineHeaderView>(moments->valueForKey("m_headerView"));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(tableOf(moments)->tableHeaderView(), header);
     EXPECT_NE(header->m_coverImageView->image(), nullptr);
     EXPECT_EQ(text(header->m_nameLabel->text()), text(HostContactMgr()->selfContact()->nickName()));
     EXPECT_NE(find(header, [](UIView* v) { return objc::as<WCTimeLineColorBarView>(v) != nullptr; }), nullptr);
     // The top bar's blur is a direct subview of the effect container.
-    auto* effect = objc::as<WCTimeLineEffectContainerView>(moments->valueForKey("m_effectView").get());
+    auto effect = objc::as<WCTimeLineEffectContainerView>(moments->valueForKey("m_effectView"));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->superview(), moments->view());
     EXPECT_NE(objc::as<UIVisualEffectView>(effect->subviews().at(0).get()), nullptr);
 
     NSArray* items = HostTimeLineMgr()->items();
-    UITableView* table = tableOf(moments);
+    Strong<UITableView> table = tableOf(moments);
     ASSERT_EQ(table->numberOfSections(), NSInteger(items->count()));
     for (NSInteger s = 0; s < table->numberOfSections(); ++s) {
         auto* item = dynamic_cast<WCTimeLineItem*>(items->objectAtIndex(NSUInteger(s)));
         Strong<UITableViewCell> kept = cell(moments, s, 0);
         auto* head = objc::as<WCTimeLineCell>(kept.get());
         ASSERT_NE(head, nullptr);
-        EXPECT_EQ(head->valueForKey("m_item").get(), item);
+        EXPECT_EQ(head->valueForKey("m_item"), item);
         EXPECT_NE(head->m_operateButton, nullptr);
         EXPECT_EQ(text(head->m_contentBlock->m_textLabel->text()), text(item->m_nsContentDesc));
         const NSUInteger pictures = item->m_arrMediaNames ? item->m_arrMediaNames->count() : 0;
@@ -413,9 +413,9 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
             EXPECT_EQ(media->m_pictureViews.size(), std::min<NSUInteger>(pictures, 9));
         }
         if (likes > 0) {
-            EXPECT_NE(objc::as<WCTimeLineLikeCell>(cell(moments, s, r++).get()), nullptr);
+            EXPECT_NE(objc::as<WCTimeLineLikeCell>(cell(moments, s, r++)), nullptr);
         }
-        for (NSUInteger i = 0; i < comments; ++i) EXPECT_NE(objc::as<WCTimeLineCommentCell>(cell(moments, s, r++).get()), nullptr);
+        for (NSUInteger i = 0; i < comments; ++i) EXPECT_NE(objc::as<WCTimeLineCommentCell>(cell(moments, s, r++)), nullptr);
     }
     EXPECT_TRUE(m_tabs->tabBar()->isHidden());
     // Back at rest, the tab's first page shows its bar and the tab bar again.
@@ -431,7 +431,7 @@ TEST_F(RootScreensTest, DiscoverOpensMomentsFromItsFirstRow) {
     auto* moments = objc::as<MMSettingTableViewCell>(kept.get());
     EXPECT_EQ(text(moments->m_titleLabel->text()), "朋友圈");
     EXPECT_FALSE(moments->m_dotView->isHidden());
-    objc::send<void>(discover, SEL_("tableView:didSelectRowAtIndexPath:"), tableOf(discover), NSIndexPath::indexPathForRow(0, 0).get());
+    objc::send<void>(discover, SEL_("tableView:didSelectRowAtIndexPath:"), tableOf(discover), NSIndexPath::indexPathForRow(0, 0));
     HostRunUntilIdle();
     EXPECT_NE(objc::as<WCTimeLineViewController>(nav(HostTabDiscover)->topViewController()), nullptr);
 }

@@ -20,17 +20,17 @@ TEST(SettingsAccountRows, CentreCellsStandCentredWithoutAnArrow) {
     Strong<WCTableViewSectionManager> section = WCTableViewSectionManager::defaultSection();
     Strong<WCTableViewCellManager> centre = objc::msg<Strong<WCTableViewCellManager>(SEL, NSObject*, NSString*)>(
         WCTableViewCellManager::class_(), SEL_("centerCellForSel:target:title:"), SEL_("description"), target.get(),
-        HostStr("退出登录").get());
+        HostStr("退出登录"));
     ASSERT_NE(centre, nullptr);
-    EXPECT_TRUE(objc::as<NSNumber>(centre->valueForKey("m_isCenter").get())->boolValue());
+    EXPECT_TRUE(objc::as<NSNumber>(centre->valueForKey("m_isCenter"))->boolValue());
     EXPECT_EQ(centre->m_accessoryType, 0);
-    section->addCell(WCTableViewCellManager::normalCell(SEL_("description"), target.get(), "通用", nullptr, 1).get());
+    section->addCell(WCTableViewCellManager::normalCell(SEL_("description"), target.get(), "通用", nullptr, 1));
     section->addCell(centre.get());
     mgr->addSection(section.get());
 
     auto row = [&](NSInteger r) {
         Strong<UITableViewCell> cell = objc::send<Strong<UITableViewCell>>(mgr.get(), SEL_("tableView:cellForRowAtIndexPath:"),
-                                                                          table.get(), NSIndexPath::indexPathForRow(r, 0).get());
+                                                                          table.get(), NSIndexPath::indexPathForRow(r, 0));
         cell->setFrame(CGRectMake(0, 0, 390, 56));
         cell->layoutIfNeeded();
         return Strong<MMSettingTableViewCell>(objc::as<MMSettingTableViewCell>(cell.get()));

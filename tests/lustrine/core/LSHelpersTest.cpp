@@ -275,11 +275,11 @@ TEST_F(LSHelpersTest, CachedImageIsDecodedOnceAndKeptUntilEvicted) {
     Strong<UIImage> first = LSCachedImageAtPath(file);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->size().width, 3);
-    EXPECT_EQ(LSCachedImageAtPath(file).get(), first.get());
+    EXPECT_EQ(LSCachedImageAtPath(file), first.get());
 
     // A change on disk is not noticed until the entry goes.
     writePNG(file, CGPixel{255, 0, 0, 255});
-    EXPECT_EQ(LSCachedImageAtPath(file).get(), first.get());
+    EXPECT_EQ(LSCachedImageAtPath(file), first.get());
     LSEvictCachedImage(file);
     Strong<UIImage> second = LSCachedImageAtPath(file);
     ASSERT_NE(second, nullptr);
@@ -376,12 +376,12 @@ CGImageRef imageFromPicture(const std::vector<std::string>& rows, CGPixel ink, C
 TEST_F(LSHelpersTest, TrimTransparentEdgesNothingToCutAnswersTheSameImage) {
     EXPECT_EQ(LSTrimTransparentEdges(nullptr), nullptr);
     Strong<UIImage> empty = objc::make<UIImage>();
-    EXPECT_EQ(LSTrimTransparentEdges(empty).get(), empty.get());
+    EXPECT_EQ(LSTrimTransparentEdges(empty), empty.get());
     Strong<UIImage> clear = UIImage::imageWithCGImage(imageFromPicture({"...", "...", "..."}, {}));
-    EXPECT_EQ(LSTrimTransparentEdges(clear).get(), clear.get());
+    EXPECT_EQ(LSTrimTransparentEdges(clear), clear.get());
     // Alpha below 10 is not content.
     Strong<UIImage> faint = UIImage::imageWithCGImage(imageFromPicture({"...", ".#.", "..."}, {255, 255, 255, 9}));
-    EXPECT_EQ(LSTrimTransparentEdges(faint).get(), faint.get());
+    EXPECT_EQ(LSTrimTransparentEdges(faint), faint.get());
 }
 
 TEST_F(LSHelpersTest, TrimTransparentEdgesCutsToTheVisiblePixelsKeepingScaleAndOrientation) {

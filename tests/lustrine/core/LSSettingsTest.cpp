@@ -44,16 +44,16 @@ protected:
 
     static void makeThemesFolder() { ASSERT_TRUE(LSEnsureDirectory(LSThemesPath())); }
 
-    static void writeFile(NSString* path, const std::string& text) {
+    static void writeFile(Arg<NSString> path, const std::string& text) {
         std::ofstream(path->str(), std::ios::binary) << text;
     }
 
-    static std::string readFile(NSString* path) {
+    static std::string readFile(Arg<NSString> path) {
         std::ifstream in(path->str(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static bool exists(NSString* path) { return NSFileManager::defaultManager()->fileExistsAtPath(path); }
+    static bool exists(Arg<NSString> path) { return NSFileManager::defaultManager()->fileExistsAtPath(path); }
 
     std::unique_ptr<FreshContainer> m_container;
     std::string m_root;
@@ -90,7 +90,7 @@ public:
     const LSSettingRow& r() const { return GetParam(); }
 
     Strong<NSObject> get() const { return settings()->valueForKey(r().property); }
-    void set(NSObject* value) { settings()->setValueForKey(value, r().property); }
+    void set(Arg<NSObject> value) { settings()->setValueForKey(value, r().property); }
     void setNumber(double v) {
         if (r().type == LSSettingType::Int || r().type == LSSettingType::Bool)
             set(NSNumber::numberWithInteger(static_cast<long long>(v)));
@@ -118,7 +118,7 @@ public:
     /// The default this row promises, as a number.
     double defaultNumber() const {
         if (r().def.ofProperty) {
-            auto* n = objc::as<NSNumber>(settings()->valueForKey(r().def.ofProperty).get());
+            auto n = objc::as<NSNumber>(settings()->valueForKey(r().def.ofProperty));
             return n ? n->doubleValue() : NAN;
         }
         return r().type == LSSettingType::Float ? double(float(r().def.number)) : r().def.number;
@@ -194,7 +194,7 @@ void LSSettingsRowTest::StoresUnderItsKeyWithItsType() {
     case LSSettingType::String:
         set(NSStr("value-ä"));
         EXPECT_EQ(ud()->stringForKey(r().key)->str(), "value-ä");
-        EXPECT_EQ(objc::as<NSString>(get().get())->str(), "value-ä");
+        EXPECT_EQ(objc::as<NSString>(get())->str(), "value-ä");
         break;
     case LSSettingType::Array: {
         Strong<NSArray> v = NSArray::arrayWithObjects(
@@ -202,14 +202,14 @@ void LSSettingsRowTest::StoresUnderItsKeyWithItsType() {
              NSDictionary::fromPairs({{"type", NSStr("group")}}), NSDictionary::fromPairs({{"type", NSStr("service")}})});
         set(v);
         EXPECT_TRUE(ud()->arrayForKey(r().key)->isEqualToArray(v));
-        EXPECT_TRUE(objc::as<NSArray>(get().get())->isEqualToArray(v));
+        EXPECT_TRUE(objc::as<NSArray>(get())->isEqualToArray(v));
         break;
     }
     case LSSettingType::Dict: {
         Strong<NSDictionary> v = NSDictionary::fromPairs({{"wxid_1", NSStr("plate.png")}});
         set(v);
         EXPECT_TRUE(ud()->dictionaryForKey(r().key)->isEqualToDictionary(v));
-        EXPECT_TRUE(objc::as<NSDictionary>(get().get())->isEqualToDictionary(v));
+        EXPECT_TRUE(objc::as<NSDictionary>(get())->isEqualToDictionary(v));
         break;
     }
     }
@@ -643,7 +643,7 @@ TEST_F(LSSettingsTest, BadgeColoursLiveInMemoryOnly) {
     settings()->setSessionFilterBadgeBgColorHex("#FF0000");
     settings()->setValueForKey(NSStr("#00FF00"), "sessionFilterBadgeTextColorHex");
     EXPECT_EQ(settings()->sessionFilterBadgeBgColorHex()->str(), "#FF0000");
-    EXPECT_EQ(objc::as<NSString>(settings()->valueForKey("sessionFilterBadgeTextColorHex").get())->str(), "#00FF00");
+    EXPECT_EQ(objc::as<NSString>(settings()->valueForKey("sessionFilterBadgeTextColorHex"))->str(), "#00FF00");
     EXPECT_EQ(ud()->persistentDomain()->count(), 0u);
     settings()->setSessionFilterBadgeBgColorHex(nullptr);
     EXPECT_EQ(settings()->sessionFilterBadgeBgColorHex(), nullptr);

@@ -196,7 +196,7 @@ TEST(SmartDarkImage, AnimatedFramesAreEachDarkened) {
 TEST(SmartDarkImage, NilAndEmptyImages) {
     EXPECT_EQ(LSDarkenImage(nullptr, 40), nullptr);
     auto empty = objc::make<UIImage>();
-    EXPECT_EQ(LSDarkenImage(empty, 40).get(), empty.get());
+    EXPECT_EQ(LSDarkenImage(empty, 40), empty.get());
 }
 
 TEST(SmartDarkImage, RenderingModeSurvives) {

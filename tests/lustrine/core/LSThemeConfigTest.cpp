@@ -21,7 +21,7 @@ Strong<NSDictionary> json(const std::string& text) {
 Strong<LSThemeConfig> parse(const std::string& text) { return LSThemeConfigFromDictionary(json(text)); }
 
 /// A string property read by key-value coding, as the hooks read colours.
-std::string text(LSThemeConfig* config, const std::string& property) {
+std::string text(Arg<LSThemeConfig> config, const std::string& property) {
     Strong<NSObject> value = config->valueForKey(property);
     auto* s = dynamic_cast<NSString*>(value.get());
     EXPECT_NE(s, nullptr) << property << " is nil or not text";
@@ -341,8 +341,8 @@ TEST(ThemeConfigKVC, ScalarFieldsReadAndWriteByName) {
     ASSERT_NE(boxed, nullptr);
     ASSERT_TRUE(boxed->get(&insets));
     EXPECT_EQ(insets, UIEdgeInsetsMake(1, 2, 3, 4));
-    EXPECT_EQ(dynamic_cast<NSNumber*>(config->valueForKey("tabbarTopOffset").get())->integerValue(), 9);
-    EXPECT_TRUE(dynamic_cast<NSNumber*>(config->valueForKey("tabbarHideTitle").get())->boolValue());
+    EXPECT_EQ(objc::as<NSNumber>(config->valueForKey("tabbarTopOffset"))->integerValue(), 9);
+    EXPECT_TRUE(objc::as<NSNumber>(config->valueForKey("tabbarHideTitle"))->boolValue());
 
     config->setValueForKey(NSNumber::numberWithInteger(-4), "tabbarTopOffset");
     config->setValueForKey(NSNumber::numberWithBool(false), "tabbarHideTitle");

@@ -99,7 +99,7 @@ TEST_F(LSThemeRegistryTest, InfoAccessorsAreReachableByKey) {
     info->setValueForKey(NSNumber::numberWithBool(YES), "builtIn");
     EXPECT_EQ(info->themeId()->str(), "t.kvc");
     EXPECT_TRUE(info->builtIn());
-    EXPECT_EQ(dynamic_cast<NSString*>(info->valueForKey("version").get())->str(), "");
+    EXPECT_EQ(objc::as<NSString>(info->valueForKey("version"))->str(), "");
     info->setName(nullptr);
     EXPECT_EQ(info->name()->str(), "") << "strings are never nil";
 }

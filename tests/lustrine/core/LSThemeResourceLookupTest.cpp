@@ -60,7 +60,7 @@ TEST_F(LSThemeResourceStoreLookupTest, AnAliasShowsTheDarkFileElseTheLightOneDar
         Strong<UIImage> image = store()->imageForAlias("bg_chat@3x.png");
         EXPECT_EQ(pixelOf(image), c.expected);
         // Asked again, the cache answers the same picture.
-        EXPECT_EQ(store()->imageForAlias("bg_chat").get(), image.get());
+        EXPECT_EQ(store()->imageForAlias("bg_chat"), image.get());
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(LSThemeResourceStoreLookupTest, DarkenedAliasesAreCachedUnderTheReference
     const std::string reference = refOf(Loader::Folder, "t", "res/bg_chat.png");
     Strong<NSObject> cached = store()->imageCache()->objectForKey(LSSmartDarkCacheKey(reference, 40));
     EXPECT_EQ(cached.get(), darkened.get());
-    EXPECT_EQ(pixelOf(dynamic_cast<UIImage*>(store()->imageCache()->objectForKey(reference).get())), kWarm);
+    EXPECT_EQ(pixelOf(objc::as<UIImage>(store()->imageCache()->objectForKey(reference))), kWarm);
 
     // After the platform drops everything the same answer is rebuilt.
     NSCache::simulateMemoryPressureForTesting();
@@ -106,7 +106,7 @@ TEST_F(LSThemeResourceStoreLookupTest, RememberedAnswersNeverOutliveTheCacheOrTh
     const fs::path dir = writeFolderTheme("t", {{"res/bg_home.png", png(kRed)}});
     activateAndLoad("t");
     Strong<UIImage> shown = store()->imageForAlias("bg_home");
-    EXPECT_EQ(store()->imageForAlias(NSStr("bg_home")).get(), shown.get());
+    EXPECT_EQ(store()->imageForAlias(NSStr("bg_home")), shown.get());
 
     // The file changes on disk: the cache still answers, until it is emptied.
     writeBytes(dir / "res" / "bg_home.png", png(kBlue));
@@ -461,7 +461,7 @@ TEST_F(LSThemeResourceStoreLookupTest, AccessoriesComeFromTheThemeElseItsInstall
 
 /// Everything a caller can tell about an image: geometry, treatment and
 /// a digest of its pixels.
-std::string describe(const UIImage* image) {
+std::string describe(Arg<const UIImage> image) {
     if (!image) return "nil";
     std::vector<uint8_t> rgba = CGImageCopyRGBA(image->CGImage());
     unsigned char digest[CC_SHA256_DIGEST_LENGTH];
@@ -471,7 +471,7 @@ std::string describe(const UIImage* image) {
            (image->isResizable() ? " caps " + insetsText(image->capInsets()) : "") + " " + LSHexString(digest, 8);
 }
 
-std::string describe(const NSData* data) {
+std::string describe(Arg<const NSData> data) {
     if (!data) return "nil";
     return LSContentKeyForData(data)->str();
 }

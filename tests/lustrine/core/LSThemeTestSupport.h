@@ -216,7 +216,7 @@ protected:
     static LSThemeRegistry* registry() { return LSThemeRegistry::shared(); }
 
     /// The ids of the listed themes, in order.
-    static std::vector<std::string> ids(NSArray* themes) {
+    static std::vector<std::string> ids(Arg<NSArray> themes) {
         std::vector<std::string> out;
         for (NSObject* object : *themes) out.push_back(static_cast<LSThemeInfo*>(object)->themeId()->str());
         return out;

@@ -28,7 +28,7 @@ std::vector<uint8_t> makeZip(const std::vector<ZipItem>& items) { return ziptest
 
 Strong<NSData> nsdata(const std::vector<uint8_t>& bytes) { return NSData::dataWithBytes(bytes.data(), bytes.size()); }
 Strong<NSData> zipData(const std::vector<ZipItem>& items) { return nsdata(makeZip(items)); }
-std::string str(const NSData* d) { return d ? std::string(d->view()) : std::string("<nil>"); }
+std::string str(Arg<const NSData> d) { return d ? std::string(d->view()) : std::string("<nil>"); }
 
 uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;

@@ -52,7 +52,7 @@ std::vector<ZipEntry> mixedItems() {
             {"res/one.png", "1", ZipEntry::File, false}};
 }
 
-bool inside(const NSData* part, const NSData* whole) {
+bool inside(Arg<const NSData> part, const NSData* whole) {
     return part && part->bytes() >= whole->bytes() && part->bytes() < whole->bytes() + whole->length();
 }
 

@@ -93,7 +93,7 @@ inline std::string valueIn(const NSDictionary* table, std::string_view key) {
 }
 
 /// The straight colour of an image's pixel; all zero for nil.
-inline CGPixel pixelOf(const UIImage* image, size_t x = 0, size_t y = 0) {
+inline CGPixel pixelOf(Arg<const UIImage> image, size_t x = 0, size_t y = 0) {
     return image ? CGImageGetPixel(image->CGImage(), x, y) : CGPixel{};
 }
 

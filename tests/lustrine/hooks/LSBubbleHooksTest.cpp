@@ -46,7 +46,7 @@ constexpr CGPixel kYellow{230, 210, 30, 255};
 constexpr CGPixel kPurple{150, 40, 180, 255};
 constexpr CGPixel kTeal{20, 160, 160, 255};
 
-CGPixel pixelOf(const UIImage* image) {
+CGPixel pixelOf(Arg<const UIImage> image) {
     if (!image || !image->CGImage()) return {};
     return CGImageGetPixel(image->CGImage(), 0, 0);
 }
@@ -60,10 +60,10 @@ Strong<UITraitCollection> traitsFor(bool dark) {
 }
 
 /// A colour in 0...255 per channel, rounded, for the given appearance.
-std::array<int, 4> rgba255(const NSObject* object, bool dark = false) {
-    auto* color = dynamic_cast<const UIColor*>(object);
+std::array<int, 4> rgba255(Arg<const NSObject> object, bool dark = false) {
+    auto* color = dynamic_cast<const UIColor*>(object.get());
     if (!color) return {-1, -1, -1, -1};
-    const UIColor::RGBA v = color->resolvedRGBA(traitsFor(dark).get());
+    const UIColor::RGBA v = color->resolvedRGBA(traitsFor(dark));
     auto c = [](double x) { return int(x * 255 + 0.5); };
     return {c(v.r), c(v.g), c(v.b), c(v.a)};
 }
@@ -94,7 +94,7 @@ protected:
 
     /// The cell the chat makes for a section, laid out at the table's width.
     static Strong<WCMessageTableViewCell> cellFor(WCChatContentViewController* chat, NSInteger section) {
-        UITableView* table = objc::as<UITableView>(chat->valueForKey("m_messageTableView").get());
+        Strong<UITableView> table = objc::as<UITableView>(chat->valueForKey("m_messageTableView"));
         Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, section);
         Strong<UITableViewCell> cell =
             objc::send<Strong<UITableViewCell>>(chat, SEL_("tableView:cellForRowAtIndexPath:"), table, path.get());
@@ -291,8 +291,8 @@ TEST_F(BubbleRotationTest, SectionsTakeTurnsOverTheVariants) {
     const CGPixel sent[] = {kRed, kGreen, kBlue, kRed};
     const CGPixel received[] = {kYellow, kTeal, kYellow, kTeal};
     for (NSInteger section = 0; section < 4; ++section) {
-        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section).get())), describe(sent[section])) << section;
-        EXPECT_EQ(describe(pixelOf(bubbleFor(false, section).get())), describe(received[section])) << section;
+        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section))), describe(sent[section])) << section;
+        EXPECT_EQ(describe(pixelOf(bubbleFor(false, section))), describe(received[section])) << section;
     }
 }
 
@@ -304,16 +304,16 @@ TEST_F(BubbleRotationTest, CustomOrdersPickVariantsBySide) {
     s->setBubbleRecvOrder("1");
     const CGPixel sent[] = {kBlue, kRed, kBlue};
     for (NSInteger section = 0; section < 3; ++section) {
-        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section).get())), describe(sent[section])) << section;
-        EXPECT_EQ(describe(pixelOf(bubbleFor(false, section).get())), describe(kTeal)) << section;
+        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section))), describe(sent[section])) << section;
+        EXPECT_EQ(describe(pixelOf(bubbleFor(false, section))), describe(kTeal)) << section;
     }
 }
 
 TEST_F(BubbleRotationTest, RandomModeGivesASectionTheSameBubbleEveryTime) {
     LSSettings::shared()->setBubbleSendRotationMode(2);
     for (NSInteger section = 0; section < 12; ++section) {
-        const std::string first = describe(pixelOf(bubbleFor(true, section).get()));
-        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section).get())), first) << section;
+        const std::string first = describe(pixelOf(bubbleFor(true, section)));
+        EXPECT_EQ(describe(pixelOf(bubbleFor(true, section))), first) << section;
         const CGPixel expected[] = {kRed, kGreen, kBlue};
         EXPECT_EQ(first, describe(expected[LSBubbleVariantIndex(2, section, 3, "")])) << section;
     }
@@ -321,8 +321,8 @@ TEST_F(BubbleRotationTest, RandomModeGivesASectionTheSameBubbleEveryTime) {
 
 TEST_F(BubbleRotationTest, TheDarkVariantFollowsTheAppearanceTheHostAsksFor) {
     // The current appearance stays light; the host asks for a dark bubble.
-    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1, true).get())), describe(kPurple));
-    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1, false).get())), describe(kGreen));
+    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1, true))), describe(kPurple));
+    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1, false))), describe(kGreen));
 }
 
 TEST_F(BubbleRotationTest, TheHostsBubbleStaysWhereRotationDoesNotApply) {
@@ -350,27 +350,27 @@ TEST_F(BubbleRotationTest, TheHostsBubbleStaysWhereRotationDoesNotApply) {
         s->setBubbleSendRotationMode(1);
         s->setBubbleRecvRotationMode(1);
         c.arrange();
-        EXPECT_EQ(bubbleFor(c.sender, 1).get(), (c.sender ? hostSent : hostReceived).get());
+        EXPECT_EQ(bubbleFor(c.sender, 1), (c.sender ? hostSent : hostReceived).get());
     }
     // One row in the section is an ordinary message again.
     LSResetSectionRowCounts();
     LSRecordSectionRows(1, 1);
     LSSettings::shared()->setPluginEnabled(YES);
     LSSettings::shared()->setBubbleRotationEnabled(YES);
-    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1).get())), describe(kGreen));
+    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1))), describe(kGreen));
 }
 
 TEST_F(BubbleRotationTest, ABubbleOfAnotherNameIsNotRotated) {
     MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(true);
     LSSetBubbleRotationIndex(1);
     Strong<UIImage> voiceBubble = objc::msg<Strong<UIImage>(NSString*, bool, bool)>(
-        provider, SEL_("getBubbleImage:isDarkMode:useCache:"), NSStr("ChatRoom_Bubble_Voice_Sender").get(), false, true);
+        provider, SEL_("getBubbleImage:isDarkMode:useCache:"), NSStr("ChatRoom_Bubble_Voice_Sender"), false, true);
     ASSERT_NE(voiceBubble, nullptr);
     EXPECT_NE(describe(pixelOf(voiceBubble.get())), describe(kGreen));
     // The provider draws its own bubble again when asked by name.
     objc::msg<Strong<UIImage>(NSString*, bool, bool)>(provider, SEL_("getBubbleImage:isDarkMode:useCache:"),
-                                                      NSStr(kHostSenderBubbleName).get(), false, true);
-    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1).get())), describe(kGreen));
+                                                      NSStr(kHostSenderBubbleName), false, true);
+    EXPECT_EQ(describe(pixelOf(bubbleFor(true, 1))), describe(kGreen));
 }
 
 TEST_F(BubbleHooksTest, OneVariantIsNoRotation) {
@@ -383,7 +383,7 @@ TEST_F(BubbleHooksTest, OneVariantIsNoRotation) {
     s->setBubbleRotationEnabled(NO);
     Strong<UIImage> host = MMBubbleImageProvider::providerForSender(true)->bubbleImage(false);
     s->setBubbleRotationEnabled(YES);
-    EXPECT_EQ(MMBubbleImageProvider::providerForSender(true)->bubbleImage(false).get(), host.get());
+    EXPECT_EQ(MMBubbleImageProvider::providerForSender(true)->bubbleImage(false), host.get());
 }
 
 // --- bubble insets
@@ -476,7 +476,7 @@ TEST_F(BubbleHooksTest, TheBackgroundMaskIsLeftOutWhileThemed) {
     start(HostAppearance::Dark);
     auto masked = [] {
         Strong<UIImageView> view = UIView::make<UIImageView>(CGRectMake(0, 0, 100, 100));
-        view->setImage(UIImage::imageWithCGImage(CGImageCreateFilled(4, 4, kRed), 1).get());
+        view->setImage(UIImage::imageWithCGImage(CGImageCreateFilled(4, 4, kRed), 1));
         Strong<UIView> own = UIView::make(CGRectMake(0, 0, 10, 10));
         view->addSubview(own.get());
         objc::send<void>(backgroundManager(), SEL_("addBgMaskToImageView:"), view.get());
@@ -527,7 +527,7 @@ TEST_F(BubbleHooksTest, TheToolBarColourFollowsTheFirstRuleThatApplies) {
         switchTheme("bar." + std::to_string(n++), c.files);
         LSSettings::shared()->setInputBarColorHex(c.setting);
         Strong<UIColor> color;
-        UITraitCollection::performAsCurrentTraitCollection(traitsFor(c.dark).get(),
+        UITraitCollection::performAsCurrentTraitCollection(traitsFor(c.dark),
                                                            [&] { color = MMInputToolBarStyle::toolBarBackgroundColor(); });
         EXPECT_EQ(rgba255(color.get(), c.dark), c.expected);
     }
@@ -536,12 +536,12 @@ TEST_F(BubbleHooksTest, TheToolBarColourFollowsTheFirstRuleThatApplies) {
 TEST_F(BubbleHooksTest, TheToolBarKeepsTheHostsColourAndBlurWithChatBackgroundsOff) {
     installTheme("bar.off", {{"res/bg_chat.png", png(kTeal)}, {"theme_config.json", bytesOf(R"({"toolbar_bg_color": "#112233"})")}});
     start();
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::toolBarBackgroundColor().get()), (std::array<int, 4>{0x11, 0x22, 0x33, 255}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::toolBarBackgroundColor()), (std::array<int, 4>{0x11, 0x22, 0x33, 255}));
     EXPECT_EQ(MMInputToolBarStyle::toolBarBlur(), nullptr);
 
     LSSettings::shared()->setThemeChatBgEnabled(NO);
     // The host's own colour, BG_5 of its colour table.
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::toolBarBackgroundColor().get()), (std::array<int, 4>{0xF7, 0xF7, 0xF7, 255}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::toolBarBackgroundColor()), (std::array<int, 4>{0xF7, 0xF7, 0xF7, 255}));
     EXPECT_NE(MMInputToolBarStyle::toolBarBlur(), nullptr);
 }
 
@@ -552,17 +552,17 @@ TEST_F(BubbleHooksTest, SeparatorAndCellColoursComeFromTheThemeWhenItHasThem) {
                                             "cell_bg_color_dark": "#223344"})")}});
     start();
     keepTheAppearance();
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::seperatorColor().get()), (std::array<int, 4>{0x10, 0x20, 0x30, 0x40}));
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::cellBackgroundColor().get()), (std::array<int, 4>{0xAA, 0xBB, 0xCC, 255}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::seperatorColor()), (std::array<int, 4>{0x10, 0x20, 0x30, 0x40}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::cellBackgroundColor()), (std::array<int, 4>{0xAA, 0xBB, 0xCC, 255}));
     Strong<UIColor> darkCell;
-    UITraitCollection::performAsCurrentTraitCollection(traitsFor(true).get(),
+    UITraitCollection::performAsCurrentTraitCollection(traitsFor(true),
                                                        [&] { darkCell = MMInputToolBarStyle::cellBackgroundColor(); });
     EXPECT_EQ(rgba255(darkCell.get(), true), (std::array<int, 4>{0x22, 0x33, 0x44, 255}));
 
     // A theme without them leaves the host's (BG_7 and Separator_0).
     switchTheme("bar.nolines", {{"res/bg_chat.png", png(kTeal)}});
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::cellBackgroundColor().get()), (std::array<int, 4>{255, 255, 255, 255}));
-    EXPECT_EQ(rgba255(MMInputToolBarStyle::seperatorColor().get()), (std::array<int, 4>{0, 0, 0, 0x1A}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::cellBackgroundColor()), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(rgba255(MMInputToolBarStyle::seperatorColor()), (std::array<int, 4>{0, 0, 0, 0x1A}));
 }
 
 } // namespace

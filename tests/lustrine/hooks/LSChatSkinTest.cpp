@@ -90,7 +90,7 @@ TEST(ChatSkinAverageColour, TakesTheDominantColourOfTheLowerBand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RGBA got = componentsOf(LSAverageImageColor(paintedImage(100, 100, c.paint).get()).get());
+        const RGBA got = componentsOf(LSAverageImageColor(paintedImage(100, 100, c.paint)));
         EXPECT_NEAR(got.r * 255, c.expected.r, 0.01);
         EXPECT_NEAR(got.g * 255, c.expected.g, 0.01);
         EXPECT_NEAR(got.b * 255, c.expected.b, 0.01);
@@ -101,10 +101,10 @@ TEST(ChatSkinAverageColour, TakesTheDominantColourOfTheLowerBand) {
 TEST(ChatSkinAverageColour, SamplesTheWholeOfAnImageTooSmallForTheBand) {
     // One pixel high: the rows' band is empty, so every row counts.
     Strong<UIImage> strip = paintedImage(20, 1, [](size_t x, size_t) { return x < 14 ? kGreen : kRed; });
-    const RGBA got = componentsOf(LSAverageImageColor(strip.get()).get());
+    const RGBA got = componentsOf(LSAverageImageColor(strip.get()));
     EXPECT_NEAR(got.g * 255, 160, 0.01);
     EXPECT_EQ(LSAverageImageColor(nullptr), nullptr);
-    EXPECT_EQ(LSAverageImageColor(objc::make<UIImage>().get()), nullptr);
+    EXPECT_EQ(LSAverageImageColor(objc::make<UIImage>()), nullptr);
 }
 
 TEST(ChatSkinSeparators, HideHairlinesNearTheTopDownToFourLevels) {
@@ -189,7 +189,7 @@ TEST(ChatSkinSideKeys, TellTheUserAndEachWriterApart) {
         EXPECT_EQ(key->str(), c.expected);
     }
     // An object that is no message has no side.
-    EXPECT_EQ(LSMessageSideKey(objc::make<NSObject>().get()), nullptr);
+    EXPECT_EQ(LSMessageSideKey(objc::make<NSObject>()), nullptr);
     EXPECT_EQ(LSMessageSideKey(nullptr), nullptr);
 }
 
@@ -212,7 +212,7 @@ TEST(ChatSkinHostNames, NameTheKeysTheHostsChatScreenAnswers) {
                                LSChatHostName::MessageList}) {
         EXPECT_NE(chat->valueForKey(LSChatHostNameText(key)), nullptr) << LSChatHostNameText(key);
     }
-    NSObject* bar = chat->valueForKey(LSChatHostNameText(LSChatHostName::InputToolView)).get();
+    Strong<NSObject> bar = chat->valueForKey(LSChatHostNameText(LSChatHostName::InputToolView));
     EXPECT_NE(bar->valueForKey(LSChatHostNameText(LSChatHostName::ToolView)), nullptr);
     EXPECT_NE(bar->valueForKey(LSChatHostNameText(LSChatHostName::TextView)), nullptr);
     EXPECT_TRUE(objc::respondsToSelector(chat, objc::sel_registerName(LSChatHostNameText(LSChatHostName::GetContact).c_str())));

@@ -100,9 +100,9 @@ TEST_F(ListBackgroundsTest, ListClearingSparesControlsAndPicturesAndStopsAtCells
     Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeCustom);
     Strong<UILabel> label = UIView::make<UILabel>(CGRectMake(0, 0, 100, 20));
     Strong<UIImageView> wide = UIView::make<UIImageView>(CGRectMake(0, 0, 60, 60));
-    wide->setImage(square(60).get());
+    wide->setImage(square(60));
     Strong<UIImageView> narrow = UIView::make<UIImageView>(CGRectMake(0, 0, 40, 40));
-    narrow->setImage(square(40).get());
+    narrow->setImage(square(40));
     Strong<UITableViewCell> cell = UITableViewCell::make(UITableViewCellStyleDefault, "row");
     cell->setFrame(CGRectMake(0, 0, 393, 56));
     Strong<UIView> inContent = UIView::make(CGRectMake(0, 0, 100, 40));
@@ -140,13 +140,13 @@ TEST(ListClearingPosition, TheNearestTableDecidesForThePageAndAnyTableForTheTime
     inner->addSubview(view.get());
     EXPECT_FALSE(LSEnclosingTableView(view.get()));
     EXPECT_FALSE(LSIsInsideMarkedTable(view.get()));
-    objc::objc_setAssociatedObject(outer.get(), &lsTableDoneKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::RetainNonatomic);
-    objc::objc_setAssociatedObject(outer.get(), &lsTimelineTableKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(outer.get(), &lsTableDoneKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(outer.get(), &lsTimelineTableKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::RetainNonatomic);
     EXPECT_FALSE(LSEnclosingTableView(view.get())) << "the nearest table is unmarked";
     EXPECT_TRUE(LSIsInsideMarkedTable(view.get())) << "an outer timeline table counts";
-    objc::objc_setAssociatedObject(inner.get(), &lsTableDoneKey, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::RetainNonatomic);
+    objc::objc_setAssociatedObject(inner.get(), &lsTableDoneKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::RetainNonatomic);
     EXPECT_TRUE(LSEnclosingTableView(view.get()));
-    EXPECT_FALSE(LSEnclosingTableView(UIView::make().get())) << "no table at all";
+    EXPECT_FALSE(LSEnclosingTableView(UIView::make())) << "no table at all";
 
     // A table no page background cleared and that is no round-card table
     // keeps its section headers.
@@ -194,7 +194,7 @@ TEST_F(ListBackgroundsTest, CellClearingSparesEveryPictureButClearsWhatHoldsIt) 
     std::vector<Strong<UIImageView>> views;
     for (const Icon& i : icons) {
         Strong<UIImageView> v = UIView::make<UIImageView>(CGRectMake(0, 0, i.side, i.side));
-        v->setImage(square(i.side).get());
+        v->setImage(square(i.side));
         holder->addSubview(v.get());
         views.push_back(v);
     }

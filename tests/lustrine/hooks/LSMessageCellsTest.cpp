@@ -114,8 +114,8 @@ TEST(MessageCellNames, UnscrambleToTheHostsNames) {
 TEST_F(MessageCellsTest, TheBubbleFrameHookAddsTheGrowthOnlyToFramesTheHostSets) {
     startThemed();
     Strong<YYAsyncImageView> bubble = UIView::make<YYAsyncImageView>();
-    objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeWidthGrowth, NSNumber::numberWithDouble(20).get(), objc::AssociationPolicy::Retain);
-    objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeShiftLeft, NSNumber::numberWithBool(true).get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeWidthGrowth, NSNumber::numberWithDouble(20), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeShiftLeft, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
     bubble->setFrame(CGRectMake(100, 10, 60, 40));
     expectRect(bubble->frame(), 80, 10, 80, 40);
     // The extension's own frames pass unchanged: a move to a saved frame
@@ -126,7 +126,7 @@ TEST_F(MessageCellsTest, TheBubbleFrameHookAddsTheGrowthOnlyToFramesTheHostSets)
     // later host frame stays as the host gives it.
     Strong<UIView> holder = UIView::make<MMTextMessageContentView>(CGRectMake(0, 0, 300, 60));
     holder->addSubview(bubble.get());
-    holder->addSubview(UIView::make<MMRichTextView>(CGRectMake(0, 0, 40, 20)).get());
+    holder->addSubview(UIView::make<MMRichTextView>(CGRectMake(0, 0, 40, 20)));
     bubble->setFrame(CGRectMake(100, 10, 60, 40));
     LSPositionMessageTimeLabel(holder.get());
     expectRect(bubble->frame(), 100, 10, 60, 40);
@@ -134,8 +134,8 @@ TEST_F(MessageCellsTest, TheBubbleFrameHookAddsTheGrowthOnlyToFramesTheHostSets)
     expectRect(bubble->frame(), 100, 10, 60, 40);
     // Half a point is no growth; 0.6 is.
     for (const auto& [growth, width] : {std::pair{0.5, 60.0}, std::pair{0.6, 60.6}}) {
-        objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeWidthGrowth, NSNumber::numberWithDouble(growth).get(), objc::AssociationPolicy::Retain);
-        objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeShiftLeft, NSNumber::numberWithBool(false).get(), objc::AssociationPolicy::Retain);
+        objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeWidthGrowth, NSNumber::numberWithDouble(growth), objc::AssociationPolicy::Retain);
+        objc::objc_setAssociatedObject(bubble.get(), &LSKeyTimeShiftLeft, NSNumber::numberWithBool(false), objc::AssociationPolicy::Retain);
         bubble->setFrame(CGRectMake(100, 10, 60, 40));
         EXPECT_NEAR(bubble->frame().size.width, width, 1e-9) << growth;
     }
@@ -150,7 +150,7 @@ TEST_F(MessageCellsTest, TheTimeBackgroundFitsTheTextAndHidesTheHostsPill) {
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(cell->m_backgroundImageView->isHidden());
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-    attributes->setObject(cell->m_timeLabel->font(), NSStr(NSFontAttributeName).get());
+    attributes->setObject(cell->m_timeLabel->font(), NSStr(NSFontAttributeName));
     const CGSize text = NSStringSizeWithAttributes("16:50", attributes.get());
     const CGFloat h = std::ceil(text.height) + 4, w = std::max(h * 5 / 3, std::ceil(text.width) + 12);
     const CGRect label = cell->m_timeLabel->frame();
@@ -184,7 +184,7 @@ TEST_F(MessageCellsTest, AMissingNameplateIsRememberedUntilForgotten) {
     ASSERT_NE(plate, nullptr);
     expectRect(plate->frame(), 0, 0, 18, 18);
     // A contact mapped to the empty string falls back to the default asset.
-    LSSettings::shared()->setNameplateContactMap(NSDictionary::fromPairs({{"wxid_y", NSStr("")}}).get());
+    LSSettings::shared()->setNameplateContactMap(NSDictionary::fromPairs({{"wxid_y", NSStr("")}}));
     EXPECT_EQ(LSNameplateRefForContact("wxid_y")->str(), "plate.png");
 }
 

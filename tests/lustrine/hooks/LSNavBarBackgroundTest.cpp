@@ -118,7 +118,7 @@ TEST_F(NavBarBackgroundTest, OneImageViewHoweverOftenInFrontOfThePage) {
     // The host hides it, adds views over it and widens the page: the next
     // pass shows it again, in front, as wide as the page, still one view.
     image->setHidden(true);
-    p.page->view()->addSubview(UIView::make(CGRectMake(0, 300, 393, 10)).get());
+    p.page->view()->addSubview(UIView::make(CGRectMake(0, 300, 393, 10)));
     p.page->view()->setFrame(CGRectMake(0, 0, 430, 852));
     LSApplyNavBarBackground(p.page.get());
     EXPECT_EQ(barImage(p.page.get()), image);
@@ -211,7 +211,7 @@ TEST_F(NavBarBackgroundTest, TheHostsOwnBarBackdropsAreHiddenByWordOrTag) {
     Strong<UIView> root = UIView::make(CGRectMake(0, 0, 393, 852));
     auto add = [&](Strong<UIView> view) {
         view->setBackgroundColor(UIColor::whiteColor());
-        view->addSubview(UIView::make<UIVisualEffectView>(CGRectMake(0, 0, 10, 10)).get());
+        view->addSubview(UIView::make<UIVisualEffectView>(CGRectMake(0, 0, 10, 10)));
         root->addSubview(view.get());
         return view;
     };

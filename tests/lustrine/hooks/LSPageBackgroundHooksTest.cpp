@@ -111,7 +111,7 @@ TEST_F(PageHooksTest, AnOpenPageTakesTheOtherVariantWhenTheAppearanceChanges) {
     background->setImage(nullptr);
     objc::send<void>(page, SEL_("traitCollectionDidChange:"), static_cast<id>(nullptr));
     EXPECT_EQ(background->image(), nullptr);
-    objc::send<void>(page, SEL_("traitCollectionDidChange:"), static_cast<id>(page->traitCollection()));
+    objc::send<void>(page, SEL_("traitCollectionDidChange:"), page->traitCollection());
     EXPECT_EQ(background->image(), nullptr);
 
     // The page stays on screen while the system turns dark, then light.
@@ -152,7 +152,7 @@ TEST_F(PageHooksTest, TheHostsTablePagesTakeTheGlobalImageAndFollowTheAppearance
     ASSERT_NE(still, nullptr);
     still->setImage(nullptr);
     page->traitCollectionDidChange(nullptr);
-    page->traitCollectionDidChange(page->traitCollection().get());
+    page->traitCollectionDidChange(page->traitCollection());
     EXPECT_EQ(still->image(), nullptr);
 
     HostSetAppearance(HostAppearance::Dark);
@@ -245,7 +245,7 @@ TEST_F(PageHooksTest, TheContactsTableStaysClearWhenTheHostColoursItAgain) {
     ASSERT_NE(page, nullptr);
     UITableView* table = page->m_tableView.get();
     ASSERT_TRUE(isClear(table));
-    table->setBackgroundColor(HostColor("BG_2").get());
+    table->setBackgroundColor(HostColor("BG_2"));
     EXPECT_TRUE(isClear(table));
     EXPECT_FALSE(table->isOpaque());
 }

@@ -123,7 +123,7 @@ int shownGIF(UIView* view) {
     return giftest::frameIndexOf(view->layer()->contents());
 }
 
-void expectColour(UIColor* colour, CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
+void expectColour(Arg<UIColor> colour, CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
     ASSERT_NE(colour, nullptr);
     CGFloat cr = -1, cg = -1, cb = -1, ca = -1;
     ASSERT_TRUE(colour->getRed(&cr, &cg, &cb, &ca));
@@ -197,7 +197,7 @@ TEST_F(PageBackgroundTest, TheExtensionsOwnPagesAndExcludedHostPagesAreLeftAlone
     own->m_tableView = UITableView::make(CGRectMake(0, 0, 393, 852), UITableViewStylePlain);
     own->view()->addSubview(own->m_tableView.get());
     EXPECT_TRUE(LSIsOwnClass(own.get()));
-    EXPECT_FALSE(LSIsOwnClass(loadedPage<MMContactsViewController>().get()));
+    EXPECT_FALSE(LSIsOwnClass(loadedPage<MMContactsViewController>()));
     EXPECT_FALSE(LSIsOwnClass(nullptr));
 
     const std::vector<Strong<UIViewController>> pages = {own, loadedPage<WCContactProfileViewController>(),
@@ -225,7 +225,7 @@ TEST_F(PageBackgroundTest, TheTableIsFoundByIvarThenManagerThenSubview) {
     Strong<UITableView> subviewTable = UITableView::make(CGRectZero, UITableViewStylePlain);
 
     Strong<PBKeyedPage> keyed = UIViewController::create<PBKeyedPage>();
-    keyed->view()->addSubview(UIView::make().get());
+    keyed->view()->addSubview(UIView::make());
     keyed->view()->addSubview(subviewTable.get());
     keyed->m_tableViewMgr = objc::make<PBTableManager>();
     keyed->m_tableViewMgr->m_table = managerTable;
@@ -240,7 +240,7 @@ TEST_F(PageBackgroundTest, TheTableIsFoundByIvarThenManagerThenSubview) {
     // Keys the page doesn't have raise inside the lookup and are skipped.
     Strong<PBPlainPage> plain = UIViewController::create<PBPlainPage>();
     EXPECT_EQ(LSFindTableView(plain.get()), nullptr);
-    plain->view()->addSubview(UIView::make().get());
+    plain->view()->addSubview(UIView::make());
     plain->view()->addSubview(subviewTable.get());
     EXPECT_EQ(LSFindTableView(plain.get()), subviewTable.get());
     EXPECT_EQ(LSFindTableView(nullptr), nullptr);
@@ -383,7 +383,7 @@ TEST_F(PageBackgroundTest, GIFHelpersAnswerOnlyForAnimatedAliasesOfAnActiveTheme
     Strong<LSGIFView> view = LSMakeGIFBackgroundView("bg_global", CGRectMake(0, 0, 30, 20));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(LSIsGIFView(view.get()));
-    EXPECT_FALSE(LSIsGIFView(UIView::make().get()));
+    EXPECT_FALSE(LSIsGIFView(UIView::make()));
     EXPECT_FALSE(LSIsGIFView(nullptr));
     EXPECT_TRUE(CGRectEqualToRect(view->frame(), CGRectMake(0, 0, 30, 20)));
     EXPECT_EQ(shownGIF(view.get()), kGlobalGIF);
@@ -526,7 +526,7 @@ TEST_F(PageBackgroundTest, CellColourIsTheUsersHexElseWhiteOrDarkGreyAtTheCellAl
         HostSetAppearance(c.dark ? HostAppearance::Dark : HostAppearance::Light);
         LSSettings::shared()->setCellBgColorHex(c.hex);
         LSSettings::shared()->setCellAlphaPercent(c.percent);
-        expectColour(LSCellBackgroundColor(CGFloat(c.percent) / 100).get(), c.r, c.g, c.b, c.a);
+        expectColour(LSCellBackgroundColor(CGFloat(c.percent) / 100), c.r, c.g, c.b, c.a);
 
         Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
         LSApplyPageBackground(page.get(), "bg_contacts");
@@ -726,7 +726,7 @@ TEST_F(PageBackgroundTest, ClearingTableSubviewsSparesTablesImagesAndOtherPagesT
     Strong<UIImageView> pageImage = UIView::make<UIImageView>();
     pageImage->setTag(kLSPageImageTag);
     Strong<UIView> carrier = UIView::make();
-    objc::objc_setAssociatedObject(carrier.get(), &lsHasPageBackgroundKey, UIView::make().get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(carrier.get(), &lsHasPageBackgroundKey, UIView::make(), objc::AssociationPolicy::Retain);
     Strong<UIView> container = UIView::make();
     Strong<UITableView> nestedTable = UITableView::make(CGRectZero, UITableViewStylePlain);
     container->addSubview(nestedTable.get());
@@ -772,11 +772,11 @@ TEST_F(PageBackgroundTest, ClearingHeaderViewsSparesPicturesButDescendsIntoThem)
         bool spared;
     };
     Strong<UIImageView> withImage = UIView::make<UIImageView>();
-    withImage->setImage(UIImage::imageWithCGImage(CGImageCreateFilled(2, 2, kAlias)).get());
+    withImage->setImage(UIImage::imageWithCGImage(CGImageCreateFilled(2, 2, kAlias)));
     Strong<UIView> tagged = UIView::make();
     tagged->setTag(kLSTableBackgroundTag);
     Strong<UIView> carrier = UIView::make();
-    objc::objc_setAssociatedObject(carrier.get(), &lsHasPageBackgroundKey, UIView::make().get(), objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(carrier.get(), &lsHasPageBackgroundKey, UIView::make(), objc::AssociationPolicy::Retain);
     const Case cases[] = {
         {"label", UIView::make<UILabel>(), true},
         {"effect view", UIView::make<UIVisualEffectView>(), true},
@@ -824,7 +824,7 @@ TEST_F(PageBackgroundTest, ClearingHeaderViewsSparesPicturesButDescendsIntoThem)
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(isClear(chain[i].get()), i + 1 <= 9);
     }
-    LSClearTableHeader(UITableView::make(CGRectZero, UITableViewStylePlain).get());
+    LSClearTableHeader(UITableView::make(CGRectZero, UITableViewStylePlain));
     LSClearTableHeader(nullptr);
 }
 

@@ -46,7 +46,7 @@ protected:
     }
     static void setUserColours(std::initializer_list<std::pair<const char*, const char*>> colours) {
         Strong<NSMutableDictionary> user = NSMutableDictionary::dictionary();
-        for (const auto& [name, value] : colours) user->setObject(NSStr(value).get(), name);
+        for (const auto& [name, value] : colours) user->setObject(NSStr(value), name);
         LSSettings::shared()->setUserWeuiOverrides(user.get(), kThemeId);
     }
     static LSThemeConfig* config() { return LSThemeResourceStore::shared()->activeConfig(); }
@@ -56,7 +56,7 @@ TEST_F(WeUIColorsTest, ReloadingTheHostsColourFileMergesTheThemesColoursAgain) {
     startWithTheme();
     // The merge queued by the theme load has run.
     EXPECT_EQ(entry("Brand"), "#112233");
-    WCColorMgr::sharedInstance()->colorDic()->setObject(NSStr("#000000").get(), "Brand");
+    WCColorMgr::sharedInstance()->colorDic()->setObject(NSStr("#000000"), "Brand");
 
     reloadHostColours();
     EXPECT_EQ(entry("Brand"), "#112233");

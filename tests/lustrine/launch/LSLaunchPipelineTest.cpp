@@ -102,7 +102,7 @@ protected:
         }
         LSThemeRegistry* registry = LSThemeRegistry::shared();
         Strong<NSError> error;
-        ASSERT_TRUE(registry->importFromURL(NSURL::fileURLWithPath(source.string(), true).get(), &error))
+        ASSERT_TRUE(registry->importFromURL(NSURL::fileURLWithPath(source.string(), true), &error))
             << (error ? error->localizedDescription()->str() : std::string());
         activate(id);
         ASSERT_EQ(store()->isLSXTheme(), form == Form::Package) << id;
@@ -119,7 +119,7 @@ protected:
         LSRebuildLaunchImageThen(objc::makeBlock<void()>([this, done] {
                                      ++m_rebuildsDone;
                                      if (done) *done = true;
-                                 }).get());
+                                 }));
     }
 
     void rebuild() {
@@ -241,7 +241,7 @@ TEST_F(LaunchPipelineTest, SnapshotsOfTheSystemAreRewrittenOnlyWhereTheyDiffer) 
         fs::last_write_time(snapshots() / f.path, past);
     }
 
-    LSWriteSnapshots(NSData::dataWithVector(data).get());
+    LSWriteSnapshots(NSData::dataWithVector(data));
 
     for (const File& f : files) {
         EXPECT_EQ(readBytes(snapshots() / f.path), f.rewritten ? data : f.before) << f.path;
@@ -253,12 +253,12 @@ TEST_F(LaunchPipelineTest, SnapshotsOfTheSystemAreRewrittenOnlyWhereTheyDiffer) 
 TEST_F(LaunchPipelineTest, WithoutSnapshotsOneNewFileIsMadeAndThenReused) {
     const Bytes first = bytesOf("first"), second = bytesOf("second");
     LSWriteSnapshots(nullptr);
-    LSWriteSnapshots(NSData::data().get());
+    LSWriteSnapshots(NSData::data());
     EXPECT_TRUE(snapshotFiles().empty()) << "empty data never reaches the snapshots";
 
-    LSWriteSnapshots(NSData::dataWithVector(first).get());
+    LSWriteSnapshots(NSData::dataWithVector(first));
     EXPECT_EQ(onlyNewSnapshot(), first);
-    LSWriteSnapshots(NSData::dataWithVector(second).get());
+    LSWriteSnapshots(NSData::dataWithVector(second));
     EXPECT_EQ(onlyNewSnapshot(), second);
 }
 
@@ -342,9 +342,9 @@ TEST_F(LaunchPipelineTest, RebuildWithTheLaunchImageOffFillsOnlyTheCache) {
 
     LSSettings::shared()->setThemeLaunchEnabled(YES);
     LSApplyLaunchCacheIfNonEmpty(nullptr);
-    LSApplyLaunchCacheIfNonEmpty(NSStr("").get());
+    LSApplyLaunchCacheIfNonEmpty(NSStr(""));
     EXPECT_TRUE(snapshotFiles().empty());
-    LSApplyLaunchCacheIfNonEmpty(NSStr("1").get());
+    LSApplyLaunchCacheIfNonEmpty(NSStr("1"));
     EXPECT_EQ(onlyNewSnapshot(), cached("t.off", false));
 }
 
@@ -365,7 +365,7 @@ TEST_F(LaunchPipelineTest, SwitchingThemeDuringARebuildKeepsEveryImageInItsOwnTh
                                  // theme's image must already be in place.
                                  const std::set<std::string> files = snapshotFiles();
                                  if (files.size() == 1) shownWhenFirstDone = readBytes(snapshots() / *files.begin());
-                             }).get());
+                             }));
     activate("t.second");
     startRebuild(&secondDone);
     ASSERT_TRUE(waitFor([&] { return firstDone && secondDone; }));

@@ -204,7 +204,7 @@ TEST(LSLaunchSnapshot, BitmapOfTheSnapshotSizeIsCopiedPixelForPixel) {
         return p;
     };
     Pixels upright = noise(16, 12);
-    std::vector<uint8_t> same = LSSnapshotPixels(ImageOf(upright).get(), 16, 12);
+    std::vector<uint8_t> same = LSSnapshotPixels(ImageOf(upright), 16, 12);
     ASSERT_EQ(same.size(), 16u * 12 * 4);
     for (uint32_t y = 0; y < 12; ++y)
         for (uint32_t x = 0; x < 16; ++x) {
@@ -214,7 +214,7 @@ TEST(LSLaunchSnapshot, BitmapOfTheSnapshotSizeIsCopiedPixelForPixel) {
 
     // Turned clockwise for display: the stored left column becomes the top row.
     Pixels turned = noise(12, 16);
-    std::vector<uint8_t> shown = LSSnapshotPixels(ImageOf(turned, UIImageOrientationRight).get(), 16, 12);
+    std::vector<uint8_t> shown = LSSnapshotPixels(ImageOf(turned, UIImageOrientationRight), 16, 12);
     ASSERT_EQ(shown.size(), 16u * 12 * 4);
     for (uint32_t y = 0; y < 12; ++y)
         for (uint32_t x = 0; x < 16; ++x) {
@@ -248,7 +248,7 @@ TEST(LSLaunchSnapshot, LaunchFileIsEncodedFromTheImageInIt) {
 
     Strong<NSData> fromFile = LSEncodeLaunchFile(picture);
     ASSERT_TRUE(fromFile);
-    Strong<NSData> direct = LSEncodeSnapshot(UIImage::imageWithData(png.get()).get());
+    Strong<NSData> direct = LSEncodeSnapshot(UIImage::imageWithData(png.get()));
     ASSERT_TRUE(direct);
     EXPECT_TRUE(fromFile->isEqualToData(direct.get()));
     ReadContainer(fromFile.get(), kScreenWidth, kScreenHeight);

@@ -163,7 +163,7 @@ TEST_F(BanNoticeTest, WithoutAKeyWindowTheExtensionIsStillSwitchedOff) {
 
 TEST_F(BanNoticeTest, ABanAnsweredOnAnotherThreadIsShownOnTheMainQueue) {
     LSStartup();
-    std::thread([] { LSHandleBanCheckResult(YES, NSStr("共享账号").get()); }).join();
+    std::thread([] { LSHandleBanCheckResult(YES, NSStr("共享账号")); }).join();
     // Nothing happens on the answering thread.
     EXPECT_TRUE(LSStartupReady());
     EXPECT_EQ(notice(), nullptr);

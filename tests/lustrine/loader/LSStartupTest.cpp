@@ -66,7 +66,7 @@ TEST_F(StartupTest, HookedMethodsStillDoWhatTheHostsOwnDo) {
     HostLaunchResult host = launch(options());
     Class imageClass = objc::objc_getClass("UIImage");
     auto named = [&](const char* name) {
-        return objc::send<Strong<NSObject>>(imageClass, SEL_("imageNamed:"), static_cast<NSObject*>(NSStr(name).get()));
+        return objc::send<Strong<NSObject>>(imageClass, SEL_("imageNamed:"), NSStr(name));
     };
     Strong<NSObject> avatarBefore = named("DefaultProfileHead_phone");
     ASSERT_NE(avatarBefore, nullptr);

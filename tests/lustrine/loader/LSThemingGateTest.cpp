@@ -14,6 +14,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UITraitCollection.h"
+#include "platform/uikit/UIViewController.h"
 #include "platform/uikit/UIWindow.h"
 #include "support/FreshContainer.h"
 
@@ -56,8 +57,8 @@ protected:
     /// a theme of aliases only, as one of GIF backgrounds is.
     void loadAliasOnlyTheme() {
         LSThemeResourceStore* store = LSThemeResourceStore::shared();
-        store->aliasMappings()->setObject(NSStr(writePNG("light.png", kLightPixel)).get(), "bg_chat");
-        store->aliasDarkMappings()->setObject(NSStr(writePNG("dark.png", kDarkPixel)).get(), "bg_chat");
+        store->aliasMappings()->setObject(NSStr(writePNG("light.png", kLightPixel)), "bg_chat");
+        store->aliasDarkMappings()->setObject(NSStr(writePNG("dark.png", kDarkPixel)), "bg_chat");
         ASSERT_TRUE(store->mappings()->empty());
         ASSERT_TRUE(store->iconMappings()->empty());
     }
@@ -68,7 +69,7 @@ protected:
 
 CGPixel pixelOf(const UIImage* image) { return CGImageGetPixel(image->CGImage(), 0, 0); }
 
-std::string hexOf(UIColor* colour) { return colour ? LSHexFromColor(colour)->str() : "nil"; }
+std::string hexOf(Arg<UIColor> colour) { return colour ? LSHexFromColor(colour)->str() : "nil"; }
 
 } // namespace
 
@@ -133,7 +134,7 @@ TEST_F(ThemingGateTest, DarkAppearanceIsTheCurrentStyleUnlessLightIsForced) {
     for (const Case& c : cases) {
         UIApplication::setSystemAppearance(c.systemDark);
         UITraitCollection::setCurrentTraitCollection(
-            c.current ? UITraitCollection::traitCollectionWithUserInterfaceStyle(*c.current).get() : nullptr);
+            c.current ? UITraitCollection::traitCollectionWithUserInterfaceStyle(*c.current) : nullptr);
         LSSettings::shared()->setForceLightModeEnabled(c.forceLight);
         EXPECT_EQ(LSIsDarkAppearance(), c.dark) << "system dark " << c.systemDark << ", forced light " << c.forceLight
                                                 << ", current " << (c.current ? int(*c.current) : -1);
@@ -164,8 +165,23 @@ TEST_F(ThemingGateTest, ColourForAppearancePicksTheStringOfTheAppearance) {
     for (const Case& c : cases) {
         UIApplication::setSystemAppearance(c.systemDark);
         LSSettings::shared()->setForceLightModeEnabled(c.forceLight);
-        EXPECT_EQ(hexOf(LSColorForAppearance(c.light, c.dark).get()), c.expected)
+        EXPECT_EQ(hexOf(LSColorForAppearance(c.light, c.dark)), c.expected)
             << (c.light ? c.light : "nil") << " / " << (c.dark ? c.dark : "nil") << ", system dark " << c.systemDark
             << ", forced light " << c.forceLight;
     }
+}
+
+// A controller whose view is not loaded makes its trait collection when asked
+// when it overrides the style: the answer is only as long-lived as the
+// reference the caller keeps to it.
+TEST_F(ThemingGateTest, InterfaceStyleChangeOfAControllerWithoutItsView) {
+    auto controller = UIViewController::create();
+    controller->setOverrideUserInterfaceStyle(UIUserInterfaceStyleDark);
+    ASSERT_FALSE(controller->viewIfLoaded());
+    auto light = UITraitCollection::traitCollectionWithUserInterfaceStyle(UIUserInterfaceStyleLight);
+    auto dark = UITraitCollection::traitCollectionWithUserInterfaceStyle(UIUserInterfaceStyleDark);
+    EXPECT_TRUE(LSInterfaceStyleChanged(controller.get(), light.get()));
+    EXPECT_FALSE(LSInterfaceStyleChanged(controller.get(), dark.get()));
+    EXPECT_FALSE(LSInterfaceStyleChanged(controller.get(), nullptr));
+    EXPECT_FALSE(LSInterfaceStyleChanged(nullptr, light.get()));
 }

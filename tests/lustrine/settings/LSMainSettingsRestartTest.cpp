@@ -181,7 +181,7 @@ TEST_F(RestartTest, WithoutAKeyWindowTheEnableSequenceExitsOnceWhenTheLaunchImag
     LSMainSettingsVC* screen = open();
     ASSERT_NE(screen, nullptr);
     UIApplication::sharedApplication()->setKeyWindow(nullptr);
-    screen->enableThemeAndRestart(NSStr("dawn").get());
+    screen->enableThemeAndRestart(NSStr("dawn"));
     advance(4.9);
     EXPECT_FALSE(exited());
     ASSERT_TRUE(g_heldRebuild);

@@ -214,10 +214,10 @@ TEST_F(MainSettingsTest, TheNoticeAndTheChangelogOpenFromTheirRows) {
     EXPECT_NE(labelWithText(changelog->view(), "Lus v1.6.2"), nullptr);
     EXPECT_NE(labelWithText(changelog->view(), "Lus v1.4.8"), nullptr);
 
-    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagNew).get()), "6A9FD6");
-    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagImproved).get()), "52B788");
-    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagFixed).get()), "F59E0B");
-    Strong<UIViewController> empty = LSMakeChangelogScreen(NSArray::array().get());
+    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagNew)), "6A9FD6");
+    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagImproved)), "52B788");
+    EXPECT_STREQ(LSChangelogTagHex(NSStr(kLSChangelogTagFixed)), "F59E0B");
+    Strong<UIViewController> empty = LSMakeChangelogScreen(NSArray::array());
     auto* emptyScroll = objc::as<UIScrollView>(empty->view()->subviews().back().get());
     ASSERT_NE(emptyScroll, nullptr);
     EXPECT_EQ(emptyScroll->contentSize().height, 46);
@@ -283,7 +283,7 @@ TEST_F(MainSettingsTest, TheContentIsBuiltAgainOnAppearingAndOnAChangeOfStyleOnl
     ASSERT_NE(screen, nullptr);
     UIView* switchBefore = screen->mainScroll()->viewWithTag(kLSMainSwitchTag);
     UIView* backdropBefore = screen->view()->subviews().front().get();
-    objc::send<void>(screen, SEL_("traitCollectionDidChange:"), static_cast<id>(screen->traitCollection()));
+    objc::send<void>(screen, SEL_("traitCollectionDidChange:"), screen->traitCollection());
     objc::send<void>(screen, SEL_("traitCollectionDidChange:"), static_cast<id>(nullptr));
     EXPECT_EQ(screen->mainScroll()->viewWithTag(kLSMainSwitchTag), switchBefore);
     EXPECT_EQ(screen->view()->subviews().front().get(), backdropBefore);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kNetworkWait = 10.0;
 
-std::string textOf(NSString* s) { return s ? s->str() : "<nil>"; }
+std::string textOf(Arg<NSString> s) { return s ? s->str() : "<nil>"; }
 
 /// How the test breaks the host on the way to the account.
 enum class Break {
@@ -121,7 +121,7 @@ TEST_F(OwnAccountTest, TheAccountIsTheHostsOwn) {
     EXPECT_EQ(textOf(LSCurrentWxid()), "wxid_lumen01");
     EXPECT_EQ(textOf(LSCurrentAccountWxid()), "wxid_lumen01");
     EXPECT_EQ(textOf(LSSelfNickname()), "林间晨光");
-    EXPECT_EQ(LSHostContext().get(), static_cast<NSObject*>(MMServiceCenter::defaultCenter()));
+    EXPECT_EQ(LSHostContext(), static_cast<NSObject*>(MMServiceCenter::defaultCenter()));
 }
 
 TEST_F(OwnAccountTest, AMissingOrRaisingHostObjectGivesTheDefaults) {
@@ -171,7 +171,7 @@ TEST_F(OwnAccountTest, AHostContextClassIsAskedFirst) {
 
     s_contextUser = "wxid_context07";
     EXPECT_EQ(textOf(LSCurrentWxid()), "wxid_context07");
-    EXPECT_EQ(LSHostContext().get(), static_cast<NSObject*>(MMServiceCenter::defaultCenter()));
+    EXPECT_EQ(LSHostContext(), static_cast<NSObject*>(MMServiceCenter::defaultCenter()));
     EXPECT_EQ(textOf(LSSelfNickname()), "林间晨光");
 
     s_contextUser = "";

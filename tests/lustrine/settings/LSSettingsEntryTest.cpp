@@ -32,8 +32,9 @@ namespace {
 
 int taggedBarButtons(UIViewController* page) {
     Strong<NSArray> items = page->navigationItem()->rightBarButtonItems();
+    if (!items) return 0;
     int n = 0;
-    for (NSObject* o : items ? *items : *NSArray::array()) {
+    for (NSObject* o : *items) {
         auto* item = dynamic_cast<UIBarButtonItem*>(o);
         n += item && item->tag() == kLSEntryBarButtonTag;
     }
@@ -134,7 +135,7 @@ TEST_F(SettingsEntryTest, ThePluginManagersPageRegistersOnceAndOpensTheWrapper) 
     ASSERT_EQ(entries()->count(), 1u);
     auto* list = objc::as<PMPluginListViewController>(visiblePage());
     ASSERT_NE(list, nullptr);
-    list->m_tableView->simulateTapRow(NSIndexPath::indexPathForRow(0, 0).get());
+    list->m_tableView->simulateTapRow(NSIndexPath::indexPathForRow(0, 0));
     advance(kLSPushDuration + 0.05);
     auto* wrapper = objc::as<LSMainWrapperVC>(visiblePage());
     ASSERT_NE(wrapper, nullptr);
@@ -167,7 +168,7 @@ TEST_F(SettingsEntryTest, APageWithoutSectionsGetsOneBarButtonAndTheRowOnceSecti
     EXPECT_TRUE(page->respondsToSelector(SEL_("lsOpenSettings")));
 
     Strong<WCTableViewSectionManager> section = WCTableViewSectionManager::defaultSection();
-    section->addCell(WCTableViewCellManager::normalCell(SEL_("onSettingRow"), page.get(), "通用", nullptr, 1).get());
+    section->addCell(WCTableViewCellManager::normalCell(SEL_("onSettingRow"), page.get(), "通用", nullptr, 1));
     page->m_tableViewMgr->addSection(section.get());
     LSInstallSettingsEntry(page.get());
     EXPECT_EQ(taggedBarButtons(page.get()), 0);

@@ -218,7 +218,7 @@ TEST_F(APIConfigTest, OnlyHttpAndHttpsAddressesAreWebAddresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(LSAPIIsWebURL(NSURL::URLWithString(c.address).get()), c.web);
+        EXPECT_EQ(LSAPIIsWebURL(NSURL::URLWithString(c.address)), c.web);
     }
     EXPECT_FALSE(LSAPIIsWebURL(nullptr));
 }

@@ -805,7 +805,7 @@ TEST_F(ThemeAPIClientTest, ErrorsCarryTheDomainCodeAndAMessage) {
         expectError(error, "com.lustrine.api", 42, c.expected);
     }
     auto viaRuntime = objc::send<Strong<NSObject>>(LSThemeAPIClient::class_(), SEL_("errorWithCode:message:"),
-                                                   static_cast<NSInteger>(7), NSStr("m").get());
+                                                   static_cast<NSInteger>(7), NSStr("m"));
     expectError(objc::as<NSError>(viaRuntime.get()), "com.lustrine.api", 7, "m");
 }
 

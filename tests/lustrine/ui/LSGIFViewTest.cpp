@@ -77,7 +77,7 @@ protected:
         if (!animation) return frameIndexOf(layer->contents());
         double progress = animation->progressAt(layer->localTime() - animation->beginTime());
         if (progress < 0) return frameIndexOf(layer->contents());
-        return frameIndexOf(LSGIFView::frameForAnimationValue(animation->valueAt(progress).get()));
+        return frameIndexOf(LSGIFView::frameForAnimationValue(animation->valueAt(progress)));
     }
 
     std::string m_dir;
@@ -196,7 +196,7 @@ TEST_F(LSGIFViewTest, HundredFrameGIFPlaysFortyFramesAtTheirPace) {
     EXPECT_EQ(animation->fillMode(), kCAFillModeForwards);
     // Each key time starts its own frame.
     for (size_t k = 0; k < keyTimes.size(); ++k)
-        EXPECT_EQ(frameIndexOf(LSGIFView::frameForAnimationValue(animation->valueAt(keyTimes[k] + 1e-9).get())),
+        EXPECT_EQ(frameIndexOf(LSGIFView::frameForAnimationValue(animation->valueAt(keyTimes[k] + 1e-9))),
                   keyframeSources(animation)[k])
             << k;
 
@@ -643,7 +643,7 @@ TEST(LSGIFViewCache, TheCacheNeverHoldsMoreThanItsLimit) {
 
     // Only the set asked for is removed.
     Strong<LSGIFFrameSet> d = cache.objectForKey("d");
-    cache.removeObjectForKey("d", set(25).get());
+    cache.removeObjectForKey("d", set(25));
     EXPECT_TRUE(cache.objectForKey("d"));
     cache.removeObjectForKey("d", d.get());
     EXPECT_FALSE(cache.objectForKey("d"));

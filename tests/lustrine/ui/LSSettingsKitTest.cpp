@@ -85,7 +85,7 @@ TEST_F(SettingsKitTest, TheBackdropIsOneViewAtTheBackWithItsBlobsWhereTheViewSiz
     content->addSubview(deep.get());
 
     LSInstallSettingsBackdrop(root.get());
-    UIView* backdrop = LSInstallSettingsBackdrop(root.get());
+    Strong<UIView> backdrop = LSInstallSettingsBackdrop(root.get());
     ASSERT_NE(backdrop, nullptr);
     ASSERT_EQ(root->subviews().size(), 2u);
     EXPECT_EQ(root->subviews().front().get(), backdrop);
@@ -112,11 +112,11 @@ TEST_F(SettingsKitTest, TheBackdropIsOneViewAtTheBackWithItsBlobsWhereTheViewSiz
 TEST_F(SettingsKitTest, TheBackdropTakesTheAlphasOfTheAppearanceItIsInstalledIn) {
     Strong<UIView> root = UIView::make(CGRectMake(0, 0, 390, 844));
     root->setOverrideUserInterfaceStyle(UIUserInterfaceStyleDark);
-    UIView* dark = LSInstallSettingsBackdrop(root.get());
+    Strong<UIView> dark = LSInstallSettingsBackdrop(root.get());
     EXPECT_NEAR(CGColorGetAlpha(blob(dark, 0)->colors().front()), 0.12, 1e-6);
     EXPECT_NEAR(CGColorGetAlpha(blob(dark, 3)->colors().front()), 0.07, 1e-6);
     root->setOverrideUserInterfaceStyle(UIUserInterfaceStyleLight);
-    UIView* light = LSInstallSettingsBackdrop(root.get());
+    Strong<UIView> light = LSInstallSettingsBackdrop(root.get());
     EXPECT_NEAR(CGColorGetAlpha(blob(light, 0)->colors().front()), 0.22, 1e-6);
     EXPECT_NEAR(CGColorGetAlpha(blob(light, 3)->colors().front()), 0.12, 1e-6);
 }

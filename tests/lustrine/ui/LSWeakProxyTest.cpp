@@ -178,7 +178,7 @@ TEST_F(LSWeakProxyTest, DriverThroughTheProxyDoesNotKeepItsTargetAlive) {
 
 TEST_F(LSWeakProxyTest, DisplayLinkKeepsFiringIntoTheProxyUntilInvalidated) {
     auto target = objc::make<Animated>();
-    Strong<CADisplayLink> link = CADisplayLink::displayLinkWithTarget(LSWeakProxy::proxyWithTarget(target.get()).get(),
+    Strong<CADisplayLink> link = CADisplayLink::displayLinkWithTarget(LSWeakProxy::proxyWithTarget(target.get()),
                                                                       SEL_("tick:"));
     link->setPreferredFramesPerSecond(4);
     link->addToRunLoop(NSRunLoop::mainRunLoop(), NSRunLoopCommonModes);

@@ -44,7 +44,7 @@ protected:
     Strong<LSWidgetCanvasView> m_canvas;
 };
 
-CGPixel rgba(UIColor* c) {
+CGPixel rgba(Arg<UIColor> c) {
     CGFloat r = 0, g = 0, b = 0, a = 0;
     c->getRed(&r, &g, &b, &a);
     return {static_cast<uint8_t>(std::lround(r * 255)), static_cast<uint8_t>(std::lround(g * 255)),
@@ -105,11 +105,11 @@ TEST(WidgetColour, ColourStrings) {
         {"#12zz5678", {0, 0, 0, 0x12}},  // digits stop at the first non-hex character
     };
     for (const Case& c : cases) EXPECT_EQ(rgba(LSWidgetColorFromString(c.text)), c.expected) << c.text;
-    EXPECT_EQ(LSWidgetColorFromString("#FFF").get(), UIColor::labelColor());
-    EXPECT_EQ(LSWidgetColorFromString("Label").get(), UIColor::labelColor()) << "names are case-sensitive";
-    EXPECT_EQ(LSWidgetColorFromString("systemRed").get(), UIColor::systemRedColor());
-    EXPECT_EQ(LSWidgetColorFromString("fill").get(), UIColor::tertiarySystemFillColor());
-    EXPECT_EQ(LSWidgetColorFromString("bg").get(), UIColor::secondarySystemGroupedBackgroundColor());
+    EXPECT_EQ(LSWidgetColorFromString("#FFF"), UIColor::labelColor());
+    EXPECT_EQ(LSWidgetColorFromString("Label"), UIColor::labelColor()) << "names are case-sensitive";
+    EXPECT_EQ(LSWidgetColorFromString("systemRed"), UIColor::systemRedColor());
+    EXPECT_EQ(LSWidgetColorFromString("fill"), UIColor::tertiarySystemFillColor());
+    EXPECT_EQ(LSWidgetColorFromString("bg"), UIColor::secondarySystemGroupedBackgroundColor());
 }
 
 TEST_F(WidgetCanvasTest, ProgressRules) {

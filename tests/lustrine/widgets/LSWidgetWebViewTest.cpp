@@ -149,7 +149,7 @@ TEST_F(WidgetWebViewTest, NavigationAwayFromTheBaseOriginIsRefused) {
     LSWidgetWebView* web = loadPage("<p>ours</p>");
     eval(web->wk(), "location.href = '" + server.url("/red.png") + "'; 1");
     LSPlatformRunMainLoop(0.5);
-    EXPECT_TRUE(LSWidgetIsBaseOrigin(web->wk()->URL().get()));
+    EXPECT_TRUE(LSWidgetIsBaseOrigin(web->wk()->URL()));
     EXPECT_EQ(server.hits("/red.png"), 0);
 }
 
@@ -261,7 +261,7 @@ TEST_F(WidgetWebViewTest, BuiltInTemplatesRenderWhereTheyPlaceTheirElements) {
         }
         CGImageRef image = LSRenderLayer(window->layer(), 3);
         ASSERT_TRUE(image);
-        Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(image).get());
+        Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(image));
         png->writeToFile((out / ("template-" + std::to_string(p.tpl) + ".png")).string(), true);
         if (p.tpl == 0) continue;
         // The element's box as the page lays it out; its centre must not be the window's grey.

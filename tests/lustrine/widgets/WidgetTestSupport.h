@@ -27,7 +27,7 @@ class WidgetClock {
 public:
     WidgetClock(double t, const char* zone = "Asia/Shanghai") : m_t(t) {
         m_previousZone = NSTimeZone::defaultTimeZone();
-        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(zone).get());
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(zone));
         LSPlatformSetWallClock([this] { return m_t; });
     }
     ~WidgetClock() {

@@ -83,7 +83,7 @@ TEST_F(TimerTest, TargetTimerSendsItselfRetainsTargetAndUserInfoUntilInvalidated
     ASSERT_TRUE(target);
     ASSERT_EQ(target->calls.size(), 2u);
     EXPECT_EQ(target->args[0].get(), timer.get());
-    EXPECT_EQ(timer->userInfo(), weakInfo.lock().get());
+    EXPECT_EQ(timer->userInfo(), weakInfo.borrow());
     target->args.clear();
     target = nullptr;
 
@@ -186,7 +186,7 @@ TEST_F(TimerTest, CancelAllForATargetReleasesIt) {
         LSPerformSelectorAfterDelay(target, SEL_("tick:"), target, 2.0);
     }
     ASSERT_FALSE(weak.expired());
-    objc::send<void>(NSObject::class_(), SEL_("cancelPreviousPerformRequestsWithTarget:"), weak.lock().get());
+    objc::send<void>(NSObject::class_(), SEL_("cancelPreviousPerformRequestsWithTarget:"), weak.borrow());
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(LSPendingPerformRequestCount(), 0u);
     LSPlatformAdvanceClock(3.0);

@@ -68,7 +68,7 @@ TEST(NSDictionary, InsertionOrderLookupAndKeyCopy) {
     for (const auto& k : *allKeys) keys.push_back(static_cast<NSString*>(k.get())->str());
     EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(static_cast<NSNumber*>(d->objectForKey("a"))->intValue(), 20);
-    EXPECT_EQ(static_cast<NSNumber*>(d->objectForKey(NSStr("a").get()))->intValue(), 20);
+    EXPECT_EQ(static_cast<NSNumber*>(d->objectForKey(NSStr("a")))->intValue(), 20);
 
     // A mutable key is copied, so changing it later leaves the entry reachable.
     auto key = NSMutableString::stringWithString("k");
@@ -88,7 +88,7 @@ TEST(NSDictionary, InsertionOrderLookupAndKeyCopy) {
 TEST(NSDictionary, KeyValueCodingAndEquality) {
     auto d = NSMutableDictionary::fromPairs({{"name", NSStr("x")}, {"inner", NSDictionary::fromPairs({{"n", NSNumber::numberWithInt(4)}})}});
     EXPECT_TRUE(d->valueForKey("name")->isEqual(NSStr("x")));
-    EXPECT_EQ(d->valueForKey("missing").get(), nullptr);  // a dictionary never raises for a key
+    EXPECT_EQ(d->valueForKey("missing"), nullptr);  // a dictionary never raises for a key
     EXPECT_TRUE(d->valueForKeyPath("inner.n")->isEqual(NSNumber::numberWithInt(4)));
     d->setValueForKey(NSStr("y"), "name");
     EXPECT_TRUE(d->objectForKey("name")->isEqual(NSStr("y")));

@@ -37,7 +37,7 @@ TEST(NSDictionaryTable, GrowthKeepsOrderAndEveryKey) {
     EXPECT_EQ(keysOf(d), expected);
     for (int i = 0; i < 5000; i += 7) {
         EXPECT_EQ(intAt(d, keyName(i)), i);
-        EXPECT_EQ(static_cast<NSNumber*>(d->objectForKey(NSStr(keyName(i)).get()))->intValue(), i);
+        EXPECT_EQ(static_cast<NSNumber*>(d->objectForKey(NSStr(keyName(i))))->intValue(), i);
     }
     EXPECT_EQ(d->objectForKey("key5000"), nullptr);
 }

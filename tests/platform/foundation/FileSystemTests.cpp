@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> strings(const NSArray* a) {
+std::vector<std::string> strings(Arg<const NSArray> a) {
     std::vector<std::string> out;
     if (a)
         for (const auto& o : *a) out.push_back(static_cast<NSString*>(o.get())->str());

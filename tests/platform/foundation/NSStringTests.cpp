@@ -200,14 +200,14 @@ TEST(NSString, EqualityHashCopyAndData) {
     m->appendString("一");
     EXPECT_TRUE(a->isEqual(m));
     EXPECT_EQ(a->hash(), m->hash());
-    EXPECT_EQ(a->copy().get(), a.get());  // immutable copy is the same object
+    EXPECT_EQ(a->copy(), a.get());  // immutable copy is the same object
     Strong<NSObject> mc = m->copy();
     EXPECT_NE(mc.get(), m.get());
     EXPECT_EQ(mc->getClass(), NSString::class_());
     m->appendString("!");
     EXPECT_EQ(static_cast<NSString*>(mc.get())->str(), "同一");
     EXPECT_TRUE(a->mutableCopy()->isKindOfClass(NSMutableString::class_()));
-    EXPECT_EQ(a->description().get(), a.get());
+    EXPECT_EQ(a->description(), a.get());
 
     auto data = a->dataUsingEncoding(NSUTF8StringEncoding);
     EXPECT_EQ(data->length(), 6u);

@@ -84,7 +84,7 @@ TEST(NSJSONSerialization, InvalidObjectsAreRefused) {
     EXPECT_TRUE(NSJSONSerialization::dataWithJSONObject(NSStr("top"), NSJSONWritingFragmentsAllowed));
     EXPECT_FALSE(NSJSONSerialization::isValidJSONObject(NSArray::arrayWithObjects({NSNumber::numberWithDouble(NAN)})));
     auto nonStringKey = NSMutableDictionary::dictionary();
-    nonStringKey->setObject(NSStr("v"), NSNumber::numberWithInt(1).get());
+    nonStringKey->setObject(NSStr("v"), NSNumber::numberWithInt(1));
     EXPECT_FALSE(NSJSONSerialization::isValidJSONObject(nonStringKey));
     EXPECT_FALSE(NSJSONSerialization::isValidJSONObject(NSArray::arrayWithObjects({NSData::data()})));
 }

@@ -92,7 +92,7 @@ TEST(Release, DependentsDieAfterTheirOwnerInReleaseOrderBeforeReleaseReturns) {
         root->m_children.push_back(objc::make<ReleaseNode>("b", &log));
         // An associated value goes with its owner's destruction as well.
         static char kKey;
-        objc::objc_setAssociatedObject(root.get(), &kKey, objc::make<ReleaseNode>("associated", &log).get(),
+        objc::objc_setAssociatedObject(root.get(), &kKey, objc::make<ReleaseNode>("associated", &log),
                                        objc::AssociationPolicy::Retain);
         a.reset();
         EXPECT_TRUE(log.empty());

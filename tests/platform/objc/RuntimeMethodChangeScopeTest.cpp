@@ -15,7 +15,7 @@
 
 namespace {
 
-NSInteger sendAnswer(const NSObject* obj) { return objc::send<NSInteger>(obj, SEL_("answer")); }
+NSInteger sendAnswer(Arg<const NSObject> obj) { return objc::send<NSInteger>(obj, SEL_("answer")); }
 
 NSInteger answerOne(NSObject*, SEL) { return 1; }
 NSInteger answerTwo(NSObject*, SEL) { return 2; }
@@ -46,7 +46,7 @@ TEST(RuntimeMethodChangeScope, AChangeAboveReachesEverySubclassAtAnyDepth) {
     ASSERT_TRUE(objc::class_addMethod(middle, SEL_("answer"), &answerTwo));
     EXPECT_EQ(sendAnswer(leafObj.get()), 2);
     EXPECT_EQ(sendAnswer(middleObj.get()), 2);
-    EXPECT_EQ(sendAnswer(instanceOf(base).get()), 1);
+    EXPECT_EQ(sendAnswer(instanceOf(base)), 1);
 
     // A subclass registered after the site learnt its siblings follows too.
     Class late = makeClass("ScopeDepthLate", leaf);
@@ -102,7 +102,7 @@ TEST(RuntimeMethodChangeScope, AChangeKeepsTheTablesOfClassesOutsideItsSubtree) 
         std::map<std::string, const objc::MethodCache*> tables;
         std::map<std::string, uint64_t> generations;
         for (auto& [name, cls] : tree) {
-            EXPECT_EQ(sendAnswer(instanceOf(cls).get()), before.at(name)) << name;
+            EXPECT_EQ(sendAnswer(instanceOf(cls)), before.at(name)) << name;
             tables[name] = cls->cache.load();
             generations[name] = cls->generation.load();
             ASSERT_NE(tables[name], nullptr) << name;

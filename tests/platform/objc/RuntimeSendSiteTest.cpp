@@ -15,7 +15,7 @@ namespace {
 
 // One call site each: every test sends through these, so that a later send
 // meets what an earlier one left in the site.
-NSInteger sendAnswer(const NSObject* obj) { return objc::send<NSInteger>(obj, SEL_("answer")); }
+NSInteger sendAnswer(Arg<const NSObject> obj) { return objc::send<NSInteger>(obj, SEL_("answer")); }
 NSInteger sendSelector(const NSObject* obj, SEL sel) { return objc::send<NSInteger>(obj, sel); }
 
 NSInteger answerOne(NSObject*, SEL) { return 1; }
@@ -60,10 +60,10 @@ TEST(RuntimeSendSite, AMethodAddedToASubclassReplacesTheInheritedOneTheSiteLearn
 
     ASSERT_TRUE(objc::class_addMethod(sub, SEL_("answer"), &answerTwo));
     EXPECT_EQ(sendAnswer(obj.get()), 2);
-    EXPECT_EQ(sendAnswer(instanceOf(base).get()), 1);
+    EXPECT_EQ(sendAnswer(instanceOf(base)), 1);
 
     objc::class_replaceMethodImp(base, SEL_("answer"), objc::makeImp(&answerSeven));
-    EXPECT_EQ(sendAnswer(instanceOf(base).get()), 7);
+    EXPECT_EQ(sendAnswer(instanceOf(base)), 7);
     EXPECT_EQ(sendAnswer(obj.get()), 2);
 }
 
@@ -226,7 +226,7 @@ TEST(RuntimeSendSite, TheOriginalOfAnInheritedMethodKeepsFollowingTheSuperclass)
     EXPECT_EQ(answers(), std::vector<NSInteger>(4, 107));
     MSHookMessageEx(base, SEL_("answer"), &hook_SiteInheritedBase_answer, &orig_SiteInheritedBase_answer);
     EXPECT_EQ(answers(), std::vector<NSInteger>(4, 1107));
-    EXPECT_EQ(sendAnswer(instanceOf(base).get()), 1007);
+    EXPECT_EQ(sendAnswer(instanceOf(base)), 1007);
 }
 
 // A chain of hooks, each adding 10 to what its original answers.

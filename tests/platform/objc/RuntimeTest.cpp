@@ -252,7 +252,7 @@ TEST(Runtime, KeyValueCodingUsesAccessorsThenIvars) {
     auto label = objc::make<Box>();
     s->setValueForKey(label, "label");
     EXPECT_EQ(s->m_label.get(), label.get());
-    EXPECT_EQ(s->valueForKey("label").get(), label.get());
+    EXPECT_EQ(s->valueForKey("label"), label.get());
     // A struct ivar round-trips through NSValue.
     s->m_frame = {1, 2, 3, 4};
     auto v = objc::as<NSValue>(s->valueForKey("frame"));
@@ -328,7 +328,7 @@ TEST(Runtime, NilForANumberOrStructKeySendsSetNilValueForKeyWhichRaises) {
     s->m_label = objc::make<Box>();
     s->setValueForKey(nullptr, "label");
     EXPECT_EQ(s->m_label.get(), nullptr);
-    EXPECT_EQ(s->valueForKey("label").get(), nullptr);
+    EXPECT_EQ(s->valueForKey("label"), nullptr);
 }
 
 namespace {
@@ -401,7 +401,7 @@ TEST(Runtime, WeakReferencesZero) {
         auto s = objc::make<Shape>();
         weak = s.get();
         Weak<Shape> copy = weak;
-        EXPECT_EQ(copy.lock().get(), s.get());
+        EXPECT_EQ(copy.borrow(), s.get());
     }
     EXPECT_EQ(weak.lock(), nullptr);
     EXPECT_TRUE(weak.expired());

@@ -46,7 +46,7 @@ protected:
     }
     double presented(const char* keyPath) {
         double d = NAN;
-        CAValueGetDouble(layer->presentationLayer()->valueForAnimatableKeyPath(keyPath).get(), &d);
+        CAValueGetDouble(layer->presentationLayer()->valueForAnimatableKeyPath(keyPath), &d);
         return d;
     }
 

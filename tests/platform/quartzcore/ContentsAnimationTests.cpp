@@ -177,7 +177,7 @@ TEST_F(ContentsAnimationTest, TheAnimationsOwnTimingPicksTheFrame) {
 }
 
 TEST_F(ContentsAnimationTest, ContentsAreBoxedImagesForKeyValueCoding) {
-    auto* boxed = dynamic_cast<CGImageObject*>(layer->valueForKey("contents").get());
+    auto boxed = objc::as<CGImageObject>(layer->valueForKey("contents"));
     ASSERT_TRUE(boxed);
     EXPECT_EQ(boxed->image(), poster);
 

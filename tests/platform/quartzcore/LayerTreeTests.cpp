@@ -233,23 +233,23 @@ TEST(CALayerKeyValueCoding, ReadsPropertiesAndStoresUnknownKeys) {
     auto* name = objc::as<NSString>(nameValue.get());
     ASSERT_TRUE(name);
     EXPECT_EQ(name->str(), "ring");
-    EXPECT_EQ(objc::as<NSNumber>(layer->valueForKey("lineWidth").get())->doubleValue(), 1.5);
+    EXPECT_EQ(objc::as<NSNumber>(layer->valueForKey("lineWidth"))->doubleValue(), 1.5);
 
-    layer->setValueForKey(CANumber(0.25).get(), "opacity");
+    layer->setValueForKey(CANumber(0.25), "opacity");
     EXPECT_FLOAT_EQ(layer->opacity(), 0.25f);
-    layer->setValueForKey(NSStr("x").get(), "lsCustomKey");
-    EXPECT_EQ(objc::as<NSString>(layer->valueForKey("lsCustomKey").get())->str(), "x");
+    layer->setValueForKey(NSStr("x"), "lsCustomKey");
+    EXPECT_EQ(objc::as<NSString>(layer->valueForKey("lsCustomKey"))->str(), "x");
     EXPECT_EQ(layer->valueForKey("neverSet"), nullptr);
 
     auto blur = CAFilter::filterWithType(kCAFilterColorSaturate);
-    blur->setValueForKey(CANumber(1.6).get(), "inputAmount");
+    blur->setValueForKey(CANumber(1.6), "inputAmount");
     layer->setFilters({blur});
     Strong<NSObject> filtersValue = layer->valueForKey("filters");
     auto* filters = objc::as<NSArray>(filtersValue.get());
     ASSERT_TRUE(filters);
     ASSERT_EQ(filters->count(), 1u);
-    EXPECT_EQ(objc::as<NSString>(filters->objectAtIndex(0)->valueForKey("name").get())->str(), "colorSaturate");
-    EXPECT_EQ(objc::as<NSNumber>(filters->objectAtIndex(0)->valueForKey("inputAmount").get())->doubleValue(), 1.6);
+    EXPECT_EQ(objc::as<NSString>(filters->objectAtIndex(0)->valueForKey("name"))->str(), "colorSaturate");
+    EXPECT_EQ(objc::as<NSNumber>(filters->objectAtIndex(0)->valueForKey("inputAmount"))->doubleValue(), 1.6);
 }
 
 namespace {

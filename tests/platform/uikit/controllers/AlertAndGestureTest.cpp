@@ -19,7 +19,7 @@ TEST_F(ControllerTest, AlertIsPresentedAndItsActionRunsAfterTheDismissal) {
                  NSException);
     alert->addTextFieldWithConfigurationHandler(objc::makeBlock<void(id)>([](id field) {
         objc::as<UIView>(field)->setTag(7);
-    }).get());
+    }));
     ASSERT_TRUE(alert->textFields());
     EXPECT_EQ(objc::as<UIView>(alert->textFields()->firstObject())->tag(), 7);
 

@@ -257,7 +257,7 @@ TEST_F(ControllerTest, APushStillRunningWhenItsNavigationControllerIsDroppedFini
     // then lets it go.
     EXPECT_NE(weakNav.lock(), nullptr);
     settle();
-    EXPECT_EQ(b->parentViewController(), weakNav.lock().get());
+    EXPECT_EQ(b->parentViewController(), weakNav.borrow());
 }
 
 TEST_F(ControllerTest, RendersANavigationControllerSample) {

@@ -253,7 +253,7 @@ TEST_F(ControllerTest, PresentationHasACoordinatorForBothSides) {
     settle();
     EXPECT_FALSE(b->isBeingPresented());
     EXPECT_EQ(a->transitionCoordinator(), nullptr);
-    b->dismissViewControllerAnimated(true, objc::makeBlock<void()>([&] { ++completions; }).get());
+    b->dismissViewControllerAnimated(true, objc::makeBlock<void()>([&] { ++completions; }));
     EXPECT_TRUE(b->isBeingDismissed());
     EXPECT_EQ(a->presentedViewController(), b.get());
     EXPECT_EQ(completions, 0);

@@ -117,7 +117,7 @@ TEST_F(ControllerTest, PhotoPickerFiltersAndLimitsAndItsProvidersLoadInTheBackgr
     root->presentViewController(picker, true);
     settle();
     auto image = solidImage();
-    auto notImage = NSItemProvider::providerWithImage(nullptr, NSData::dataWithBytes("x", 1).get(), "public.plain-text");
+    auto notImage = NSItemProvider::providerWithImage(nullptr, NSData::dataWithBytes("x", 1), "public.plain-text");
     std::vector<Strong<NSItemProvider>> picked{NSItemProvider::providerWithImage(image, nullptr, "public.png", "shot"), notImage,
                                                NSItemProvider::providerWithImage(image), NSItemProvider::providerWithImage(image)};
     EXPECT_TRUE(PHPickerViewController::answerPresentedPicker(picked));
@@ -133,14 +133,14 @@ TEST_F(ControllerTest, PhotoPickerFiltersAndLimitsAndItsProvidersLoadInTheBackgr
     provider->loadObjectOfClass(UIImage::class_(), objc::makeBlock<void(id, id)>([&](id object, id) {
         onMain = LSPlatformIsMainThread();
         if (objc::as<UIImage>(object)) ++loaded;
-    }).get());
+    }));
     provider->loadDataRepresentationForTypeIdentifier("public.image", objc::makeBlock<void(id, id)>([&](id data, id) {
         if (auto* d = objc::as<NSData>(data); d && d->length() > 8) ++loaded;
-    }).get());
+    }));
     provider->loadFileRepresentationForTypeIdentifier("public.png", objc::makeBlock<void(id, id)>([&](id url, id) {
         auto* u = objc::as<NSURL>(url);
         if (u && NSFileManager::defaultManager()->fileExistsAtPath(u->path())) ++loaded;
-    }).get());
+    }));
     ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return loaded.load() == 3; }, 5));
     EXPECT_FALSE(onMain.load());
     EXPECT_EQ(root->presentedViewController(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(ControllerTest, PhotoPickerFiltersAndLimitsAndItsProvidersLoadInTheBackgr
         hadURL = url != nullptr;
         failure = Strong<NSError>(objc::as<NSError>(error));
         answered = true;
-    }).get());
+    }));
     ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return answered.load(); }, 5));
     EXPECT_FALSE(hadURL);
     ASSERT_TRUE(failure);

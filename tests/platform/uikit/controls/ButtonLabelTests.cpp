@@ -169,7 +169,7 @@ TEST(Label, SizesFollowTheDocumentedMetrics) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Strong<UILabel> l = UIView::make<UILabel>();
-        l->setFont(UIFont::systemFontOfSize(c.points).get());
+        l->setFont(UIFont::systemFontOfSize(c.points));
         l->setNumberOfLines(c.lines);
         l->setText(c.text);
         CGSize s = l->sizeThatFits({c.offeredWidth, 1000});

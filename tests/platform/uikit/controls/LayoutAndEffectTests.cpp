@@ -90,7 +90,7 @@ TEST(StackView, HiddenViewsTakeNoRoomAndRemovalKeepsTheSubview) {
 
 TEST(VisualEffectView, BuildsUIKitsPrivateSubviewsOverABackdropLayer) {
     Strong<UIVisualEffectView> v =
-        UIVisualEffectView::makeWithEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemThinMaterial).get(),
+        UIVisualEffectView::makeWithEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemThinMaterial),
                                            CGRectMake(0, 0, 100, 50));
     ASSERT_EQ(v->subviews().size(), 3u);
     EXPECT_EQ(className(v->subviews()[0].get()), "_UIVisualEffectBackdropView");
@@ -111,7 +111,7 @@ TEST(VisualEffectView, BuildsUIKitsPrivateSubviewsOverABackdropLayer) {
     EXPECT_EQ(v->subviews()[2]->frame(), CGRectMake(0, 0, 100, 50));
 
     // A fixed-appearance style has a fixed tint; no effect hides the backdrop.
-    v->setEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemMaterialDark).get());
+    v->setEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemMaterialDark));
     EXPECT_FALSE(v->subviews()[1]->backgroundColor()->isDynamic());
     v->setEffect(nullptr);
     EXPECT_TRUE(v->subviews()[0]->isHidden());

@@ -70,12 +70,12 @@ TEST(ControlsRender, SampleSheetIsWrittenForAPerson) {
 
     Strong<UILabel> title = UIView::make<UILabel>(CGRectMake(16, 16, 288, 24));
     title->setText("控件 Controls");
-    title->setFont(UIFont::boldSystemFontOfSize(20).get());
+    title->setFont(UIFont::boldSystemFontOfSize(20));
     root->addSubview(title);
 
     Strong<UILabel> body = UIView::make<UILabel>(CGRectMake(16, 44, 288, 40));
     body->setNumberOfLines(2);
-    body->setFont(UIFont::systemFontOfSize(14).get());
+    body->setFont(UIFont::systemFontOfSize(14));
     body->setTextColor(UIColor::secondaryLabelColor());
     body->setText("A two-line label that is long enough to wrap and then truncate at the end of its second line.");
     root->addSubview(body);
@@ -128,7 +128,7 @@ TEST(ControlsRender, SampleSheetIsWrittenForAPerson) {
     stripe->setBackgroundColor(UIColor::systemOrangeColor());
     root->addSubview(stripe);
     Strong<UIVisualEffectView> blur =
-        UIVisualEffectView::makeWithEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemMaterial).get(),
+        UIVisualEffectView::makeWithEffect(UIBlurEffect::effectWithStyle(UIBlurEffectStyleSystemMaterial),
                                            CGRectMake(160, 360, 150, 52));
     blur->layer()->setCornerRadius(12);
     blur->setClipsToBounds(true);

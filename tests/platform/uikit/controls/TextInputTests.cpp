@@ -181,7 +181,7 @@ TEST(TextView, UndoRedoAndTheEditCommandsUseThePasteboard) {
 
 TEST(TextView, ScrollsARangeIntoViewAndSizesItsContent) {
     Strong<UITextView> tv = UIView::make<UITextView>(CGRectMake(0, 0, 100, 60));
-    tv->setFont(UIFont::systemFontOfSize(10).get());
+    tv->setFont(UIFont::systemFontOfSize(10));
     std::string text;
     for (int i = 0; i < 20; ++i) text += "line" + std::to_string(i) + "\n";
     text += "end";
@@ -196,7 +196,7 @@ TEST(TextView, ScrollsARangeIntoViewAndSizesItsContent) {
 TEST(Pasteboard, TypedValuesAndItems) {
     UIPasteboard* pb = UIPasteboard::pasteboardWithName("ctl.test", true);
     EXPECT_EQ(UIPasteboard::pasteboardWithName("ctl.test", false), pb);
-    pb->setStrings(NSArray::arrayWithStrings({"a", "b"}).get());
+    pb->setStrings(NSArray::arrayWithStrings({"a", "b"}));
     EXPECT_EQ(pb->numberOfItems(), 2);
     EXPECT_EQ(pb->string()->str(), "a");
     EXPECT_EQ(pb->strings()->count(), 2u);

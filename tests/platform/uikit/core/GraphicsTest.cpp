@@ -82,7 +82,7 @@ TEST(ImageTest, ScaleComesFromTheFileNameAndVariantsAreTried) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("uik-img-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     CGImageRef px = CGImageCreateFilled(30, 60, CGPixel{255, 0, 0, 255});
-    Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(px).get());
+    Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(px));
     ASSERT_TRUE(png);
     png->writeToFile((dir / "icon@3x.png").string(), true);
     png->writeToFile((dir / "plain.png").string(), true);
@@ -122,11 +122,11 @@ TEST(ImageTest, DerivedImagesKeepInsetsModesAndTint) {
 TEST(ImageTest, NamedImagesComeFromTheCatalogueThroughTheRuntime) {
     Strong<UIImage> icon = UIImage::imageWithCGImage(CGImageCreateFilled(3, 3, CGPixel{1, 2, 3, 255}));
     UIImageRegisterNamedImage("icons_outlined_add", icon.get());
-    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add").get(), icon.get());
+    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add"), icon.get());
     EXPECT_EQ(UIImage::imageNamed("missing"), nullptr);
-    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add", nullptr, nullptr).get(), icon.get());
-    EXPECT_EQ(objc::send<Strong<UIImage>>(UIImage::class_(), SEL_("_imageNamed:withTrait:"), NSStr("icons_outlined_add").get(),
-                                          static_cast<UITraitCollection*>(nullptr)).get(),
+    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add", nullptr, nullptr), icon.get());
+    EXPECT_EQ(objc::send<Strong<UIImage>>(UIImage::class_(), SEL_("_imageNamed:withTrait:"), NSStr("icons_outlined_add"),
+                                          static_cast<UITraitCollection*>(nullptr)),
               icon.get());
     static objc::Original<Strong<UIImage>(NSString*)> orig;
     MSHookMessageEx(objc::object_getClass(UIImage::class_()), SEL_("imageNamed:"),
@@ -136,7 +136,7 @@ TEST(ImageTest, NamedImagesComeFromTheCatalogueThroughTheRuntime) {
                     },
                     &orig);
     EXPECT_TRUE(UIImage::imageNamed("themed")->isSymbolImage());
-    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add").get(), icon.get());
+    EXPECT_EQ(UIImage::imageNamed("icons_outlined_add"), icon.get());
     UIImageRemoveAllNamedImages();
 }
 

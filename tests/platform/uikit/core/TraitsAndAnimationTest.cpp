@@ -108,7 +108,7 @@ TEST_F(TraitsTest, DynamicColoursResolveByTraitsAndByTheCurrentCollection) {
     EXPECT_DOUBLE_EQ(half->resolvedColorWithTraitCollection(dark)->alphaComponent(), 0.5);
 
     EXPECT_FALSE(UIColor::colorWithPatternImage(nullptr)->getRed(&r, &g, &b, &a));
-    EXPECT_TRUE(UIColor::colorWithWhite(0.5, 1)->isEqual(UIColor::colorWithRed(0.5, 0.5, 0.5, 1).get()));
+    EXPECT_TRUE(UIColor::colorWithWhite(0.5, 1)->isEqual(UIColor::colorWithRed(0.5, 0.5, 0.5, 1)));
     EXPECT_TRUE(UIColor::namedColor("systemBlueColor") == UIColor::systemBlueColor());
     EXPECT_EQ(objc::send<UIColor*>(UIColor::class_(), SEL_("labelColor")), UIColor::labelColor());
     CGFloat h = 0, s = 0, v = 0;

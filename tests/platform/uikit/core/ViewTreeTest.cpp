@@ -162,7 +162,7 @@ TEST_F(ViewTreeTest, ViewWithTagSearchesDepthFirstSelfFirstWithSixtyFourBitTags)
     EXPECT_EQ(second->tag(), 2882342403);
     EXPECT_EQ(root->viewWithTag(2882342403), second.get());
     EXPECT_EQ(root->viewWithTag(2882342403 + (1L << 32)), nullptr);
-    EXPECT_EQ(objc::unboxInt64(root->valueForKey("tag").get()), 0xABCDEF09);
+    EXPECT_EQ(objc::unboxInt64(root->valueForKey("tag")), 0xABCDEF09);
 }
 
 TEST_F(ViewTreeTest, SubviewOrderingOperationsKeepLayersInStep) {

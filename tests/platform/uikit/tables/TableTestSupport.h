@@ -51,7 +51,7 @@ inline const std::vector<std::string> kRequired = {"tableView:numberOfRowsInSect
 Strong<Source> makeSource(const std::vector<std::string>& selectors);
 
 /// "s-r" for a path.
-inline std::string pathText(const NSIndexPath* p) {
+inline std::string pathText(Arg<const NSIndexPath> p) {
     return p ? std::to_string(p->section()) + "-" + std::to_string(p->row()) : std::string("nil");
 }
 

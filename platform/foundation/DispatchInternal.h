@@ -43,9 +43,14 @@ private:
 };
 
 /// The queue whose block the current thread is running.
-struct CurrentQueueScope {
+class CurrentQueueScope {
+public:
     explicit CurrentQueueScope(OS_dispatch_queue* queue);
     ~CurrentQueueScope();
+    CurrentQueueScope(const CurrentQueueScope&) = delete;
+    CurrentQueueScope& operator=(const CurrentQueueScope&) = delete;
+
+private:
     OS_dispatch_queue* m_previous;
 };
 

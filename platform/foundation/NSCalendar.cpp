@@ -60,20 +60,20 @@ Strong<NSDateComponents> NSCalendar::components(NSCalendarUnit units, const NSDa
     auto out = objc::make<NSDateComponents>();
     std::unique_ptr<icu::Calendar> c = makeCalendar(*this, date);
     if (!c || !date) return out;
-    if (units & NSCalendarUnitEra) out->m_era = field(*c, UCAL_ERA);
-    if (units & NSCalendarUnitYear) out->m_year = field(*c, UCAL_YEAR);
+    if (units & NSCalendarUnitEra) out->setEra(field(*c, UCAL_ERA));
+    if (units & NSCalendarUnitYear) out->setYear(field(*c, UCAL_YEAR));
     if (units & NSCalendarUnitMonth) {
-        out->m_month = field(*c, UCAL_MONTH);
+        NSInteger month = field(*c, UCAL_MONTH);
         // ICU counts months from 0.
-        if (out->m_month != NSDateComponentUndefined) out->m_month += 1;
-        out->m_leapMonth = field(*c, UCAL_IS_LEAP_MONTH) == 1;
+        out->setMonth(month != NSDateComponentUndefined ? month + 1 : month);
+        out->setLeapMonth(field(*c, UCAL_IS_LEAP_MONTH) == 1);
     }
-    if (units & NSCalendarUnitDay) out->m_day = field(*c, UCAL_DATE);
-    if (units & NSCalendarUnitHour) out->m_hour = field(*c, UCAL_HOUR_OF_DAY);
-    if (units & NSCalendarUnitMinute) out->m_minute = field(*c, UCAL_MINUTE);
-    if (units & NSCalendarUnitSecond) out->m_second = field(*c, UCAL_SECOND);
-    if (units & NSCalendarUnitWeekday) out->m_weekday = field(*c, UCAL_DAY_OF_WEEK);
-    if (units & NSCalendarUnitWeekOfYear) out->m_weekOfYear = field(*c, UCAL_WEEK_OF_YEAR);
+    if (units & NSCalendarUnitDay) out->setDay(field(*c, UCAL_DATE));
+    if (units & NSCalendarUnitHour) out->setHour(field(*c, UCAL_HOUR_OF_DAY));
+    if (units & NSCalendarUnitMinute) out->setMinute(field(*c, UCAL_MINUTE));
+    if (units & NSCalendarUnitSecond) out->setSecond(field(*c, UCAL_SECOND));
+    if (units & NSCalendarUnitWeekday) out->setWeekday(field(*c, UCAL_DAY_OF_WEEK));
+    if (units & NSCalendarUnitWeekOfYear) out->setWeekOfYear(field(*c, UCAL_WEEK_OF_YEAR));
     return out;
 }
 

@@ -42,6 +42,18 @@ public:
     /// Whether the month is a leap month (Chinese calendar).
     bool isLeapMonth() const { return m_leapMonth; }
 
+    void setEra(NSInteger v) { m_era = v; }
+    void setYear(NSInteger v) { m_year = v; }
+    void setMonth(NSInteger v) { m_month = v; }
+    void setDay(NSInteger v) { m_day = v; }
+    void setHour(NSInteger v) { m_hour = v; }
+    void setMinute(NSInteger v) { m_minute = v; }
+    void setSecond(NSInteger v) { m_second = v; }
+    void setWeekday(NSInteger v) { m_weekday = v; }
+    void setWeekOfYear(NSInteger v) { m_weekOfYear = v; }
+    void setLeapMonth(bool v) { m_leapMonth = v; }
+
+private:
     NSInteger m_era = NSDateComponentUndefined, m_year = NSDateComponentUndefined, m_month = NSDateComponentUndefined;
     NSInteger m_day = NSDateComponentUndefined, m_hour = NSDateComponentUndefined, m_minute = NSDateComponentUndefined;
     NSInteger m_second = NSDateComponentUndefined, m_weekday = NSDateComponentUndefined;

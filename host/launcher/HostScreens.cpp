@@ -5,6 +5,7 @@
 #include "host/launcher/HostLauncher.h"
 #include "host/settings/HostSettingPages.h"
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
 
@@ -54,6 +55,51 @@ bool openExtensionSettings(UITabBarController* tabBar, std::string* error) {
     return true;
 }
 
+/// Fires the tap of the view tagged `tag` on the visible page, as a finger
+/// does; false when the page has no such view or it takes no tap.
+bool tapTaggedView(UITabBarController* tabBar, NSInteger tag) {
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    UIViewController* page = nav ? nav->topViewController() : nullptr;
+    UIView* view = page ? page->view()->viewWithTag(tag) : nullptr;
+    if (!view) return false;
+    for (const auto& g : view->gestureRecognizers()) {
+        if (auto* tap = objc::as<UITapGestureRecognizer>(g.get())) return tap->simulateTap(CGPointMake(4, 4));
+    }
+    return false;
+}
+
+/// Runs an animated push of the extension to its end (time stands still
+/// under the virtual clock).
+void finishPush() {
+    HostRunUntilIdle();
+    if (LSPlatformClockIsVirtual()) LSPlatformAdvanceClock(kLSPushDuration + 0.05);
+    HostRunUntilIdle();
+}
+
+/// The extension's theme centre, reached as a person does: the extension's
+/// settings, then its theme card (tag 600).
+bool openThemeCentre(UITabBarController* tabBar, std::string* error) {
+    if (!openExtensionSettings(tabBar, error)) return false;
+    finishPush();
+    if (!tapTaggedView(tabBar, kHostExtensionThemeCardTag)) {
+        if (error) *error = "the extension's settings have no theme card";
+        return false;
+    }
+    finishPush();
+    return true;
+}
+
+/// The theme centre with its apply-settings card opened by its header (tag 3400).
+bool openThemeCentreSettings(UITabBarController* tabBar, std::string* error) {
+    if (!openThemeCentre(tabBar, error)) return false;
+    if (!tapTaggedView(tabBar, kHostThemeCentreSettingsHeaderTag)) {
+        if (error) *error = "the theme centre has no apply-settings card";
+        return false;
+    }
+    HostRunUntilIdle();
+    return true;
+}
+
 /// The extension's widget card on a page of its own, until the session
 /// list's widget row shows it: a page of the chats tab holding one card,
 /// made by its run-time class name as the session list will make it.
@@ -98,6 +144,8 @@ const ScreenRoute kRoutes[] = {
     {"settings", "设置 (host settings)", &pushOnTab<3, WCSettingViewController>},
     {"settings-new", "设置 (newer host settings)", &pushOnTab<3, WCNewSettingViewController>},
     {"lus", "Lus (extension settings)", &openExtensionSettings, true},
+    {"themes", "主题 (theme centre)", &openThemeCentre, true},
+    {"themes-settings", "应用设置 (theme centre, apply settings open)", &openThemeCentreSettings, true},
     // The pages behind the tabs' rows, each opened the way a tap does.
     {"wallet", "服务 (wallet and services)", &pushOnTab<3, MMServiceListViewController>},
     {"money", "收付款 (money buttons)", &pushOnTab<3, WCServiceButtonPageController>},

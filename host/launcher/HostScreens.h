@@ -12,6 +12,10 @@
 
 /// The title of the extension's row in the host's settings.
 inline constexpr const char* kHostExtensionRowTitle = "Lus";
+/// The tags of the extension's views that the catalog taps: the theme card
+/// of its settings and the apply-settings header of its theme centre.
+inline constexpr long kHostExtensionThemeCardTag = 600;
+inline constexpr long kHostThemeCentreSettingsHeaderTag = 3400;
 
 struct HostScreenInfo {
     /// The name the runner takes on its command line ("sessions", "chat", …).

@@ -10,6 +10,7 @@
 #include "lustrine/settings/LSMainSettingsTexts.h"
 #include "lustrine/settings/LSMainSettingsVC.h"
 #include "lustrine/settings/LSOwnAccount.h"
+#include "lustrine/themecenter/LSThemeCenterVC.h"
 #include "lustrine/ui/LSGlassCard.h"
 #include "lustrine/ui/LSSettingsStyle.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -21,19 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-namespace {
-
-/// A screen that a later build adds, standing in for it here.
-class StandInThemeCenter : public UIViewController {
-    OBJC_CLASS(StandInThemeCenter)
-public:
-    StandInThemeCenter() = default;
-};
-
-} // namespace
-
-OBJC_CLASS_IMPL_NAMED(StandInThemeCenter, "LSThemeCenterVC", UIViewController) {}
 
 namespace {
 
@@ -257,7 +245,7 @@ TEST_F(MainSettingsTest, TwoLongPressesCopyTheAccountIdAndEachToastGoesAway) {
     EXPECT_EQ(toasts(), 0);
 }
 
-TEST_F(MainSettingsTest, RowsOfScreensStillToComeShowANoticeAndTheThemeCentreOpensOnceItExists) {
+TEST_F(MainSettingsTest, RowsOfScreensStillToComeShowANoticeAndTheThemeCardAndRowOpenTheThemeCentre) {
     LSMainSettingsVC* screen = open();
     ASSERT_NE(screen, nullptr);
     for (NSInteger tag : {kLSDockPersonaliseTag, kLSColourCardTag}) {
@@ -267,15 +255,14 @@ TEST_F(MainSettingsTest, RowsOfScreensStillToComeShowANoticeAndTheThemeCentreOpe
         ASSERT_TRUE(alert()->triggerAction(0u));
         HostRunUntilIdle();
     }
-    // This test's stand-in carries the theme centre's class name.
     tap(screen->mainScroll()->viewWithTag(kLSDockThemeTag));
     advance(kLSPushDuration + 0.05);
-    EXPECT_NE(objc::as<StandInThemeCenter>(visiblePage()), nullptr);
+    EXPECT_NE(objc::as<LSThemeCenterVC>(visiblePage()), nullptr);
     visibleNavigation()->popViewControllerAnimated(false);
     HostRunUntilIdle();
     tap(screen->mainScroll()->viewWithTag(kLSThemeRowTag));
     advance(kLSPushDuration + 0.05);
-    EXPECT_NE(objc::as<StandInThemeCenter>(visiblePage()), nullptr);
+    EXPECT_NE(objc::as<LSThemeCenterVC>(visiblePage()), nullptr);
 }
 
 TEST_F(MainSettingsTest, TheContentIsBuiltAgainOnAppearingAndOnAChangeOfStyleOnly) {

@@ -50,7 +50,7 @@ UIColor* rowSeparatorColour() {
 /// Opaque, so that it hides the delete button behind it.
 UIColor* cardRowColour() {
     static UIColor* s_colour =
-        LSDynamicColor(UIColor::colorWithWhite(0.96, 1).get(), UIColor::colorWithWhite(0.12, 1).get()).leak();
+        LSDynamicColor(UIColor::colorWithWhite(0.96, 1), UIColor::colorWithWhite(0.12, 1)).leak();
     return s_colour;
 }
 
@@ -106,7 +106,7 @@ bool isActive(const LSThemeInfo* theme, const std::string& activeId) {
 /// sub-theme of it active (deleting a parent takes its sub-themes along).
 bool isDeletable(const LSThemeInfo* theme, const std::string& activeId) {
     if (!theme || theme->builtIn() || isActive(theme, activeId)) return false;
-    Strong<NSArray> children = LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId().get());
+    Strong<NSArray> children = LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId());
     for (NSObject* child : *children) {
         if (isActive(objc::as<LSThemeInfo>(child), activeId)) return false;
     }
@@ -129,8 +129,8 @@ std::string activeIdOf(LSThemeCenterVC* self) { return textOf(self->m_activeId);
 
 Strong<UILabel> inUseBadge(const CGRect& frame, CGFloat size, CGFloat radius) {
     Strong<UILabel> badge =
-        label(frame, kLSCentreInUse, font(size, UIFontWeightSemibold).get(), accent(), NSTextAlignmentCenter);
-    badge->setBackgroundColor(accent()->colorWithAlphaComponent(0.1).get());
+        label(frame, kLSCentreInUse, font(size, UIFontWeightSemibold), accent(), NSTextAlignmentCenter);
+    badge->setBackgroundColor(accent()->colorWithAlphaComponent(0.1));
     badge->layer()->setCornerRadius(radius);
     badge->setClipsToBounds(true);
     return badge;
@@ -140,13 +140,13 @@ Strong<UIButton> activateButton(LSThemeCenterVC* self, const CGRect& frame, cons
     Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeSystem);
     button->setFrame(frame);
     button->setTitle(kLSCentreActivate, UIControlStateNormal);
-    button->titleLabel()->setFont(font(11, UIFontWeightSemibold).get());
+    button->titleLabel()->setFont(font(11, UIFontWeightSemibold));
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->setBackgroundColor(accent());
     button->layer()->setCornerRadius(14);
-    objc::objc_setAssociatedObject(button.get(), kLSCentreThemeIdKey, theme->themeId().get(),
+    objc::objc_setAssociatedObject(button.get(), kLSCentreThemeIdKey, theme->themeId(),
                                    objc::AssociationPolicy::RetainNonatomic);
-    objc::objc_setAssociatedObject(button.get(), kLSCentreBuiltInKey, NSNumber::numberWithBool(theme->builtIn()).get(),
+    objc::objc_setAssociatedObject(button.get(), kLSCentreBuiltInKey, NSNumber::numberWithBool(theme->builtIn()),
                                    objc::AssociationPolicy::RetainNonatomic);
     button->addTarget(self, SEL_("activateThemeTap:"), UIControlEventTouchUpInside);
     return button;
@@ -154,10 +154,9 @@ Strong<UIButton> activateButton(LSThemeCenterVC* self, const CGRect& frame, cons
 
 Strong<UIView> deleteButton(LSThemeCenterVC* self, CGFloat cw, const char* action) {
     Strong<UIView> button = UIView::make(CGRectMake(cw - 80, 0, 80, kCardHeight));
-    button->setBackgroundColor(LSColorFromHex(kDeleteRedHex).get());
-    button->addSubview(label(CGRectMake(0, 0, 80, kCardHeight), kLSCentreDelete, font(14, UIFontWeightSemibold).get(),
-                             UIColor::whiteColor(), NSTextAlignmentCenter)
-                           .get());
+    button->setBackgroundColor(LSColorFromHex(kDeleteRedHex));
+    button->addSubview(label(CGRectMake(0, 0, 80, kCardHeight), kLSCentreDelete, font(14, UIFontWeightSemibold),
+                             UIColor::whiteColor(), NSTextAlignmentCenter));
     addTap(button.get(), self, action);
     return button;
 }
@@ -182,7 +181,7 @@ Strong<UIImageView> iconView(const CGRect& frame, CGFloat radius) {
     icon->setContentMode(UIViewContentModeScaleAspectFill);
     icon->setClipsToBounds(true);
     icon->layer()->setCornerRadius(radius);
-    icon->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08).get());
+    icon->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08));
     return icon;
 }
 
@@ -199,7 +198,7 @@ void fillIcon(UIImageView* icon, const LSThemeInfo* theme, UIColor* t4) {
     } else if (UIImage* placeholder = LSPlaceholderImage(NO)) {
         icon->setImage(placeholder);
     } else {
-        icon->setImage(symbol("paintpalette", 18, UIImageSymbolWeightMedium).get());
+        icon->setImage(symbol("paintpalette", 18, UIImageSymbolWeightMedium));
         icon->setTintColor(t4);
         icon->setContentMode(UIViewContentModeCenter);
     }
@@ -213,18 +212,18 @@ std::string themeCountText(LSThemeCenterVC* self) {
 
 Strong<UIView> settingsRow(UIView* card, CGFloat y, CGFloat cw, bool first) {
     Strong<UIView> row = UIView::make(CGRectMake(0, y, cw, kRowHeight));
-    if (!first) row->addSubview(line(CGRectMake(16, 0, cw - 32, 0.5)).get());
+    if (!first) row->addSubview(line(CGRectMake(16, 0, cw - 32, 0.5)));
     card->addSubview(row.get());
     return row;
 }
 
 Strong<UILabel> rowLabel(UIView* row, const char* title, CGFloat width, UIColor* t1) {
-    Strong<UILabel> l = label(CGRectMake(16, 0, width, kRowHeight), title, font(14).get(), t1);
+    Strong<UILabel> l = label(CGRectMake(16, 0, width, kRowHeight), title, font(14), t1);
     row->addSubview(l.get());
     return l;
 }
 
-NSInteger barSegmentFor(NSString* stored) {
+NSInteger barSegmentFor(Arg<NSString> stored) {
     if (!stored || stored->length() == 0) return 0;
     return stored->isEqualToString(kLSCentreTransparentValue) ? 1 : 2;
 }
@@ -240,8 +239,8 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
     Strong<UIView> header = UIView::make(CGRectMake(0, 0, cw, 44));
     header->setTag(kLSCentreSettingsHeaderTag);
     addTap(header.get(), self, "toggleSettingsExpanded");
-    header->addSubview(label(CGRectMake(16, 0, cw - 50, 44), kLSCentreApplySettings, font(14, UIFontWeightSemibold).get(), t1).get());
-    header->addSubview(symbolView(CGRectMake(cw - 30, 15, 14, 14), open ? "chevron.down" : "chevron.right", t4).get());
+    header->addSubview(label(CGRectMake(16, 0, cw - 50, 44), kLSCentreApplySettings, font(14, UIFontWeightSemibold), t1));
+    header->addSubview(symbolView(CGRectMake(cw - 30, 15, 14, 14), open ? "chevron.down" : "chevron.right", t4));
     card->addSubview(header.get());
     self->scroll()->addSubview(card.get());
     if (!open) return y + h + 14;
@@ -271,7 +270,7 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
             UISegmentedControl::makeWithTitles({kLSCentreBarDefault, kLSCentreBarTransparent, kLSCentreBarCustom});
         segments->setFrame(CGRectMake(cw - 196, 6, 180, 30));
         segments->setTag(kLSCentreBarColourTag);
-        segments->setSelectedSegmentIndex(barSegmentFor(settings->inputBarColorHex().get()));
+        segments->setSelectedSegmentIndex(barSegmentFor(settings->inputBarColorHex()));
         segments->addTarget(self, SEL_("barColorSegChanged:"), UIControlEventValueChanged);
         row->addSubview(segments.get());
         rowY += kRowHeight;
@@ -289,7 +288,7 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
         Strong<UILabel> value =
             label(CGRectMake(cw - 55, 0, 40, kRowHeight),
                   formatted(kLSCentrePercentFormat, static_cast<unsigned long>(settings->cellAlphaPercent())),
-                  UIFont::monospacedDigitSystemFontOfSize(12, UIFontWeightMedium).get(), t4, NSTextAlignmentRight);
+                  UIFont::monospacedDigitSystemFontOfSize(12, UIFontWeightMedium), t4, NSTextAlignmentRight);
         value->setTag(kLSCentreCellAlphaLabelTag);
         row->addSubview(value.get());
         rowY += kRowHeight;
@@ -302,11 +301,10 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
         Strong<NSString> stored = settings->cellBgColorHex();
         const bool set = stored && stored->length() > 0;
         row->addSubview(label(CGRectMake(cw - 120, 0, 100, kRowHeight), set ? stored->view() : kLSCentreFollowSystem,
-                              font(13).get(), t4, NSTextAlignmentRight)
-                            .get());
+                              font(13), t4, NSTextAlignmentRight));
         if (set) {
             Strong<UIView> swatch = UIView::make(CGRectMake(cw - 26, 12, 18, 18));
-            swatch->setBackgroundColor(LSColorFromHex(stored.get()).get());
+            swatch->setBackgroundColor(LSColorFromHex(stored.get()));
             swatch->layer()->setCornerRadius(9);
             swatch->layer()->setBorderWidth(0.5);
             swatch->layer()->setBorderColor(CGColorCreateSRGB(0.5, 0.5, 0.5, 0.3));
@@ -320,9 +318,8 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
         addTap(row.get(), self, "openSmartDarkVC");
         rowLabel(row.get(), kLSCentreRowSmartDark, 100, t1);
         row->addSubview(label(CGRectMake(cw - 80, 0, 50, kRowHeight), settings->smartDarkEnabled() ? kLSCentreOn : kLSCentreOff,
-                              font(12).get(), t4, NSTextAlignmentRight)
-                            .get());
-        row->addSubview(symbolView(CGRectMake(cw - 22, 14, 8, 14), "chevron.right", t4).get());
+                              font(12), t4, NSTextAlignmentRight));
+        row->addSubview(symbolView(CGRectMake(cw - 22, 14, 8, 14), "chevron.right", t4));
     }
     return y + h + 14;
 }
@@ -354,21 +351,19 @@ CGFloat buildGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UICo
             image->setImage(placeholder);
             image->setContentMode(UIViewContentModeScaleAspectFit);
         } else {
-            image->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08).get());
+            image->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.08));
         }
         card->addSubview(image.get());
         card->addSubview(label(CGRectMake(10, imgH + 6, cardW - 20, 18), textOr(theme->name(), kLSCentreUnknown),
-                               font(12, UIFontWeightSemibold).get(), t1)
-                             .get());
+                               font(12, UIFontWeightSemibold), t1));
         card->addSubview(label(CGRectMake(10, imgH + 24, cardW - 20, 14), textOr(theme->author(), kLSCentreDefaultAuthor),
-                               font(10).get(), t4)
-                             .get());
-        if (isActive(theme, activeId)) card->addSubview(inUseBadge(CGRectMake(cardW - 50, imgH + 8, 42, 20), 9, 10).get());
+                               font(10), t4));
+        if (isActive(theme, activeId)) card->addSubview(inUseBadge(CGRectMake(cardW - 50, imgH + 8, 42, 20), 9, 10));
         self->scroll()->addSubview(card.get());
     }
     const CGFloat footerY = y0 + std::ceil(CGFloat(n) / 2) * (cardH + 10);
     self->scroll()->addSubview(
-        label(CGRectMake(M, footerY, cw, 30), themeCountText(self), font(11).get(), t4, NSTextAlignmentCenter).get());
+        label(CGRectMake(M, footerY, cw, 30), themeCountText(self), font(11), t4, NSTextAlignmentCenter));
     return footerY + 30;
 }
 
@@ -378,13 +373,13 @@ void addChildRows(LSThemeCenterVC* self, UIView* card, NSArray* children, CGFloa
         LSThemeInfo* child = themeAt(children, NSInteger(j));
         if (!child) continue;
         const CGFloat y = kCardHeight + kCardHeight * CGFloat(j);
-        card->addSubview(line(CGRectMake(68, y, cw - 84, 0.5)).get());
+        card->addSubview(line(CGRectMake(68, y, cw - 84, 0.5)));
         Strong<UIView> clip = UIView::make(CGRectMake(0, y, cw, kCardHeight));
         clip->setClipsToBounds(true);
         const bool deletable = isDeletable(child, activeId);
         if (deletable) {
             Strong<UIView> remove = deleteButton(self, cw, "childDeleteConfirm:");
-            objc::objc_setAssociatedObject(remove.get(), kLSCentreChildIdKey, child->themeId().get(),
+            objc::objc_setAssociatedObject(remove.get(), kLSCentreChildIdKey, child->themeId(),
                                            objc::AssociationPolicy::RetainNonatomic);
             clip->addSubview(remove.get());
         }
@@ -395,22 +390,21 @@ void addChildRows(LSThemeCenterVC* self, UIView* card, NSArray* children, CGFloa
         const std::string previewPath = LSThemePreviewPathFor(child);
         if (Strong<UIImage> image = previewPath.empty() ? nullptr : UIImage::imageWithContentsOfFile(previewPath)) {
             icon->setImage(image.get());
-            objc::objc_setAssociatedObject(icon.get(), kLSCentrePreviewPathKey, NSStr(previewPath).get(),
+            objc::objc_setAssociatedObject(icon.get(), kLSCentrePreviewPathKey, NSStr(previewPath),
                                            objc::AssociationPolicy::RetainNonatomic);
-            objc::objc_setAssociatedObject(icon.get(), kLSCentrePreviewNameKey, child->name().get(),
+            objc::objc_setAssociatedObject(icon.get(), kLSCentrePreviewNameKey, child->name(),
                                            objc::AssociationPolicy::RetainNonatomic);
             addTap(icon.get(), self, "childPreviewTap:");
         }
         row->addSubview(icon.get());
         row->addSubview(label(CGRectMake(68, 10, cw - 138, 20), textOr(child->name(), kLSCentreUnknownTheme),
-                              font(15, UIFontWeightSemibold).get(), t1)
-                            .get());
+                              font(15, UIFontWeightSemibold), t1));
         Strong<NSString> meta = NSString::stringWithFormat(kLSCentreChildMetaFormat,
                                                            NSStr(textOr(child->author(), kLSCentreDefaultAuthor)),
                                                            NSStr(textOr(child->version(), kLSCentreDefaultVersion)));
-        row->addSubview(label(CGRectMake(68, 32, cw - 138, 14), meta.get(), font(11).get(), t4).get());
-        if (isActive(child, activeId)) row->addSubview(inUseBadge(CGRectMake(cw - 64, 20, 50, 24), 10, 12).get());
-        else row->addSubview(activateButton(self, CGRectMake(cw - 68, 18, 52, 28), child).get());
+        row->addSubview(label(CGRectMake(68, 32, cw - 138, 14), meta.get(), font(11), t4));
+        if (isActive(child, activeId)) row->addSubview(inUseBadge(CGRectMake(cw - 64, 20, 50, 24), 10, 12));
+        else row->addSubview(activateButton(self, CGRectMake(cw - 68, 18, 52, 28), child));
         clip->addSubview(row.get());
         card->addSubview(clip.get());
     }
@@ -423,7 +417,7 @@ CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UICol
     for (NSUInteger i = 0; i < themes->count(); ++i) {
         LSThemeInfo* theme = themeAt(themes, NSInteger(i));
         if (!theme) continue;
-        Strong<NSArray> children = registry->childrenOfThemeId(theme->themeId().get());
+        Strong<NSArray> children = registry->childrenOfThemeId(theme->themeId());
         const NSUInteger childCount = children->count();
         const bool active = isActive(theme, activeId);
         const bool open = self->m_expandedIds.count(textOf(theme->themeId())) > 0;
@@ -457,18 +451,17 @@ CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UICol
 
         const CGFloat R = (childCount ? 84 : 64) - (active ? 4 : 0);
         content->addSubview(label(CGRectMake(68, 10, cw - 76 - R, 20), textOr(theme->name(), kLSCentreUnknownTheme),
-                                  font(15, UIFontWeightSemibold).get(), t1)
-                                .get());
+                                  font(15, UIFontWeightSemibold), t1));
         std::string meta = textOr(theme->author(), kLSCentreDefaultAuthor);
         if (theme->version() && theme->version()->length())
             meta += NSString::stringWithFormat(kLSCentreVersionFormat, theme->version())->str();
         if (childCount) meta += formatted(kLSCentreChildCountFormat, childCount);
-        content->addSubview(label(CGRectMake(68, 32, cw - 76 - R, 14), meta, font(11).get(), t4).get());
+        content->addSubview(label(CGRectMake(68, 32, cw - 76 - R, 14), meta, font(11), t4));
         if (childCount)
-            content->addSubview(symbolView(CGRectMake(cw - 28, 26, 10, 12), open ? "chevron.down" : "chevron.right", t4).get());
+            content->addSubview(symbolView(CGRectMake(cw - 28, 26, 10, 12), open ? "chevron.down" : "chevron.right", t4));
         const CGFloat x = childCount ? cw - 82 : cw - 64;
-        if (active) content->addSubview(inUseBadge(CGRectMake(x, 20, 50, 24), 10, 12).get());
-        else content->addSubview(activateButton(self, CGRectMake(x - 2, 18, 52, 28), theme).get());
+        if (active) content->addSubview(inUseBadge(CGRectMake(x, 20, 50, 24), 10, 12));
+        else content->addSubview(activateButton(self, CGRectMake(x - 2, 18, 52, 28), theme));
         clip->addSubview(content.get());
         card->addSubview(clip.get());
         if (open && childCount) addChildRows(self, card.get(), children.get(), cw, t1, t4);
@@ -476,7 +469,7 @@ CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UICol
         y += card->frame().size.height + 10;
     }
     self->scroll()->addSubview(
-        label(CGRectMake(M, y, cw, 30), themeCountText(self), font(11).get(), t4, NSTextAlignmentCenter).get());
+        label(CGRectMake(M, y, cw, 30), themeCountText(self), font(11), t4, NSTextAlignmentCenter));
     return y + 30;
 }
 
@@ -486,8 +479,7 @@ CGFloat Tab_buildMyThemesTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat, CGF
     if (!self->m_filteredThemes || self->m_filteredThemes->count() == 0) {
         self->scroll()->addSubview(label(CGRectMake(M, y, cw, 60),
                                          self->m_localSearchText.empty() ? kLSCentreNoLocalThemes : kLSCentreNoMatch,
-                                         font(14).get(), t4, NSTextAlignmentCenter)
-                                       .get());
+                                         font(14), t4, NSTextAlignmentCenter));
         return y + 60;
     }
     return self->m_previewMode ? buildGrid(self, y, M, cw, t1, t4) : buildList(self, y, M, cw, t1, t4);
@@ -518,26 +510,25 @@ void Tab_tsw(LSThemeCenterVC*, SEL, UISwitch* sender) {
 void presentBadColour(UIViewController* self) {
     Strong<UIAlertController> alert =
         UIAlertController::alertControllerWithTitle(kLSCentreBadColourTitle, kLSCentreBadColourMessage, UIAlertControllerStyleAlert);
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr).get());
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
 /// The text of an alert's first text field, trimmed.
-Strong<NSString> enteredText(UIAlertController* alert) {
+Strong<NSString> enteredText(Arg<UIAlertController> alert) {
     Strong<NSArray> fields = alert ? alert->textFields() : nullptr;
     auto* field = fields && fields->count() ? objc::as<UITextField>(fields->objectAtIndex(0)) : nullptr;
     return LSTrimmedString(field ? field->text() : nullptr);
 }
 
-void addHexField(UIAlertController* alert, NSString* prefill) {
+void addHexField(UIAlertController* alert, Arg<NSString> prefill) {
     Strong<NSString> text(prefill);
     alert->addTextFieldWithConfigurationHandler(objc::makeBlock<void(id)>([text](id object) {
                                                     auto* field = objc::as<UITextField>(object);
                                                     if (!field) return;
                                                     field->setPlaceholder(kLSCentreHexPlaceholder);
                                                     if (text) field->setText(text.get());
-                                                })
-                                                    .get());
+                                                }));
 }
 
 void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segments) {
@@ -561,12 +552,12 @@ void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segm
     // The control shows the stored value again when nothing new is stored.
     auto restore = [weakSegments] {
         Strong<UISegmentedControl> control = weakSegments.lock();
-        const NSInteger segment = barSegmentFor(LSSettings::shared()->inputBarColorHex().get());
+        const NSInteger segment = barSegmentFor(LSSettings::shared()->inputBarColorHex());
         if (control && segment != 2) control->setSelectedSegmentIndex(segment);
     };
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreConfirm, UIAlertActionStyleDefault,
                                                     [weakAlert, weak, restore](UIAlertAction*) {
-                                                        Strong<NSString> text = enteredText(weakAlert.lock().get());
+                                                        Strong<NSString> text = enteredText(weakAlert.lock());
                                                         if (text->length() == 0) return;
                                                         if (!LSIsHexColorString(text.get())) {
                                                             restore();
@@ -575,10 +566,9 @@ void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segm
                                                             return;
                                                         }
                                                         LSSettings::shared()->setInputBarColorHex(text.get());
-                                                    })
-                         .get());
+                                                    }));
     alert->addAction(
-        UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, [restore](UIAlertAction*) { restore(); }).get());
+        UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, [restore](UIAlertAction*) { restore(); }));
     self->presentViewController(alert.get(), true);
 }
 
@@ -594,19 +584,19 @@ void Tab_cellAlphaSliderChanged(LSThemeCenterVC*, SEL, UISlider* slider) {
 void askCellColour(LSThemeCenterVC* self) {
     Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(
         kLSCentreCellColourTitle, kLSCentreCellColourMessage, UIAlertControllerStyleAlert);
-    addHexField(alert.get(), LSSettings::shared()->cellBgColorHex().get());
+    addHexField(alert.get(), LSSettings::shared()->cellBgColorHex());
     Weak<UIAlertController> weakAlert(alert.get());
     Weak<LSThemeCenterVC> weak(self);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreConfirm, UIAlertActionStyleDefault, [weakAlert, weak](UIAlertAction*) {
-                         Strong<NSString> text = enteredText(weakAlert.lock().get());
+                         Strong<NSString> text = enteredText(weakAlert.lock());
                          Strong<LSThemeCenterVC> screen = weak.lock();
                          if (text->length() > 0) {
                              if (LSIsHexColorString(text.get())) LSSettings::shared()->setCellBgColorHex(text.get());
                              else if (screen) presentBadColour(screen.get());
                          }
                          if (screen) screen->rebuildContent();
-                     }).get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr).get());
+                     }));
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -617,11 +607,11 @@ void Tab_cellColorTap(LSThemeCenterVC* self, SEL) {
     sheet->addAction(UIAlertAction::actionWithTitle(kLSCentreFollowSystemDefault, UIAlertActionStyleDefault, [weak](UIAlertAction*) {
                          LSSettings::shared()->setCellBgColorHex("");
                          if (Strong<LSThemeCenterVC> screen = weak.lock()) screen->rebuildContent();
-                     }).get());
+                     }));
     sheet->addAction(UIAlertAction::actionWithTitle(kLSCentreCustomColour, UIAlertActionStyleDefault, [weak](UIAlertAction*) {
                          if (Strong<LSThemeCenterVC> screen = weak.lock()) askCellColour(screen.get());
-                     }).get());
-    sheet->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr).get());
+                     }));
+    sheet->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(sheet.get(), true);
 }
 
@@ -636,8 +626,9 @@ void Tab_openSmartDarkVC(LSThemeCenterVC* self, SEL) {
 void leaveGrid(LSThemeCenterVC* self) {
     self->m_previewMode = NO;
     Strong<NSArray> items = self->navigationItem()->rightBarButtonItems();
+    Strong<UIImage> image = symbol("photo.on.rectangle.angled");
     if (auto* item = items && items->count() ? objc::as<UIBarButtonItem>(items->objectAtIndex(0)) : nullptr)
-        item->setImage(symbol("photo.on.rectangle.angled").get());
+        item->setImage(image.get());
 }
 
 void Tab_themeCellTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
@@ -650,7 +641,7 @@ void Tab_themeCellTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) 
         self->rebuildContent();
         return;
     }
-    if (LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId().get())->count() == 0) return;
+    if (LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId())->count() == 0) return;
     if (!self->m_expandedIds.erase(themeId)) self->m_expandedIds.insert(themeId);
     self->rebuildContent();
 }
@@ -703,7 +694,7 @@ void Tab_deleteThemeConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* ges
     // The active theme, or the parent of the active sub-theme, stays.
     if (!found || !isDeletable(found, textOf(LSSettings::shared()->activeThemeId()))) return;
     Strong<LSThemeInfo> theme(found);
-    Strong<NSArray> children = LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId().get());
+    Strong<NSArray> children = LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId());
     Strong<NSString> title = NSString::stringWithFormat(kLSCentreDeleteTitleFormat, theme->name());
     Strong<NSString> message =
         children->count() ? NSString::stringWithFormat(kLSCentreDeleteChildrenFormat, children->count()) : nullptr;
@@ -716,14 +707,13 @@ void Tab_deleteThemeConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* ges
                                                         // Sub-themes first, so that none is left without its parent.
                                                         for (NSObject* child : *children) {
                                                             if (auto* info = objc::as<LSThemeInfo>(child))
-                                                                registry->deleteThemeWithId(info->themeId().get());
+                                                                registry->deleteThemeWithId(info->themeId());
                                                         }
-                                                        registry->deleteThemeWithId(theme->themeId().get());
+                                                        registry->deleteThemeWithId(theme->themeId());
                                                         if (Strong<LSThemeCenterVC> screen = weak.lock())
                                                             afterDeletion(screen.get());
-                                                    })
-                         .get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr).get());
+                                                    }));
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -738,10 +728,10 @@ void Tab_childDeleteConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* ges
         UIAlertController::alertControllerWithTitle(title.get(), nullptr, UIAlertControllerStyleAlert);
     Weak<LSThemeCenterVC> weak(self);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreDelete, UIAlertActionStyleDestructive, [weak, child](UIAlertAction*) {
-                         LSThemeRegistry::shared()->deleteThemeWithId(child->themeId().get());
+                         LSThemeRegistry::shared()->deleteThemeWithId(child->themeId());
                          if (Strong<LSThemeCenterVC> screen = weak.lock()) afterDeletion(screen.get());
-                     }).get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr).get());
+                     }));
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 

@@ -34,9 +34,8 @@ CGFloat Server_buildThemeCenterTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloa
     card->setFrame(CGRectMake(M, y, cw, 100));
     card->layer()->setCornerRadius(16);
     card->addSubview(label(CGRectMake(0, 20, cw, 30),
-                           self->m_onlineSearchText.empty() ? kLSCentreServerEmpty : kLSCentreNoMatch, font(14).get(), t4,
-                           NSTextAlignmentCenter)
-                         .get());
+                           self->m_onlineSearchText.empty() ? kLSCentreServerEmpty : kLSCentreNoMatch, font(14), t4,
+                           NSTextAlignmentCenter));
     scroll->addSubview(card.get());
     return y + 110;
 }
@@ -59,7 +58,8 @@ void Server_loadAccessoriesForThemeId(LSThemeCenterVC* self, SEL, NSString* them
             if (!screen) return;
             screen->m_accessoriesLoading.erase(id);
             // A failed load is remembered as none, and not tried again while the screen lives.
-            screen->m_accessoriesCache->setObject(list ? static_cast<NSObject*>(list.get()) : NSArray::array().get(), id);
+            Strong<NSArray> kept = list ? list : NSArray::array();
+            screen->m_accessoriesCache->setObject(kept.get(), id);
             screen->scheduleCoalescedRebuild();
         });
     });

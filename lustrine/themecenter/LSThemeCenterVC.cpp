@@ -37,13 +37,13 @@ constexpr const char* kListSymbol = "list.bullet";
 constexpr const char* kSyncSymbol = "arrow.triangle.2.circlepath";
 
 UIColor* tabSelectionColour() {
-    static UIColor* s_colour = LSDynamicColor(UIColor::whiteColor(), UIColor::colorWithWhite(1, 0.18).get()).leak();
+    static UIColor* s_colour = LSDynamicColor(UIColor::whiteColor(), UIColor::colorWithWhite(1, 0.18)).leak();
     return s_colour;
 }
 
 UIColor* tabBackgroundColour() {
     static UIColor* s_colour =
-        LSDynamicColor(UIColor::colorWithWhite(0.92, 0.8).get(), UIColor::colorWithWhite(1, 0.06).get()).leak();
+        LSDynamicColor(UIColor::colorWithWhite(0.92, 0.8), UIColor::colorWithWhite(1, 0.06)).leak();
     return s_colour;
 }
 
@@ -60,7 +60,7 @@ UIBarButtonItem* gridItem(LSThemeCenterVC* self) {
 
 void presentNotice(UIViewController* self, NSStringArg title, NSStringArg message) {
     Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyleAlert);
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr).get());
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -73,10 +73,10 @@ void Centre_viewDidLoad(LSThemeCenterVC* self, SEL cmd) {
     view->setBackgroundColor(LSColorScreenBackground());
     self->navigationItem()->setLargeTitleDisplayMode(UINavigationItemLargeTitleDisplayModeNever);
     Strong<UIBarButtonItem> grid =
-        UIBarButtonItem::initWithImage(symbol(kGridSymbol).get(), UIBarButtonItemStylePlain, self, SEL_("previewTap"));
+        UIBarButtonItem::initWithImage(symbol(kGridSymbol), UIBarButtonItemStylePlain, self, SEL_("previewTap"));
     Strong<UIBarButtonItem> sync =
-        UIBarButtonItem::initWithImage(symbol(kSyncSymbol).get(), UIBarButtonItemStylePlain, self, SEL_("syncConfigTap"));
-    self->navigationItem()->setRightBarButtonItems(NSArray::arrayWithObjects({grid, sync}).get());
+        UIBarButtonItem::initWithImage(symbol(kSyncSymbol), UIBarButtonItemStylePlain, self, SEL_("syncConfigTap"));
+    self->navigationItem()->setRightBarButtonItems(NSArray::arrayWithObjects({grid, sync}));
 
     self->m_accessoriesCache = NSMutableDictionary::dictionary();
     self->m_tabIndex = 0;
@@ -144,7 +144,7 @@ void Centre_reloadLocalData(LSThemeCenterVC* self, SEL) {
 }
 
 void Centre_refreshInstalledIds(LSThemeCenterVC* self, SEL) {
-    self->m_installed = LSScanInstalledThemes(LSInstalledThemesPath().get());
+    self->m_installed = LSScanInstalledThemes(LSInstalledThemesPath());
 }
 
 BOOL Centre_themeHasUpdate(LSThemeCenterVC* self, SEL, NSDictionary* item) { return LSThemeItemHasUpdate(item, self->m_installed); }
@@ -190,14 +190,14 @@ void Centre_applyOnlineFilter(LSThemeCenterVC* self, SEL) {
 
 void Centre_refreshOnlineThemesInBackground(LSThemeCenterVC* self, SEL) {
     Weak<LSThemeCenterVC> weak(self);
-    LSThemeAPIClient::shared()->fetchThemesForWxid(LSCurrentWxid().get(), [weak](NSArray* themes, NSError* error) {
+    LSThemeAPIClient::shared()->fetchThemesForWxid(LSCurrentWxid(), [weak](NSArray* themes, NSError* error) {
         Strong<NSArray> list(themes);
         const bool failed = error != nullptr;
         dispatch_async(dispatch_get_main_queue(), [weak, list, failed] {
             Strong<LSThemeCenterVC> screen = weak.lock();
             if (!screen || failed || !list) return;
             if (screen->versionSignatureForThemes(list.get())->isEqualToString(
-                    screen->versionSignatureForThemes(screen->m_onlineThemes.get()).get()))
+                    screen->versionSignatureForThemes(screen->m_onlineThemes.get())))
                 return;
             screen->m_onlineThemes = list;
             screen->applyOnlineFilter();
@@ -212,7 +212,7 @@ void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
     self->m_onlineLoading = YES;
     self->rebuildContent();
     Weak<LSThemeCenterVC> weak(self);
-    LSThemeAPIClient::shared()->fetchThemesForWxid(LSCurrentWxid().get(), [weak](NSArray* themes, NSError*) {
+    LSThemeAPIClient::shared()->fetchThemesForWxid(LSCurrentWxid(), [weak](NSArray* themes, NSError*) {
         Strong<NSArray> list(themes);
         dispatch_async(dispatch_get_main_queue(), [weak, list] {
             Strong<LSThemeCenterVC> screen = weak.lock();
@@ -229,7 +229,7 @@ void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
                 const std::string themeId = NSTyped::stringValueFor(item, "theme_id", "");
                 if (!themeId.empty() && !screen->m_accessoriesCache->objectForKey(themeId) &&
                     !screen->m_accessoriesLoading.count(themeId))
-                    objc::send<void>(screen.get(), SEL_("loadAccessoriesForThemeId:"), NSStr(themeId).get());
+                    objc::send<void>(screen.get(), SEL_("loadAccessoriesForThemeId:"), NSStr(themeId));
                 NSArray* subs = NSTyped::arrayFor(item, "sub_themes");
                 for (NSUInteger j = 0; subs && j < subs->count(); ++j) {
                     const std::string url = NSTyped::stringValueFor(NSTyped::dictAt(subs, j), "preview_url", "");
@@ -238,7 +238,7 @@ void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
             }
             Strong<LSThemeInfo> active = LSThemeRegistry::shared()->activeTheme();
             if (active && !active->builtIn() && active->themeId()->length())
-                LSThemeAPIClient::shared()->fetchThemeConfigForId(active->themeId().get(), [](BOOL, NSError*) {});
+                LSThemeAPIClient::shared()->fetchThemeConfigForId(active->themeId(), [](BOOL, NSError*) {});
         });
     });
 }
@@ -252,10 +252,10 @@ void addTabControl(LSThemeCenterVC* self, CGFloat cw) {
     tabs->setTag(kLSCentreTabControlTag);
     tabs->setSelectedSegmentIndex(self->m_tabIndex);
     tabs->setFrame(CGRectMake(36, 16, cw - 40, 36));
-    tabs->setTitleTextAttributes(NSDictionary::fromPairs({{NSFontAttributeName, font(13, UIFontWeightMedium)}}).get(),
-                                 UIControlStateNormal);
-    tabs->setTitleTextAttributes(NSDictionary::fromPairs({{NSFontAttributeName, font(13, UIFontWeightSemibold)}}).get(),
-                                 UIControlStateSelected);
+    Strong<NSDictionary> normal = NSDictionary::fromPairs({{NSFontAttributeName, font(13, UIFontWeightMedium)}});
+    Strong<NSDictionary> selected = NSDictionary::fromPairs({{NSFontAttributeName, font(13, UIFontWeightSemibold)}});
+    tabs->setTitleTextAttributes(normal.get(), UIControlStateNormal);
+    tabs->setTitleTextAttributes(selected.get(), UIControlStateSelected);
     tabs->setSelectedSegmentTintColor(tabSelectionColour());
     tabs->setBackgroundColor(tabBackgroundColour());
     tabs->addTarget(self, SEL_("tabChanged:"), UIControlEventValueChanged);
@@ -269,25 +269,25 @@ void addSearchBox(LSThemeCenterVC* self, CGFloat cw) {
     box->setTag(kLSCentreSearchBoxTag);
     box->setBackgroundColor(LSColorSubtleFill());
     box->layer()->setCornerRadius(10);
-    box->addSubview(symbolView(CGRectMake(10, 8, 18, 18), "magnifyingglass", LSColorSecondaryText()).get());
+    box->addSubview(symbolView(CGRectMake(10, 8, 18, 18), "magnifyingglass", LSColorSecondaryText()));
 
     const CGFloat right = text.empty() ? 8 : 30;
     Strong<UITextField> field = UIView::make<UITextField>(CGRectMake(34, 0, cw - 34 - right, 36));
     field->setTag(kLSCentreSearchFieldTag);
     field->setPlaceholder(server ? kLSCentreSearchServer : kLSCentreSearchLocal);
-    field->setFont(font(14).get());
+    field->setFont(font(14));
     field->setTextColor(LSColorPrimaryText());
     field->setClearButtonMode(UITextFieldViewModeNever);
     field->setReturnKeyType(UIReturnKeySearch);
     field->setAutocorrectionType(UITextAutocorrectionTypeNo);
-    field->setText(NSStr(text).get());
+    field->setText(NSStr(text));
     field->addTarget(self, SEL_("searchTextChanged:"), UIControlEventEditingChanged);
     field->setDelegate(self);
     box->addSubview(field.get());
     if (!text.empty()) {
         Strong<UIButton> clear = UIButton::buttonWithType(UIButtonTypeSystem);
         clear->setFrame(CGRectMake(cw - 32, 6, 24, 24));
-        clear->setImage(symbol("xmark.circle.fill").get(), UIControlStateNormal);
+        clear->setImage(symbol("xmark.circle.fill"), UIControlStateNormal);
         clear->setTintColor(LSColorSecondaryText());
         clear->addTarget(self, SEL_("clearSearchTap"), UIControlEventTouchUpInside);
         box->addSubview(clear.get());
@@ -369,7 +369,7 @@ void Centre_clearSearchTap(LSThemeCenterVC* self, SEL) {
         self->applyLocalFilter();
     }
     if (auto* field = objc::as<UITextField>(self->m_scroll->viewWithTag(kLSCentreSearchFieldTag)))
-        field->setText(NSStr("").get());
+        field->setText(NSStr(""));
     self->rebuildListOnly();
 }
 
@@ -380,7 +380,8 @@ bool Centre_textFieldShouldReturn(LSThemeCenterVC*, SEL, UITextField* field) {
 
 void Centre_previewTap(LSThemeCenterVC* self, SEL) {
     self->m_previewMode = !self->m_previewMode;
-    if (UIBarButtonItem* item = gridItem(self)) item->setImage(symbol(self->m_previewMode ? kListSymbol : kGridSymbol).get());
+    Strong<UIImage> image = symbol(self->m_previewMode ? kListSymbol : kGridSymbol);
+    if (UIBarButtonItem* item = gridItem(self)) item->setImage(image.get());
     self->rebuildContent();
 }
 
@@ -397,9 +398,8 @@ void showSyncResult(LSThemeCenterVC* self, BOOL changed, NSError* error) {
     Strong<UIAlertController> alert =
         UIAlertController::alertControllerWithTitle(kLSCentreSyncDone, kLSCentreSyncDoneMessage, UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreRestartNow, UIAlertActionStyleDestructive,
-                                                    [](UIAlertAction*) { LSExitHostForRestart(); })
-                         .get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreLater, UIAlertActionStyleCancel, nullptr).get());
+                                                    [](UIAlertAction*) { LSExitHostForRestart(); }));
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreLater, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 
@@ -430,7 +430,7 @@ void Centre_syncConfigTap(LSThemeCenterVC* self, SEL) {
                 show();
                 return;
             }
-            alert->dismissViewControllerAnimated(true, objc::makeBlock<void()>(show).get());
+            alert->dismissViewControllerAnimated(true, objc::makeBlock<void()>(show));
         });
     });
 }

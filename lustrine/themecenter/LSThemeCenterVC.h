@@ -90,11 +90,13 @@ public:
     void syncConfigTap() { objc::send<void>(this, SEL_("syncConfigTap")); }
     void clearSearchTap() { objc::send<void>(this, SEL_("clearSearchTap")); }
     void showPreviewForPath(NSStringArg path, NSStringArg title) {
-        objc::send<void>(this, SEL_("showPreviewForPath:title:"), NSStr(path.view()).get(),
-                         title.isNil() ? static_cast<NSString*>(nullptr) : NSStr(title.view()).get());
+        Strong<NSString> p = NSStr(path.view());
+        Strong<NSString> t = title.isNil() ? nullptr : NSStr(title.view());
+        objc::send<void>(this, SEL_("showPreviewForPath:title:"), p.get(), t.get());
     }
     void switchToTheme(NSStringArg themeId, BOOL builtIn) {
-        objc::send<void>(this, SEL_("switchToTheme:builtIn:"), NSStr(themeId.view()).get(), builtIn);
+        Strong<NSString> chosen = NSStr(themeId.view());
+        objc::send<void>(this, SEL_("switchToTheme:builtIn:"), chosen.get(), builtIn);
     }
 
     UIScrollView* scroll() const { return m_scroll.get(); }

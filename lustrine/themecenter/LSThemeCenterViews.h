@@ -27,7 +27,7 @@ inline Strong<UIFont> font(CGFloat size, UIFontWeight weight = UIFontWeightRegul
     return UIFont::systemFontOfSize(size, weight);
 }
 
-inline Strong<UILabel> label(const CGRect& frame, NSStringArg text, UIFont* font, UIColor* colour,
+inline Strong<UILabel> label(const CGRect& frame, NSStringArg text, Arg<UIFont> font, Arg<UIColor> colour,
                              NSTextAlignment alignment = NSTextAlignmentLeft) {
     Strong<UILabel> l = UIView::make<UILabel>(frame);
     l->setText(text);
@@ -40,14 +40,14 @@ inline Strong<UILabel> label(const CGRect& frame, NSStringArg text, UIFont* font
 /// A system symbol at a point size and weight (nil when the catalogue has none).
 inline Strong<UIImage> symbol(const char* name, CGFloat size = 0, UIImageSymbolWeight weight = UIImageSymbolWeightRegular) {
     if (size <= 0) return UIImage::systemImageNamed(name);
-    return UIImage::systemImageNamed(name, UIImageSymbolConfiguration::configurationWithPointSize(size, weight).get());
+    return UIImage::systemImageNamed(name, UIImageSymbolConfiguration::configurationWithPointSize(size, weight));
 }
 
 /// An image view showing a symbol tinted `tint`, aspect fit.
-inline Strong<UIImageView> symbolView(const CGRect& frame, const char* name, UIColor* tint, CGFloat size = 0,
+inline Strong<UIImageView> symbolView(const CGRect& frame, const char* name, Arg<UIColor> tint, CGFloat size = 0,
                                       UIImageSymbolWeight weight = UIImageSymbolWeightRegular) {
     Strong<UIImageView> view = UIView::make<UIImageView>(frame);
-    view->setImage(symbol(name, size, weight).get());
+    view->setImage(symbol(name, size, weight));
     view->setTintColor(tint);
     view->setContentMode(UIViewContentModeScaleAspectFit);
     return view;
@@ -55,7 +55,7 @@ inline Strong<UIImageView> symbolView(const CGRect& frame, const char* name, UIC
 
 inline void addTap(UIView* view, NSObject* target, const char* action) {
     view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(target, objc::sel_registerName(action)).get());
+    view->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(target, objc::sel_registerName(action)));
 }
 
 inline std::string textOr(const Strong<NSString>& text, const char* fallback) {

@@ -70,7 +70,7 @@ BOOL activate(LSThemeCenterVC* screen, NSString* themeId) {
         Strong<NSString> why = error ? error->localizedDescription() : nullptr;
         Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(
             kLSCentreSwitchFailed, why.get(), UIAlertControllerStyleAlert);
-        alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr).get());
+        alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
         if (screen) screen->presentViewController(alert.get(), true);
         return NO;
     }
@@ -101,8 +101,8 @@ struct SwitchRun {
 };
 
 Strong<UILabel> statusLabel(const CGRect& frame) {
-    Strong<UILabel> l = label(frame, kLSCentreSwitching, font(13, UIFontWeightMedium).get(),
-                              UIColor::colorWithWhite(1, 0.6).get(), NSTextAlignmentCenter);
+    Strong<UILabel> l = label(frame, kLSCentreSwitching, font(13, UIFontWeightMedium),
+                              UIColor::colorWithWhite(1, 0.6), NSTextAlignmentCenter);
     l->setAlpha(0);
     return l;
 }
@@ -134,13 +134,13 @@ void Switch_switchToTheme(LSThemeCenterVC* self, SEL, NSString* themeIdArg, BOOL
     window->addSubview(overlay.get());
     const CGPoint centre = overlay->center();
     Strong<UIImageView> icon = UIView::make<UIImageView>(CGRectMake(centre.x - 30, centre.y - 40 - 30, 60, 60));
-    icon->setImage(UIImage::imageNamed(kLSCentreAppIcon).get());
+    icon->setImage(UIImage::imageNamed(kLSCentreAppIcon));
     icon->layer()->setCornerRadius(13);
     icon->setClipsToBounds(true);
     icon->setAlpha(0);
     overlay->addSubview(icon.get());
     Strong<UIView> track = UIView::make(CGRectMake(centre.x - 100, CGRectGetMaxY(icon->frame()) + 24, 200, 4));
-    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15).get());
+    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15));
     track->layer()->setCornerRadius(2);
     track->setClipsToBounds(true);
     track->setAlpha(0);
@@ -225,9 +225,8 @@ void Switch_activateThemeTap(LSThemeCenterVC* self, SEL, UIView* sender) {
                                                     [weak, chosen, builtIn](UIAlertAction*) {
                                                         if (Strong<LSThemeCenterVC> screen = weak.lock())
                                                             screen->switchToTheme(chosen.get(), builtIn);
-                                                    })
-                         .get());
-    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr).get());
+                                                    }));
+    alert->addAction(UIAlertAction::actionWithTitle(kLSCentreCancel, UIAlertActionStyleCancel, nullptr));
     self->presentViewController(alert.get(), true);
 }
 

@@ -25,9 +25,9 @@ LSInstalledThemes LSScanInstalledThemes(NSStringArg folder) {
         auto* name = objc::as<NSString>(entry);
         if (!name) continue;
         Strong<NSString> dir = root->stringByAppendingPathComponent(name);
-        if (!files->fileExistsAtPath(dir->stringByAppendingPathComponent(kPackageFile).get())) continue;
+        if (!files->fileExistsAtPath(dir->stringByAppendingPathComponent(kPackageFile))) continue;
         // The reader refuses what is no JSON object, a link or nested too deep.
-        Strong<NSDictionary> info = LSReadJSONDictionary(dir->stringByAppendingPathComponent(kInfoFile).get());
+        Strong<NSDictionary> info = LSReadJSONDictionary(dir->stringByAppendingPathComponent(kInfoFile));
         const std::string themeId = textOf(info.get(), "theme_id");
         if (themeId.empty()) continue;
         found.ids.insert(themeId);
@@ -43,14 +43,14 @@ BOOL LSVersionIsNewer(NSStringArg remote, NSStringArg local) {
     return r->compare(l.get(), NSNumericSearch) == NSOrderedDescending;
 }
 
-BOOL LSThemeItemHasUpdate(const NSDictionary* item, const LSInstalledThemes& installed) {
+BOOL LSThemeItemHasUpdate(Arg<NSDictionary> item, const LSInstalledThemes& installed) {
     const std::string themeId = textOf(item, "theme_id");
     if (!installed.ids.count(themeId)) return NO;
     auto local = installed.versions.find(themeId);
     return LSVersionIsNewer(textOf(item, "version"), local == installed.versions.end() ? std::string() : local->second);
 }
 
-Strong<NSString> LSThemeListSignature(const NSArray* themes) {
+Strong<NSString> LSThemeListSignature(Arg<NSArray> themes) {
     std::string signature;
     if (!themes) return NSStr(signature);
     for (NSObject* object : *themes) {

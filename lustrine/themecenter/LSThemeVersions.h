@@ -37,9 +37,9 @@ BOOL LSVersionIsNewer(NSStringArg remote, NSStringArg local);
 /// The update rule of a server item: its "theme_id" is installed and its
 /// "version" is newer than the installed one. A missing version on either
 /// side counts as "0".
-BOOL LSThemeItemHasUpdate(const NSDictionary* item, const LSInstalledThemes& installed);
+BOOL LSThemeItemHasUpdate(Arg<NSDictionary> item, const LSInstalledThemes& installed);
 
 /// "<theme_id>:<version>;" per item, each followed by "  <id>:<version>;"
 /// per entry of its "sub_themes" (the entry's "variant_theme_id", else its
 /// "theme_id"); missing values are empty. Nil gives "".
-Strong<NSString> LSThemeListSignature(const NSArray* themes);
+Strong<NSString> LSThemeListSignature(Arg<NSArray> themes);

@@ -196,7 +196,7 @@ TEST_P(BarColour, TheCustomColourIsStoredOnlyAsAHexColour) {
     const std::string stored = c.stored;
     EXPECT_EQ(field->text()->str(), stored == "transparent" ? "" : stored);
     if (c.entered) {
-        field->setText(NSStr(c.entered).get());
+        field->setText(NSStr(c.entered));
         ASSERT_TRUE(alert()->triggerAction(kLSCentreConfirm));
     } else {
         ASSERT_TRUE(alert()->triggerAction(kLSCentreCancel));
@@ -250,7 +250,7 @@ TEST_F(CentreTest, TheListColourTakesHexColoursOnlyAndFollowingTheSystemClearsIt
         HostRunUntilIdle();
         ASSERT_NE(alert(), nullptr);
         EXPECT_EQ(alert()->title()->str(), kLSCentreCellColourTitle);
-        objc::as<UITextField>(alert()->textFields()->objectAtIndex(0))->setText(NSStr(entered).get());
+        objc::as<UITextField>(alert()->textFields()->objectAtIndex(0))->setText(NSStr(entered));
         ASSERT_TRUE(alert()->triggerAction(kLSCentreConfirm));
         HostRunUntilIdle();
     };
@@ -447,7 +447,7 @@ TEST_F(CentreTest, TheGridCountsEveryLocalThemeAndATapOpensTheListOnThatTheme) {
     EXPECT_TRUE(near(card(screen, 2)->frame(), CGRectMake(16, 106 + 44 + 14 + imgH + 56 + 10, cardW, imgH + 56)));
 
     auto* field = objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag));
-    field->setText(NSStr("KAI").get());
+    field->setText(NSStr("KAI"));
     field->sendActionsForControlEvents(UIControlEventEditingChanged);
     ASSERT_EQ(screen->m_filteredThemes->count(), 1u);
     // The footer counts all local themes, the hidden ones too.
@@ -483,7 +483,7 @@ TEST_F(CentreTest, SearchesMatchNameAuthorAndIdWhateverTheCaseAndAnEmptyResultSa
     } cases[] = {{"KAI", {"noon"}}, {"DAWN", {"dawn"}}, {"默认", {kLSBuiltInThemeId}}, {"zz", {}}};
     for (const auto& c : cases) {
         auto* field = objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag));
-        field->setText(NSStr(c.text).get());
+        field->setText(NSStr(c.text));
         field->sendActionsForControlEvents(UIControlEventEditingChanged);
         std::vector<std::string> ids;
         for (NSObject* o : *screen->m_filteredThemes) ids.push_back(objc::as<LSThemeInfo>(o)->themeId()->str());

@@ -76,7 +76,7 @@ protected:
     }
 
     static UIView* overlay() {
-        UIView* top = HostKeyWindow()->subviews().back().get();
+        UIView* top = HostKeyWindow()->subviews().back();
         return top->tag() == kLSCentreSwitchOverlayTag ? top : nullptr;
     }
 };
@@ -115,7 +115,7 @@ TEST_P(SwitchTimeline, TheOverlayShowsItsStepsAndTheHostExitsWhenTheLaunchImageA
     EXPECT_NE(LSSettings::shared()->activeThemeId()->str(), c.themeId);
     until(0.55);
     EXPECT_EQ(LSSettings::shared()->activeThemeId()->str(), c.themeId);
-    EXPECT_EQ(LSTrimmedString(NSStr(readText(mirror()))).get()->str(), c.themeId);
+    EXPECT_EQ(LSTrimmedString(NSStr(readText(mirror())))->str(), c.themeId);
     EXPECT_EQ(fs::exists(snapshots()), !c.deletesSnapshots);
     EXPECT_EQ(g_rebuilds, c.deletesSnapshots ? 0 : 1);
     until(1.9);

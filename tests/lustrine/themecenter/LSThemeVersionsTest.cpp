@@ -47,7 +47,7 @@ TEST(ThemeVersions, TheUpdateRuleComparesDigitRunsAsNumbersAndMissingVersionsAsZ
         {R"({"theme_id":"dawn"})", false},
         {R"({"theme_id":7,"version":"9"})", false},
     };
-    for (const auto& c : items) EXPECT_EQ(LSThemeItemHasUpdate(item(c.item).get(), installed), c.update) << c.item;
+    for (const auto& c : items) EXPECT_EQ(LSThemeItemHasUpdate(item(c.item), installed), c.update) << c.item;
 }
 
 class InstalledScan : public ::testing::Test {
@@ -74,7 +74,7 @@ TEST_F(InstalledScan, OnlyDownloadedThemesWithAnIdCountAndVersionsAreReadAsText)
     writeFile(folder("g/info.json"), "not json");
     writeFile(folder("h/theme.lsx"), "PK");
 
-    const LSInstalledThemes found = LSScanInstalledThemes(LSInstalledThemesPath().get());
+    const LSInstalledThemes found = LSScanInstalledThemes(LSInstalledThemesPath());
     EXPECT_EQ(found.ids, (std::set<std::string>{"dawn", "numeric", "nulled"}));
     EXPECT_EQ(found.versions, (std::map<std::string, std::string>{{"dawn", "1.2"}}));
 
@@ -86,8 +86,8 @@ TEST_F(InstalledScan, ALaterFolderOfTheSameIdGivesTheVersion) {
     writeFile(folder("a/info.json"), R"({"theme_id":"dawn","version":"1.0"})");
     writeFile(folder("b/theme.lsx"), "PK");
     writeFile(folder("b/info.json"), R"({"theme_id":"dawn","version":"2.0"})");
-    const LSInstalledThemes found = LSScanInstalledThemes(LSInstalledThemesPath().get());
-    Strong<NSArray> order = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(LSInstalledThemesPath().get());
+    const LSInstalledThemes found = LSScanInstalledThemes(LSInstalledThemesPath());
+    Strong<NSArray> order = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(LSInstalledThemesPath());
     ASSERT_EQ(order->count(), 2u);
     const std::string last = objc::as<NSString>(order->objectAtIndex(1))->str();
     EXPECT_EQ(found.versions.at("dawn"), last == "b" ? "2.0" : "1.0");
@@ -96,15 +96,15 @@ TEST_F(InstalledScan, ALaterFolderOfTheSameIdGivesTheVersion) {
 TEST(ThemeVersions, TheSignatureChangesWithIdVersionPairsOnly) {
     const std::string base =
         R"([{"theme_id":"dawn","version":"1.0","name":"晨","sub_themes":[{"variant_theme_id":"dawn.b","version":"1.1"},{"theme_id":"dawn.c"}]},{"theme_id":"dusk"}])";
-    EXPECT_EQ(LSThemeListSignature(list(base).get())->str(), "dawn:1.0;  dawn.b:1.1;  dawn.c:;dusk:;");
+    EXPECT_EQ(LSThemeListSignature(list(base))->str(), "dawn:1.0;  dawn.b:1.1;  dawn.c:;dusk:;");
     EXPECT_EQ(LSThemeListSignature(nullptr)->str(), "");
 
     const std::string renamed =
         R"([{"theme_id":"dawn","version":"1.0","name":"黎明","preview_url":"http://x/p.png","sub_themes":[{"variant_theme_id":"dawn.b","version":"1.1","name":"b"},{"theme_id":"dawn.c"}]},{"theme_id":"dusk","description":"new"}])";
-    EXPECT_EQ(LSThemeListSignature(list(base).get())->str(), LSThemeListSignature(list(renamed).get())->str());
+    EXPECT_EQ(LSThemeListSignature(list(base))->str(), LSThemeListSignature(list(renamed))->str());
     const std::string subBumped =
         R"([{"theme_id":"dawn","version":"1.0","sub_themes":[{"variant_theme_id":"dawn.b","version":"1.2"},{"theme_id":"dawn.c"}]},{"theme_id":"dusk"}])";
-    EXPECT_NE(LSThemeListSignature(list(base).get())->str(), LSThemeListSignature(list(subBumped).get())->str());
+    EXPECT_NE(LSThemeListSignature(list(base))->str(), LSThemeListSignature(list(subBumped))->str());
 }
 
 } // namespace

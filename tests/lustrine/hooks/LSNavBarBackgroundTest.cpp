@@ -7,7 +7,9 @@
 #include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
 
+#include "host/controllers/HostControllers.h"
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSNavBarBackground.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIBarAppearance.h"
@@ -15,6 +17,7 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationBar.h"
 #include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBar.h"
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UIVisualEffectView.h"
 #include "platform/uikit/UIWindow.h"
@@ -260,6 +263,114 @@ TEST_F(NavBarBackgroundTest, ShortDigitLabelsInABarAreHiddenSevenLevelsDown) {
         EXPECT_EQ(label->isHidden(), c.hidden);
         EXPECT_EQ(label->alpha(), c.hidden ? 0 : 1);
     }
+}
+
+// --- where a bar's blur may show
+
+/// A view inside the bar's background, as the bar's blur sits there.
+UIView* blurOf(UINavigationBar* bar) {
+    _UIBarBackground* background = bar->barBackground();
+    return background && !background->subviews().empty() ? background->subviews().front().get() : nullptr;
+}
+
+TEST_F(NavBarBackgroundTest, OnlyAViewInANavigationBarsBackgroundCountsAsInTheBar) {
+    Page p = makePage();
+    UINavigationBar* bar = p.navigation->navigationBar();
+    Strong<UITabBar> tabs = UIView::make<UITabBar>(CGRectMake(0, 0, 393, 83));
+    tabs->layoutIfNeeded();
+    ASSERT_NE(tabs->barBackground(), nullptr);
+    Strong<UIView> inTabBar = UIView::make();
+    tabs->barBackground()->addSubview(inTabBar.get());
+    Strong<UIView> inContent = UIView::make();
+    ASSERT_FALSE(bar->subviews().empty());
+    UIView* content = nullptr;
+    for (const Strong<UIView>& s : bar->subviews()) {
+        if (s.get() != bar->barBackground()) content = s.get();
+    }
+    ASSERT_NE(content, nullptr);
+    content->addSubview(inContent.get());
+    ASSERT_NE(blurOf(bar), nullptr);
+    Strong<UIView> loose = UIView::make();
+
+    const struct {
+        const char* name;
+        UIView* view;
+        BOOL inBar;
+    } cases[] = {
+        {"the blur in the bar's background", blurOf(bar), YES},
+        {"the bar's background itself", bar->barBackground(), NO},
+        {"a view in the bar's content", inContent.get(), NO},
+        {"a view in a tab bar's background", inTabBar.get(), NO},
+        {"a view in no superview", loose.get(), NO},
+        {"no view", nullptr, NO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LSIsInThemedNavBar(c.view), c.inBar);
+    }
+}
+
+TEST_F(NavBarBackgroundTest, TheBarIsThemedForTheHostsPageClassesOnTopOrShownOverIt) {
+    const struct {
+        const char* name;
+        Class top;
+        Class presented;  // null: nothing is presented
+        BOOL themed;
+    } cases[] = {
+        {"a base page's family on top", MMCollectionPageViewController::class_(), nullptr, YES},
+        {"a table-based page on top", WCTableBasedViewController::class_(), nullptr, YES},
+        {"a page without either word on top", WCSettingViewController::class_(), nullptr, NO},
+        {"a plain page on top", UIViewController::class_(), nullptr, NO},
+        {"a plain page with a page presented over it", UIViewController::class_(), WCTableBasedViewController::class_(), YES},
+        {"a page with a plain page presented over it", MMCollectionPageViewController::class_(), UIViewController::class_(), YES},
+        {"a plain page with a plain one over it", UIViewController::class_(), UIViewController::class_(), NO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strong<UIViewController> top = UIViewController::createOfClass(c.top);
+        Strong<UINavigationController> navigation = UINavigationController::initWithRootViewController(top.get());
+        Strong<UIWindow> window = UIWindow::makeFullScreen();
+        window->setRootViewController(navigation.get());
+        window->layoutIfNeeded();
+        if (c.presented) {
+            Strong<UIViewController> presented = UIViewController::createOfClass(c.presented);
+            navigation->presentViewController(presented.get(), false);
+            HostRunUntilIdle();
+            ASSERT_NE(navigation->visibleViewController(), top.get());
+        }
+        EXPECT_EQ(LSNavBarThemedForView(blurOf(navigation->navigationBar())), c.themed);
+    }
+}
+
+TEST_F(NavBarBackgroundTest, TheBarIsThemedOnlyWithTheThemesBarAndTheSwitchAndInsideANavigationController) {
+    Strong<UIViewController> page = UIViewController::createOfClass(WCTableBasedViewController::class_());
+    Strong<UINavigationController> navigation = UINavigationController::initWithRootViewController(page.get());
+    navigation->view()->setFrame(CGRectMake(0, 0, 393, 852));
+    navigation->view()->layoutIfNeeded();
+    UIView* blur = blurOf(navigation->navigationBar());
+    ASSERT_TRUE(LSNavBarThemedForView(blur));
+
+    // A bar of no navigation controller, and views too high up for a bar.
+    Strong<UIView> holder = UIView::make(CGRectMake(0, 0, 393, 852));
+    Strong<UINavigationBar> loose = UIView::make<UINavigationBar>(CGRectMake(0, 47, 393, 44));
+    holder->addSubview(loose.get());
+    loose->layoutIfNeeded();
+    EXPECT_FALSE(LSNavBarThemedForView(blurOf(loose.get())));
+    EXPECT_FALSE(LSNavBarThemedForView(navigation->view()));
+    EXPECT_FALSE(LSNavBarThemedForView(nullptr));
+
+    LSSettings::shared()->setThemeNavBarEnabled(NO);
+    EXPECT_FALSE(LSNavBarThemedForView(blur));
+    LSSettings::shared()->setThemeNavBarEnabled(YES);
+    LSSettings::shared()->setPluginEnabled(NO);
+    EXPECT_FALSE(LSNavBarThemedForView(blur));
+    LSSettings::shared()->setPluginEnabled(YES);
+    ASSERT_TRUE(LSNavBarThemedForView(blur));
+    // A theme without a bar image leaves the bar's blur to the host.
+    installTheme("nobar", {{"res/bg_global.png", png(kBar)}});
+    LSThemeResourceStore::shared()->reloadActiveTheme();
+    HostRunUntilIdle();
+    EXPECT_FALSE(LSNavBarThemedForView(blur));
 }
 
 } // namespace

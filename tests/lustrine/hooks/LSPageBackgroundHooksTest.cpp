@@ -29,6 +29,20 @@ public:
 };
 OBJC_CLASS_IMPL_NAMED(PBDimmingView, "PBDimmingTestView", UIView) {}
 
+class PBPresentationView : public UIView {
+    OBJC_CLASS(PBPresentationView)
+public:
+    PBPresentationView() = default;
+};
+OBJC_CLASS_IMPL_NAMED(PBPresentationView, "PBPresentationTestView", UIView) {}
+
+class PBDropShadowView : public UIView {
+    OBJC_CLASS(PBDropShadowView)
+public:
+    PBDropShadowView() = default;
+};
+OBJC_CLASS_IMPL_NAMED(PBDropShadowView, "PBDropShadowTestView", UIView) {}
+
 namespace {
 
 using themedhost::png;
@@ -248,6 +262,66 @@ TEST_F(PageHooksTest, TheContactsTableStaysClearWhenTheHostColoursItAgain) {
     table->setBackgroundColor(HostColor("BG_2"));
     EXPECT_TRUE(isClear(table));
     EXPECT_FALSE(table->isOpaque());
+}
+
+TEST_F(PageHooksTest, MarkedViewsRefuseEveryLaterColourWhateverTheSettingsButChromeAndCellsTakeIt) {
+    installTheme("refuse", {{"res/bg_global.png", png(kGlobalLight)}});
+    start();
+    Strong<UITableViewCell> hostCell = UITableViewCell::makeOfClass(MMSettingTableViewCell::class_(), UITableViewCellStyleDefault, "r");
+    struct Case {
+        const char* name;
+        Strong<UIView> view;
+        bool staysClear;
+    };
+    const Case cases[] = {
+        {"plain view", UIView::make(), true},
+        {"host container", UIView::make<MMUIView>(), true},
+        {"a host cell's content view", Strong<UIView>(hostCell->contentView()), true},
+        {"host cell", Strong<UIView>(hostCell), false},
+        {"timeline cell", UITableViewCell::makeOfClass(WCTimeLineCell::class_(), UITableViewCellStyleDefault, "t"), false},
+        {"UIKit's presentation holder", objc::as<UIView>(objc::class_createInstance(objc::objc_getClass("UITransitionView"))), false},
+        {"presentation chrome", UIView::make<PBPresentationView>(), false},
+        {"dimming chrome", UIView::make<PBDimmingView>(), false},
+        {"drop shadow chrome", UIView::make<PBDropShadowView>(), false},
+    };
+    const struct {
+        const char* name;
+        void (*apply)(LSSettings*);
+    } settings[] = {
+        {"themed", [](LSSettings*) {}},
+        {"page backgrounds off", [](LSSettings* s) { s->setThemePageBgEnabled(NO); }},
+        {"Moments backgrounds off", [](LSSettings* s) { s->setThemeMomentsBgEnabled(NO); }},
+        {"extension switched off", [](LSSettings* s) { s->setPluginEnabled(NO); }},
+    };
+    const Strong<UIColor> colours[] = {UIColor::whiteColor(), HostColor("BG_2"), UIColor::colorWithRed(1, 0, 0, 0.5), nullptr};
+    for (const auto& setting : settings) {
+        setting.apply(LSSettings::shared());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setting.name) + ", " + c.name);
+            LSClearViewBackground(c.view.get());
+            for (const Strong<UIColor>& colour : colours) {
+                c.view->setOpaque(true);
+                c.view->setBackgroundColor(colour.get());
+                if (c.staysClear) {
+                    EXPECT_TRUE(isClear(c.view.get()));
+                    EXPECT_FALSE(c.view->isOpaque());
+                } else {
+                    EXPECT_EQ(c.view->backgroundColor(), colour.get());
+                }
+                // Straight on the layer: refused by the marked view's own
+                // layer, never by a layer below it.
+                c.view->layer()->setBackgroundColor(UIColor::whiteColor()->CGColor());
+                EXPECT_EQ(CGColorGetAlpha(c.view->layer()->backgroundColor()) == 0, c.staysClear);
+            }
+            Strong<CALayer> sublayer = CALayer::layer();
+            c.view->layer()->addSublayer(sublayer.get());
+            sublayer->setBackgroundColor(UIColor::whiteColor()->CGColor());
+            EXPECT_EQ(CGColorGetAlpha(sublayer->backgroundColor()), 1);
+        }
+        LSSettings::shared()->setThemePageBgEnabled(YES);
+        LSSettings::shared()->setThemeMomentsBgEnabled(YES);
+        LSSettings::shared()->setPluginEnabled(YES);
+    }
 }
 
 } // namespace

@@ -303,20 +303,36 @@ bool moveVirtualToLocked(ClockState& s, int64_t nanos) {
 
 } // namespace
 
+namespace {
+std::function<bool()>& mainLoopPump() {
+    static std::function<bool()>* s_pump = new std::function<bool()>();
+    return *s_pump;
+}
+std::function<bool()>& mainLoopBusy() {
+    static std::function<bool()>* s_busy = new std::function<bool()>();
+    return *s_busy;
+}
+} // namespace
+
 bool LSPlatformWaitForBackgroundWork(double maxRealSeconds) {
     claimMainThread();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::nanoseconds(lsdispatch::secondsToNanos(maxRealSeconds));
     for (;;) {
+        // An event loop of its own on the main thread (the web engine's)
+        // answers only while it is turned.
+        const std::function<bool()>& busy = mainLoopBusy();
+        const bool outsideBusy = busy && busy();
+        const bool pumped = outsideBusy && mainLoopPump() && mainLoopPump()();
         // Workers may wait for main-queue work (a dispatch_sync to the main
         // queue), so the main queue keeps running meanwhile.
         const size_t ran = drainMain();
         uint64_t seen = 0;
         const bool quiet = lsdispatch::backgroundQuiet(&seen);
-        if (quiet && ran == 0 && mainQueueEmpty()) return true;
-        if (ran > 0 || quiet) continue;
+        if (quiet && !outsideBusy && ran == 0 && mainQueueEmpty()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        lsdispatch::waitForChange(seen, 5 * NSEC_PER_MSEC);
+        if (ran > 0 || pumped || (quiet && !outsideBusy)) continue;
+        lsdispatch::waitForChange(seen, (outsideBusy ? 1 : 5) * NSEC_PER_MSEC);
     }
 }
 
@@ -390,14 +406,10 @@ size_t LSPlatformDrainMainQueue() {
     return drainMain();
 }
 
-namespace {
-std::function<bool()>& mainLoopPump() {
-    static std::function<bool()>* s_pump = new std::function<bool()>();
-    return *s_pump;
+void LSPlatformSetMainLoopPump(std::function<bool()> pump, std::function<bool()> busy) {
+    mainLoopPump() = std::move(pump);
+    mainLoopBusy() = mainLoopPump() ? std::move(busy) : nullptr;
 }
-} // namespace
-
-void LSPlatformSetMainLoopPump(std::function<bool()> pump) { mainLoopPump() = std::move(pump); }
 
 bool LSPlatformRunMainLoopUntil(const std::function<bool()>& predicate, double maxRealSeconds) {
     claimMainThread();

@@ -89,7 +89,10 @@ void LSPlatformStopMainLoop();
 /// web engine's): while one is installed, every turn of the main loop calls
 /// it and the loop waits at most a few milliseconds between turns. The
 /// function answers whether it did anything. An empty one removes it.
-void LSPlatformSetMainLoopPump(std::function<bool()> pump);
+/// `busy`, when given, answers whether that loop still owes answers (a page
+/// loading, a script or a picture asked for): until it answers false,
+/// LSPlatformWaitForBackgroundWork pumps and counts it as background work.
+void LSPlatformSetMainLoopPump(std::function<bool()> pump, std::function<bool()> busy = nullptr);
 /// Runs the main loop until `predicate` holds (checked after each turn) or
 /// `maxRealSeconds` of real time have passed; answers whether it holds. Under
 /// the virtual clock time does not move: only main-queue work runs.

@@ -11,8 +11,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -45,6 +47,8 @@ bool pumpGLib() {
     return did;
 }
 
+bool engineBusy();
+
 bool ensureGtk() {
     Gtk& g = gtk();
     if (g.tried) return g.available;
@@ -67,7 +71,9 @@ bool ensureGtk() {
     g.context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     g.available = true;
-    LSPlatformSetMainLoopPump(&pumpGLib);
+    // The engine's loads, scripts and snapshots count as background work,
+    // so that a program on the lockstep clock lets them finish.
+    LSPlatformSetMainLoopPump(&pumpGLib, &engineBusy);
     return true;
 }
 
@@ -191,6 +197,13 @@ OBJC_CLASS_IMPL_NAMED(LSWKContentView, "WKContentView", UIView) {
 // ---------------------------------------------------------------------------
 // The engine
 
+namespace {
+std::set<WKWebView::Engine*>& liveEngines() {
+    static auto* s = new std::set<WKWebView::Engine*>;
+    return *s;
+}
+} // namespace
+
 struct WKWebView::Engine {
     WKWebView* owner = nullptr;
     GtkWidget* window = nullptr;
@@ -199,8 +212,32 @@ struct WKWebView::Engine {
     std::vector<std::string> channels;
     int width = 0, height = 0;
     double scale = 1;
+    // What was asked of the engine and has not come back yet.
+    int loads = 0, snapshots = 0, scripts = 0;
+    std::chrono::steady_clock::time_point lastAsked;
+    // Snapshots asked for while the page is brought to draw a frame.
+    std::vector<std::function<void(UIImage*)>> snapshotWaiters;
+    uint64_t frameWait = 0, frameGenerations = 0;
+    guint frameTimeout = 0;
+
+    Engine() { liveEngines().insert(this); }
+    void beginWork(int& counter) {
+        ++counter;
+        lastAsked = std::chrono::steady_clock::now();
+    }
+    void endWork(int& counter) {
+        if (counter > 0) --counter;
+    }
+    bool busy(std::chrono::steady_clock::time_point now) const {
+        // A page that never finishes (an address that does not answer)
+        // holds no one up for long.
+        if (!owner || now - lastAsked > std::chrono::seconds(10)) return false;
+        return loads > 0 || snapshots > 0 || scripts > 0 || (view && webkit_web_view_is_loading(view));
+    }
 
     ~Engine() {
+        liveEngines().erase(this);
+        if (frameTimeout) g_source_remove(frameTimeout);
         if (view) g_signal_handlers_disconnect_by_data(view, this);
         if (manager) {
             g_signal_handlers_disconnect_by_data(manager, this);
@@ -211,6 +248,13 @@ struct WKWebView::Engine {
 };
 
 namespace {
+
+bool engineBusy() {
+    const auto now = std::chrono::steady_clock::now();
+    for (const WKWebView::Engine* engine : liveEngines())
+        if (engine->busy(now)) return true;
+    return false;
+}
 
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
@@ -227,6 +271,7 @@ void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
     if (event != WEBKIT_LOAD_FINISHED || !engine->owner) return;
+    engine->loads = 0;
     Strong<WKWebView> view(engine->owner);
     ++view->m_finishedLoads;
     view->takeSnapshot(nullptr);
@@ -265,6 +310,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
+    engine->loads = 0;
     if (!engine->owner) return;
     Strong<WKWebView> view(engine->owner);
     Strong<NSObject> delegate(view->navigationDelegate());
@@ -380,11 +426,13 @@ void WKWebView::resizeEngine() {
 void WKWebView::loadHTMLString(NSStringArg html, Arg<NSURL> baseURL) {
     if (!m_engine) return;
     Strong<NSString> base = baseURL ? baseURL->absoluteString() : nullptr;
+    m_engine->beginWork(m_engine->loads);
     webkit_web_view_load_html(m_engine->view, html.str().c_str(), base ? base->UTF8String() : nullptr);
 }
 
 void WKWebView::loadRequest(Arg<NSURLRequest> request) {
     if (!m_engine || !request || !request->URL()) return;
+    m_engine->beginWork(m_engine->loads);
     webkit_web_view_load_uri(m_engine->view, request->URL()->absoluteString()->UTF8String());
 }
 
@@ -401,6 +449,7 @@ void WKWebView::evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion co
         if (completion) completion(nullptr, engineError(nullptr, LSWebKitUnavailableReason().c_str()));
         return;
     }
+    m_engine->beginWork(m_engine->scripts);
     auto* pending = new Pending<WKJavaScriptCompletion>{Weak<WKWebView>(this), std::move(completion)};
     const std::string source = script.str();
     webkit_web_view_evaluate_javascript(
@@ -413,38 +462,120 @@ void WKWebView::evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion co
             Strong<NSError> err = value ? nullptr : engineError(error, "the script failed");
             if (value) g_object_unref(value);
             if (error) g_error_free(error);
-            if (p->completion && p->view.lock()) p->completion(out.get(), err.get());
+            Strong<WKWebView> view = p->view.lock();
+            if (view && view->m_engine) view->m_engine->endWork(view->m_engine->scripts);
+            if (p->completion && view) p->completion(out.get(), err.get());
         },
         pending);
 }
+
+namespace {
+
+// The page's pixels exist once it has drawn a frame: a snapshot asked for
+// before (right after a load, or after a change the page made) comes back
+// empty. It waits for the second frame from now, in a world of its own so
+// that the page's scripts cannot stand in for the frame callback; a page
+// that draws no frames (nothing to draw) is snapshot after a short wait.
+constexpr const char* kNextFrameScript =
+    "return await new Promise(function(done){var over=false;function end(){if(!over){over=true;done(true);}}"
+    "requestAnimationFrame(function(){requestAnimationFrame(end);});setTimeout(end,500);});";
+constexpr const char* kPlatformWorld = "lustrine-platform";
+
+using SnapshotDone = std::function<void(UIImage*)>;
+
+struct SnapshotRound {
+    Weak<WKWebView> view;
+    std::vector<SnapshotDone> completions;
+};
+
+struct FrameWait {
+    Weak<WKWebView> view;
+    uint64_t generation = 0;
+};
+
+void snapshotNow(WKWebView* view, std::vector<SnapshotDone> completions) {
+    auto* round = new SnapshotRound{Weak<WKWebView>(view), std::move(completions)};
+    webkit_web_view_get_snapshot(
+        view->m_engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<SnapshotRound> r(static_cast<SnapshotRound*>(data));
+            GError* error = nullptr;
+            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(object), result, &error);
+            if (error) g_error_free(error);
+            CGImageRef image = imageFromSurface(surface);
+            if (surface) cairo_surface_destroy(surface);
+            Strong<WKWebView> view = r->view.lock();
+            if (!view || !view->m_engine) return;
+            Strong<UIImage> ui;
+            if (image) {
+                const double scale = view->m_engine->scale;
+                ui = UIImage::imageWithCGImage(image, scale);
+                view->m_contentView->layer()->setContents(image);
+                view->m_contentView->layer()->setContentsScale(scale);
+            }
+            for (SnapshotDone& done : r->completions) {
+                if (view->m_engine) view->m_engine->endWork(view->m_engine->snapshots);
+                if (done) done(ui.get());
+            }
+        },
+        round);
+}
+
+// The frame came (or the wait for it ended): one snapshot answers everyone
+// who asked meanwhile.
+void frameReady(WKWebView* view, uint64_t generation) {
+    if (!view || !view->m_engine || view->m_engine->frameWait != generation) return;
+    WKWebView::Engine* engine = view->m_engine.get();
+    engine->frameWait = 0;
+    if (engine->frameTimeout) {
+        g_source_remove(engine->frameTimeout);
+        engine->frameTimeout = 0;
+    }
+    std::vector<SnapshotDone> completions = std::move(engine->snapshotWaiters);
+    engine->snapshotWaiters.clear();
+    snapshotNow(view, std::move(completions));
+}
+
+void waitForFrame(WKWebView* view) {
+    WKWebView::Engine* engine = view->m_engine.get();
+    const uint64_t generation = ++engine->frameGenerations;
+    engine->frameWait = generation;
+    webkit_web_view_call_async_javascript_function(
+        engine->view, kNextFrameScript, -1, nullptr, kPlatformWorld, nullptr, nullptr,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<FrameWait> w(static_cast<FrameWait*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(object), result, &error);
+            if (value) g_object_unref(value);
+            if (error) g_error_free(error);
+            Strong<WKWebView> v = w->view.lock();
+            frameReady(v.get(), w->generation);
+        },
+        new FrameWait{Weak<WKWebView>(view), generation});
+    // The page's answer does not always come (a busy or throttled page):
+    // the snapshot is taken after a second in any case.
+    engine->frameTimeout = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 1000,
+        [](gpointer data) -> gboolean {
+            auto* w = static_cast<FrameWait*>(data);
+            Strong<WKWebView> v = w->view.lock();
+            if (v && v->m_engine && v->m_engine->frameWait == w->generation) v->m_engine->frameTimeout = 0;
+            frameReady(v.get(), w->generation);
+            return G_SOURCE_REMOVE;
+        },
+        new FrameWait{Weak<WKWebView>(view), generation}, [](gpointer data) { delete static_cast<FrameWait*>(data); });
+}
+
+} // namespace
 
 void WKWebView::takeSnapshot(std::function<void(UIImage*)> completion) {
     if (!m_engine) {
         if (completion) completion(nullptr);
         return;
     }
-    using Done = std::function<void(UIImage*)>;
-    auto* pending = new Pending<Done>{Weak<WKWebView>(this), std::move(completion)};
-    webkit_web_view_get_snapshot(
-        m_engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
-        [](GObject* object, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending<Done>> p(static_cast<Pending<Done>*>(data));
-            GError* error = nullptr;
-            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(object), result, &error);
-            if (error) g_error_free(error);
-            CGImageRef image = imageFromSurface(surface);
-            if (surface) cairo_surface_destroy(surface);
-            Strong<WKWebView> view = p->view.lock();
-            Strong<UIImage> ui;
-            if (view && image) {
-                const double scale = view->m_engine ? view->m_engine->scale : 1;
-                ui = UIImage::imageWithCGImage(image, scale);
-                view->m_contentView->layer()->setContents(image);
-                view->m_contentView->layer()->setContentsScale(scale);
-            }
-            if (p->completion && view) p->completion(ui.get());
-        },
-        pending);
+    m_engine->beginWork(m_engine->snapshots);
+    m_engine->snapshotWaiters.push_back(std::move(completion));
+    if (!m_engine->frameWait) waitForFrame(this);
 }
 
 void WKWebView::terminateContentProcess() {

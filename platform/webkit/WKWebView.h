@@ -8,9 +8,14 @@
 // The engine draws into an offscreen window at the main screen's scale; the
 // page lays out at the view's size in points. A snapshot of it becomes the
 // contents of the view's content view ("WKContentView") after each load and
-// on takeSnapshot. The engine runs its own event loop on the main thread,
-// which the platform's run loop turns (LSPlatformSetMainLoopPump); script
-// results, messages, navigation calls and process ends arrive from there.
+// on takeSnapshot, taken once the page has drawn its next frame (a page that
+// has not drawn yet would give an empty picture). The engine runs its own
+// event loop on the main thread, which the platform's run loop turns
+// (LSPlatformSetMainLoopPump); script results, messages, navigation calls
+// and process ends arrive from there. Loads, scripts and snapshots that have
+// not come back count as background work (LSPlatformWaitForBackgroundWork),
+// each for at most 10 s after it was asked, so a program on the lockstep
+// clock shows a page once it is drawn.
 //
 // Input focus: when the page focuses an input, a text area or an editable
 // element, the content view becomes first responder and the keyboard comes

@@ -144,3 +144,20 @@ TEST_F(LockstepClockTest, TheNextOneShotFireTimeLeavesRepeatingItemsOut) {
     EXPECT_TRUE(std::isinf(LSPlatformNextOneShotFireTime()));
     repeating->invalidate();
 }
+
+// An event loop of its own on the main thread (the web engine's) that still
+// owes answers holds the clock like background work, and is turned meanwhile.
+TEST_F(LockstepClockTest, AnOutsideLoopThatIsBusyIsTurnedBeforeTimeMovesOn) {
+    int owed = 5, turns = 0;
+    LSPlatformSetMainLoopPump([&] { return ++turns, owed > 0 ? (--owed, true) : false; }, [&] { return owed > 0; });
+    std::vector<int> seen;
+    dispatch_after(after(0.01), dispatch_get_main_queue(), [&] { seen.push_back(owed); });
+    LSPlatformAdvanceClock(0.02);
+    EXPECT_EQ(seen, (std::vector<int>{0}));
+    EXPECT_GE(turns, 5);
+    // Once it owes nothing it is no longer turned by the wait.
+    const int before = turns;
+    EXPECT_TRUE(LSPlatformWaitForBackgroundWork());
+    EXPECT_EQ(turns, before);
+    LSPlatformSetMainLoopPump(nullptr);
+}

@@ -55,10 +55,9 @@ constexpr const char* kNeon = R"HTML(<style>
 </div>
 <script>
 function pad2(n){return (n<10?'0':'')+n;}
+function clock(h,m){document.getElementById('hh').textContent=pad2(h);document.getElementById('mm').textContent=pad2(m);}
 function __lsRefresh(){
-  var now=new Date();
-  document.getElementById('hh').textContent=pad2(now.getHours());
-  document.getElementById('mm').textContent=pad2(now.getMinutes());
+  clock(hour,minute);
   document.getElementById('dd').textContent=day;
   document.getElementById('my').textContent=monthEN+' '+year;
   document.getElementById('wk').textContent=weekOfYear;
@@ -68,7 +67,7 @@ function __lsRefresh(){
   document.getElementById('mb').style.width=(monthProgress*100).toFixed(1)+'%';
 }
 __lsRefresh();
-setInterval(__lsRefresh,1000);
+setInterval(function(){var now=new Date();clock(now.getHours(),now.getMinutes());},1000);
 </script>)HTML";
 
 constexpr const char* kGlass = R"HTML(<style>
@@ -97,17 +96,16 @@ constexpr const char* kGlass = R"HTML(<style>
   </div>
 </div>
 <script>
+function clock(h,m){document.getElementById('gt').textContent=(h<10?'0':'')+h+':'+(m<10?'0':'')+m;}
 function __lsRefresh(){
-  var now=new Date();
-  var h=now.getHours(),m=now.getMinutes();
-  document.getElementById('gt').textContent=(h<10?'0':'')+h+':'+(m<10?'0':'')+m;
+  clock(hour,minute);
   document.getElementById('gd').textContent=year+'年'+month+'月'+day+'日 '+weekdayName+' · '+lunarMonth+lunarDay;
   document.getElementById('gy').textContent=Math.round(yearProgress*100)+'%';
   document.getElementById('gm').textContent=Math.round(monthProgress*100)+'%';
   document.getElementById('gb').textContent=batteryLevel+'%';
 }
 __lsRefresh();
-setInterval(__lsRefresh,1000);
+setInterval(function(){var now=new Date();clock(now.getHours(),now.getMinutes());},1000);
 </script>)HTML";
 
 constexpr const char* kMusic = R"HTML(<style>

@@ -279,6 +279,10 @@ void LSWidgetWebView::ensureWebView(LSWidgetWebMode mode) {
     scroll->setBouncesZoom(false);
     scroll->setMinimumZoomScale(1);
     scroll->setMaximumZoomScale(1);
+    // The page is exactly the card's size and never scrolls: a card that
+    // lies under the status bar or a bar keeps its page at its own top
+    // instead of pushing it down by the safe area and cutting its bottom off.
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
     scroll->setDelegate(this);
     m_wk->setNavigationDelegate(this);
     LSSettings* settings = LSSettings::shared();

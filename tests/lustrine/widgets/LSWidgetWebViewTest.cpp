@@ -3,6 +3,8 @@
 // process ends, and a picture of each built-in template.
 
 #include "WidgetTestServer.h"
+#include "WidgetTestSupport.h"
+#include "lustrine/widgets/LSWidgetCanvasView.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/widgets/LSSecretStore.h"
 #include "lustrine/widgets/LSWidgetEngine.h"
@@ -17,12 +19,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+CGPixel rgba(Arg<UIColor> c) {
+    CGFloat r = 0, g = 0, b = 0, a = 0;
+    c->getRed(&r, &g, &b, &a);
+    return {static_cast<uint8_t>(std::lround(r * 255)), static_cast<uint8_t>(std::lround(g * 255)),
+            static_cast<uint8_t>(std::lround(b * 255)), static_cast<uint8_t>(std::lround(a * 255))};
+}
+
+/// A colour with alpha laid over an opaque one.
+CGPixel over(CGPixel top, CGPixel below) {
+    auto mix = [&](uint8_t t, uint8_t b) { return static_cast<uint8_t>(std::lround((t * top.a + b * (255 - top.a)) / 255.0)); };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 255};
+}
 
 #define REQUIRE_WEBKIT()                                                              \
     if (!LSWebKitAvailable()) GTEST_SKIP() << "web engine unavailable: " << LSWebKitUnavailableReason()
@@ -231,51 +247,135 @@ TEST_F(WidgetWebViewTest, InputLockHoldsOnlyWhileShownAndFocused) {
     EXPECT_FALSE(LSWidgetInputLocked()) << "hiding the keyboard clears the lock";
 }
 
-// A PNG of each built-in template as the card shows it, and a check that
-// the page's elements are drawn where the page puts them.
+// A PNG of each built-in template as the card shows it in a list, and the
+// elements drawn where the template puts them: at the centre of each probed
+// element its own colour, or for a translucent one a colour nearer its own
+// than the window behind the card.
 TEST_F(WidgetWebViewTest, BuiltInTemplatesRenderWhereTheyPlaceTheirElements) {
     REQUIRE_WEBKIT();
+    // Mid-year and mid-month, so that every bar has a width worth probing.
+    WidgetClock clock(WidgetUTC(2025, 7, 16, 4, 5));
     const fs::path out = fs::path(LUSTRINE_BINARY_DIR) / "widget-cards";
     fs::create_directories(out);
-    Strong<UIWindow> window = UIWindow::make<UIWindow>(CGRectMake(0, 0, 393, 130));
+    constexpr double kScale = 3, kLeft = 9, kTop = 20;
+    const CGPixel grey = over(rgba(UIColor::colorWithWhite(0.93, 1)), {});
+    // A window that is shown (a hidden one draws nothing), taller than the
+    // card so that the card lies below the status bar's safe area as in a list.
+    Strong<UIWindow> window = UIWindow::make<UIWindow>(CGRectMake(0, 0, 393, 170));
     window->setBackgroundColor(UIColor::colorWithWhite(0.93, 1));
-    m_card->setFrame(CGRectMake(9, 0, 375, 130));
+    window->makeKeyAndVisible();
+    m_card->setFrame(CGRectMake(kLeft, kTop, 375, 130));
     window->addSubview(m_card);
+    auto near = [](CGPixel a, CGPixel b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    };
+    auto distance = [](CGPixel a, CGPixel b) {
+        return std::hypot(double(a.r - b.r), double(a.g - b.g), double(a.b - b.b));
+    };
+    auto pixelAt = [&](CGImageRef image, double x, double y) {
+        return CGImageGetPixel(image, static_cast<size_t>((kLeft + x) * kScale), static_cast<size_t>((kTop + y) * kScale));
+    };
+    auto render = [&](NSInteger tpl) {
+        CGImageRef image = LSRenderLayer(window->layer(), kScale);
+        if (image) {
+            Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(image));
+            png->writeToFile((out / ("template-" + std::to_string(tpl) + ".png")).string(), true);
+        }
+        return image;
+    };
+
+    // The native dashboard: each bar's filled part in its colour, each
+    // caption's box holding pixels of its text colour.
+    {
+        SCOPED_TRACE("template 0");
+        LSSettings::shared()->setWidgetTemplate(0);
+        LSSettings::shared()->setWidgetRenderMode(0);
+        m_card->forceReconfigure();
+        CGImageRef image = render(0);
+        ASSERT_TRUE(image);
+        const CGPixel corner = CGImageGetPixel(image, 2, 2);
+        EXPECT_TRUE(near(corner, grey, 1)) << "the window around the card: " << int(corner.r) << "," << int(corner.g)
+                                           << "," << int(corner.b) << " for " << int(grey.r);
+        Strong<NSArray> elements = LSWidgetEngine::executeScript(LSWidgetEngine::templateScriptAtIndex(0), 375, 130);
+        int bars = 0, labels = 0;
+        for (NSUInteger i = 0; i < elements->count(); ++i) {
+            const std::string type = WidgetElementType(elements.get(), i);
+            const double x = WidgetElementNumber(elements.get(), i, "x"), y = WidgetElementNumber(elements.get(), i, "y");
+            const double w = WidgetElementNumber(elements.get(), i, "w"), h = WidgetElementNumber(elements.get(), i, "h");
+            if (type == "progress") {
+                const double val = WidgetElementNumber(elements.get(), i, "val");
+                ASSERT_GT(val, 0.1);
+                const CGPixel fg = rgba(LSWidgetColorFromString(WidgetElementText(elements.get(), i, "fg")));
+                EXPECT_TRUE(near(pixelAt(image, x + w * val / 2, y + h / 2), fg, 2)) << "bar " << bars;
+                ++bars;
+            } else if (type == "label") {
+                const CGPixel ink = over(rgba(LSWidgetColorFromString(WidgetElementText(elements.get(), i, "color"))), grey);
+                int inked = 0;
+                for (double py = y; py < y + h; py += 1.0 / kScale)
+                    for (double px = x; px < x + w; px += 1.0 / kScale) inked += near(pixelAt(image, px, py), ink, 12);
+                EXPECT_GT(inked, 20) << "label " << WidgetElementText(elements.get(), i, "text");
+                ++labels;
+            }
+        }
+        EXPECT_EQ(bars, 3);
+        EXPECT_EQ(labels, 7);
+    }
+
+    // The pages: the element boxes as the page lays them out.
+    enum Kind {
+        Own,     // drawn in its own opaque background colour
+        Tinted,  // translucent or blurred: nearer its own colour than the window
+        Drawn,   // a gradient or a picture: far from the window's grey
+    };
     struct Probe {
         NSInteger tpl;
-        const char* element;
+        const char* selector;
+        Kind kind;
     };
-    for (const Probe& p : {Probe{0, ""}, Probe{1, "yb"}, Probe{2, "gt"}, Probe{3, "play"}}) {
-        SCOPED_TRACE(p.tpl);
-        LSSettings::shared()->setWidgetTemplate(p.tpl);
+    const Probe probes[] = {
+        {1, "#yb", Own},    {1, "#mb", Own},    {1, ".dot", Own},   {1, "#neon", Drawn},
+        {2, ".o1", Tinted}, {2, ".o2", Tinted}, {2, ".o3", Tinted},
+        {3, ".cover", Own}, {3, "#pid", Own},   {3, "#ne", Drawn},  {3, "#wm", Drawn},
+    };
+    for (NSInteger tpl = 1; tpl <= 3; ++tpl) {
+        SCOPED_TRACE(tpl);
+        LSSettings::shared()->setWidgetTemplate(tpl);
         LSSettings::shared()->setWidgetHTMLScript("");
-        LSSettings::shared()->setWidgetRenderMode(p.tpl == 0 ? 0 : 1);
+        LSSettings::shared()->setWidgetRenderMode(1);
         m_card->forceReconfigure();
-        if (p.tpl != 0) {
-            WKWebView* wk = m_card->webView()->wk();
-            ASSERT_TRUE(waitForPage(wk, "document.readyState === 'complete'"));
-            LSPlatformRunMainLoop(0.3);
-            bool snapped = false;
-            wk->takeSnapshot([&](UIImage*) { snapped = true; });
-            ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return snapped; }, 10));
-        }
-        CGImageRef image = LSRenderLayer(window->layer(), 3);
+        WKWebView* wk = m_card->webView()->wk();
+        ASSERT_TRUE(waitForPage(wk, "document.readyState === 'complete'"));
+        bool snapped = false;
+        Strong<UIImage> shot;
+        wk->takeSnapshot([&](UIImage* image) {
+            snapped = true;
+            shot = image;
+        });
+        ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return snapped; }, 20));
+        ASSERT_TRUE(shot) << "the page drew no picture";
+        CGImageRef image = render(tpl);
         ASSERT_TRUE(image);
-        Strong<NSData> png = UIImagePNGRepresentation(UIImage::imageWithCGImage(image));
-        png->writeToFile((out / ("template-" + std::to_string(p.tpl) + ".png")).string(), true);
-        if (p.tpl == 0) continue;
-        // The element's box as the page lays it out; its centre must not be the window's grey.
-        const std::string box = eval(m_card->webView()->wk(),
-                                     std::string("(function(){var r=document.getElementById('") + p.element +
-                                         "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2,r.width];})()");
-        Strong<NSObject> parsed = NSJSONSerialization::JSONObjectWithData(NSData::dataWithString(box));
-        auto* xy = objc::as<NSArray>(parsed.get());
-        ASSERT_TRUE(xy) << box;
-        const double x = objc::as<NSNumber>(xy->objectAtIndex(0))->doubleValue() + 9;
-        const double y = objc::as<NSNumber>(xy->objectAtIndex(1))->doubleValue();
-        EXPECT_GT(objc::as<NSNumber>(xy->objectAtIndex(2))->doubleValue(), 0);
-        const CGPixel px = CGImageGetPixel(image, static_cast<size_t>(x * 3), static_cast<size_t>(y * 3));
-        EXPECT_FALSE(px.r == 237 && px.g == 237 && px.b == 237) << "nothing drawn at the element of template " << p.tpl;
+        for (const Probe& p : probes) {
+            if (p.tpl != tpl) continue;
+            SCOPED_TRACE(p.selector);
+            const std::string box = eval(wk, std::string("(function(){var e=document.querySelector('") + p.selector +
+                                                 "');var r=e.getBoundingClientRect();"
+                                                 "var c=getComputedStyle(e).backgroundColor.match(/[\\d.]+/g).map(Number);"
+                                                 "return [r.left+r.width/2,r.top+r.height/2,r.width,r.height,c[0],c[1],c[2]];})()");
+            Strong<NSObject> parsed = NSJSONSerialization::JSONObjectWithData(NSData::dataWithString(box));
+            auto* v = objc::as<NSArray>(parsed.get());
+            ASSERT_TRUE(v && v->count() == 7) << box;
+            auto n = [&](NSUInteger i) { return objc::as<NSNumber>(v->objectAtIndex(i))->doubleValue(); };
+            ASSERT_GT(n(2), 0);
+            ASSERT_GT(n(3), 0);
+            const CGPixel own{static_cast<uint8_t>(n(4)), static_cast<uint8_t>(n(5)), static_cast<uint8_t>(n(6)), 255};
+            const CGPixel px = pixelAt(image, n(0), n(1));
+            const std::string seen = "pixel " + std::to_string(px.r) + "," + std::to_string(px.g) + "," +
+                                     std::to_string(px.b) + " at " + box;
+            if (p.kind == Own) EXPECT_TRUE(near(px, own, 4)) << seen;
+            else if (p.kind == Tinted) EXPECT_LT(distance(px, own), distance(px, grey)) << seen;
+            else EXPECT_GT(distance(px, grey), 60) << seen;
+        }
     }
 }
 

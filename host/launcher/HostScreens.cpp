@@ -5,6 +5,7 @@
 #include "host/launcher/HostLauncher.h"
 #include "host/settings/HostSettingPages.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
@@ -99,10 +100,17 @@ bool openThemeCentreSettings(UITabBarController* tabBar, std::string* error) {
     HostRunUntilIdle();
     return true;
 }
+/// The settings key under which the extension keeps the card's render mode
+/// (1: a web page; anything else: its native script).
+constexpr const char* kWidgetRenderModeKey = "com.vantrell.widget.render";
 
 /// The extension's widget card on a page of its own, until the session
-/// list's widget row shows it: a page of the chats tab holding one card,
-/// made by its run-time class name as the session list will make it.
+/// list's widget row shows it: a page of the chats tab holding one card
+/// across its width, a little below its bar, made by its run-time class name
+/// as the session list will make it. `HTML` shows it in web-page mode
+/// whatever the user chose: the mode is in force while the card reads its
+/// settings and put back right after, so the user's choice stays as it was.
+template <bool HTML>
 bool openWidgetCard(UITabBarController* tabBar, std::string* error) {
     Class cardClass = objc::objc_getClass("LSWidgetHostView");
     if (!cardClass) {
@@ -118,10 +126,24 @@ bool openWidgetCard(UITabBarController* tabBar, std::string* error) {
     }
     Strong<UIViewController> page = UIViewController::create<UIViewController>();
     page->view()->setBackgroundColor(UIColor::systemGroupedBackgroundColor());
-    Strong<UIView> card = UIView::makeOfClass(cardClass, CGRectMake(0, 47 + 44 + 12, 393, 130));
-    page->view()->addSubview(card);
-    objc::send<void>(card.get(), SEL_("configureFromSettings"));
     nav->pushViewController(page.get(), false);
+    // Laid out under its bar first, so that the card goes where the page's
+    // content begins.
+    HostRunUntilIdle();
+    UIView* view = page->view();
+    constexpr double kCardGap = 12, kCardHeight = 130;
+    Strong<UIView> card = UIView::makeOfClass(
+        cardClass, CGRectMake(0, view->safeAreaInsets().top + kCardGap, view->bounds().size.width, kCardHeight));
+    card->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    view->addSubview(card);
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    Strong<NSObject> chosen = defaults->objectForKey(kWidgetRenderModeKey);
+    if (HTML) defaults->setInteger(1, kWidgetRenderModeKey);
+    objc::send<void>(card.get(), SEL_("configureFromSettings"));
+    if (HTML) {
+        if (chosen) defaults->setObject(chosen, kWidgetRenderModeKey);
+        else defaults->removeObjectForKey(kWidgetRenderModeKey);
+    }
     return true;
 }
 
@@ -156,7 +178,8 @@ const ScreenRoute kRoutes[] = {
     {"profile", "朋友资料 (contact profile)", &pushOnTab<1, WCContactProfileViewController>},
     {"brands", "公众号 (official accounts)", &pushOnTab<1, WCBrandSessionListViewController>},
     {"chat-info", "聊天信息 (chat info)", &pushOnTab<0, MMChatSideTableViewController>},
-    {"widget", "小组件 (widget card)", &openWidgetCard, true},
+    {"widget", "小组件 (widget card)", &openWidgetCard<false>, true},
+    {"widget-html", "小组件 (widget card, web page)", &openWidgetCard<true>, true},
     {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
 };
 

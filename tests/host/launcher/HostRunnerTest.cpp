@@ -159,6 +159,42 @@ TEST_F(RunnerTest, ScreenWritesOneFileAtTheAskedScale) {
     EXPECT_NE(r.out.find("rendering me (dark)"), std::string::npos) << r.out;
 }
 
+// The widget card lies across the page a little below its bar; in web-page
+// mode the runner lets the page load and draw before it renders.
+TEST_F(RunnerTest, WidgetScreensShowTheCardBelowTheBarNativeAndAsAWebPage) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "the web page needs a display; run under xvfb-run";
+    auto shoot = [&](const std::string& screen) -> CGImageRef {
+        const fs::path file = m_dir / (screen + ".png");
+        RunResult r = run({"screen", screen, "--out", file.string(), "--scale", "1"});
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(file.string()), 0);
+    };
+    // The status bar and the navigation bar end at 91 points; the card
+    // (130 high) begins 12 below.
+    constexpr size_t kBarBottom = 91, kCardTop = kBarBottom + 12;
+    CGImageRef native = shoot("widget");
+    ASSERT_TRUE(native);
+    // The battery's bar of the dashboard, 80 % full, in orange.
+    const CGPixel battery = CGImageGetPixel(native, 290, kCardTop + 71);
+    EXPECT_TRUE(battery.r > 200 && battery.g > 120 && battery.b < 60)
+        << int(battery.r) << "," << int(battery.g) << "," << int(battery.b);
+    const CGPixel aboveNative = CGImageGetPixel(native, 290, kCardTop - 6);
+    EXPECT_GT(aboveNative.r, 200) << "the page's own background above the card";
+
+    CGImageRef page = shoot("widget-html");
+    ASSERT_TRUE(page);
+    // The player template's dark panel fills the card, the page shows above it.
+    for (size_t y : {kCardTop + 4, kCardTop + 65, kCardTop + 126}) {
+        const CGPixel panel = CGImageGetPixel(page, 200, y);
+        EXPECT_TRUE(panel.r < 80 && panel.g < 80 && panel.b < 90) << y << ": " << int(panel.r) << "," << int(panel.g)
+                                                                  << "," << int(panel.b);
+    }
+    EXPECT_GT(CGImageGetPixel(page, 200, kCardTop - 4).r, 200);
+    EXPECT_GT(CGImageGetPixel(page, 200, kCardTop + 134).r, 200);
+}
+
 TEST_F(RunnerTest, BadInputExitsWithTwoAndSaysWhy) {
     struct Case {
         std::vector<std::string> args;

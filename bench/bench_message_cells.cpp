@@ -82,9 +82,15 @@ constexpr double kSettleSeconds = 1.0;
 /// milliseconds, short against changes of the machine's load.
 constexpr uint32_t kPassesPerTurn = 30;
 
-// The build passes sources by absolute path, so the repository is two
-// folders above this file.
-fs::path repository() { return fs::path(__FILE__).parent_path().parent_path(); }
+/// The repository: two folders above this file, or, when the compiler cache
+/// gave the file's path relative to the build folder, two above the
+/// program's bin/ folder.
+fs::path repository() {
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path();
+    std::error_code ec;
+    if (source.is_absolute()) return source;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path();
+}
 
 fs::path samplePackage() {
     const fs::path zip = repository() / "examples" / "themes" / "sample.zip";

@@ -24,6 +24,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -134,34 +135,56 @@ bool isTimeIvar(const objc::Ivar* ivar) {
     return name.find("time") != std::string::npos;
 }
 
+/// The names of a class's numeric "time" variables, in declaration order
+/// from the class itself up to NSObject. A class's variables are fixed once
+/// it is registered, and every layout pass asks again for the same few
+/// message classes, so the list is kept by class.
+const std::vector<std::string>& timeIvarNames(Class cls) {
+    static std::map<Class, std::vector<std::string>> s_names;
+    auto [it, added] = s_names.try_emplace(cls);
+    if (!added) return it->second;
+    for (Class c = cls; c && std::string_view(objc::class_getName(c)) != "NSObject"; c = objc::class_getSuperclass(c)) {
+        for (const objc::Ivar* ivar : objc::class_copyIvarList(c)) {
+            if (isTimeIvar(ivar)) it->second.emplace_back(objc::ivar_getName(ivar));
+        }
+    }
+    return it->second;
+}
+
 /// The first plausible time among the object's numeric "time" variables, in
 /// declaration order from its own class up to NSObject; 0 when none.
 double timeIn(objc::Object* object) {
     if (!object) return 0;
-    for (Class cls = objc::object_getClass(object); cls && std::string_view(objc::class_getName(cls)) != "NSObject";
-         cls = objc::class_getSuperclass(cls)) {
-        for (const objc::Ivar* ivar : objc::class_copyIvarList(cls)) {
-            if (!isTimeIvar(ivar)) continue;
-            try {
-                auto value = objc::as<NSNumber>(object->valueForKey(objc::ivar_getName(ivar)));
-                if (value && plausibleTime(value->doubleValue())) return value->doubleValue();
-            } catch (const NSException&) {
-            }
+    for (const std::string& name : timeIvarNames(objc::object_getClass(object))) {
+        try {
+            auto value = objc::as<NSNumber>(object->valueForKey(name));
+            if (value && plausibleTime(value->doubleValue())) return value->doubleValue();
+        } catch (const NSException&) {
         }
     }
     return 0;
 }
 
+/// Classes whose messages answered the time holder's key with "undefined
+/// key" once: they answer so every time, and raising costs far more than
+/// the rest of a layout pass, so they are not asked again.
+std::set<Class>& classesWithoutTimeKey() {
+    static std::set<Class> s_classes;
+    return s_classes;
+}
+
 double messageTime(id message) {
     if (!message) return NSDate::date()->timeIntervalSince1970();
     Strong<objc::Object> candidate;
+    Class cls = objc::object_getClass(message);
     const std::string& ivarName = LSMessageCellNameText(Word::TimeCandidateIvar);
-    if (const objc::Ivar* ivar = objc::class_getInstanceVariable(objc::object_getClass(message), ivarName.c_str()); ivar && ivar->isObject)
+    if (const objc::Ivar* ivar = objc::class_getInstanceVariable(cls, ivarName.c_str()); ivar && ivar->isObject)
         candidate = Strong<objc::Object>(objc::object_getIvar(message, ivar));
-    if (!candidate) {
+    if (!candidate && !classesWithoutTimeKey().count(cls)) {
         try {
             candidate = message->valueForKey(LSMessageCellNameText(Word::TimeCandidateKey));
-        } catch (const NSException&) {
+        } catch (const NSException& e) {
+            if (e.name() == NSUndefinedKeyException) classesWithoutTimeKey().insert(cls);
         }
     }
     if (const double t = timeIn(candidate.get())) return t;

@@ -87,15 +87,35 @@ BubbleFind findBubble(UIView* cell) {
     return {};
 }
 
+/// What the passes of one layout share: the message, the avatar container,
+/// the name label and the bubble are found once. The passes move frames and
+/// add labels but make or take away none of these views, and the bubble test
+/// reads the class names and sizes, which the moves keep.
+struct CellParts {
+    objc::Object* message = nullptr;
+    UIView* avatar = nullptr;
+    Strong<UILabel> name;
+    BubbleFind bubble;
+};
+
+CellParts partsOf(UIView* cell) {
+    CellParts parts;
+    parts.message = messageOf(cell);
+    parts.avatar = avatarContainerOf(cell);
+    parts.name = nameLabelOf(cell);
+    parts.bubble = findBubble(cell);
+    return parts;
+}
+
 bool isOwnTag(NSInteger tag) { return tag == 0xABCD0E01 || tag == 0xABCD0E02 || tag == 0xABCD0E04; }
 
 // --- pass 1: avatar frame
 
-void applyAvatarFramePass(UIView* cell) {
+void applyAvatarFramePass(const CellParts& parts) {
     LSSettings* settings = LSSettings::shared();
     if (!settings->pluginEnabled() || !settings->avatarFrameEnabled() || !settings->avatarFrameInChatEnabled()) return;
-    objc::Object* message = messageOf(cell);
-    UIView* container = avatarContainerOf(cell);
+    objc::Object* message = parts.message;
+    UIView* container = parts.avatar;
     if (!container) return;
     if (!answersSender(message)) return LSRemoveAvatarFrame(container);
     Strong<UIView> image;
@@ -206,20 +226,21 @@ void moveSubviews(UIView* cell, UIView* avatar, UIView* name, UIView* bubble, UI
     }
 }
 
-void applyMergeAndFlat(UIView* cell) {
+void applyMergeAndFlat(UIView* cell, const CellParts& parts) {
     LSSettings* settings = LSSettings::shared();
     if (!settings->pluginEnabled()) return;
-    const bool merge = settings->bubbleMergeEnabled(), flat = settings->bubbleFlatLayoutEnabled();
-    if (!merge && !flat) return;
+    const bool flat = settings->bubbleFlatLayoutEnabled();
+    if (!flat && !settings->bubbleMergeEnabled()) return;
     Strong<NSIndexPath> path = LSIndexPathForCell(cell);
     const bool rowAfterFirst = path && path->row() > 0;
-    UIView* avatar = avatarContainerOf(cell);
-    Strong<UILabel> name = nameLabelOf(cell);
+    UIView* avatar = parts.avatar;
+    const Strong<UILabel>& name = parts.name;
+    CGRect avatarFrame = avatar ? avatar->frame() : CGRectZero;
     if (avatar) {
-        const CGFloat h = avatar->frame().size.height;
+        const CGFloat h = avatarFrame.size.height;
         if (h >= 30 && h <= 80) gLastChatAvatarSize = h;
     }
-    const bool sender = isSenderMessage(messageOf(cell));
+    const bool sender = isSenderMessage(parts.message);
     if (flat) {
         for (const Strong<UIView>& v : cell->subviews())
             objc::objc_setAssociatedObject(v.get(), &LSSavedFrameKey, NSValue::valueWith(v->frame()), objc::AssociationPolicy::RetainNonatomic);
@@ -234,37 +255,21 @@ void applyMergeAndFlat(UIView* cell) {
     const CGFloat margin = cellW * CGFloat(100 - settings->flatContentWidthPct()) / 200 + 12;
     const CGFloat gap = settings->flatAvatarBubbleGap();
     if (avatar) {
-        CGRect f = avatar->frame();
+        CGRect f = avatarFrame;
         const NSInteger s = settings->flatAvatarSize();
         if (s >= 28 && s <= 80 && std::abs(CGFloat(s) - f.size.width) > 0.5) {
             f.size = CGSizeMake(s, s);
             gLastChatAvatarSize = s;
         }
         f.origin.x = sender ? cellW - margin - f.size.width + settings->flatHeadOffsetSendX() : margin + settings->flatHeadOffsetRecvX();
-        avatar->setFrame(f);
+        if (!CGRectEqualToRect(f, avatarFrame)) avatar->setFrame(f);
+        avatarFrame = f;
     }
     if (name && !name->isHidden()) styleFlatName(name.get(), settings);
 
     // The bubble: by class, else the largest plausible view.
-    UIView* bubble = nullptr;
-    UIView* container = nullptr;
-    for (const Strong<UIView>& v : cell->subviews()) {
-        if (LSViewClassNameMatches(v.get())) {
-            bubble = v.get(), container = cell;
-            break;
-        }
-    }
-    if (!bubble) {
-        for (const Strong<UIView>& v : cell->subviews()) {
-            for (const Strong<UIView>& g : v->subviews()) {
-                if (LSViewClassNameMatches(g.get())) {
-                    bubble = g.get(), container = v.get();
-                    break;
-                }
-            }
-            if (bubble) break;
-        }
-    }
+    UIView* bubble = parts.bubble.bubble;
+    UIView* container = parts.bubble.holder;
     if (!bubble) {
         bubble = largestCandidate(cell, avatar, name.get());
         container = cell;
@@ -297,7 +302,7 @@ void applyMergeAndFlat(UIView* cell) {
             }
         }
         if (avatar && shownName && !shownName->isHidden()) {
-            const CGRect a = avatar->frame();
+            const CGRect a = avatarFrame;
             CGRect n = shownName->frame();
             n.origin.x = (sender ? a.origin.x - n.size.width - 8 : a.origin.x + a.size.width + 8) + settings->flatNameOffsetX();
             n.origin.y = a.origin.y + (a.size.height - n.size.height) / 2 + settings->flatNameOffsetY();
@@ -306,7 +311,7 @@ void applyMergeAndFlat(UIView* cell) {
         const CGRect current = inCell(bubble->frame());
         CGFloat tx = sender ? cellW - margin - current.size.width : margin;
         tx += sender ? settings->flatBubbleOffsetSendX() : settings->flatBubbleOffsetRecvX();
-        const CGFloat ty = continues ? -4 : !avatar ? 52 : avatar->frame().origin.y + avatar->frame().size.height + gap;
+        const CGFloat ty = continues ? -4 : !avatar ? 52 : avatarFrame.origin.y + avatarFrame.size.height + gap;
         const CGRect ref = inCell(LSOriginalFrame(bubble));
         if (std::abs(tx - ref.origin.x) > 0.5 || std::abs(ty - ref.origin.y) > 0.5)
             moveSubviews(cell, avatar, shownName, bubble, moving, sender, tx - ref.origin.x, ty - ref.origin.y, true);
@@ -343,13 +348,12 @@ void applyFailIcon(UIView* cell) {
 
 // --- pass 4: the time label
 
-void applyTimePass(UIView* cell) {
+void applyTimePass(UIView* cell, const CellParts& parts) {
     if (!LSSettings::shared()->msgTimeEnabled()) return LSRemoveTaggedSubviews(cell);
-    const BubbleFind found = findBubble(cell);
-    Strong<UILabel> name = nameLabelOf(cell);
+    const BubbleFind& found = parts.bubble;
+    Strong<UILabel> name = parts.name;
     if (!name) name = LSFindTaggedLabel(cell);
-    LSApplyMessageTimeLabel(cell, messageOf(cell), found.bubble, found.bubble ? found.bubble->superview() : nullptr, avatarContainerOf(cell),
-                            name.get());
+    LSApplyMessageTimeLabel(cell, parts.message, found.bubble, found.bubble ? found.bubble->superview() : nullptr, parts.avatar, name.get());
 }
 
 // --- pass 5: the nameplate
@@ -366,18 +370,18 @@ Strong<NSString> groupSenderOf(objc::Object* message) {
     return nullptr;
 }
 
-void applyNameplatePass(UIView* cell) {
+void applyNameplatePass(UIView* cell, const CellParts& parts) {
     LSSettings* settings = LSSettings::shared();
     if (!settings->nameplateEnabled() || !settings->nameplateShowInChat()) return;
     const NSInteger scope = settings->nameplateScope();
-    objc::Object* message = messageOf(cell);
+    objc::Object* message = parts.message;
     // A cell spans its table, so its own middle never lies right of the
     // table's: the message's side decides, else the avatar's place.
-    UIView* avatar = avatarContainerOf(cell);
+    UIView* avatar = parts.avatar;
     const bool onRight = answersSender(message) ? isSenderMessage(message) : avatar && LSViewIsOnRightHalf(avatar);
     if ((scope == 1 && !onRight) || (scope == 2 && onRight)) return;
     Strong<NSString> contact;
-    Strong<UILabel> name = nameLabelOf(cell);
+    Strong<UILabel> name = parts.name;
     if (LSCurrentChatIsGroup()) {
         contact = groupSenderOf(message);
     } else {
@@ -385,7 +389,8 @@ void applyNameplatePass(UIView* cell) {
         if (!name || name->isHidden()) name = LSFindTaggedLabel(cell);
     }
     if (name && !name->isHidden()) return LSApplyChatNameplate(name.get(), contact.get());
-    const BubbleFind found = findBubble(cell);
+    // Taking a time growth back may have made the bubble too small to count.
+    const BubbleFind found = LSViewClassNameMatches(parts.bubble.bubble) ? parts.bubble : findBubble(cell);
     if (!found.bubble) return;
     UIView* holder = found.bubble->superview() ? found.bubble->superview() : found.bubble;
     LSApplyChatNameplateAlt(holder, contact.get(), onRight);
@@ -416,11 +421,12 @@ void LSHookMessageCell_layoutSubviews(UIView* self, SEL cmd) {
         if (LSSettings::shared()->bubbleRotationEnabled()) {
             if (Strong<NSIndexPath> path = LSIndexPathForCell(self)) LSSetBubbleRotationIndex(path->section());
         }
-        applyAvatarFramePass(self);
-        applyMergeAndFlat(self);
+        const CellParts parts = partsOf(self);
+        applyAvatarFramePass(parts);
+        applyMergeAndFlat(self, parts);
         applyFailIcon(self);
-        applyTimePass(self);
-        applyNameplatePass(self);
+        applyTimePass(self, parts);
+        applyNameplatePass(self, parts);
     } catch (const NSException&) {
     }
 }

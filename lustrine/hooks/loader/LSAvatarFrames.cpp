@@ -9,6 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIViewController.h"
 
 #include <algorithm>
@@ -159,8 +160,11 @@ void LSApplyAvatarFrame(UIView* container, UIView* avatar, BOOL sideKnown, BOOL 
     container->bringSubviewToFront(frameView.get());
     container->setClipsToBounds(false);
     container->layer()->setMasksToBounds(false);
+    // Up to three levels up, short of a table or other scrolling view,
+    // which keeps its edge: its rows would otherwise be drawn over the bars
+    // around it.
     UIView* up = container->superview();
-    for (int level = 0; up && level < 3; ++level, up = up->superview()) up->setClipsToBounds(false);
+    for (int level = 0; up && level < 3 && !objc::as<UIScrollView>(up); ++level, up = up->superview()) up->setClipsToBounds(false);
     avatar->layer()->setBorderWidth(0);
 }
 

@@ -332,13 +332,17 @@ Strong<NSString> LSContactDisplayName(NSStringArg userName) {
         Class centreClass = objc::objc_getClass(LSMessageCellNameText(Word::ServiceCenter).c_str());
         Class managerClass = objc::objc_getClass(LSMessageCellNameText(Word::ContactManager).c_str());
         if (!centreClass || !managerClass) return NSStr("");
-        Strong<objc::Object> centre = objc::send<Strong<objc::Object>>(reinterpret_cast<id>(centreClass), SEL_("defaultCenter"));
+        // Boxed sends: the host declares these with its own classes as
+        // results and arguments, which a typed send would refuse.
+        Strong<objc::Object> centre = objc::sendBoxed(reinterpret_cast<id>(centreClass), SEL_("defaultCenter"), {});
         if (!centre) return NSStr("");
-        Strong<objc::Object> manager =
-            objc::send<Strong<objc::Object>>(centre.get(), SEL_("getService:"), reinterpret_cast<id>(managerClass));
+        objc::Object* const serviceArgs[] = {reinterpret_cast<id>(managerClass)};
+        Strong<objc::Object> manager = objc::sendBoxed(centre.get(), SEL_("getService:"), serviceArgs);
         if (!manager) return NSStr("");
         SEL byName = objc::sel_registerName(LSMessageCellNameText(Word::ContactByName).c_str());
-        Strong<objc::Object> contact = objc::send<Strong<objc::Object>>(manager.get(), byName, NSStr(key));
+        Strong<NSString> user = NSStr(key);
+        objc::Object* const nameArgs[] = {user.get()};
+        Strong<objc::Object> contact = objc::sendBoxed(manager.get(), byName, nameArgs);
         if (!contact) return NSStr("");
         for (Word property : {Word::ContactRemark, Word::ContactNickName}) {
             if (Strong<NSString> name = nonEmptyString(contact->valueForKey(LSMessageCellNameText(property)))) {
@@ -626,6 +630,8 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
     const CGFloat gap = std::min<NSInteger>(settings->msgTimeGap(), 20);
     const bool anchored = (q == 1 && right) || (q == 0 && !right);
 
+    // Points between the label and the bubble's edge at its end.
+    CGFloat endInset = 2;
     if (q <= 1 && bubbleView) {
         if (bubbleSuperview && textView && !multiLine && !grouped) {
             const double oldGrowth = doubleMark(bubbleView, LSKeyTimeWidthGrowth);
@@ -642,7 +648,16 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
                 setDoubleMark(bubbleView, LSKeyBubbleLeftPad, std::max<CGFloat>(t.origin.x - b.origin.x, 0));
                 setDoubleMark(bubbleView, LSKeyBubbleRightPad, std::max<CGFloat>(maxX(b) - maxX(t), 0));
             }
-            const double pad = doubleMark(bubbleView, q == 0 ? LSKeyBubbleLeftPad : LSKeyBubbleRightPad);
+            double pad = doubleMark(bubbleView, q == 0 ? LSKeyBubbleLeftPad : LSKeyBubbleRightPad);
+            // The end nearest the avatar carries the bubble's tail, which is
+            // what makes its pad wider than the other one: the label keeps
+            // clear of it, so only the other end's pad counts as room.
+            if (anchored) {
+                const double other = doubleMark(bubbleView, q == 0 ? LSKeyBubbleRightPad : LSKeyBubbleLeftPad);
+                const double tail = std::max(pad - other, 0.0);
+                pad -= tail;
+                endInset += CGFloat(tail);
+            }
             double growth = labelW + gap + 2 - pad;
             if (growth < 1) growth = labelW + 2;
             setBoolMark(bubbleView, LSKeyTimeShiftLeft, right);
@@ -679,7 +694,7 @@ void LSApplyMessageTimeLabel(UIView* cellView, id message, UIView* bubbleView, U
     case 0:
     case 1:
         if (bubbleView) {
-            frame.origin.x = q == 0 ? 2 : bubbleBounds.size.width - labelW - 2;
+            frame.origin.x = q == 0 ? endInset : bubbleBounds.size.width - labelW - endInset;
             frame.origin.y = multiLine || grouped ? bubbleBounds.size.height - labelH - 2 : (bubbleBounds.size.height - labelH) / 2;
             alignment = q == 0 ? NSTextAlignmentLeft : NSTextAlignmentRight;
         }

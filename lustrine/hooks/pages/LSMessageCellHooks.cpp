@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -96,7 +97,14 @@ struct CellParts {
     UIView* avatar = nullptr;
     Strong<UILabel> name;
     BubbleFind bubble;
+    /// Whether the message continues its sender's run, once a pass asked.
+    std::optional<bool> continues;
 };
+
+bool continuesRun(UIView* cell, CellParts& parts) {
+    if (!parts.continues) parts.continues = LSMessageCellIsSender(cell);
+    return *parts.continues;
+}
 
 CellParts partsOf(UIView* cell) {
     CellParts parts;
@@ -105,6 +113,33 @@ CellParts partsOf(UIView* cell) {
     parts.name = nameLabelOf(cell);
     parts.bubble = findBubble(cell);
     return parts;
+}
+
+/// YES on a view that a merged run hid: the run shows again only what it
+/// hid itself, never a label or avatar the host keeps hidden (the name
+/// label of a one-to-one chat, the avatar of a system line).
+const char kHiddenByRunKey = 0;
+
+void setHiddenByRun(UIView* view, bool hide) {
+    if (!view) return;
+    const bool marked = objc::objc_getAssociatedObject(view, &kHiddenByRunKey) != nullptr;
+    if (hide) {
+        if (!view->isHidden() && !marked)
+            objc::objc_setAssociatedObject(view, &kHiddenByRunKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::RetainNonatomic);
+        view->setHidden(true);
+        return;
+    }
+    if (!marked) return;
+    objc::objc_setAssociatedObject(view, &kHiddenByRunKey, nullptr, objc::AssociationPolicy::RetainNonatomic);
+    view->setHidden(false);
+}
+
+/// The name label a message shows: the host's own while it is shown, else
+/// the receiver-name label of a one-to-one chat.
+Strong<UILabel> shownNameLabel(UIView* cell, const Strong<UILabel>& name) {
+    if (name && !name->isHidden()) return name;
+    Strong<UILabel> receiver = LSFindTaggedLabel(cell);
+    return receiver ? receiver : name;
 }
 
 bool isOwnTag(NSInteger tag) { return tag == 0xABCD0E01 || tag == 0xABCD0E02 || tag == 0xABCD0E04; }
@@ -205,19 +240,31 @@ UIView* largestCandidate(UIView* cell, UIView* avatar, UIView* name) {
     return visible.view ? visible.view : other.view;
 }
 
+/// The resend button of a failed message, a small button the host puts
+/// beside the bubble at its height: it goes where the bubble goes, or it
+/// would be left behind pointing at nothing.
+bool isBesideBubble(UIView* view, const CGRect& frame, const CGRect& bubble) {
+    if (!objc::as<UIButton>(view) || view->isHidden()) return false;
+    const CGSize b = view->bounds().size;
+    if (b.width < 15 || b.width > 50 || b.height < 15 || b.height > 50) return false;
+    const CGFloat midY = frame.origin.y + frame.size.height / 2;
+    return midY >= bubble.origin.y && midY <= bubble.origin.y + bubble.size.height;
+}
+
 /// Moves every direct subview that passes the filter by (dx, dy). The
 /// views go to their saved frames, which already hold any time growth of a
 /// bubble among them, so the bubble's frame hook must not add it again.
 void moveSubviews(UIView* cell, UIView* avatar, UIView* name, UIView* bubble, UIView* container, bool sender, CGFloat dx, CGFloat dy,
                   bool vertical) {
     const CGFloat cellW = cell->bounds().size.width;
+    const CGRect bubbleRef = LSOriginalFrame(container);
     const std::vector<Strong<UIView>> children = cell->subviews();
     for (const Strong<UIView>& s : children) {
         UIView* v = s.get();
         if (v == avatar || v == name || isOwnTag(v->tag())) continue;
         const CGRect r = LSOriginalFrame(v);
         const bool big = v == bubble || v == container || r.size.width * r.size.height >= 600;
-        if (!big) continue;
+        if (!big && !isBesideBubble(v, r, bubbleRef)) continue;
         if (sender ? r.origin.x + r.size.width > cellW - 30 : r.origin.x < 30) continue;
         CGFloat x = std::max<CGFloat>(r.origin.x + dx, -10);
         if (x + r.size.width > cellW + 10) x = cellW + 10 - r.size.width;
@@ -226,7 +273,7 @@ void moveSubviews(UIView* cell, UIView* avatar, UIView* name, UIView* bubble, UI
     }
 }
 
-void applyMergeAndFlat(UIView* cell, const CellParts& parts) {
+void applyMergeAndFlat(UIView* cell, CellParts& parts) {
     LSSettings* settings = LSSettings::shared();
     if (!settings->pluginEnabled()) return;
     const bool flat = settings->bubbleFlatLayoutEnabled();
@@ -245,10 +292,10 @@ void applyMergeAndFlat(UIView* cell, const CellParts& parts) {
         for (const Strong<UIView>& v : cell->subviews())
             objc::objc_setAssociatedObject(v.get(), &LSSavedFrameKey, NSValue::valueWith(v->frame()), objc::AssociationPolicy::RetainNonatomic);
     }
-    const bool continues = LSMessageCellIsSender(cell);
+    const bool continues = continuesRun(cell, parts);
     const bool hideAvatar = flat && (sender ? settings->flatHideSenderAvatar() : settings->flatHideReceiverAvatar());
-    if (avatar) avatar->setHidden(continues || hideAvatar);
-    if (name) name->setHidden(continues);
+    setHiddenByRun(avatar, continues || hideAvatar);
+    setHiddenByRun(name.get(), continues);
     if (!flat) return;
 
     const CGFloat cellW = cell->bounds().size.width;
@@ -262,8 +309,12 @@ void applyMergeAndFlat(UIView* cell, const CellParts& parts) {
             gLastChatAvatarSize = s;
         }
         f.origin.x = sender ? cellW - margin - f.size.width + settings->flatHeadOffsetSendX() : margin + settings->flatHeadOffsetRecvX();
+        const bool resized = !CGSizeEqualToSize(f.size, avatarFrame.size);
         if (!CGRectEqualToRect(f, avatarFrame)) avatar->setFrame(f);
         avatarFrame = f;
+        // The frame image was fitted to the host's size: an avatar that is
+        // its own image view has its new size now, and the frame follows it.
+        if (resized) applyAvatarFramePass(parts);
     }
     if (name && !name->isHidden()) styleFlatName(name.get(), settings);
 
@@ -290,7 +341,7 @@ void applyMergeAndFlat(UIView* cell, const CellParts& parts) {
         Strong<UILabel> receiverName = LSFindTaggedLabel(cell);
         if (!settings->privateShowReceiverName()) {
             if (receiverName) receiverName->setHidden(true);
-        } else if (LSCurrentChatIsGroup() || sender || name || continues) {
+        } else if (LSCurrentChatIsGroup() || sender || (name && !name->isHidden()) || continues) {
             if (receiverName) receiverName->setHidden(true);
         } else {
             NSString* chat = LSCurrentChatUserName();
@@ -351,8 +402,7 @@ void applyFailIcon(UIView* cell) {
 void applyTimePass(UIView* cell, const CellParts& parts) {
     if (!LSSettings::shared()->msgTimeEnabled()) return LSRemoveTaggedSubviews(cell);
     const BubbleFind& found = parts.bubble;
-    Strong<UILabel> name = parts.name;
-    if (!name) name = LSFindTaggedLabel(cell);
+    Strong<UILabel> name = shownNameLabel(cell, parts.name);
     LSApplyMessageTimeLabel(cell, parts.message, found.bubble, found.bubble ? found.bubble->superview() : nullptr, parts.avatar, name.get());
 }
 
@@ -370,7 +420,7 @@ Strong<NSString> groupSenderOf(objc::Object* message) {
     return nullptr;
 }
 
-void applyNameplatePass(UIView* cell, const CellParts& parts) {
+void applyNameplatePass(UIView* cell, CellParts& parts) {
     LSSettings* settings = LSSettings::shared();
     if (!settings->nameplateEnabled() || !settings->nameplateShowInChat()) return;
     const NSInteger scope = settings->nameplateScope();
@@ -380,6 +430,13 @@ void applyNameplatePass(UIView* cell, const CellParts& parts) {
     UIView* avatar = parts.avatar;
     const bool onRight = answersSender(message) ? isSenderMessage(message) : avatar && LSViewIsOnRightHalf(avatar);
     if ((scope == 1 && !onRight) || (scope == 2 && onRight)) return;
+    // A merged run shows its sender once, name and plate together on its
+    // first message; the later ones carry no plate at their bubbles.
+    if (settings->pluginEnabled() && (settings->bubbleFlatLayoutEnabled() || settings->bubbleMergeEnabled()) && continuesRun(cell, parts)) {
+        if (parts.bubble.bubble && parts.bubble.bubble->superview()) LSRemoveNameplates(parts.bubble.bubble->superview());
+        else if (parts.name) LSRemoveNameplates(parts.name.get());
+        return;
+    }
     Strong<NSString> contact;
     Strong<UILabel> name = parts.name;
     if (LSCurrentChatIsGroup()) {
@@ -421,7 +478,7 @@ void LSHookMessageCell_layoutSubviews(UIView* self, SEL cmd) {
         if (LSSettings::shared()->bubbleRotationEnabled()) {
             if (Strong<NSIndexPath> path = LSIndexPathForCell(self)) LSSetBubbleRotationIndex(path->section());
         }
-        const CellParts parts = partsOf(self);
+        CellParts parts = partsOf(self);
         applyAvatarFramePass(parts);
         applyMergeAndFlat(self, parts);
         applyFailIcon(self);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/NSAttributedString.h"
 #include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UITableViewCell.h"
 #include "platform/uikit/UIText.h"
 
@@ -259,7 +260,9 @@ void LSApplyChatNameplateAlt(UIView* bubbleHolder, NSStringArg userName, BOOL on
     if (!plate) return;
     bubbleHolder->setClipsToBounds(false);
     holder->setClipsToBounds(false);
-    if (UIView* up = holder->superview()) up->setClipsToBounds(false);
+    // A table keeps its edge: rows drawn past it would cover the bars
+    // around it.
+    if (UIView* up = holder->superview(); up && !objc::as<UIScrollView>(up)) up->setClipsToBounds(false);
     const CGRect f = bubbleHolder->frame();
     const CGFloat s = CGFloat(size);
     const CGFloat x = (onRight ? f.origin.x + f.size.width : f.origin.x) - s / 2;

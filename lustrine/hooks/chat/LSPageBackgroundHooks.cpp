@@ -1,5 +1,7 @@
 #include "lustrine/hooks/loader/LSHooks.h"
 
+#include "lustrine/hooks/chat/LSPageHookHelpers.h"
+
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
@@ -22,7 +24,22 @@
 
 #include <vector>
 
+LSPageHookHelpers& LSPageHookHelperTable() {
+    static LSPageHookHelpers s_helpers = {
+        .applyNavBarBackground = &LSApplyNavBarBackground,
+        .applyTablePageBackground = &LSApplyTablePageBackground,
+        .applyPageBackground = &LSApplyPageBackground,
+        .clearImageCache = &LSClearImageCache,
+        .clearSectionHeaders = &LSClearSectionHeaders,
+        .clearListSubviews = &LSClearListSubviews,
+        .momentsTimelineWalk = &LSMomentsTimelineWalk,
+    };
+    return s_helpers;
+}
+
 namespace {
+
+const LSPageHookHelpers& helpers() { return LSPageHookHelperTable(); }
 
 std::vector<Strong<UIView>> subviewsOf(const UIView* view) { return view ? view->subviews() : std::vector<Strong<UIView>>(); }
 
@@ -35,8 +52,8 @@ CGFloat cellAlpha() { return CGFloat(LSSettings::shared()->cellAlphaPercent()) /
 /// dropped before the background is laid again.
 void reapplyTablePageBackgroundAfterTraitChange(UIViewController* controller, id previousTraits) {
     if (!LSInterfaceStyleChanged(controller, previousTraits)) return;
-    LSClearImageCache();
-    LSApplyTablePageBackground(controller);
+    helpers().clearImageCache();
+    helpers().applyTablePageBackground(controller);
 }
 
 /// The alias's image, else the global one.
@@ -93,7 +110,7 @@ void followTransition(UIViewController* controller) {
     if (!coordinator) return;
     Weak<UIViewController> weak(controller);
     auto job = [weak](id) {
-        if (Strong<UIViewController> page = weak.lock()) LSApplyNavBarBackground(page.get());
+        if (Strong<UIViewController> page = weak.lock()) helpers().applyNavBarBackground(page.get());
     };
     coordinator->animateAlongsideTransition(objc::makeBlock<void(id)>(job), objc::makeBlock<void(id)>(job));
 }
@@ -104,46 +121,46 @@ void followTransition(UIViewController* controller) {
 
 void LSHookBasePage_viewDidLoad(UIViewController* self, SEL cmd) {
     orig_BasePage_viewDidLoad(self, cmd);
-    LSApplyNavBarBackground(self);
+    helpers().applyNavBarBackground(self);
 }
 
 void LSHookBasePage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
-    LSApplyNavBarBackground(self);
+    helpers().applyNavBarBackground(self);
     orig_BasePage_viewWillAppear(self, cmd, animated);
-    LSApplyTablePageBackground(self);
-    LSApplyNavBarBackground(self);
+    helpers().applyTablePageBackground(self);
+    helpers().applyNavBarBackground(self);
     followTransition(self);
 }
 
 void LSHookBasePage_viewWillLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_BasePage_viewWillLayoutSubviews(self, cmd);
-    LSApplyNavBarBackground(self);
+    helpers().applyNavBarBackground(self);
 }
 
 void LSHookBasePage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BasePage_viewDidAppear(self, cmd, animated);
-    LSApplyTablePageBackground(self);
-    LSApplyNavBarBackground(self);
+    helpers().applyTablePageBackground(self);
+    helpers().applyNavBarBackground(self);
 }
 
 void LSHookBasePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_BasePage_traitCollectionDidChange(self, cmd, previousTraits);
     if (!LSInterfaceStyleChanged(self, previousTraits)) return;
-    LSClearImageCache();
-    LSApplyTablePageBackground(self);
-    LSApplyNavBarBackground(self);
+    helpers().clearImageCache();
+    helpers().applyTablePageBackground(self);
+    helpers().applyNavBarBackground(self);
 }
 
 // --- BaseTablePage
 
 void LSHookBaseTablePage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BaseTablePage_viewWillAppear(self, cmd, animated);
-    LSApplyTablePageBackground(self);
+    helpers().applyTablePageBackground(self);
 }
 
 void LSHookBaseTablePage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_BaseTablePage_viewDidAppear(self, cmd, animated);
-    LSApplyTablePageBackground(self);
+    helpers().applyTablePageBackground(self);
 }
 
 void LSHookBaseTablePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
@@ -178,7 +195,7 @@ void LSHookTablePage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     }
     // Laid once: a table that a page background made transparent is done.
     if (!table || objc::objc_getAssociatedObject(table, &lsTableDoneKey)) return;
-    LSApplyPageBackground(self, "bg_global");
+    helpers().applyPageBackground(self, "bg_global");
 }
 
 // --- CollectionPage, CollectionPage2
@@ -256,7 +273,7 @@ void LSHookMomentsPage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     if (!momentsGate()) return;
     Strong<UIImage> image = imageOr("bg_moments");
     if (!image) return;
-    LSMomentsTimelineWalk(self->viewIfLoaded(), image.get(), self, 0);
+    helpers().momentsTimelineWalk(self->viewIfLoaded(), image.get(), self, 0);
 }
 
 void LSHookMomentsHeader_layoutSubviews(UIView* self, SEL cmd) {
@@ -310,7 +327,7 @@ void LSAddedHomeStylePage_lsApplyHomeStyleBackground(UIViewController* self, SEL
     background->setImage(image.get());
     root->setBackgroundColor(UIColor::clearColor());
     root->setOpaque(false);
-    LSClearListSubviews(root, background, 0);
+    helpers().clearListSubviews(root, background, 0);
 }
 
 void LSHookHomeStylePage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
@@ -331,7 +348,7 @@ void LSHookHomeStylePage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) 
 void LSHookHomeStylePage_traitCollectionDidChange(UIViewController* self, SEL cmd, id previousTraits) {
     orig_HomeStylePage_traitCollectionDidChange(self, cmd, previousTraits);
     if (!LSInterfaceStyleChanged(self, previousTraits)) return;
-    LSClearImageCache();
+    helpers().clearImageCache();
     UIView* root = self->viewIfLoaded();
     auto* background = root ? objc::as<UIImageView>(objc::objc_getAssociatedObject(root, &lsBackgroundViewKey)) : nullptr;
     if (Strong<UIImage> image = imageOr("bg_home"); image && background) background->setImage(image.get());
@@ -342,7 +359,7 @@ void LSHookHomeStylePage_traitCollectionDidChange(UIViewController* self, SEL cm
 
 void LSHookContactsPage_viewWillAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ContactsPage_viewWillAppear(self, cmd, animated);
-    LSApplyPageBackground(self, "bg_contacts");
+    helpers().applyPageBackground(self, "bg_contacts");
     UITableView* table = LSFindTableView(self);
     if (!table) return;
     LSSettings* settings = LSSettings::shared();
@@ -350,10 +367,10 @@ void LSHookContactsPage_viewWillAppear(UIViewController* self, SEL cmd, BOOL ani
         objc::objc_setAssociatedObject(table, &lsRoundCardTableKey, NSNumber::numberWithBool(true),
                                        objc::AssociationPolicy::Retain);
     }
-    LSClearSectionHeaders(table);
+    helpers().clearSectionHeaders(table);
 }
 
 void LSHookContactsPage_viewDidAppear(UIViewController* self, SEL cmd, BOOL animated) {
     orig_ContactsPage_viewDidAppear(self, cmd, animated);
-    LSApplyPageBackground(self, "bg_contacts");
+    helpers().applyPageBackground(self, "bg_contacts");
 }

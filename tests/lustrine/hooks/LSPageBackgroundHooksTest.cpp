@@ -9,12 +9,14 @@
 #include "host/controllers/HostControllers.h"
 #include "host/services/HostServices.h"
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "platform/uikit/UITableViewHeaderFooterView.h"
 #include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +323,45 @@ TEST_F(PageHooksTest, MarkedViewsRefuseEveryLaterColourWhateverTheSettingsButChr
         LSSettings::shared()->setThemePageBgEnabled(YES);
         LSSettings::shared()->setThemeMomentsBgEnabled(YES);
         LSSettings::shared()->setPluginEnabled(YES);
+    }
+}
+
+TEST_F(PageHooksTest, TheContactsSectionHeadersAreClearedOnlyOnARoundCardOrThemedTable) {
+    installTheme("cards", {{"res/bg_contacts.png", png(kLight)}});
+    start();
+    const struct {
+        const char* name;
+        BOOL roundCards, contactsRoundCards, pageBackgrounds;
+        bool marked, cleared;
+    } cases[] = {
+        {"round cards, no page background", YES, NO, NO, true, true},
+        {"round cards on the contacts page only", NO, YES, NO, true, true},
+        {"neither switch, no page background", NO, NO, NO, false, false},
+        {"neither switch, the page's background laid", NO, NO, YES, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LSSettings* settings = LSSettings::shared();
+        settings->setRoundCardEnabled(c.roundCards);
+        settings->setRoundCardContactsEnabled(c.contactsRoundCards);
+        settings->setThemePageBgEnabled(c.pageBackgrounds);
+        Strong<MMContactsViewController> page = UIViewController::create<MMContactsViewController>();
+        Strong<UINavigationController> navigation = UINavigationController::initWithRootViewController(page.get());
+        navigation->view()->setFrame(CGRectMake(0, 0, 393, 852));
+        page->view()->setFrame(navigation->view()->bounds());
+        page->view()->layoutIfNeeded();
+        UITableView* table = page->m_tableView.get();
+        ASSERT_NE(table, nullptr);
+        auto* header = objc::as<UITableViewHeaderFooterView>(table->headerViewForSection(1));
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(header->backgroundView(), nullptr);
+        ASSERT_GT(header->backgroundView()->backgroundColor()->alphaComponent(), 0);
+        objc::send<void>(page.get(), SEL_("viewWillAppear:"), BOOL(NO));
+        EXPECT_EQ(mark(table, lsRoundCardTableKey) != nullptr, c.marked);
+        // The host reloads its table as the page appears.
+        header = objc::as<UITableViewHeaderFooterView>(table->headerViewForSection(1));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->backgroundView()->backgroundColor()->alphaComponent() == 0, c.cleared);
     }
 }
 

@@ -87,7 +87,9 @@ HostThemeImport failed(HostThemeImport::Outcome outcome, std::string error) {
 
 } // namespace
 
-HostThemeImport HostImportAndActivateTheme(const std::string& path) {
+namespace {
+
+HostThemeImport importTheme(const std::string& path, bool activate) {
     using Outcome = HostThemeImport::Outcome;
     try {
         NSObject* registry = sharedRegistry();
@@ -105,6 +107,12 @@ HostThemeImport HostImportAndActivateTheme(const std::string& path) {
         NSObject* info = importedTheme(registry, before, &themes);
         if (!info) return failed(Outcome::Failed, "the import succeeded but no installed theme changed");
         HostTheme theme = describe(info);
+        if (!activate) {
+            HostThemeImport result;
+            result.outcome = Outcome::Imported;
+            result.theme = std::move(theme);
+            return result;
+        }
 
         Strong<NSString> themeId = NSString::make(theme.themeId);
         error = nullptr;
@@ -119,6 +127,12 @@ HostThemeImport HostImportAndActivateTheme(const std::string& path) {
         return failed(Outcome::Failed, "the theme registry raised " + e.name() + ": " + e.reason());
     }
 }
+
+} // namespace
+
+HostThemeImport HostImportAndActivateTheme(const std::string& path) { return importTheme(path, true); }
+
+HostThemeImport HostImportTheme(const std::string& path) { return importTheme(path, false); }
 
 bool HostActiveTheme(HostTheme* theme) {
     try {

@@ -17,13 +17,15 @@ struct HostTheme {
 struct HostThemeImport {
     enum class Outcome {
         Activated,
+        /// Installed and left as it is (HostImportTheme).
+        Imported,
         /// The package was refused; `error` is the extension's own message.
         Refused,
         /// The extension is not loaded or did not do what it answered.
         Failed,
     };
     Outcome outcome = Outcome::Failed;
-    /// The imported theme; set when it was activated.
+    /// The imported theme; set when it was imported or activated.
     HostTheme theme;
     std::string error;
 };
@@ -34,6 +36,10 @@ struct HostThemeImport {
 /// it. A package that replaces an installed theme of the same id counts as
 /// that theme.
 HostThemeImport HostImportAndActivateTheme(const std::string& path);
+
+/// Imports the package as HostImportAndActivateTheme does, without making it
+/// the active theme: the user chooses it in the theme centre.
+HostThemeImport HostImportTheme(const std::string& path);
 
 /// The active theme as the registry answers it; false when the extension is
 /// not loaded.

@@ -7,6 +7,7 @@
 //                       [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]
 //   lustrine-host list
 //   lustrine-host switch on|off [--container DIR] [--theme PATH] [--plugin-manager]
+//   lustrine-host centre [THEME_ID] [--container DIR] [--theme PATH] [--plugin-manager]
 //
 // --set KEY=VALUE (either command, repeatable) writes one of the extension's
 // settings into the host's user defaults before the screens are rendered.
@@ -28,6 +29,7 @@
 //
 // Exit codes: 0 done, 1 the host or a file failed, 2 bad input (a refused
 // theme package among it).
+#include "apps/lustrine-host/HostCentre.h"
 #include "apps/lustrine-host/HostLaunchShots.h"
 #include "apps/lustrine-host/HostShots.h"
 #include "apps/lustrine-host/HostSwitch.h"
@@ -71,6 +73,10 @@ constexpr const char* kLaunchRowName = "launch";
 /// before it, so that this one shows what the new start brought.
 constexpr const char* kSwitchCheckVariable = "LUSTRINE_HOST_SWITCH_CHECK";
 constexpr const char* kLaunchRowTitle = "启动图 (launch image)";
+/// Tells a restarted run of "centre" that the theme it names was enabled in
+/// the theme centre in the run before it, so that this one shows what the
+/// new start brought.
+constexpr const char* kCentreCheckVariable = "LUSTRINE_HOST_CENTRE_CHECK";
 
 /// The temporary container this run removes at the end; empty when the user
 /// chose the container.
@@ -119,6 +125,14 @@ void printUsage(std::FILE* to) {
         "      the theme. Exit code 0 when the row is there and the switch stands as\n"
         "      asked, with the theme drawn exactly when the switch is on and a theme\n"
         "      of the user's own is active.\n"
+        "  lustrine-host centre [THEME_ID] [--container DIR] [--theme PATH] [--plugin-manager]\n"
+        "      goes to the extension's theme centre through the host's settings, taps\n"
+        "      启用 on the theme (THEME_ID, else the theme --theme installed, else the\n"
+        "      first one offered), confirms, lets the switch run, starts the host again\n"
+        "      and tells what the new start shows: the active theme, the session list's\n"
+        "      colours and the chat's background. With centre, --theme installs the\n"
+        "      package without making it active. Exit code 0 when the theme is active\n"
+        "      and the session list and the chat show it.\n"
         "--set KEY=VALUE (shots and screen, may be given more than once) writes a\n"
         "setting of the extension before the screens are rendered: KEY is the\n"
         "preference key after \"com.vantrell.\" (or a full key), VALUE true or false,\n"
@@ -168,7 +182,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
         printUsage(stdout);
         std::exit(0);
     }
-    if (args.command != "shots" && args.command != "screen" && args.command != "list" && args.command != "switch")
+    if (args.command != "shots" && args.command != "screen" && args.command != "list" && args.command != "switch" &&
+        args.command != "centre")
         return usageError("unknown command '" + args.command + "'");
 
     std::vector<std::string> rest(argv + 2, argv + argc);
@@ -209,7 +224,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
             args.darkOnly = true;
         } else if (a == "--dark" && args.command == "screen") {
             args.dark = true;
-        } else if ((args.command == "screen" || args.command == "switch") && args.screen.empty() && !a.starts_with("-")) {
+        } else if ((args.command == "screen" || args.command == "switch" || args.command == "centre") && args.screen.empty() &&
+                   !a.starts_with("-")) {
             args.screen = a;
         } else {
             return usageError("unexpected argument '" + a + "' for " + args.command);
@@ -220,6 +236,7 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
     if (args.command == "switch" && args.screen != "on" && args.screen != "off")
         return usageError("switch takes on or off");
     if (args.command == "switch" && args.noExtension) return usageError("switch needs the extension; leave out --no-extension");
+    if (args.command == "centre" && args.noExtension) return usageError("centre needs the extension; leave out --no-extension");
     return std::nullopt;
 }
 
@@ -577,6 +594,73 @@ int runSwitch(int argc, char** argv, const Arguments& args) {
     return kExitFailure;
 }
 
+/// What the start after a theme switch shows, printed; answers the exit
+/// code: 0 when `themeId` is active and the session list and the chat show it.
+int reportThemeShown(const std::string& themeId) {
+    HostTheme active;
+    if (!HostActiveTheme(&active)) {
+        std::fprintf(stderr, "lustrine-host: the extension answers no active theme\n");
+        return kExitFailure;
+    }
+    std::printf("active theme: %s (%s)%s\n", active.name.c_str(), active.themeId.c_str(),
+                active.themeId == themeId ? "" : (", not the chosen " + themeId).c_str());
+    HostThemeShown shown;
+    std::string error;
+    if (!HostReadThemeShown(&shown, &error)) {
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (shown.themeHasNoColours) std::printf("the session list: the theme names no colours for it\n");
+    else std::printf("the session list %s the theme's colours\n", shown.sessionListColours ? "shows" : "does not show");
+    std::printf("the chat %s the theme's background\n", shown.chatBackground ? "shows" : "does not show");
+    const bool ok = active.themeId == themeId && (shown.themeHasNoColours || shown.sessionListColours) && shown.chatBackground;
+    return ok ? 0 : kExitFailure;
+}
+
+int runCentre(int argc, char** argv, const Arguments& args) {
+    if (auto code = checkTheme(args)) return *code;
+    auto host = launch(args, HostAppearance::Light);
+    if (!host) return kExitFailure;
+    if (const char* chosen = std::getenv(kCentreCheckVariable)) {
+        const std::string themeId = chosen;
+        unsetenv(kCentreCheckVariable);
+        return reportThemeShown(themeId);
+    }
+    restartIfAsked(argc, argv, *host);
+
+    std::string themeId = args.screen;
+    if (!args.theme.empty()) {
+        std::printf("installing theme %s… ", args.theme.c_str());
+        std::fflush(stdout);
+        HostThemeImport imported = HostImportTheme(args.theme);
+        if (imported.outcome != HostThemeImport::Outcome::Imported) {
+            std::printf("failed\n");
+            std::fprintf(stderr, "lustrine-host: cannot import the theme %s: %s\n", args.theme.c_str(), imported.error.c_str());
+            return imported.outcome == HostThemeImport::Outcome::Refused ? kExitUsage : kExitFailure;
+        }
+        std::printf("installed %s (%s)\n", imported.theme.name.c_str(), imported.theme.themeId.c_str());
+        if (themeId.empty()) themeId = imported.theme.themeId;
+    }
+    std::string error;
+    if (themeId.empty()) themeId = HostFirstOfferedTheme(&error);
+    if (themeId.empty()) {
+        std::fprintf(stderr, "lustrine-host: the theme centre offers no theme to enable%s%s\n", error.empty() ? "" : ": ",
+                     error.c_str());
+        return kExitFailure;
+    }
+    std::printf("enabling %s in the theme centre… ", themeId.c_str());
+    std::fflush(stdout);
+    if (!HostTapThemeInCentre(themeId, &error)) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("done\n");
+    setenv(kCentreCheckVariable, themeId.c_str(), 1);
+    restartIfAsked(argc, argv, *host);
+    return kExitFailure;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -589,6 +673,7 @@ int main(int argc, char** argv) {
     }
     int code = args.command == "screen"   ? runScreen(argc, argv, args)
                : args.command == "switch" ? runSwitch(argc, argv, args)
+               : args.command == "centre" ? runCentre(argc, argv, args)
                                           : runShots(argc, argv, args);
     removeTemporaryContainer();
     return code;

@@ -1,5 +1,6 @@
 #include "host/controllers/HostPages.h"
 
+#include "host/services/MMThemeManager.h"
 #include "host/services/WCSVGImage.h"
 
 #include "platform/uikit/UIGraphics.h"
@@ -12,6 +13,47 @@ CGFloat viewWidth(UIViewController* vc) { return vc->view()->bounds().size.width
 Strong<UIImage> glyph(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side) {
     Strong<UIColor> color = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
     return WCSVGImage::imageNamed(name, CGSizeMake(side, side), color.get());
+}
+
+Strong<UIImage> loadIcon(HostIconLoader loader, std::string_view name, const char* colorName, Arg<UITraitCollection> traits,
+                         CGFloat side) {
+    Strong<UIColor> color = HostColor(colorName)->resolvedColorWithTraitCollection(traits);
+    Strong<NSString> text = HostStr(name);
+    NSString* n = text.get();
+    UIColor* c = color.get();
+    Class svg = WCSVGImage::class_();
+    MMThemeManager* theme = MMThemeManager::shared();
+    const CGSize size = CGSizeMake(side, side);
+    switch (loader) {
+    case HostIconLoader::SVGSized: return WCSVGImage::imageNamed(name, size, c);
+    case HostIconLoader::SVGSizedRotated:
+        return objc::msg<Strong<UIImage>(NSString*, CGSize, UIColor*, CGFloat, CGFloat)>(
+            svg, SEL_("imageNamed:size:color:alpha:rotate:"), n, size, c, 1.0, 0.0);
+    case HostIconLoader::SVG: return WCSVGImage::imageNamed(name);
+    case HostIconLoader::SVGColor: return WCSVGImage::imageNamed(name, c);
+    case HostIconLoader::SVGColorAlpha:
+        return objc::msg<Strong<UIImage>(NSString*, UIColor*, CGFloat)>(svg, SEL_("imageNamed:color:alpha:"), n, c, 1.0);
+    case HostIconLoader::SVGColorAlphaRotate:
+        return objc::msg<Strong<UIImage>(NSString*, UIColor*, CGFloat, CGFloat)>(svg, SEL_("imageNamed:color:alpha:rotate:"), n,
+                                                                                  c, 1.0, 0.0);
+    case HostIconLoader::Theme: return theme ? theme->imageNamed(name) : nullptr;
+    case HostIconLoader::ThemeWarn:
+        return theme ? objc::msg<Strong<UIImage>(NSString*, bool)>(theme, SEL_("imageNamed:warnIfNotFound:"), n, true) : nullptr;
+    case HostIconLoader::ThemeSuffix: {
+        const bool dark = traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
+        Strong<NSString> suffix = HostStr(dark ? "_dark" : "");
+        return theme ? objc::msg<Strong<UIImage>(NSString*, CGFloat, NSString*)>(theme, SEL_("imageNamed:Alpha:Suffix:"), n, 1.0,
+                                                                                 suffix.get())
+                     : nullptr;
+    }
+    case HostIconLoader::ThemeSVG: return theme ? theme->svgImageNamed(name, size, c) : nullptr;
+    case HostIconLoader::Configuration: {
+        Strong<UIImageConfiguration> config = objc::make<UIImageConfiguration>();
+        config->setTraitCollection(traits);
+        return UIImage::imageNamedWithConfiguration(name, nullptr, config.get());
+    }
+    }
+    return nullptr;
 }
 
 Strong<UIImage> tile(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side) {

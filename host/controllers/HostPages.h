@@ -34,6 +34,27 @@ void fillTable(C* self) {
 
 /// A host icon glyph in one of the WeUI colours, for an appearance.
 Strong<UIImage> glyph(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side = 24);
+/// How a feature of the host fetches its icon by name: through one of the
+/// SVG loader's variants, the theme manager, or UIKit's named images with a
+/// configuration. Features written at different times each use their own.
+enum class HostIconLoader {
+    SVGSized,            ///< +[WCSVGImage imageNamed:size:color:]
+    SVGSizedRotated,     ///< +[WCSVGImage imageNamed:size:color:alpha:rotate:]
+    SVG,                 ///< +[WCSVGImage imageNamed:] (label colour, 24 points)
+    SVGColor,            ///< +[WCSVGImage imageNamed:color:]
+    SVGColorAlpha,       ///< +[WCSVGImage imageNamed:color:alpha:]
+    SVGColorAlphaRotate, ///< +[WCSVGImage imageNamed:color:alpha:rotate:]
+    Theme,               ///< -[MMThemeManager imageNamed:]
+    ThemeWarn,           ///< -[MMThemeManager imageNamed:warnIfNotFound:]
+    ThemeSuffix,         ///< -[MMThemeManager imageNamed:Alpha:Suffix:], "_dark" in dark
+    ThemeSVG,            ///< -[MMThemeManager svgImageNamed:size:color:alpha:angle:ignoreNotFound:]
+    Configuration,       ///< +[UIImage imageNamed:inBundle:withConfiguration:]
+};
+/// The icon `name` fetched through `loader`, in the WeUI colour `colorName`
+/// for an appearance where the loader takes a colour, at `side` points where
+/// it takes a size.
+Strong<UIImage> loadIcon(HostIconLoader loader, std::string_view name, const char* colorName, Arg<UITraitCollection> traits,
+                         CGFloat side = 24);
 /// A white glyph on a rounded tile of a WeUI colour, as the contacts
 /// entries show; drawn for the current appearance.
 Strong<UIImage> tile(std::string_view name, const char* colorName, Arg<UITraitCollection> traits, CGFloat side = 40);

@@ -58,6 +58,10 @@ void contactRows(MMContactsViewController* vc) {
             byLetter[indexLetter(row.title)].push_back(std::move(row));
         }
     }
+    // The enterprise contacts come last, as an entry view of their own.
+    HostRow enterprise(kHostEnterpriseEntryTitle);
+    enterprise.iconSide = 40;
+    top.push_back(std::move(enterprise));
     vc->m_rows = {top};
     vc->m_indexTitles = {""};
     // "#" goes last, as the host sorts it.
@@ -130,6 +134,19 @@ static Strong<NSArray> Contacts_indexTitles(MMContactsViewController* self, SEL,
     for (size_t i = 1; i < self->m_indexTitles.size(); ++i) letters.emplace_back(HostStr(self->m_indexTitles[i]));
     return NSArray::arrayWithVector(std::move(letters));
 }
+/// The enterprise entry is the host's enterprise item view filling a plain
+/// row; every other row is the base page's.
+static Strong<UITableViewCell> Contacts_cellForRow(MMContactsViewController* self, SEL cmd, UITableView* table, NSIndexPath* path) {
+    if (path->section() != 0 || path->row() != NSInteger(kHostEnterpriseEntryRow))
+        return objc::sendSuper<Strong<UITableViewCell>>(self, MMContactsViewController::class_(), cmd, table, path);
+    Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("EnterpriseEntry");
+    if (cell) return cell;
+    cell = UITableViewCell::makeOfClass(UITableViewCell::class_(), UITableViewCellStyleDefault, "EnterpriseEntry");
+    Strong<WCEnterpriseItemView> item = UIView::make<WCEnterpriseItemView>(cell->contentView()->bounds());
+    item->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    cell->contentView()->addSubview(item.get());
+    return cell;
+}
 static void Contacts_didSelect(MMContactsViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     table->deselectRowAtIndexPath(path, true);
     UINavigationController* nav = self->navigationController();
@@ -156,4 +173,5 @@ OBJC_CLASS_IMPL(MMContactsViewController, MMUIBaseViewController) {
     HostAddMethod(cls, "tableView:titleForHeaderInSection:", &Contacts_titleForHeader);
     HostAddMethod(cls, "sectionIndexTitlesForTableView:", &Contacts_indexTitles);
     override_(cls, "tableView:didSelectRowAtIndexPath:", &Contacts_didSelect);
+    override_(cls, "tableView:cellForRowAtIndexPath:", &Contacts_cellForRow);
 }

@@ -12,19 +12,26 @@ static void Discover_rows(MMUIBaseViewController* vc) {
     // The row builder runs only inside this function, so it may borrow them.
     const Strong<UITraitCollection> held = vc->traitCollection();
     UITraitCollection* traits = held.get();
-    auto row = [traits](const char* title, const char* icon, const char* color, bool dot = false) {
+    // Every entry is a feature of its own, and each fetches its icon the way
+    // its feature does.
+    auto row = [traits](const char* title, const char* icon, const char* color, HostIconLoader loader, bool dot = false) {
         HostRow r(title);
-        r.image = glyph(icon, color, traits);
+        r.image = loadIcon(loader, icon, color, traits);
         r.dot = dot;
         return r;
     };
-    vc->m_rows = {{row("朋友圈", "icons_outlined_moments", "Indigo", true)},
-              {row("视频号", "icons_outlined_channels", "Orange"), row("直播", "icons_outlined_channels", "Red")},
-              {row("扫一扫", "icons_outlined_scan", "Blue"), row("摇一摇", "icons_outlined_voice", "Blue")},
-              {row("看一看", "icons_outlined_star", "Yellow"), row("搜一搜", "icons_outlined_search", "Red")},
-              {row("附近", "icons_outlined_location", "Blue")},
-              {row("购物", "icons_outlined_wallet", "Orange"), row("游戏", "icons_outlined_sticker", "Brand")},
-              {row("小程序", "icons_outlined_more", "Purple")}};
+    using L = HostIconLoader;
+    vc->m_rows = {{row("朋友圈", "icons_outlined_moments", "Indigo", L::SVGSized, true)},
+                  {row("视频号", "icons_outlined_channels", "Orange", L::SVGSizedRotated),
+                   row("直播", "icons_outlined_channels", "Red", L::ThemeSVG)},
+                  {row("扫一扫", "icons_outlined_scan", "Blue", L::SVGColor),
+                   row("摇一摇", "icons_outlined_voice", "Blue", L::SVGColorAlpha)},
+                  {row("看一看", "icons_outlined_star", "Yellow", L::SVGColorAlphaRotate),
+                   row("搜一搜", "icons_outlined_search", "Red", L::SVG)},
+                  {row("附近", "icons_outlined_location", "Blue", L::ThemeWarn)},
+                  {row("购物", "icons_outlined_wallet", "Orange", L::ThemeSuffix),
+                   row("游戏", "icons_outlined_sticker", "Brand", L::Theme)},
+                  {row("小程序", "icons_outlined_more", "Purple", L::Configuration)}};
 }
 static void Discover_build(MMUIBaseViewController* vc) {
     Discover_rows(vc);

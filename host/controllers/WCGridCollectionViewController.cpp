@@ -5,7 +5,7 @@
 using namespace host;
 
 static void Grid_build(MMUIBaseViewController* vc) {
-    gridPage<WCGridCollectionViewController>(vc, "卡包", {"wallet_vip", "wallet_xyk", "wallet_lct", "wallet_jd"});
+    gridPage<WCGridCollectionViewController>(vc, "卡包", {"WCPayService_MemberCard", "WCPayService_CreditCard", "WCPayService_Wealth", "WCPayService_JD"});
 }
 OBJC_CLASS_IMPL(WCGridCollectionViewController, MMPageViewController) {
     pageBuilders()[cls] = &Grid_build;

@@ -7,6 +7,7 @@
 #include "host/controllers/WCPersonalTimeLineViewController.h"
 #include "host/controllers/WCTableBasedViewController.h"
 #include "host/services/HostServices.h"
+#include "host/services/MMThemeManager.h"
 #include "host/settings/WCSettingViewController.h"
 
 #include "platform/uikit/NSIndexPath.h"
@@ -17,9 +18,10 @@ using namespace host;
 static void Me_rows(MMUIBaseViewController* vc) {
     const Strong<UITraitCollection> held = vc->traitCollection();
     UITraitCollection* traits = held.get();
+    // The rows take their icons from the theme manager.
     auto row = [traits](const char* title, const char* icon, const char* color) {
         HostRow r(title);
-        r.image = glyph(icon, color, traits);
+        r.image = loadIcon(HostIconLoader::ThemeSVG, icon, color, traits);
         return r;
     };
     vc->m_rows = {{row("服务", "icons_outlined_wallet", "Brand")},
@@ -27,7 +29,7 @@ static void Me_rows(MMUIBaseViewController* vc) {
                row("卡包", "icons_outlined_wallet", "Indigo"), row("表情", "icons_outlined_sticker", "Yellow")},
               {row("设置", "icons_outlined_setting", "Blue")}};
     if (auto* self = page<WCMoreViewController>(vc); self->m_qrView) {
-        self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", traits, 16));
+        self->m_qrView->setImage(loadIcon(HostIconLoader::SVGColorAlpha, "icons_outlined_scan", "FG_1", traits));
     }
 }
 static void Me_build(MMUIBaseViewController* vc) {
@@ -58,11 +60,11 @@ static void Me_build(MMUIBaseViewController* vc) {
     self->m_headerCard->addSubview(self->m_aliasLabel.get());
     const CGFloat w = viewWidth(self);
     self->m_qrView = UIView::make<UIImageView>(CGRectMake(w - 62, 136, 16, 16));
-    self->m_qrView->setImage(glyph("icons_outlined_scan", "FG_1", self->traitCollection(), 16));
+    self->m_qrView->setImage(loadIcon(HostIconLoader::SVGColorAlpha, "icons_outlined_scan", "FG_1", self->traitCollection()));
     self->m_qrView->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     self->m_headerCard->addSubview(self->m_qrView.get());
     Strong<UIImageView> arrow = UIView::make<UIImageView>(CGRectMake(w - 36, 136, 16, 16));
-    arrow->setImage(UIImage::imageNamed("RightArrowGray16x16"));
+    if (MMThemeManager* theme = MMThemeManager::shared()) arrow->setImage(theme->imageNamed("RightArrowGray16x16"));
     arrow->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     self->m_headerCard->addSubview(arrow.get());
     self->m_tableView->setTableHeaderView(self->m_headerCard.get());

@@ -122,7 +122,7 @@ OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
 static void WalletEntry_build(WCPayWalletEntryView* self) {
     self->setBackgroundColor(HostColor("Brand"));
     self->m_container = addTo(self, UIView::make());
-    const char* titles[][2] = {{"收付款", "wcpay_records"}, {"钱包", "wallet_lct"}};
+    const char* titles[][2] = {{"收付款", "WCPay_Money"}, {"钱包", "WCPay_Wallet"}};
     for (const auto& t : titles) {
         Strong<UIView> entry = addTo(self->m_container.get(), UIView::make());
         Strong<UILabel> label = addTo(entry.get(), host::label(15, UIColor::whiteColor()));
@@ -244,7 +244,7 @@ OBJC_CLASS_IMPL(MMEnterpriseItemIconView, UIImageView) {}
 
 static void Enterprise_build(WCEnterpriseItemView* self) {
     self->m_iconView = addTo(self, UIView::make<MMEnterpriseItemIconView>());
-    self->m_iconView->setImage(UIImage::imageNamed("EnterpriseChatBrandHead"));
+    self->m_iconView->setImage(UIImage::imageNamed("EnterpriseContactsEntry"));
     self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0")));
     self->m_titleLabel->setText("企业微信联系人");
 }
@@ -536,7 +536,13 @@ static void TabItem_build(MMTabBarItemView* self) {
 }
 static void TabItem_apply(MMTabBarItemView* self) {
     NSString* name = self->m_selected ? self->m_selectedImageName.get() : self->m_normalImageName.get();
-    if (name) self->m_imageView->setImage(UIImage::imageNamed(name));
+    // Drawn for the item's own appearance.
+    if (name) {
+        const Strong<UITraitCollection> traits = self->traitCollection();
+        Strong<UIImage> image = objc::msg<Strong<UIImage>(NSString*, UITraitCollection*)>(
+            UIImage::class_(), SEL_("_imageNamed:withTrait:"), name, traits.get());
+        self->m_imageView->setImage(image.get());
+    }
     self->m_textLabel->setTextColor(HostColor(self->m_selected ? "Brand" : "FG_0"));
 }
 static void TabItem_setSelected(MMTabBarItemView* self, SEL, bool selected) {

@@ -245,7 +245,7 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
     Strong<UITableView> table = tableOf(contacts);
     const NSInteger sections = table->numberOfSections();
     ASSERT_GT(sections, 2);
-    ASSERT_EQ(table->numberOfRowsInSection(0), 5);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 6);
     const char* const entries[] = {"新的朋友", "仅聊天的朋友", "群聊", "标签", "公众号"};
     for (NSInteger r = 0; r < 5; ++r) {
         Strong<UITableViewCell> kept = cell(contacts, 0, r);
@@ -254,6 +254,13 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
         EXPECT_EQ(text(row->m_titleLabel->text()), entries[r]);
         EXPECT_NE(row->m_iconView->image(), nullptr);
     }
+    // The enterprise contacts are the host's enterprise item view, with its icon.
+    Strong<UITableViewCell> enterprise = cell(contacts, 0, 5);
+    ASSERT_EQ(enterprise->contentView()->subviews().size(), 1u);
+    auto* item = objc::as<WCEnterpriseItemView>(enterprise->contentView()->subviews()[0].get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(text(item->m_titleLabel->text()), "企业微信联系人");
+    EXPECT_NE(item->m_iconView->image(), nullptr);
     // Section titles are the index, in order, "#" last; every friend once.
     Strong<NSArray> index = objc::send<Strong<NSArray>>(contacts, SEL_("sectionIndexTitlesForTableView:"), table);
     ASSERT_EQ(NSInteger(index->count()), sections - 1);

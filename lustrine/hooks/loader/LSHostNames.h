@@ -245,3 +245,24 @@ inline constexpr size_t kLSPageChromeWordCount = static_cast<size_t>(LSPageChrom
 
 /// The text of a page chrome word, unscrambled once and then kept.
 const std::string& LSPageChromeWordText(LSPageChromeWord word);
+
+// --- Cell and item icons: the class-name word, class name and instance
+// variables by which the icon hooks find the host's icon views and the
+// account a session avatar stands for, stored scrambled like the names above.
+
+enum class LSCellIconHostName : uint8_t {
+    /// Class-name word of the icon image view inside settings-style cells.
+    IconViewWord,
+    /// Class name of the icon image view of an enterprise entry.
+    ItemIconViewClass,
+    /// Session avatar: the contact it shows.
+    HeadContactIvar,
+    /// Session avatar: the container holding its image views.
+    HeadContainerIvar,
+    /// Contact: the account whose head image it shows.
+    HeadImageUserName,
+};
+inline constexpr size_t kLSCellIconHostNameCount = static_cast<size_t>(LSCellIconHostName::HeadImageUserName) + 1;
+
+/// The text of a cell icon host name, unscrambled once and then kept.
+const std::string& LSCellIconHostNameText(LSCellIconHostName name);

@@ -3,7 +3,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/core/LSThemeResourceStore.h"
-#include "lustrine/hooks/loader/LSIconCache.h"
+#include "lustrine/hooks/loader/LSIconHelpers.h"
 #include "lustrine/hooks/loader/LSInstallTable.h"
 #include "lustrine/hooks/loader/LSLiquidBar.h"
 #include "lustrine/hooks/loader/LSStartupCheck.h"

@@ -162,7 +162,9 @@ TEST_F(ChatPageHooks, AThemeWithoutChatOrGlobalBackgroundChangesNothing) {
     EXPECT_FALSE(chat()->m_backgroundView->isHidden());
     EXPECT_EQ(colourStrip(), nullptr);
     EXPECT_FALSE(tool()->m_backgroundImageView->image()->isResizable());
-    EXPECT_NE(pixelOf(tool()->m_backgroundImageView.get()), kBarBlue);
+    // The host's own bar image is the theme's, answered by name, but the
+    // chat page hooks neither stretch it nor hide the bar's line.
+    EXPECT_EQ(pixelOf(tool()->m_backgroundImageView.get()), kBarBlue);
     EXPECT_FALSE(tool()->m_topLine->isHidden());
 }
 

@@ -269,7 +269,9 @@ TEST_F(PageHooksTest, TheContactsTableStaysClearWhenTheHostColoursItAgain) {
 TEST_F(PageHooksTest, MarkedViewsRefuseEveryLaterColourWhateverTheSettingsButChromeAndCellsTakeIt) {
     installTheme("refuse", {{"res/bg_global.png", png(kGlobalLight)}});
     start();
-    Strong<UITableViewCell> hostCell = UITableViewCell::makeOfClass(MMSettingTableViewCell::class_(), UITableViewCellStyleDefault, "r");
+    // A host row whose colour no other hook sets (settings-style rows take
+    // the theme's cell colour).
+    Strong<UITableViewCell> hostCell = UITableViewCell::makeOfClass(MMSeparatorTableViewCell::class_(), UITableViewCellStyleDefault, "r");
     struct Case {
         const char* name;
         Strong<UIView> view;

@@ -151,7 +151,7 @@ static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
     content->m_bubbleView->setImage(provider->bubbleImage(dark));
 }
 OBJC_CLASS_IMPL(WCMessageTableViewCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCMessageTableViewCell, &Message_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCMessageTableViewCell, &Message_build>);
     HostAddMethod(cls, "getNameLabel", &Message_getNameLabel);
     HostAddMethod(cls, "setChatRoomNameLabelTextColor", &Message_setNameColor);
     override_(cls, "layoutSubviews", &afterSuper<WCMessageTableViewCell, &Message_layout>);

@@ -90,7 +90,7 @@ static UIImageView* Voice_imageView2(VoicePlayingView* self, SEL) { return self-
 static UIImageView* Voice_imageView3(VoicePlayingView* self, SEL) { return self->m_imageView3.get(); }
 
 OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<VoicePlayingView, &Voice_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<VoicePlayingView, &Voice_build>);
     override_(cls, "layoutSubviews", &afterSuper<VoicePlayingView, &Voice_layout>);
     HostAddMethod(cls, "imageView1", &Voice_imageView1);
     HostAddMethod(cls, "imageView2", &Voice_imageView2);
@@ -111,7 +111,7 @@ static void Tips_layout(MMPinnedMsgTipsView* self) {
     self->m_textLabel->setFrame(CGRectMake(12, 0, width(self) - 24, height(self)));
 }
 OBJC_CLASS_IMPL(MMPinnedMsgTipsView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMPinnedMsgTipsView, &Tips_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMPinnedMsgTipsView, &Tips_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMPinnedMsgTipsView, &Tips_layout>);
     objc::class_addIvar(cls, "m_card", &MMPinnedMsgTipsView::m_card);
     objc::class_addIvar(cls, "m_textLabel", &MMPinnedMsgTipsView::m_textLabel);
@@ -130,7 +130,7 @@ static void TopTips_layout(MMChatTopTipsContainerView* self) {
     self->m_tipsView->setFrame(CGRectMake(12, 6, width(self) - 24, std::max<CGFloat>(0, height(self) - 12)));
 }
 OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatTopTipsContainerView, &TopTips_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMChatTopTipsContainerView, &TopTips_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatTopTipsContainerView, &TopTips_layout>);
     objc::class_addIvar(cls, "m_tipsView", &MMChatTopTipsContainerView::m_tipsView);
 }
@@ -145,7 +145,7 @@ static void NavBar_layout(MMMsgContentNavBarView* self) {
     self->m_titleLabel->setFrame(CGRectMake(60, std::max<CGFloat>(0, height(self) - 44), width(self) - 120, 44));
 }
 OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMMsgContentNavBarView, &NavBar_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMMsgContentNavBarView, &NavBar_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMMsgContentNavBarView, &NavBar_layout>);
     objc::class_addIvar(cls, "m_titleLabel", &MMMsgContentNavBarView::m_titleLabel);
 }
@@ -160,7 +160,7 @@ static void SubHeader_layout(MMChatSubHeaderBarView* self) {
     self->m_separator->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
 OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatSubHeaderBarView, &SubHeader_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMChatSubHeaderBarView, &SubHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatSubHeaderBarView, &SubHeader_layout>);
 }
 
@@ -182,7 +182,7 @@ static void TextField_traits(MMInputTextFieldView* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "input_text_bg");
 }
 OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextFieldView, &TextField_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMInputTextFieldView, &TextField_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextFieldView, &TextField_traits>);
     override_(cls, "setFrame:", &afterSuperFrame<MMInputTextFieldView, &TextField_layout>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputTextFieldView, &TextField_layout>);
@@ -204,7 +204,7 @@ static void TextContainer_traits(MMInputTextContainerView* self, UITraitCollecti
     followAppearance(self->m_frameImageView.get(), "input_text_bg");
 }
 OBJC_CLASS_IMPL(MMInputTextContainerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputTextContainerView, &TextContainer_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMInputTextContainerView, &TextContainer_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextContainerView, &TextContainer_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputTextContainerView, &TextContainer_layout>);
     objc::class_addIvar(cls, "m_textField", &MMInputTextContainerView::m_textField);
@@ -251,7 +251,7 @@ static void ToolBar_traits(MMInputToolViewBar* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "buttontoolbarBkg_white");
 }
 OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInputToolViewBar, &ToolBar_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMInputToolViewBar, &ToolBar_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputToolViewBar, &ToolBar_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputToolViewBar, &ToolBar_layout>);
     objc::class_addIvar(cls, "m_textContainer", &MMInputToolViewBar::m_textContainer);
@@ -293,7 +293,7 @@ static void InputTool_layout(MMChatInputToolView* self) {
 static UIView* InputTool_toolView(MMChatInputToolView* self, SEL) { return self->m_toolView.get(); }
 static UIView* InputTool_textView(MMChatInputToolView* self, SEL) { return self->m_textView.get(); }
 OBJC_CLASS_IMPL(MMChatInputToolView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatInputToolView, &InputTool_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMChatInputToolView, &InputTool_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatInputToolView, &InputTool_layout>);
     HostAddMethod(cls, "toolView", &InputTool_toolView);
     HostAddMethod(cls, "textView", &InputTool_textView);
@@ -338,7 +338,7 @@ static void RecordSearch_layout(MMChatRecordSearchBar* self) {
     self->m_textField->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
 }
 OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatRecordSearchBar, &RecordSearch_layout>);
 }
 
@@ -397,7 +397,7 @@ static void Panel_layout(MMChatAttachmentPanelView* self) {
     if (auto* dots = objc::as<UIPageControl>(self->m_pageIndicator.get())) dots->setCurrentPage(self->m_scrollView->m_currentPage);
 }
 OBJC_CLASS_IMPL(MMChatAttachmentPanelView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMChatAttachmentPanelView, &Panel_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMChatAttachmentPanelView, &Panel_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatAttachmentPanelView, &Panel_layout>);
     objc::class_addIvar(cls, "m_scrollView", &MMChatAttachmentPanelView::m_scrollView);
 }
@@ -527,7 +527,7 @@ static void Cover_place(WCRedEnvelopesCoverView* self) {
     self->m_greetingLabel->setFrame(CGRectMake(20, h * 0.1 + 36, w - 40, 30));
 }
 OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesCoverView, &Cover_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesCoverView, &Cover_build>);
     override_(cls, "didMoveToWindow", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
     override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
 }
@@ -572,7 +572,7 @@ static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
     self->m_descLabel->setFrame(CGRectMake(left, h - footer, 120, footer));
 }
 OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesMessageView, &HBMessage_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesMessageView, &HBMessage_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesMessageView, &HBMessage_layout>);
     HostAddMethod(cls, "updateTitleLabel", &HBMessage_updateTitle);
     HostAddMethod(cls, "updateDescLabel", &HBMessage_updateDesc);
@@ -592,7 +592,7 @@ static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
     self->m_subtitleLabel->setFrame(CGRectMake(16, 44, width(self) - 32, 18));
 }
 OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCRedEnvelopesLayoutView, &HBLayout_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesLayoutView, &HBLayout_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesLayoutView, &HBLayout_layout>);
 }
 
@@ -612,7 +612,7 @@ static void Time_layoutInternal(ChatTimeCellView* self, SEL) {
 }
 static void Time_layout(ChatTimeCellView* self) { objc::send<void>(self, SEL_("layoutInternal")); }
 OBJC_CLASS_IMPL(ChatTimeCellView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<ChatTimeCellView, &Time_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<ChatTimeCellView, &Time_build>);
     HostAddMethod(cls, "layoutInternal", &Time_layoutInternal);
     override_(cls, "layoutSubviews", &afterSuper<ChatTimeCellView, &Time_layout>);
     override_(cls, "didMoveToWindow", &afterSuper<ChatTimeCellView, &Time_layout>);

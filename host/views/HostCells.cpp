@@ -59,7 +59,7 @@ static void Setting_layout(MMSettingTableViewCell* self) {
 }
 static void Setting_moved(MMSettingTableViewCell* self) { tintForPage(self); }
 OBJC_CLASS_IMPL(MMSettingTableViewCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<MMSettingTableViewCell, &Setting_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMSettingTableViewCell, &Setting_build>);
     override_(cls, "didMoveToSuperview", &afterSuper<MMSettingTableViewCell, &Setting_moved>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMSettingTableViewCell>);
     override_(cls, "layoutSubviews", &afterSuper<MMSettingTableViewCell, &Setting_layout>);
@@ -79,7 +79,7 @@ static void Wallet_layout(WCPayWalletFunctionCell* self) {
     self->setBackgroundColor(HostColor("BG_2"));
 }
 OBJC_CLASS_IMPL(WCPayWalletFunctionCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCPayWalletFunctionCell, &Wallet_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCPayWalletFunctionCell, &Wallet_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletFunctionCell, &Wallet_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCPayWalletFunctionCell>);
 }
@@ -141,7 +141,7 @@ static void TLCell_layout(WCTimeLineCell* self) {
     self->m_operateButton->setFrame(CGRectMake(w - 12 - 32, h - 28, 32, 20));
 }
 OBJC_CLASS_IMPL(WCTimeLineCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCTimeLineCell, &TLCell_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCTimeLineCell, &TLCell_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCell, &TLCell_layout>);
     objc::class_addIvar(cls, "m_item", &WCTimeLineCell::m_item);
     objc::class_addIvar(cls, "m_contentBlock", &WCTimeLineCell::m_contentBlock);
@@ -184,7 +184,7 @@ static void TLMedia_layout(WCTimeLineMediaCell* self) {
     }
 }
 OBJC_CLASS_IMPL(WCTimeLineMediaCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCTimeLineMediaCell, &TLMedia_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCTimeLineMediaCell, &TLMedia_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineMediaCell, &TLMedia_layout>);
 }
 
@@ -239,7 +239,7 @@ static void Highlight_layout(MMHighlightTableViewCell* self) {
     self->m_rowLabel->setFrame(CGRectMake(16, 0, width(self->contentView()) - 32, height(self->contentView())));
 }
 OBJC_CLASS_IMPL(MMHighlightTableViewCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<MMHighlightTableViewCell, &Highlight_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMHighlightTableViewCell, &Highlight_build>);
     override_(cls, "setHighlighted:", &host::afterSuperBool<MMHighlightTableViewCell>);
     override_(cls, "setHighlighted:animated:", &host::afterSuperHighlightAnimated<MMHighlightTableViewCell>);
     override_(cls, "layoutSubviews", &afterSuper<MMHighlightTableViewCell, &Highlight_layout>);
@@ -293,7 +293,7 @@ static void Session_layout(WCSessionTableViewCell* self) {
     self->m_badgeView->setFrame(CGRectMake(16 + 48 - b.size.width / 2 - (lift - 3), (h - 48) / 2 - lift, b.size.width, b.size.height));
 }
 OBJC_CLASS_IMPL(WCSessionTableViewCell, UITableViewCell) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &initWithStyle<WCSessionTableViewCell, &Session_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCSessionTableViewCell, &Session_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCSessionTableViewCell, &Session_layout>);
     objc::class_addIvar(cls, "m_session", &WCSessionTableViewCell::m_session);
     objc::class_addIvar(cls, "m_headView", &WCSessionTableViewCell::m_headView);

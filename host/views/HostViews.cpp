@@ -64,7 +64,7 @@ static void Search_setSearchBoxContainerColor(MMSearchBarView* self, SEL, UIColo
 }
 static UIView* Search_bottomLineView(MMSearchBarView* self, SEL) { return self->m_bottomLineView.get(); }
 OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMSearchBarView, &Search_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMSearchBarView, &Search_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMSearchBarView, &Search_layout>);
     override_(cls, "didMoveToWindow", &afterSuper<MMSearchBarView, &Search_layout>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMSearchBarView>);
@@ -96,7 +96,7 @@ static void Backdrop_layout(MMNavBarBackdropView* self) {
     self->m_lineView->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
 OBJC_CLASS_IMPL(MMNavBarBackdropView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMNavBarBackdropView, &Backdrop_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMNavBarBackdropView, &Backdrop_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMNavBarBackdropView, &Backdrop_layout>);
 }
 
@@ -114,7 +114,7 @@ static void Card_layout(MMCardCellBackgroundView* self) {
     }
 }
 OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMCardCellBackgroundView, &Card_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMCardCellBackgroundView, &Card_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMCardCellBackgroundView, &Card_layout>);
 }
 
@@ -146,7 +146,7 @@ static void WalletEntry_layout(WCPayWalletEntryView* self) {
     }
 }
 OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCPayWalletEntryView, &WalletEntry_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCPayWalletEntryView, &WalletEntry_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletEntryView, &WalletEntry_layout>);
 }
 
@@ -159,7 +159,7 @@ static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
     self->m_titleLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
 }
 OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCPayWalletBusinessSectionHeader, &BusinessHeader_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCPayWalletBusinessSectionHeader, &BusinessHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletBusinessSectionHeader, &BusinessHeader_layout>);
     objc::class_addIvar(cls, "m_titleLabel", &WCPayWalletBusinessSectionHeader::m_titleLabel);
 }
@@ -199,7 +199,7 @@ static void TLHeader_reloadCover(WCTimeLineHeaderView* self, SEL) {
 }
 OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
     HostAddMethod(cls, "reloadCover", &TLHeader_reloadCover);
-    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineHeaderView, &TLHeader_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineHeaderView, &TLHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineHeaderView, &TLHeader_layout>);
 }
 
@@ -217,7 +217,7 @@ static void TLContent_layout(WCTimeLineContentView* self) {
     }
 }
 OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineContentView, &TLContent_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineContentView, &TLContent_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineContentView, &TLContent_layout>);
 }
 
@@ -230,7 +230,7 @@ static void TLEffect_build(WCTimeLineEffectContainerView* self) {
 }
 static void TLEffect_layout(WCTimeLineEffectContainerView* self) { self->m_effectView->setFrame(self->bounds()); }
 OBJC_CLASS_IMPL(WCTimeLineEffectContainerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCTimeLineEffectContainerView, &TLEffect_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineEffectContainerView, &TLEffect_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineEffectContainerView, &TLEffect_layout>);
 }
 
@@ -253,7 +253,7 @@ static void Enterprise_layout(WCEnterpriseItemView* self) {
     self->m_titleLabel->setFrame(CGRectMake(68, 0, width(self) - 84, height(self)));
 }
 OBJC_CLASS_IMPL(WCEnterpriseItemView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<WCEnterpriseItemView, &Enterprise_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<WCEnterpriseItemView, &Enterprise_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCEnterpriseItemView, &Enterprise_layout>);
 }
 
@@ -285,7 +285,7 @@ static void Head_updateHeadView(MMSessionHeadView* self, SEL) {
     self->m_headImageView->setImage(image.get());
 }
 OBJC_CLASS_IMPL(MMSessionHeadView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMSessionHeadView, &Head_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMSessionHeadView, &Head_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMSessionHeadView, &Head_layout>);
     HostAddMethod(cls, "updateHeadView", &Head_updateHeadView);
     objc::class_addIvar(cls, "m_oContact", &MMSessionHeadView::m_oContact);
@@ -430,7 +430,7 @@ OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
 static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0"))); }
 static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
 OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMRowLabelView, &RowLabel_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMRowLabelView, &RowLabel_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMRowLabelView, &RowLabel_layout>);
 }
 
@@ -450,7 +450,7 @@ static void MenuItem_updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
 }
 static UILabel* MenuItem_textLabel(MMMenuItemView* self, SEL) { return self->m_textLabel.get(); }
 OBJC_CLASS_IMPL(MMMenuItemView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMMenuItemView, &MenuItem_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMMenuItemView, &MenuItem_build>);
     HostAddMethod(cls, "updateWithItem:", &MenuItem_updateWithItem);
     HostAddMethod(cls, "textLabel", &MenuItem_textLabel);
 }
@@ -497,7 +497,7 @@ static void Badge_layout(MMBadgeView* self) {
     self->m_badgeLabel->setFrame(self->bounds());
 }
 OBJC_CLASS_IMPL(MMBadgeView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMBadgeView, &Badge_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMBadgeView, &Badge_build>);
     HostAddMethod(cls, "setRedDotImageWithDiameter:shouldStretch:", &Badge_setRedDot);
     override_(cls, "layoutSubviews", &afterSuper<MMBadgeView, &Badge_layout>);
     HostAddMethod(cls, "innerSetBadgeShape", &Badge_innerSetBadgeShape);
@@ -567,7 +567,7 @@ static UIImageView* TabItem_imageView(MMTabBarItemView* self, SEL) { return self
 static UIView* TabItem_customIconView(MMTabBarItemView* self, SEL) { return self->m_customIconView.get(); }
 static UILabel* TabItem_textLabel(MMTabBarItemView* self, SEL) { return self->m_textLabel.get(); }
 OBJC_CLASS_IMPL(MMTabBarItemView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMTabBarItemView, &TabItem_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMTabBarItemView, &TabItem_build>);
     HostAddMethod(cls, "setSelected:", &TabItem_setSelected);
     HostAddMethod(cls, "isSelected", &TabItem_isSelected);
     override_(cls, "layoutSubviews", &afterSuper<MMTabBarItemView, &TabItem_layout>);
@@ -630,7 +630,7 @@ static UILabel* Banner_titleLabel(MMInAppNotifyBannerView* self, SEL) { return s
 static UILabel* Banner_messageLabel(MMInAppNotifyBannerView* self, SEL) { return self->m_messageLabel.get(); }
 static MMInAppNotifyItem* Banner_notifyItem(MMInAppNotifyBannerView* self, SEL) { return self->m_notifyItem.get(); }
 OBJC_CLASS_IMPL(MMInAppNotifyBannerView, UIView) {
-    override_(cls, "initWithFrame:", &initWithFrame<MMInAppNotifyBannerView, &Banner_build>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMInAppNotifyBannerView, &Banner_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMInAppNotifyBannerView, &Banner_layout>);
     HostAddMethod(cls, "sizeToFitWidth:", &Banner_sizeToFitWidth);
     HostAddMethod(cls, "updateRoundCornerMask", &Banner_updateRoundCornerMask);

@@ -908,6 +908,7 @@ public:                                                                     \
                                                                             \
 private:                                                                    \
     [[no_unique_address]] ::objc::IsaSetter m_isaSetter_##Name{this, Name::class_()}; \
+    static void objcSetupClass(Class cls); /* the block of OBJC_CLASS_IMPL */ \
                                                                             \
 public:
 
@@ -921,16 +922,31 @@ Object* defaultFactory() {
 
 /// Defines the runtime class of a native class in its .cpp file, registered at
 /// load time. The block after it is the setup, which receives `Class cls` and
-/// adds methods and instance variables.
+/// adds methods and instance variables; it is a static member of the class, so
+/// it may name private members (`&Name::m_state` for an instance variable).
 #define OBJC_CLASS_IMPL(Name, Super) OBJC_CLASS_IMPL_NAMED(Name, #Name, Super)
 
 /// The same, for a class whose run-time name differs from its C++ name.
 #define OBJC_CLASS_IMPL_NAMED(Name, RuntimeName, Super)                          \
-    static void Name##_setupClass(Class cls);                                    \
     Class Name::class_() {                                                       \
         static const Class s_cls = ::objc::registerNativeClass(                  \
-            RuntimeName, Super::class_(), &::objc::detail::defaultFactory<Name>, &Name##_setupClass); \
+            RuntimeName, Super::class_(), &::objc::detail::defaultFactory<Name>, &Name::objcSetupClass); \
         return s_cls;                                                            \
     }                                                                            \
     [[maybe_unused]] static const Class Name##_registered = Name::class_();      \
-    static void Name##_setupClass([[maybe_unused]] Class cls)
+    void Name::objcSetupClass([[maybe_unused]] Class cls)
+
+/// The same, with the setup a static member of `Impl`: the struct, befriended
+/// by the class, whose static members are the class's registered bodies and
+/// their helpers. The setup names them unqualified, and they reach the
+/// class's private state. `Impl` declares `static void Name_setupClass(Class)`.
+#define OBJC_CLASS_IMPL_WITH(Name, Super, Impl) OBJC_CLASS_IMPL_NAMED_WITH(Name, #Name, Super, Impl)
+
+#define OBJC_CLASS_IMPL_NAMED_WITH(Name, RuntimeName, Super, Impl)               \
+    Class Name::class_() {                                                       \
+        static const Class s_cls = ::objc::registerNativeClass(                  \
+            RuntimeName, Super::class_(), &::objc::detail::defaultFactory<Name>, &Impl::Name##_setupClass); \
+        return s_cls;                                                            \
+    }                                                                            \
+    [[maybe_unused]] static const Class Name##_registered = Name::class_();      \
+    void Impl::Name##_setupClass([[maybe_unused]] Class cls)

@@ -7,13 +7,14 @@
 
 #include <cmath>
 
-namespace {
+struct UIActivityIndicatorViewImpl {
+    static void UIActivityIndicatorView_setupClass(Class cls);
 
-bool isLarge(UIActivityIndicatorViewStyle s) {
+static bool isLarge(UIActivityIndicatorViewStyle s) {
     return s == UIActivityIndicatorViewStyleLarge || s == UIActivityIndicatorViewStyleWhiteLarge;
 }
 
-Strong<UIView> Spinner_initWithFrame(UIActivityIndicatorView* self, SEL, CGRect frame) {
+static Strong<UIView> Spinner_initWithFrame(UIActivityIndicatorView* self, SEL, CGRect frame) {
     frame.size = self->styleSize();
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIActivityIndicatorView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
@@ -22,19 +23,19 @@ Strong<UIView> Spinner_initWithFrame(UIActivityIndicatorView* self, SEL, CGRect 
     if (self->m_hidesWhenStopped) self->setHidden(true);
     return v;
 }
-Strong<UIActivityIndicatorView> Spinner_initWithStyle(UIActivityIndicatorView* self, SEL, NSInteger style) {
+static Strong<UIActivityIndicatorView> Spinner_initWithStyle(UIActivityIndicatorView* self, SEL, NSInteger style) {
     self->m_style = static_cast<UIActivityIndicatorViewStyle>(style);
     Strong<UIView> v = objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectZero);
     return objc::as<UIActivityIndicatorView>(std::move(v));
 }
-void Spinner_setStyle(UIActivityIndicatorView* self, SEL, NSInteger style) {
+static void Spinner_setStyle(UIActivityIndicatorView* self, SEL, NSInteger style) {
     self->m_style = static_cast<UIActivityIndicatorViewStyle>(style);
     CGRect f = self->frame();
     CGSize s = self->styleSize();
     self->setFrame(CGRectMake(CGRectGetMidX(f) - s.width / 2, CGRectGetMidY(f) - s.height / 2, s.width, s.height));
     self->setNeedsDisplay();
 }
-void Spinner_start(UIActivityIndicatorView* self, SEL) {
+static void Spinner_start(UIActivityIndicatorView* self, SEL) {
     if (self->m_animating) return;
     self->m_animating = true;
     self->setHidden(false);
@@ -45,15 +46,15 @@ void Spinner_start(UIActivityIndicatorView* self, SEL) {
     spin->setRepeatCount(HUGE_VALF);
     self->layer()->addAnimation(spin.get(), "rotation");
 }
-void Spinner_stop(UIActivityIndicatorView* self, SEL) {
+static void Spinner_stop(UIActivityIndicatorView* self, SEL) {
     if (!self->m_animating) return;
     self->m_animating = false;
     self->layer()->removeAnimationForKey("rotation");
     if (self->m_hidesWhenStopped) self->setHidden(true);
 }
-bool Spinner_isAnimating(UIActivityIndicatorView* self, SEL) { return self->m_animating; }
-CGSize Spinner_size(UIActivityIndicatorView* self, SEL, CGSize) { return self->styleSize(); }
-void Spinner_drawRect(UIActivityIndicatorView* self, SEL, CGRect) {
+static bool Spinner_isAnimating(UIActivityIndicatorView* self, SEL) { return self->m_animating; }
+static CGSize Spinner_size(UIActivityIndicatorView* self, SEL, CGSize) { return self->styleSize(); }
+static void Spinner_drawRect(UIActivityIndicatorView* self, SEL, CGRect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     if (!ctx) return;
     CGRect b = self->bounds();
@@ -75,9 +76,9 @@ void Spinner_drawRect(UIActivityIndicatorView* self, SEL, CGRect) {
     CGContextRestoreGState(ctx);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIActivityIndicatorView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIActivityIndicatorView, UIView, UIActivityIndicatorViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Spinner_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithActivityIndicatorStyle:"), &Spinner_initWithStyle);
     objc::class_addMethod(cls, SEL_("setActivityIndicatorViewStyle:"), &Spinner_setStyle);
@@ -100,7 +101,7 @@ void UIActivityIndicatorView::setHidesWhenStopped(bool h) {
     if (h && !m_animating) setHidden(true);
 }
 
-CGSize UIActivityIndicatorView::styleSize() const { return isLarge(m_style) ? CGSize{37, 37} : CGSize{20, 20}; }
+CGSize UIActivityIndicatorView::styleSize() const { return UIActivityIndicatorViewImpl::isLarge(m_style) ? CGSize{37, 37} : CGSize{20, 20}; }
 
 UIColor* UIActivityIndicatorView::effectiveColor() const {
     if (m_color) return m_color.get();

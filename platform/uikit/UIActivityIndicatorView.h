@@ -48,6 +48,9 @@ public:
     CGSize styleSize() const;
     UIColor* effectiveColor() const;
 
+private:
+    friend struct UIActivityIndicatorViewImpl;
+
     UIActivityIndicatorViewStyle m_style = UIActivityIndicatorViewStyleMedium;
     Strong<UIColor> m_color;
     bool m_hidesWhenStopped = true;

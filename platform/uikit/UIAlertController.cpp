@@ -43,10 +43,14 @@ Strong<UIAlertAction> UIAlertAction::actionWithTitle(NSStringArg title, UIAlertA
     return actionWithTitle(title, style, block.get());
 }
 
-static bool Action_isEnabled(UIAlertAction* self, SEL) { return self->m_enabled; }
-static void Action_setEnabled(UIAlertAction* self, SEL, bool e) { self->m_enabled = e; }
+struct UIAlertActionImpl {
+    static void UIAlertAction_setupClass(Class cls);
 
-OBJC_CLASS_IMPL(UIAlertAction, NSObject) {
+    static bool Action_isEnabled(UIAlertAction* self, SEL) { return self->m_enabled; }
+    static void Action_setEnabled(UIAlertAction* self, SEL, bool e) { self->m_enabled = e; }
+};
+
+OBJC_CLASS_IMPL_WITH(UIAlertAction, NSObject, UIAlertActionImpl) {
     objc::class_addMethod(cls, SEL_("isEnabled"), &Action_isEnabled);
     objc::class_addMethod(cls, SEL_("setEnabled:"), &Action_setEnabled);
     objc::class_addIvar(cls, "_title", &UIAlertAction::m_title);
@@ -85,7 +89,7 @@ bool UIAlertController::LSTriggerAction(NSUInteger index) {
     Strong<UIAlertController> keep(this);
     Strong<UIAlertAction> action = m_actions[index];
     if (presentingViewController()) dismissViewControllerAnimated(false);
-    objc::callBlock<void(id)>(action->m_handler.get(), static_cast<id>(action.get()));
+    objc::callBlock<void(id)>(action->handler(), static_cast<id>(action.get()));
     return true;
 }
 
@@ -97,9 +101,10 @@ bool UIAlertController::LSTriggerAction(NSStringArg title) {
     return false;
 }
 
-namespace {
+struct UIAlertControllerImpl {
+    static void UIAlertController_setupClass(Class cls);
 
-Strong<UILabel> makeLabel(NSString* text, Arg<UIFont> font, UIColor* color, CGFloat width) {
+static Strong<UILabel> makeLabel(NSString* text, Arg<UIFont> font, UIColor* color, CGFloat width) {
     auto label = UIView::make<UILabel>(CGRectMake(0, 0, width, 0));
     label->setText(text);
     label->setFont(font);
@@ -110,8 +115,6 @@ Strong<UILabel> makeLabel(NSString* text, Arg<UIFont> font, UIColor* color, CGFl
     label->setFrame(CGRectMake(0, 0, width, std::ceil(s.height)));
     return label;
 }
-
-} // namespace
 
 static void Alert_loadView(UIAlertController* self, SEL) {
     CGRect screen = UIScreen::mainScreen()->bounds();
@@ -129,14 +132,14 @@ static void Alert_loadView(UIAlertController* self, SEL) {
     CGFloat y = 16;
     CGFloat inner = width - 32;
     if (NSString* t = self->title(); t && t->length() > 0) {
-        auto l = makeLabel(t, UIFont::systemFontOfSize(sheet ? 13 : 17, UIFontWeightSemibold),
+        auto l = UIAlertControllerImpl::makeLabel(t, UIFont::systemFontOfSize(sheet ? 13 : 17, UIFontWeightSemibold),
                            sheet ? UIColor::secondaryLabelColor() : UIColor::labelColor(), inner);
         l->setFrame(CGRectMake(16, y, inner, l->frame().size.height));
         card->addSubview(l);
         y += l->frame().size.height + 4;
     }
     if (NSString* m = self->message(); m && m->length() > 0) {
-        auto l = makeLabel(m, UIFont::systemFontOfSize(13), sheet ? UIColor::secondaryLabelColor() : UIColor::labelColor(), inner);
+        auto l = UIAlertControllerImpl::makeLabel(m, UIFont::systemFontOfSize(13), sheet ? UIColor::secondaryLabelColor() : UIColor::labelColor(), inner);
         l->setFrame(CGRectMake(16, y, inner, l->frame().size.height));
         card->addSubview(l);
         y += l->frame().size.height;
@@ -169,7 +172,7 @@ static void Alert_loadView(UIAlertController* self, SEL) {
         UIColor* color = action->style() == UIAlertActionStyleDestructive ? UIColor::systemRedColor() : UIColor::systemBlueColor();
         if (!action->isEnabled()) color = UIColor::tertiaryLabelColor();
         bool bold = action->style() == UIAlertActionStyleCancel || action == self->preferredAction();
-        auto label = makeLabel(action->title(), UIFont::systemFontOfSize(sheet ? 20 : 17, bold ? UIFontWeightSemibold : UIFontWeightRegular),
+        auto label = UIAlertControllerImpl::makeLabel(action->title(), UIFont::systemFontOfSize(sheet ? 20 : 17, bold ? UIFontWeightSemibold : UIFontWeightRegular),
                                color, f.size.width - 16);
         label->setNumberOfLines(1);
         label->setFrame(CGRectMake(8, (rowHeight - label->frame().size.height) / 2, f.size.width - 16, label->frame().size.height));
@@ -212,7 +215,9 @@ static void Alert_addTextField(UIAlertController* self, SEL, id handler) {
     objc::callBlock<void(id)>(handler, static_cast<id>(field.get()));
 }
 
-OBJC_CLASS_IMPL(UIAlertController, UIViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(UIAlertController, UIViewController, UIAlertControllerImpl) {
     objc::class_addMethod(cls, SEL_("loadView"), &Alert_loadView);
     objc::class_addMethod(cls, SEL_("addAction:"), &Alert_addAction);
     objc::class_addMethod(cls, SEL_("actions"), &Alert_actions);

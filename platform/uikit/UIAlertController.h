@@ -44,6 +44,9 @@ public:
     void setEnabled(bool e) { objc::send<void>(this, SEL_("setEnabled:"), e); }
     NSObject* handler() const { return m_handler.get(); }
 
+private:
+    friend struct UIAlertActionImpl;
+
     Strong<NSString> m_title;
     UIAlertActionStyle m_style = UIAlertActionStyleDefault;
     Strong<NSObject> m_handler;
@@ -84,6 +87,9 @@ public:
     bool triggerAction(NSStringArg title) { return LSTriggerAction(title); }
     /// The card view (for tests and screenshots); nil until the view loads.
     UIView* cardView() const { return m_card.get(); }
+
+private:
+    friend struct UIAlertControllerImpl;
 
     Strong<NSString> m_message;
     UIAlertControllerStyle m_preferredStyle = UIAlertControllerStyleAlert;

@@ -6,26 +6,29 @@
 
 #include <algorithm>
 
-namespace {
+struct UIApplicationImpl {
+    static void UIStatusBarManager_setupClass(Class cls);
+    static void UIWindowScene_setupClass(Class cls);
+    static void UIApplication_setupClass(Class cls);
 
-UIApplication*& sharedSlot() {
+static UIApplication*& sharedSlot() {
     static UIApplication* s_app = nullptr;
     return s_app;
 }
 
-NSInteger App_state(UIApplication* self, SEL) { return self->m_state; }
-UIWindow* App_keyWindow(UIApplication* self, SEL) { return self->keyWindow(); }
-Strong<NSArray> App_windows(UIApplication* self, SEL) { return self->windows(); }
-Strong<NSArray> App_connectedScenes(UIApplication* self, SEL) { return self->connectedScenes(); }
-UIApplication* App_shared(NSObject*, SEL) { return UIApplication::sharedApplication(); }
+static NSInteger App_state(UIApplication* self, SEL) { return self->m_state; }
+static UIWindow* App_keyWindow(UIApplication* self, SEL) { return self->keyWindow(); }
+static Strong<NSArray> App_windows(UIApplication* self, SEL) { return self->windows(); }
+static Strong<NSArray> App_connectedScenes(UIApplication* self, SEL) { return self->connectedScenes(); }
+static UIApplication* App_shared(NSObject*, SEL) { return UIApplication::sharedApplication(); }
 
-bool App_canOpenURL(UIApplication* self, SEL, NSURL* url) {
+static bool App_canOpenURL(UIApplication* self, SEL, NSURL* url) {
     if (!url || !url->scheme()) return false;
     std::string scheme = url->scheme()->lowercaseString()->str();
     return self->m_openableSchemes.count(scheme) > 0;
 }
 
-void App_openURL(UIApplication* self, SEL, NSURL* url, NSDictionary*, NSObject* completion) {
+static void App_openURL(UIApplication* self, SEL, NSURL* url, NSDictionary*, NSObject* completion) {
     if (url) self->m_openedURLs.emplace_back(url);
     bool ok = self->canOpenURL(url);
     if (!completion) return;
@@ -33,20 +36,20 @@ void App_openURL(UIApplication* self, SEL, NSURL* url, NSDictionary*, NSObject* 
     dispatch_async(dispatch_get_main_queue(), [block, ok] { objc::callBlock<void(bool)>(block.get(), ok); });
 }
 
-Strong<NSArray> Scene_windows(UIWindowScene* self, SEL) { return self->windowsArray(); }
-UIStatusBarManager* Scene_statusBarManager(UIWindowScene* self, SEL) { return self->statusBarManager(); }
-UITraitCollection* Scene_traitCollection(UIWindowScene* self, SEL) { return self->traitCollection(); }
-UIScreen* Scene_screen(UIWindowScene* self, SEL) { return self->screen(); }
-UIResponder* Scene_nextResponder(UIWindowScene*, SEL) { return UIApplication::sharedApplication(); }
-CGRect StatusBar_frame(UIStatusBarManager* self, SEL) { return self->statusBarFrame(); }
+static Strong<NSArray> Scene_windows(UIWindowScene* self, SEL) { return self->windowsArray(); }
+static UIStatusBarManager* Scene_statusBarManager(UIWindowScene* self, SEL) { return self->statusBarManager(); }
+static UITraitCollection* Scene_traitCollection(UIWindowScene* self, SEL) { return self->traitCollection(); }
+static UIScreen* Scene_screen(UIWindowScene* self, SEL) { return self->screen(); }
+static UIResponder* Scene_nextResponder(UIWindowScene*, SEL) { return UIApplication::sharedApplication(); }
+static CGRect StatusBar_frame(UIStatusBarManager* self, SEL) { return self->statusBarFrame(); }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIStatusBarManager, NSObject) {
+OBJC_CLASS_IMPL_WITH(UIStatusBarManager, NSObject, UIApplicationImpl) {
     objc::class_addMethod(cls, SEL_("statusBarFrame"), &StatusBar_frame);
 }
 
-OBJC_CLASS_IMPL(UIWindowScene, UIResponder) {
+OBJC_CLASS_IMPL_WITH(UIWindowScene, UIResponder, UIApplicationImpl) {
     objc::class_addMethod(cls, SEL_("windows"), &Scene_windows);
     objc::class_addMethod(cls, SEL_("statusBarManager"), &Scene_statusBarManager);
     objc::class_addMethod(cls, SEL_("traitCollection"), &Scene_traitCollection);
@@ -54,7 +57,7 @@ OBJC_CLASS_IMPL(UIWindowScene, UIResponder) {
     objc::class_addMethod(cls, SEL_("nextResponder"), &Scene_nextResponder);
 }
 
-OBJC_CLASS_IMPL(UIApplication, UIResponder) {
+OBJC_CLASS_IMPL_WITH(UIApplication, UIResponder, UIApplicationImpl) {
     objc::class_addMethod(cls, SEL_("applicationState"), &App_state);
     objc::class_addMethod(cls, SEL_("keyWindow"), &App_keyWindow);
     objc::class_addMethod(cls, SEL_("windows"), &App_windows);
@@ -106,12 +109,12 @@ UIApplication* UIApplication::setUp(bool dark) {
 }
 
 UIApplication* UIApplication::sharedApplication() {
-    if (!sharedSlot()) {
+    if (!UIApplicationImpl::sharedSlot()) {
         auto* app = new UIApplication();
         app->makeImmortal();
-        sharedSlot() = app;
+        UIApplicationImpl::sharedSlot() = app;
     }
-    return sharedSlot();
+    return UIApplicationImpl::sharedSlot();
 }
 
 void UIApplication::setSystemAppearance(bool dark) {
@@ -134,7 +137,7 @@ void UIApplication::setApplicationState(UIApplicationState state) {
     NSNotificationCenter* nc = NSNotificationCenter::defaultCenter();
     auto move = [&](UIApplicationState to, const char* note) {
         m_state = to;
-        m_scene->m_activationState = static_cast<UISceneActivationState>(to);
+        m_scene->LSSetActivationState(static_cast<UISceneActivationState>(to));
         nc->postNotificationName(note, this);
     };
     if (state == UIApplicationStateBackground && m_state != UIApplicationStateBackground) {

@@ -58,6 +58,12 @@ public:
     CGRect statusBarFrame() const { return m_hidden ? CGRectZero : CGRectMake(0, 0, 393, 54); }
     bool isStatusBarHidden() const { return m_hidden; }
     UIStatusBarStyle statusBarStyle() const { return m_style; }
+    /// What the application's status bar calls and the controllers' preferred style set.
+    void LSSetStatusBarHidden(bool hidden) { m_hidden = hidden; }
+    void LSSetStatusBarStyle(UIStatusBarStyle style) { m_style = style; }
+
+private:
+    friend struct UIApplicationImpl;
 
     bool m_hidden = false;
     UIStatusBarStyle m_style = UIStatusBarStyleDefault;
@@ -75,12 +81,17 @@ public:
     UITraitCollection* traitCollection() const { return LSApplicationTraitCollection(); }
     UIStatusBarManager* statusBarManager() const { return m_statusBarManager.get(); }
     UISceneActivationState activationState() const { return m_activationState; }
+    /// The application moves its scene through the states with it.
+    void LSSetActivationState(UISceneActivationState state) { m_activationState = state; }
     /// The scene's key window, or null.
     UIWindow* keyWindow() const;
 
     /// Window bookkeeping (UIWindow calls these).
     void attachWindow(UIWindow* window);
     void detachWindow(UIWindow* window);
+
+private:
+    friend struct UIApplicationImpl;
 
     std::vector<Weak<UIWindow>> m_windows;
     Strong<UIStatusBarManager> m_statusBarManager = objc::make<UIStatusBarManager>();
@@ -135,14 +146,17 @@ public:
     /// weixin until changed.
     void setOpenableSchemes(std::set<std::string> schemes) { m_openableSchemes = std::move(schemes); }
 
-    UIStatusBarStyle statusBarStyle() const { return m_scene->m_statusBarManager->m_style; }
-    void setStatusBarStyle(UIStatusBarStyle s) { m_scene->m_statusBarManager->m_style = s; }
-    bool isStatusBarHidden() const { return m_scene->m_statusBarManager->m_hidden; }
-    void setStatusBarHidden(bool h) { m_scene->m_statusBarManager->m_hidden = h; }
+    UIStatusBarStyle statusBarStyle() const { return m_scene->statusBarManager()->statusBarStyle(); }
+    void setStatusBarStyle(UIStatusBarStyle s) { m_scene->statusBarManager()->LSSetStatusBarStyle(s); }
+    bool isStatusBarHidden() const { return m_scene->statusBarManager()->isStatusBarHidden(); }
+    void setStatusBarHidden(bool h) { m_scene->statusBarManager()->LSSetStatusBarHidden(h); }
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool d) { m_idleTimerDisabled = d; }
     NSInteger applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(NSInteger n) { m_badge = n; }
+
+private:
+    friend struct UIApplicationImpl;
 
     UIApplicationState m_state = UIApplicationStateActive;
     Strong<UIWindowScene> m_scene = objc::make<UIWindowScene>();

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+struct UIButtonImpl {
+    static void UIButton_setupClass(Class cls);
 
-constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
-constexpr CGFloat kSystemVerticalPadding = 6;
-constexpr CGFloat kEmptyButtonSide = 30;
-constexpr CGFloat kHighlightDimming = 0.2;
+static constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
+static constexpr CGFloat kSystemVerticalPadding = 6;
+static constexpr CGFloat kEmptyButtonSide = 30;
+static constexpr CGFloat kHighlightDimming = 0.2;
 
-bool isSystemLike(UIButtonType t) { return t != UIButtonTypeCustom; }
+static bool isSystemLike(UIButtonType t) { return t != UIButtonTypeCustom; }
 
-bool zeroInsets(const UIEdgeInsets& i) { return i.top == 0 && i.left == 0 && i.bottom == 0 && i.right == 0; }
+static bool zeroInsets(const UIEdgeInsets& i) { return i.top == 0 && i.left == 0 && i.bottom == 0 && i.right == 0; }
 
-const char* symbolForType(UIButtonType t) {
+static const char* symbolForType(UIButtonType t) {
     switch (t) {
     case UIButtonTypeDetailDisclosure:
     case UIButtonTypeInfoLight:
@@ -30,7 +31,7 @@ struct PairFrames {
     CGRect title{};
 };
 
-CGFloat alignedX(UIControlContentHorizontalAlignment a, const CGRect& r, CGFloat total, CGFloat offsetInPair) {
+static CGFloat alignedX(UIControlContentHorizontalAlignment a, const CGRect& r, CGFloat total, CGFloat offsetInPair) {
     switch (a) {
     case UIControlContentHorizontalAlignmentLeft:
     case UIControlContentHorizontalAlignmentFill: return r.origin.x + offsetInPair;
@@ -39,7 +40,7 @@ CGFloat alignedX(UIControlContentHorizontalAlignment a, const CGRect& r, CGFloat
     }
 }
 
-void alignVertically(UIControlContentVerticalAlignment a, const CGRect& r, CGRect* f) {
+static void alignVertically(UIControlContentVerticalAlignment a, const CGRect& r, CGRect* f) {
     switch (a) {
     case UIControlContentVerticalAlignmentTop: f->origin.y = r.origin.y; break;
     case UIControlContentVerticalAlignmentBottom: f->origin.y = CGRectGetMaxY(r) - f->size.height; break;
@@ -52,7 +53,7 @@ void alignVertically(UIControlContentVerticalAlignment a, const CGRect& r, CGRec
 }
 
 /// Image and title side by side in a content rect, as UIKit places them.
-PairFrames pairFrames(const UIButton* self, const CGRect& content) {
+static PairFrames pairFrames(const UIButton* self, const CGRect& content) {
     PairFrames out;
     CGSize img = self->imageSize();
     CGRect ri = UIEdgeInsetsInsetRect(content, self->m_imageEdgeInsets);
@@ -71,7 +72,7 @@ PairFrames pairFrames(const UIButton* self, const CGRect& content) {
 }
 
 /// Image and title of a configuration in the content rect.
-PairFrames configurationFrames(const UIButton* self, const UIButtonConfiguration* c, const CGRect& content) {
+static PairFrames configurationFrames(const UIButton* self, const UIButtonConfiguration* c, const CGRect& content) {
     PairFrames out;
     CGSize img = self->imageSize();
     CGSize title = self->hasTitle() ? self->titleSizeFor(kInfinity) : CGSizeZero;
@@ -98,7 +99,7 @@ PairFrames configurationFrames(const UIButton* self, const UIButtonConfiguration
 
 // ---- class method and initialiser
 
-Strong<UIButton> Button_buttonWithType(Class cls, SEL, NSInteger type) {
+static Strong<UIButton> Button_buttonWithType(Class cls, SEL, NSInteger type) {
     Strong<NSObject> obj = objc::class_createInstance(cls);
     auto* button = objc::as<UIButton>(obj.get());
     if (!button) return nullptr;
@@ -112,7 +113,7 @@ Strong<UIButton> Button_buttonWithType(Class cls, SEL, NSInteger type) {
     return Strong<UIButton>(made);
 }
 
-Strong<UIView> Button_initWithFrame(UIButton* self, SEL, CGRect frame) {
+static Strong<UIView> Button_initWithFrame(UIButton* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIButton::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->updateSubviewContent();
@@ -121,86 +122,86 @@ Strong<UIView> Button_initWithFrame(UIButton* self, SEL, CGRect frame) {
 
 // ---- per-state content
 
-void Button_setTitle(UIButton* self, SEL, NSString* title, UIControlState state) {
+static void Button_setTitle(UIButton* self, SEL, NSString* title, UIControlState state) {
     self->contentSlot(state).title = title ? objc::as<NSString>(title->copy()) : nullptr;
     self->updateSubviewContent();
 }
-NSString* Button_titleForState(UIButton* self, SEL, UIControlState state) {
+static NSString* Button_titleForState(UIButton* self, SEL, UIControlState state) {
     if (const auto* c = self->contentFor(state); c && c->title) return c->title.get();
     if (const auto* n = self->contentFor(UIControlStateNormal)) return n->title.get();
     return nullptr;
 }
-void Button_setAttributedTitle(UIButton* self, SEL, NSAttributedString* title, UIControlState state) {
+static void Button_setAttributedTitle(UIButton* self, SEL, NSAttributedString* title, UIControlState state) {
     self->contentSlot(state).attributedTitle = title;
     self->updateSubviewContent();
 }
-NSAttributedString* Button_attributedTitleForState(UIButton* self, SEL, UIControlState state) {
+static NSAttributedString* Button_attributedTitleForState(UIButton* self, SEL, UIControlState state) {
     if (const auto* c = self->contentFor(state); c && c->attributedTitle) return c->attributedTitle.get();
     if (const auto* n = self->contentFor(UIControlStateNormal)) return n->attributedTitle.get();
     return nullptr;
 }
-void Button_setTitleColor(UIButton* self, SEL, UIColor* color, UIControlState state) {
+static void Button_setTitleColor(UIButton* self, SEL, UIColor* color, UIControlState state) {
     self->contentSlot(state).titleColor = color;
     self->updateSubviewContent();
 }
-UIColor* Button_titleColorForState(UIButton* self, SEL, UIControlState state) {
+static UIColor* Button_titleColorForState(UIButton* self, SEL, UIControlState state) {
     if (const auto* c = self->contentFor(state); c && c->titleColor) return c->titleColor.get();
     if (const auto* n = self->contentFor(UIControlStateNormal); n && n->titleColor) return n->titleColor.get();
     if (!isSystemLike(self->m_buttonType)) return UIColor::whiteColor();
     if (state & UIControlStateDisabled) return UIColor::tertiaryLabelColor();
     return self->tintColor();
 }
-void Button_setTitleShadowColor(UIButton* self, SEL, UIColor* color, UIControlState state) {
+static void Button_setTitleShadowColor(UIButton* self, SEL, UIColor* color, UIControlState state) {
     self->contentSlot(state).titleShadowColor = color;
     self->updateSubviewContent();
 }
-void Button_setImage(UIButton* self, SEL, UIImage* image, UIControlState state) {
+static void Button_setImage(UIButton* self, SEL, UIImage* image, UIControlState state) {
     self->contentSlot(state).image = image;
     self->updateSubviewContent();
 }
-UIImage* Button_imageForState(UIButton* self, SEL, UIControlState state) {
+static UIImage* Button_imageForState(UIButton* self, SEL, UIControlState state) {
     if (const auto* c = self->contentFor(state); c && c->image) return c->image.get();
     if (const auto* n = self->contentFor(UIControlStateNormal)) return n->image.get();
     return nullptr;
 }
-void Button_setBackgroundImage(UIButton* self, SEL, UIImage* image, UIControlState state) {
+static void Button_setBackgroundImage(UIButton* self, SEL, UIImage* image, UIControlState state) {
     self->contentSlot(state).backgroundImage = image;
     self->updateSubviewContent();
 }
-UIImage* Button_backgroundImageForState(UIButton* self, SEL, UIControlState state) {
+static UIImage* Button_backgroundImageForState(UIButton* self, SEL, UIControlState state) {
     if (const auto* c = self->contentFor(state); c && c->backgroundImage) return c->backgroundImage.get();
     if (const auto* n = self->contentFor(UIControlStateNormal)) return n->backgroundImage.get();
     return nullptr;
 }
 
-NSString* Button_currentTitle(UIButton* self, SEL) { return self->titleForState(self->state()); }
-UIColor* Button_currentTitleColor(UIButton* self, SEL) { return self->titleColorForState(self->state()); }
-UIImage* Button_currentImage(UIButton* self, SEL) { return self->imageForState(self->state()); }
-UIImage* Button_currentBackgroundImage(UIButton* self, SEL) { return self->backgroundImageForState(self->state()); }
+static NSString* Button_currentTitle(UIButton* self, SEL) { return self->titleForState(self->state()); }
+static UIColor* Button_currentTitleColor(UIButton* self, SEL) { return self->titleColorForState(self->state()); }
+static UIImage* Button_currentImage(UIButton* self, SEL) { return self->imageForState(self->state()); }
+static UIImage* Button_currentBackgroundImage(UIButton* self, SEL) { return self->backgroundImageForState(self->state()); }
 
-UILabel* Button_titleLabel(UIButton* self, SEL) {
+static UILabel* Button_titleLabel(UIButton* self, SEL) {
     self->ensureTitleLabel();
     return self->m_titleLabel.get();
 }
-UIImageView* Button_imageView(UIButton* self, SEL) {
+static UIImageView* Button_imageView(UIButton* self, SEL) {
     self->ensureImageView();
     return self->m_imageView.get();
 }
 
 // ---- geometry
 
-CGRect Button_contentRectForBounds(UIButton* self, SEL, CGRect b) { return UIEdgeInsetsInsetRect(b, self->m_contentEdgeInsets); }
-CGRect Button_backgroundRectForBounds(UIButton*, SEL, CGRect b) { return b; }
-CGRect Button_titleRectForContentRect(UIButton* self, SEL, CGRect content) {
+static CGRect Button_contentRectForBounds(UIButton* self, SEL, CGRect b) { return UIEdgeInsetsInsetRect(b, self->m_contentEdgeInsets); }
+static CGRect Button_backgroundRectForBounds(UIButton*, SEL, CGRect b) { return b; }
+static CGRect Button_titleRectForContentRect(UIButton* self, SEL, CGRect content) {
     if (self->m_configuration) return configurationFrames(self, self->m_configuration.get(), content).title;
     return pairFrames(self, content).title;
 }
-CGRect Button_imageRectForContentRect(UIButton* self, SEL, CGRect content) {
+static CGRect Button_imageRectForContentRect(UIButton* self, SEL, CGRect content) {
     if (self->m_configuration) return configurationFrames(self, self->m_configuration.get(), content).image;
     return pairFrames(self, content).image;
 }
 
-void Button_layoutSubviews(UIButton* self, SEL) {
+static void Button_layoutSubviews(UIButton* self, SEL) {
     objc::sendSuper<void>(self, UIButton::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     if (self->m_backgroundView) self->m_backgroundView->setFrame(self->backgroundRectForBounds(b));
@@ -220,7 +221,7 @@ void Button_layoutSubviews(UIButton* self, SEL) {
         self->m_titleLabel->setFrame(self->titleRectForContentRect(content));
 }
 
-CGSize Button_sizeThatFits(UIButton* self, SEL, CGSize) {
+static CGSize Button_sizeThatFits(UIButton* self, SEL, CGSize) {
     CGSize img = self->imageSize();
     CGSize title = self->hasTitle() ? self->titleSizeFor(kInfinity) : CGSizeZero;
     if (UIButtonConfiguration* c = self->m_configuration.get()) {
@@ -244,9 +245,9 @@ CGSize Button_sizeThatFits(UIButton* self, SEL, CGSize) {
     return {std::max(s.width, bgSize.width), std::max(s.height, bgSize.height)};
 }
 
-CGSize Button_intrinsicContentSize(UIButton* self, SEL) { return self->sizeThatFits(CGSizeZero); }
+static CGSize Button_intrinsicContentSize(UIButton* self, SEL) { return self->sizeThatFits(CGSizeZero); }
 
-void Button_tintColorDidChange(UIButton* self, SEL) {
+static void Button_tintColorDidChange(UIButton* self, SEL) {
     objc::sendSuper<void>(self, UIButton::class_(), SEL_("tintColorDidChange"));
     if (self->m_configuration) self->setNeedsUpdateConfiguration();
     else self->updateSubviewContent();
@@ -254,8 +255,8 @@ void Button_tintColorDidChange(UIButton* self, SEL) {
 
 // ---- configuration
 
-UIButtonConfiguration* Button_configuration(UIButton* self, SEL) { return self->m_configuration.get(); }
-void Button_setConfiguration(UIButton* self, SEL, UIButtonConfiguration* c) {
+static UIButtonConfiguration* Button_configuration(UIButton* self, SEL) { return self->m_configuration.get(); }
+static void Button_setConfiguration(UIButton* self, SEL, UIButtonConfiguration* c) {
     self->m_configuration = c ? c->clone() : nullptr;
     if (!c && self->m_configurationBackground) {
         self->m_configurationBackground->removeFromSuperview();
@@ -264,8 +265,8 @@ void Button_setConfiguration(UIButton* self, SEL, UIButtonConfiguration* c) {
     if (self->m_titleLabel) self->m_titleLabel->setFont(UIFont::systemFontOfSize(c ? 17 : 15));
     self->setNeedsUpdateConfiguration();
 }
-void Button_setNeedsUpdateConfiguration(UIButton* self, SEL) { self->updateConfiguration(); }
-void Button_updateConfiguration(UIButton* self, SEL) {
+static void Button_setNeedsUpdateConfiguration(UIButton* self, SEL) { self->updateConfiguration(); }
+static void Button_updateConfiguration(UIButton* self, SEL) {
     if (NSObject* handler = self->m_configurationUpdateHandler.get()) {
         Strong<NSObject> keep(handler);
         if (!objc::callBlock<void(UIButton*)>(handler, self)) objc::callBlock<void(NSObject*)>(handler, self);
@@ -273,10 +274,10 @@ void Button_updateConfiguration(UIButton* self, SEL) {
     self->updateSubviewContent();
 }
 
-} // namespace
+};
 
 
-OBJC_CLASS_IMPL(UIButton, UIControl) {
+OBJC_CLASS_IMPL_WITH(UIButton, UIControl, UIButtonImpl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("buttonWithType:"), &Button_buttonWithType);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Button_initWithFrame);
     objc::class_addMethod(cls, SEL_("setTitle:forState:"), &Button_setTitle);
@@ -355,7 +356,7 @@ bool UIButton::hasTitle() const {
 
 CGSize UIButton::titleSizeFor(CGFloat width) const {
     if (!m_titleLabel) return CGSizeZero;
-    CGSize s = m_titleLabel->sizeThatFits({width, kInfinity});
+    CGSize s = m_titleLabel->sizeThatFits({width, UIButtonImpl::kInfinity});
     return {std::min(s.width, width), s.height};
 }
 
@@ -398,7 +399,7 @@ void UIButton::updateSubviewContent() {
         image = imageForState(st);
         background = backgroundImageForState(st);
         const StateContent* own = contentFor(st);
-        dim = isSystemLike(m_buttonType) && (st & UIControlStateHighlighted) &&
+        dim = UIButtonImpl::isSystemLike(m_buttonType) && (st & UIControlStateHighlighted) &&
               !(own && (own->titleColor || own->image));
     }
 
@@ -407,7 +408,7 @@ void UIButton::updateSubviewContent() {
         if (attributed) m_titleLabel->setAttributedText(attributed);
         else m_titleLabel->setText(title);
         Strong<UIColor> shown(color);
-        if (dim && color) shown = color->colorWithAlphaComponent(color->alphaComponent() * kHighlightDimming);
+        if (dim && color) shown = color->colorWithAlphaComponent(color->alphaComponent() * UIButtonImpl::kHighlightDimming);
         m_titleLabel->setTextColor(shown.get());
         m_titleLabel->setShadowColor(shadow);
         if (m_titleLabel->superview() != this) addSubview(m_titleLabel);
@@ -418,12 +419,12 @@ void UIButton::updateSubviewContent() {
     if (image) {
         ensureImageView();
         Strong<UIImage> shown(image);
-        bool templated = m_configuration || isSystemLike(m_buttonType);
+        bool templated = m_configuration || UIButtonImpl::isSystemLike(m_buttonType);
         if (templated && image->renderingMode() == UIImageRenderingModeAutomatic && !image->isSymbolImage())
             shown = image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);
         m_imageView->setTintColor(configForeground.get());
         m_imageView->setImage(shown.get());
-        m_imageView->setAlpha(dim ? kHighlightDimming : 1);
+        m_imageView->setAlpha(dim ? UIButtonImpl::kHighlightDimming : 1);
         if (m_imageView->superview() != this) {
             // Below the title, above the backgrounds.
             if (m_titleLabel && m_titleLabel->superview() == this) insertSubviewBelow(m_imageView, m_titleLabel);

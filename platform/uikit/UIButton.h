@@ -178,6 +178,9 @@ public:
     void controlStateDidChange() override;
     void touchUpInside(NSObject* event) override;
 
+private:
+    friend struct UIButtonImpl;
+
     UIButtonType m_buttonType = UIButtonTypeCustom;
     std::map<UIControlState, StateContent> m_content;
     mutable Strong<UILabel> m_titleLabel;

@@ -98,6 +98,7 @@ public:
     Strong<UIColor> resolvedBackgroundColor(UIColor* tint) const;
     CGFloat resolvedCornerRadius(CGSize buttonSize) const;
 
+private:
     Style m_style = Style::Plain;
     Strong<NSString> m_title;
     Strong<NSAttributedString> m_attributedTitle;

@@ -5,29 +5,31 @@
 
 #include <algorithm>
 
-namespace {
+struct UIControlImpl {
+    static void LSSimulatedTouch_setupClass(Class cls);
+    static void UIControl_setupClass(Class cls);
 
 /// How far outside its bounds a moving touch still counts as inside.
-constexpr CGFloat kTouchInsideSlop = 70;
+static constexpr CGFloat kTouchInsideSlop = 70;
 
-size_t colonCount(SEL sel) {
+static size_t colonCount(SEL sel) {
     const char* name = objc::sel_getName(sel);
     return name ? static_cast<size_t>(std::count(name, name + std::strlen(name), ':')) : 0;
 }
 
-bool isClassObject(const NSObject* o) { return o && objc::class_isMetaClass(objc::object_getClass(o)); }
+static bool isClassObject(const NSObject* o) { return o && objc::class_isMetaClass(objc::object_getClass(o)); }
 
 // ---- LSSimulatedTouch
 
-CGPoint Touch_locationInView(LSSimulatedTouch* self, SEL, UIView* view) { return self->locationInView(view); }
-CGPoint Touch_previousLocationInView(LSSimulatedTouch* self, SEL, UIView* view) { return self->previousLocationInView(view); }
-UIView* Touch_view(LSSimulatedTouch* self, SEL) { return self->view(); }
-NSInteger Touch_tapCount(LSSimulatedTouch* self, SEL) { return self->m_tapCount; }
-NSInteger Touch_phase(LSSimulatedTouch* self, SEL) { return self->m_phase; }
+static CGPoint Touch_locationInView(LSSimulatedTouch* self, SEL, UIView* view) { return self->locationInView(view); }
+static CGPoint Touch_previousLocationInView(LSSimulatedTouch* self, SEL, UIView* view) { return self->previousLocationInView(view); }
+static UIView* Touch_view(LSSimulatedTouch* self, SEL) { return self->view(); }
+static NSInteger Touch_tapCount(LSSimulatedTouch* self, SEL) { return self->m_tapCount; }
+static NSInteger Touch_phase(LSSimulatedTouch* self, SEL) { return self->m_phase; }
 
 // ---- UIControl
 
-void Control_addTarget(UIControl* self, SEL, NSObject* target, SEL action, UIControlEvents events) {
+static void Control_addTarget(UIControl* self, SEL, NSObject* target, SEL action, UIControlEvents events) {
     if (!action || events == 0) return;
     for (UIControl::TargetAction& ta : self->m_targets) {
         NSObject* live = ta.liveTarget();
@@ -46,7 +48,7 @@ void Control_addTarget(UIControl* self, SEL, NSObject* target, SEL action, UICon
     self->m_targets.push_back(std::move(ta));
 }
 
-void Control_removeTarget(UIControl* self, SEL, NSObject* target, SEL action, UIControlEvents events) {
+static void Control_removeTarget(UIControl* self, SEL, NSObject* target, SEL action, UIControlEvents events) {
     for (UIControl::TargetAction& ta : self->m_targets) {
         if (target && ta.liveTarget() != target) continue;
         if (action && ta.action != action) continue;
@@ -55,7 +57,7 @@ void Control_removeTarget(UIControl* self, SEL, NSObject* target, SEL action, UI
     std::erase_if(self->m_targets, [](const UIControl::TargetAction& ta) { return ta.events == 0; });
 }
 
-void Control_sendAction(UIControl* self, SEL, SEL action, NSObject* target, NSObject* event) {
+static void Control_sendAction(UIControl* self, SEL, SEL action, NSObject* target, NSObject* event) {
     if (!action) return;
     NSObject* receiver = target;
     if (!receiver) {
@@ -73,30 +75,30 @@ void Control_sendAction(UIControl* self, SEL, SEL action, NSObject* target, NSOb
     objc::sendBoxed(receiver, action, std::span<NSObject* const>(args, n));
 }
 
-void Control_sendActionsForControlEvents(UIControl* self, SEL, UIControlEvents events) {
+static void Control_sendActionsForControlEvents(UIControl* self, SEL, UIControlEvents events) {
     self->sendActionsForEvents(events, nullptr);
 }
 
-bool Control_isEnabled(UIControl* self, SEL) { return self->m_enabled; }
-void Control_setEnabled(UIControl* self, SEL, bool enabled) {
+static bool Control_isEnabled(UIControl* self, SEL) { return self->m_enabled; }
+static void Control_setEnabled(UIControl* self, SEL, bool enabled) {
     if (self->m_enabled == enabled) return;
     self->m_enabled = enabled;
     if (!enabled) self->m_highlighted = false;
     self->controlStateDidChange();
 }
-bool Control_isSelected(UIControl* self, SEL) { return self->m_selected; }
-void Control_setSelected(UIControl* self, SEL, bool selected) {
+static bool Control_isSelected(UIControl* self, SEL) { return self->m_selected; }
+static void Control_setSelected(UIControl* self, SEL, bool selected) {
     if (self->m_selected == selected) return;
     self->m_selected = selected;
     self->controlStateDidChange();
 }
-bool Control_isHighlighted(UIControl* self, SEL) { return self->m_highlighted; }
-void Control_setHighlighted(UIControl* self, SEL, bool highlighted) {
+static bool Control_isHighlighted(UIControl* self, SEL) { return self->m_highlighted; }
+static void Control_setHighlighted(UIControl* self, SEL, bool highlighted) {
     if (self->m_highlighted == highlighted) return;
     self->m_highlighted = highlighted;
     self->controlStateDidChange();
 }
-UIControlState Control_state(UIControl* self, SEL) {
+static UIControlState Control_state(UIControl* self, SEL) {
     UIControlState s = UIControlStateNormal;
     if (self->isHighlighted()) s |= UIControlStateHighlighted;
     if (!self->isEnabled()) s |= UIControlStateDisabled;
@@ -104,16 +106,16 @@ UIControlState Control_state(UIControl* self, SEL) {
     return s;
 }
 
-bool Control_beginTracking(UIControl*, SEL, NSObject*, NSObject*) { return true; }
-bool Control_continueTracking(UIControl*, SEL, NSObject*, NSObject*) { return true; }
-void Control_endTracking(UIControl*, SEL, NSObject*, NSObject*) {}
-void Control_cancelTracking(UIControl*, SEL, NSObject*) {}
+static bool Control_beginTracking(UIControl*, SEL, NSObject*, NSObject*) { return true; }
+static bool Control_continueTracking(UIControl*, SEL, NSObject*, NSObject*) { return true; }
+static void Control_endTracking(UIControl*, SEL, NSObject*, NSObject*) {}
+static void Control_cancelTracking(UIControl*, SEL, NSObject*) {}
 
-bool insideWithSlop(UIControl* self, CGPoint p) {
+static bool insideWithSlop(UIControl* self, CGPoint p) {
     return CGRectContainsPoint(CGRectInset(self->bounds(), -kTouchInsideSlop, -kTouchInsideSlop), p);
 }
 
-void Control_touchesBegan(UIControl* self, SEL, NSObject* touches, NSObject* event) {
+static void Control_touchesBegan(UIControl* self, SEL, NSObject* touches, NSObject* event) {
     NSObject* touch = LSFirstTouch(touches);
     if (!touch || !self->isEnabled()) return;
     Strong<UIControl> keep(self);
@@ -123,7 +125,7 @@ void Control_touchesBegan(UIControl* self, SEL, NSObject* touches, NSObject* eve
     self->sendActionsForEvents(UIControlEventTouchDown, event);
 }
 
-void Control_touchesMoved(UIControl* self, SEL, NSObject* touches, NSObject* event) {
+static void Control_touchesMoved(UIControl* self, SEL, NSObject* touches, NSObject* event) {
     NSObject* touch = LSFirstTouch(touches);
     if (!touch || !self->isEnabled()) return;
     Strong<UIControl> keep(self);
@@ -137,7 +139,7 @@ void Control_touchesMoved(UIControl* self, SEL, NSObject* touches, NSObject* eve
     self->sendActionsForEvents(events, event);
 }
 
-void Control_touchesEnded(UIControl* self, SEL, NSObject* touches, NSObject* event) {
+static void Control_touchesEnded(UIControl* self, SEL, NSObject* touches, NSObject* event) {
     NSObject* touch = LSFirstTouch(touches);
     if (!touch) return;
     Strong<UIControl> keep(self);
@@ -152,7 +154,7 @@ void Control_touchesEnded(UIControl* self, SEL, NSObject* touches, NSObject* eve
     self->m_touchInside = false;
 }
 
-void Control_touchesCancelled(UIControl* self, SEL, NSObject*, NSObject* event) {
+static void Control_touchesCancelled(UIControl* self, SEL, NSObject*, NSObject* event) {
     Strong<UIControl> keep(self);
     if (self->m_tracking) self->cancelTracking(event);
     self->m_tracking = false;
@@ -161,9 +163,9 @@ void Control_touchesCancelled(UIControl* self, SEL, NSObject*, NSObject* event) 
     self->sendActionsForEvents(UIControlEventTouchCancel, event);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSSimulatedTouch, NSObject) {
+OBJC_CLASS_IMPL_WITH(LSSimulatedTouch, NSObject, UIControlImpl) {
     objc::class_addMethod(cls, SEL_("locationInView:"), &Touch_locationInView);
     objc::class_addMethod(cls, SEL_("previousLocationInView:"), &Touch_previousLocationInView);
     objc::class_addMethod(cls, SEL_("view"), &Touch_view);
@@ -196,7 +198,7 @@ void LSSimulatedTouch::moveTo(CGPoint location) {
     m_location = location;
 }
 
-OBJC_CLASS_IMPL(UIControl, UIView) {
+OBJC_CLASS_IMPL_WITH(UIControl, UIView, UIControlImpl) {
     objc::class_addMethod(cls, SEL_("addTarget:action:forControlEvents:"), &Control_addTarget);
     objc::class_addMethod(cls, SEL_("removeTarget:action:forControlEvents:"), &Control_removeTarget);
     objc::class_addMethod(cls, SEL_("sendAction:to:forEvent:"), &Control_sendAction);
@@ -310,14 +312,14 @@ void UIControl::simulateTouchPath(const std::vector<CGPoint>& points) {
     Strong<UIControl> keep(this);
     Strong<LSSimulatedTouch> touch = LSSimulatedTouch::make(this, points.front());
     Strong<NSArray> touches = NSArray::arrayWithObject(touch.get());
-    touch->m_phase = 0;
+    touch->setPhase(0);
     touchesBegan(touches.get(), nullptr);
     for (size_t i = 1; i < points.size(); ++i) {
         touch->moveTo(points[i]);
-        touch->m_phase = 1;
+        touch->setPhase(1);
         touchesMoved(touches.get(), nullptr);
     }
-    touch->m_phase = 3;
+    touch->setPhase(3);
     touchesEnded(touches.get(), nullptr);
 }
 

@@ -96,6 +96,11 @@ public:
     /// Moves the touch (the previous location remembers where it was).
     void moveTo(CGPoint location);
     UIView* view() const { return m_view.borrow(); }
+    /// UITouchPhaseBegan … UITouchPhaseEnded (0 … 3).
+    void setPhase(NSInteger phase) { m_phase = phase; }
+
+private:
+    friend struct UIControlImpl;
 
     Weak<UIView> m_view;
     CGPoint m_location{};
@@ -187,6 +192,9 @@ public:
     virtual void touchUpInside(NSObject* event);
     /// Called after enabled, selected or highlighted changed.
     virtual void controlStateDidChange() {}
+
+protected:
+    friend struct UIControlImpl;
 
     std::vector<TargetAction> m_targets;
     bool m_enabled = true;

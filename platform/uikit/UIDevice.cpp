@@ -1,17 +1,19 @@
 #include "platform/uikit/UIDevice.h"
 
-namespace {
-Strong<NSString> Device_systemVersion(UIDevice* self, SEL) { return NSString::make(self->m_systemVersion); }
-Strong<NSString> Device_systemName(UIDevice* self, SEL) { return NSString::make(self->systemName()); }
-Strong<NSString> Device_model(UIDevice* self, SEL) { return NSString::make(self->model()); }
-NSUUID* Device_identifierForVendor(UIDevice* self, SEL) { return self->m_identifierForVendor.get(); }
-float Device_batteryLevel(UIDevice* self, SEL) { return self->batteryLevel(); }
-NSInteger Device_batteryState(UIDevice* self, SEL) { return self->batteryState(); }
-NSInteger Device_idiom(UIDevice* self, SEL) { return self->userInterfaceIdiom(); }
-UIDevice* Device_current(NSObject*, SEL) { return UIDevice::currentDevice(); }
-} // namespace
+struct UIDeviceImpl {
+    static void UIDevice_setupClass(Class cls);
 
-OBJC_CLASS_IMPL(UIDevice, NSObject) {
+static Strong<NSString> Device_systemVersion(UIDevice* self, SEL) { return NSString::make(self->m_systemVersion); }
+static Strong<NSString> Device_systemName(UIDevice* self, SEL) { return NSString::make(self->systemName()); }
+static Strong<NSString> Device_model(UIDevice* self, SEL) { return NSString::make(self->model()); }
+static NSUUID* Device_identifierForVendor(UIDevice* self, SEL) { return self->m_identifierForVendor.get(); }
+static float Device_batteryLevel(UIDevice* self, SEL) { return self->batteryLevel(); }
+static NSInteger Device_batteryState(UIDevice* self, SEL) { return self->batteryState(); }
+static NSInteger Device_idiom(UIDevice* self, SEL) { return self->userInterfaceIdiom(); }
+static UIDevice* Device_current(NSObject*, SEL) { return UIDevice::currentDevice(); }
+};
+
+OBJC_CLASS_IMPL_WITH(UIDevice, NSObject, UIDeviceImpl) {
     objc::class_addMethod(cls, SEL_("systemVersion"), &Device_systemVersion);
     objc::class_addMethod(cls, SEL_("systemName"), &Device_systemName);
     objc::class_addMethod(cls, SEL_("model"), &Device_model);

@@ -50,6 +50,9 @@ public:
     void setBatteryLevel(float level) { m_batteryLevel = level; }
     void setBatteryState(UIDeviceBatteryState state) { m_batteryState = state; }
 
+private:
+    friend struct UIDeviceImpl;
+
     std::string m_systemVersion = "17.0";
     std::string m_name = "iPhone";
     Strong<NSUUID> m_identifierForVendor = NSUUID::UUID();

@@ -262,6 +262,9 @@ bool UISwipeGestureRecognizer::simulateSwipe(CGPoint location, UISwipeGestureRec
 // ---------------------------------------------------------------------------
 // Runtime methods
 
+struct UIGestureRecognizerImpl {
+    static void UIGestureRecognizer_setupClass(Class cls);
+
 using GR = UIGestureRecognizer;
 
 static void GR_initWithTargetAction(GR* self, SEL, id target, SEL action) {
@@ -304,8 +307,9 @@ static CGPoint GR_locationInView(GR* self, SEL, UIView* target) {
     return own->convertPointToView(self->m_location, target);
 }
 static NSUInteger GR_numberOfTouches(GR* self, SEL) { return self->m_touches; }
+};
 
-OBJC_CLASS_IMPL(UIGestureRecognizer, NSObject) {
+OBJC_CLASS_IMPL_WITH(UIGestureRecognizer, NSObject, UIGestureRecognizerImpl) {
     objc::class_addMethod(cls, SEL_("initWithTarget:action:"), &GR_initWithTargetAction);
     objc::class_addMethod(cls, SEL_("addTarget:action:"), &GR_addTarget);
     objc::class_addMethod(cls, SEL_("removeTarget:action:"), &GR_removeTarget);
@@ -328,6 +332,9 @@ OBJC_CLASS_IMPL(UIGestureRecognizer, NSObject) {
 OBJC_CLASS_IMPL(UITapGestureRecognizer, UIGestureRecognizer) {}
 OBJC_CLASS_IMPL(UILongPressGestureRecognizer, UIGestureRecognizer) {}
 
+struct UIPanGestureRecognizerImpl {
+    static void UIPanGestureRecognizer_setupClass(Class cls);
+
 using Pan = UIPanGestureRecognizer;
 
 static CGPoint Pan_translationInView(Pan* self, SEL, UIView*) {
@@ -337,8 +344,9 @@ static void Pan_setTranslation(Pan* self, SEL, CGPoint t, UIView*) {
     self->m_offsetBase = CGPoint{self->m_offset.x - t.x, self->m_offset.y - t.y};
 }
 static CGPoint Pan_velocityInView(Pan* self, SEL, UIView*) { return self->m_velocity; }
+};
 
-OBJC_CLASS_IMPL(UIPanGestureRecognizer, UIGestureRecognizer) {
+OBJC_CLASS_IMPL_WITH(UIPanGestureRecognizer, UIGestureRecognizer, UIPanGestureRecognizerImpl) {
     objc::class_addMethod(cls, SEL_("translationInView:"), &Pan_translationInView);
     objc::class_addMethod(cls, SEL_("setTranslation:inView:"), &Pan_setTranslation);
     objc::class_addMethod(cls, SEL_("velocityInView:"), &Pan_velocityInView);

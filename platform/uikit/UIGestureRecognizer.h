@@ -111,6 +111,9 @@ public:
         Weak<NSObject> target;
         SEL action;
     };
+protected:
+    friend struct UIGestureRecognizerImpl;
+
     std::vector<Target> m_targets;
     Weak<NSObject> m_delegate;
     Weak<UIView> m_view;
@@ -158,6 +161,7 @@ public:
     /// when that is the required number.
     bool simulateTap(CGPoint location, NSUInteger taps = 0);
 
+private:
     NSUInteger m_tapsRequired = 1;
     NSUInteger m_touchesRequired = 1;
 };
@@ -184,6 +188,7 @@ public:
     /// begun by then.
     bool simulatePressAndDrag(std::vector<CGPoint> locations);
 
+private:
     double m_minimumPressDuration = 0.5;
     CGFloat m_allowableMovement = 10;
 };
@@ -222,6 +227,9 @@ public:
     /// The velocity that the next states report.
     void setSimulatedVelocity(CGPoint v) { m_velocity = v; m_velocitySet = true; }
 
+private:
+    friend struct UIPanGestureRecognizerImpl;
+
     CGPoint m_start{};
     CGPoint m_offset{};       // finger offset from the start
     CGPoint m_offsetBase{};   // offset at which the translation reads zero
@@ -247,6 +255,7 @@ public:
     UIRectEdge edges() const { return m_edges; }
     void setEdges(UIRectEdge e) { m_edges = e; }
 
+private:
     UIRectEdge m_edges = UIRectEdgeNone;
 };
 
@@ -268,6 +277,7 @@ public:
     /// fingers measure it), so a reset from an action is honoured.
     bool simulatePinch(CGPoint location, std::vector<CGFloat> scales);
 
+private:
     CGFloat m_scale = 1;
     CGFloat m_velocity = 0;
 };
@@ -295,6 +305,7 @@ public:
     /// the direction is one the recognizer accepts.
     bool simulateSwipe(CGPoint location, UISwipeGestureRecognizerDirection direction, NSUInteger touches = 1);
 
+private:
     UISwipeGestureRecognizerDirection m_direction = UISwipeGestureRecognizerDirectionRight;
     NSUInteger m_touchesRequired = 1;
 };

@@ -65,6 +65,8 @@ public:
     void strokeRect(const CGRect& rect) const;
     void clipToRect(const CGRect& rect) const;
 
+private:
+    friend class UIGraphicsImageRenderer;  // which makes the contexts it draws into
     CGContextRef m_ctx;
     Strong<UIGraphicsImageRendererFormat> m_format;
 };

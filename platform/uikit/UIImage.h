@@ -108,6 +108,7 @@ public:
     UIImageSymbolWeight weight() const { return m_weight; }
     UIImageSymbolScale scale() const { return m_scale; }
 
+private:
     CGFloat m_pointSize = 0;
     UIImageSymbolWeight m_weight = UIImageSymbolWeightUnspecified;
     UIImageSymbolScale m_scale = UIImageSymbolScaleDefault;
@@ -185,6 +186,7 @@ public:
     /// The upright bitmap with every pixel's colour replaced by `color`, alpha kept.
     CGImageRef tintedCGImage(UIColor* color) const;
 
+private:
     // Internal state, set by the factories.
     CGImageRef m_cgImage;
     CGFloat m_scale = 1;

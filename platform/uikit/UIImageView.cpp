@@ -2,18 +2,19 @@
 
 #include <cmath>
 
-namespace {
+struct UIImageViewImpl {
+    static void UIImageView_setupClass(Class cls);
 
 /// The frames that play now: the explicit animation images while animating,
 /// else those of an animated image.
-const std::vector<Strong<UIImage>>* playingFrames(const UIImageView* self) {
+static const std::vector<Strong<UIImage>>* playingFrames(const UIImageView* self) {
     if (self->m_animating && !self->m_animationImages.empty()) return &self->m_animationImages;
     UIImage* still = self->m_highlighted && self->m_highlightedImage ? self->m_highlightedImage.get() : self->m_image.get();
     if (still && still->images().size() > 1) return &still->images();
     return nullptr;
 }
 
-double framesDuration(const UIImageView* self, const std::vector<Strong<UIImage>>& frames) {
+static double framesDuration(const UIImageView* self, const std::vector<Strong<UIImage>>& frames) {
     if (&frames == &self->m_animationImages) {
         return self->m_animationDuration > 0 ? self->m_animationDuration : frames.size() / 30.0;
     }
@@ -22,13 +23,13 @@ double framesDuration(const UIImageView* self, const std::vector<Strong<UIImage>
     return d > 0 ? d : frames.size() / 30.0;
 }
 
-Strong<UIView> ImageView_initWithFrame(UIImageView* self, SEL, CGRect frame) {
+static Strong<UIView> ImageView_initWithFrame(UIImageView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIImageView::class_(), SEL_("initWithFrame:"), frame);
     if (v) self->m_userInteractionEnabled = false;
     return v;
 }
 
-Strong<UIImageView> ImageView_initWithImage(UIImageView* self, SEL, UIImage* image) {
+static Strong<UIImageView> ImageView_initWithImage(UIImageView* self, SEL, UIImage* image) {
     CGRect frame = image ? CGRect{CGPointZero, image->size()} : CGRectZero;
     Strong<UIView> v = objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), frame);
     auto* iv = objc::as<UIImageView>(v.get());
@@ -37,8 +38,8 @@ Strong<UIImageView> ImageView_initWithImage(UIImageView* self, SEL, UIImage* ima
     return Strong<UIImageView>(iv);
 }
 
-UIImage* ImageView_image(UIImageView* self, SEL) { return self->m_image.get(); }
-void ImageView_setImage(UIImageView* self, SEL, UIImage* image) {
+static UIImage* ImageView_image(UIImageView* self, SEL) { return self->m_image.get(); }
+static void ImageView_setImage(UIImageView* self, SEL, UIImage* image) {
     if (self->m_image.get() == image) return;
     self->m_image = image;
     self->m_frameIndex = 0;
@@ -46,60 +47,60 @@ void ImageView_setImage(UIImageView* self, SEL, UIImage* image) {
     self->updateLayerContents();
     self->invalidateIntrinsicContentSize();
 }
-UIImage* ImageView_highlightedImage(UIImageView* self, SEL) { return self->m_highlightedImage.get(); }
-void ImageView_setHighlightedImage(UIImageView* self, SEL, UIImage* image) {
+static UIImage* ImageView_highlightedImage(UIImageView* self, SEL) { return self->m_highlightedImage.get(); }
+static void ImageView_setHighlightedImage(UIImageView* self, SEL, UIImage* image) {
     self->m_highlightedImage = image;
     self->updateLayerContents();
 }
-bool ImageView_isHighlighted(UIImageView* self, SEL) { return self->m_highlighted; }
-void ImageView_setHighlighted(UIImageView* self, SEL, bool h) {
+static bool ImageView_isHighlighted(UIImageView* self, SEL) { return self->m_highlighted; }
+static void ImageView_setHighlighted(UIImageView* self, SEL, bool h) {
     if (self->m_highlighted == h) return;
     self->m_highlighted = h;
     self->updateLayerContents();
 }
 
-void ImageView_startAnimating(UIImageView* self, SEL) {
+static void ImageView_startAnimating(UIImageView* self, SEL) {
     if (self->m_animationImages.empty()) return;
     self->m_animating = true;
     self->m_frameIndex = 0;
     self->m_animationStart = CACurrentMediaTime();
     self->updateLayerContents();
 }
-void ImageView_stopAnimating(UIImageView* self, SEL) {
+static void ImageView_stopAnimating(UIImageView* self, SEL) {
     if (!self->m_animating) return;
     self->m_animating = false;
     self->m_frameIndex = 0;
     self->updateLayerContents();
 }
-bool ImageView_isAnimating(UIImageView* self, SEL) { return self->m_animating; }
+static bool ImageView_isAnimating(UIImageView* self, SEL) { return self->m_animating; }
 
-CGSize ImageView_sizeThatFits(UIImageView* self, SEL, CGSize) {
+static CGSize ImageView_sizeThatFits(UIImageView* self, SEL, CGSize) {
     UIImage* img = self->displayedImage();
     return img ? img->size() : CGSizeZero;
 }
-CGSize ImageView_intrinsicContentSize(UIImageView* self, SEL) {
+static CGSize ImageView_intrinsicContentSize(UIImageView* self, SEL) {
     UIImage* img = self->displayedImage();
     if (!img) return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
     return img->size();
 }
 
-void ImageView_tintColorDidChange(UIImageView* self, SEL) {
+static void ImageView_tintColorDidChange(UIImageView* self, SEL) {
     objc::sendSuper<void>(self, UIImageView::class_(), SEL_("tintColorDidChange"));
     self->updateLayerContents();
 }
-void ImageView_traitCollectionDidChange(UIImageView* self, SEL, UITraitCollection* previous) {
+static void ImageView_traitCollectionDidChange(UIImageView* self, SEL, UITraitCollection* previous) {
     objc::sendSuper<void>(self, UIImageView::class_(), SEL_("traitCollectionDidChange:"), previous);
     self->updateLayerContents();
 }
-void ImageView_didMoveToWindow(UIImageView* self, SEL) {
+static void ImageView_didMoveToWindow(UIImageView* self, SEL) {
     objc::sendSuper<void>(self, UIImageView::class_(), SEL_("didMoveToWindow"));
     // The inherited tint may differ in the new place.
     self->updateLayerContents();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIImageView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIImageView, UIView, UIImageViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &ImageView_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithImage:"), &ImageView_initWithImage);
     objc::class_addMethod(cls, SEL_("image"), &ImageView_image);
@@ -142,14 +143,14 @@ void UIImageView::setAnimationImages(const NSArray* images) {
 }
 
 UIImage* UIImageView::displayedImage() const {
-    if (const auto* frames = playingFrames(this)) return (*frames)[std::min(m_frameIndex, frames->size() - 1)].get();
+    if (const auto* frames = UIImageViewImpl::playingFrames(this)) return (*frames)[std::min(m_frameIndex, frames->size() - 1)].get();
     if (m_highlighted && m_highlightedImage) return m_highlightedImage.get();
     return m_image.get();
 }
 
 void UIImageView::updateLayerContents() {
     CALayer* l = layer();
-    if (playingFrames(this)) startFrameClock();
+    if (UIImageViewImpl::playingFrames(this)) startFrameClock();
     else stopFrameClock();
     UIImage* img = displayedImage();
     if (!img) {
@@ -196,12 +197,12 @@ void UIImageView::stopFrameClock() {
 }
 
 void UIImageView::advanceFrame(CFTimeInterval now) {
-    const auto* frames = playingFrames(this);
+    const auto* frames = UIImageViewImpl::playingFrames(this);
     if (!frames) {
         stopFrameClock();
         return;
     }
-    double total = framesDuration(this, *frames);
+    double total = UIImageViewImpl::framesDuration(this, *frames);
     double elapsed = std::max(0.0, now - m_animationStart);
     bool explicitAnimation = frames == &m_animationImages;
     if (explicitAnimation && m_animationRepeatCount > 0 && elapsed >= total * m_animationRepeatCount) {

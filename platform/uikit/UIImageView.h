@@ -62,6 +62,9 @@ public:
     /// Puts the displayed image into the layer again.
     void updateLayerContents();
 
+private:
+    friend struct UIImageViewImpl;
+
     Strong<UIImage> m_image;
     Strong<UIImage> m_highlightedImage;
     bool m_highlighted = false;

@@ -6,16 +6,17 @@
 
 #include <limits>
 
-namespace {
+struct UILabelImpl {
+    static void UILabel_setupClass(Class cls);
 
-UIFont* defaultLabelFont() {
+static UIFont* defaultLabelFont() {
     static UIFont* s_font = UIFont::systemFontOfSize(17).leak();
     return s_font;
 }
 
-constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
+static constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
 
-Strong<UIView> Label_initWithFrame(UILabel* self, SEL, CGRect frame) {
+static Strong<UIView> Label_initWithFrame(UILabel* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UILabel::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->m_userInteractionEnabled = false;
@@ -25,18 +26,18 @@ Strong<UIView> Label_initWithFrame(UILabel* self, SEL, CGRect frame) {
     return v;
 }
 
-NSString* Label_text(UILabel* self, SEL) { return self->m_text.get(); }
-void Label_setText(UILabel* self, SEL, NSString* text) {
+static NSString* Label_text(UILabel* self, SEL) { return self->m_text.get(); }
+static void Label_setText(UILabel* self, SEL, NSString* text) {
     self->m_text = text ? objc::as<NSString>(text->copy()) : nullptr;
     self->m_attributedText = nullptr;
     self->textDidChange();
 }
-Strong<NSAttributedString> Label_attributedText(UILabel* self, SEL) {
+static Strong<NSAttributedString> Label_attributedText(UILabel* self, SEL) {
     if (self->m_attributedText) return self->m_attributedText;
     if (!self->m_text) return nullptr;
     return self->styledText(1);
 }
-void Label_setAttributedText(UILabel* self, SEL, NSAttributedString* text) {
+static void Label_setAttributedText(UILabel* self, SEL, NSAttributedString* text) {
     if (!text) {
         self->m_attributedText = nullptr;
         self->m_text = nullptr;
@@ -48,26 +49,26 @@ void Label_setAttributedText(UILabel* self, SEL, NSAttributedString* text) {
 }
 
 /// Applies one attribute to the whole attributed text, if there is one.
-void applyToAttributed(UILabel* self, const char* name, NSObject* value) {
+static void applyToAttributed(UILabel* self, const char* name, NSObject* value) {
     if (!self->m_attributedText || !value) return;
     auto copy = NSMutableAttributedString::withAttributedString(self->m_attributedText.get());
     copy->addAttribute(name, value, NSMakeRange(0, copy->length()));
     self->m_attributedText = copy;
 }
 
-UIFont* Label_font(UILabel* self, SEL) { return self->m_font ? self->m_font.get() : defaultLabelFont(); }
-void Label_setFont(UILabel* self, SEL, UIFont* font) {
+static UIFont* Label_font(UILabel* self, SEL) { return self->m_font ? self->m_font.get() : defaultLabelFont(); }
+static void Label_setFont(UILabel* self, SEL, UIFont* font) {
     self->m_font = font;
     applyToAttributed(self, NSFontAttributeName, self->font());
     self->textDidChange();
 }
-UIColor* Label_textColor(UILabel* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
-void Label_setTextColor(UILabel* self, SEL, UIColor* color) {
+static UIColor* Label_textColor(UILabel* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
+static void Label_setTextColor(UILabel* self, SEL, UIColor* color) {
     self->m_textColor = color;
     applyToAttributed(self, NSForegroundColorAttributeName, self->textColor());
     self->setNeedsDisplay();
 }
-void Label_setTextAlignment(UILabel* self, SEL, NSInteger alignment) {
+static void Label_setTextAlignment(UILabel* self, SEL, NSInteger alignment) {
     self->m_alignment = static_cast<NSTextAlignment>(alignment);
     if (self->m_attributedText) {
         auto para = NSMutableParagraphStyle::make();
@@ -76,26 +77,26 @@ void Label_setTextAlignment(UILabel* self, SEL, NSInteger alignment) {
     }
     self->setNeedsDisplay();
 }
-void Label_setNumberOfLines(UILabel* self, SEL, NSInteger n) {
+static void Label_setNumberOfLines(UILabel* self, SEL, NSInteger n) {
     self->m_numberOfLines = n;
     self->textDidChange();
 }
-void Label_setLineBreakMode(UILabel* self, SEL, NSInteger mode) {
+static void Label_setLineBreakMode(UILabel* self, SEL, NSInteger mode) {
     self->m_lineBreakMode = static_cast<NSLineBreakMode>(mode);
     self->textDidChange();
 }
-void Label_setHighlighted(UILabel* self, SEL, bool h) {
+static void Label_setHighlighted(UILabel* self, SEL, bool h) {
     if (self->m_highlighted == h) return;
     self->m_highlighted = h;
     self->setNeedsDisplay();
 }
 
-CGRect Label_textRectForBounds(UILabel* self, SEL, CGRect bounds, NSInteger lines) {
+static CGRect Label_textRectForBounds(UILabel* self, SEL, CGRect bounds, NSInteger lines) {
     CGSize s = self->measuredSize(bounds.size, lines);
     return CGRect{bounds.origin, {std::min(LSCeilToScreenPixel(s.width), bounds.size.width), LSCeilToScreenPixel(s.height)}};
 }
 
-void Label_drawTextInRect(UILabel* self, SEL, CGRect rect) {
+static void Label_drawTextInRect(UILabel* self, SEL, CGRect rect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     if (!ctx) return;
     LSTextLayout layout = self->layoutForDrawing(rect);
@@ -107,27 +108,27 @@ void Label_drawTextInRect(UILabel* self, SEL, CGRect rect) {
     CGContextRestoreGState(ctx);
 }
 
-void Label_drawRect(UILabel* self, SEL, CGRect) { self->drawTextInRect(self->bounds()); }
+static void Label_drawRect(UILabel* self, SEL, CGRect) { self->drawTextInRect(self->bounds()); }
 
-CGSize Label_sizeThatFits(UILabel* self, SEL, CGSize size) {
+static CGSize Label_sizeThatFits(UILabel* self, SEL, CGSize size) {
     CGSize s = self->measuredSize(size, self->m_numberOfLines);
     return {LSCeilToScreenPixel(s.width), LSCeilToScreenPixel(s.height)};
 }
 
-CGSize Label_intrinsicContentSize(UILabel* self, SEL) {
+static CGSize Label_intrinsicContentSize(UILabel* self, SEL) {
     CGFloat w = self->m_preferredMaxLayoutWidth > 0 ? self->m_preferredMaxLayoutWidth : kInfinity;
     CGSize s = self->measuredSize({w, kInfinity}, self->m_numberOfLines);
     return {LSCeilToScreenPixel(s.width), LSCeilToScreenPixel(s.height)};
 }
 
-void Label_traitCollectionDidChange(UILabel* self, SEL, UITraitCollection* previous) {
+static void Label_traitCollectionDidChange(UILabel* self, SEL, UITraitCollection* previous) {
     objc::sendSuper<void>(self, UILabel::class_(), SEL_("traitCollectionDidChange:"), previous);
     self->setNeedsDisplay();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UILabel, UIView) {
+OBJC_CLASS_IMPL_WITH(UILabel, UIView, UILabelImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Label_initWithFrame);
     objc::class_addMethod(cls, SEL_("text"), &Label_text);
     objc::class_addMethod(cls, SEL_("setText:"), &Label_setText);
@@ -215,14 +216,14 @@ CGSize UILabel::measuredSize(CGSize size, NSInteger numberOfLines) const {
         o.wrap = false;
     } else {
         o.wrap = true;
-        o.maxWidth = size.width > 0 ? size.width : kInfinity;
+        o.maxWidth = size.width > 0 ? size.width : UILabelImpl::kInfinity;
     }
     return LSLayoutText(text.get(), o).size;
 }
 
 CGFloat UILabel::fittingFontScale(CGFloat width) const {
     if (!m_adjustsFontSize || m_numberOfLines != 1 || m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1) return 1;
-    CGFloat natural = measuredSize({kInfinity, kInfinity}, 1).width;
+    CGFloat natural = measuredSize({UILabelImpl::kInfinity, UILabelImpl::kInfinity}, 1).width;
     if (natural <= width || natural <= 0) return 1;
     // Advances are proportional to the point size, so the ratio fits exactly.
     return std::max(m_minimumScaleFactor, width / natural * (1 - 1e-9));

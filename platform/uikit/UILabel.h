@@ -109,6 +109,9 @@ public:
     /// Measures the text for `size` under the rules above, unrounded.
     CGSize measuredSize(CGSize size, NSInteger numberOfLines) const;
 
+private:
+    friend struct UILabelImpl;
+
     Strong<NSString> m_text;
     Strong<NSAttributedString> m_attributedText;  // only when set as attributed
     Strong<UIFont> m_font;

@@ -4,39 +4,40 @@
 
 #include <algorithm>
 
-namespace {
+struct UIPageControlImpl {
+    static void UIPageControl_setupClass(Class cls);
 
-constexpr CGFloat kDot = 7;
-constexpr CGFloat kGap = 9;
-constexpr CGFloat kHeight = 26;
+static constexpr CGFloat kDot = 7;
+static constexpr CGFloat kGap = 9;
+static constexpr CGFloat kHeight = 26;
 
-Strong<UIView> Page_initWithFrame(UIPageControl* self, SEL, CGRect frame) {
+static Strong<UIView> Page_initWithFrame(UIPageControl* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIPageControl::class_(), SEL_("initWithFrame:"), frame);
     if (v) LSPrepareDrawingView(self);
     return v;
 }
-NSInteger Page_numberOfPages(UIPageControl* self, SEL) { return self->m_numberOfPages; }
-void Page_setNumberOfPages(UIPageControl* self, SEL, NSInteger n) {
+static NSInteger Page_numberOfPages(UIPageControl* self, SEL) { return self->m_numberOfPages; }
+static void Page_setNumberOfPages(UIPageControl* self, SEL, NSInteger n) {
     self->m_numberOfPages = std::max<NSInteger>(0, n);
     self->m_currentPage = std::clamp<NSInteger>(self->m_currentPage, 0, std::max<NSInteger>(0, self->m_numberOfPages - 1));
     self->setNeedsDisplay();
     self->invalidateIntrinsicContentSize();
 }
-NSInteger Page_currentPage(UIPageControl* self, SEL) { return self->m_currentPage; }
-void Page_setCurrentPage(UIPageControl* self, SEL, NSInteger p) {
+static NSInteger Page_currentPage(UIPageControl* self, SEL) { return self->m_currentPage; }
+static void Page_setCurrentPage(UIPageControl* self, SEL, NSInteger p) {
     self->m_currentPage = std::clamp<NSInteger>(p, 0, std::max<NSInteger>(0, self->m_numberOfPages - 1));
     self->setNeedsDisplay();
 }
-CGSize Page_sizeForNumberOfPages(UIPageControl*, SEL, NSInteger n) {
+static CGSize Page_sizeForNumberOfPages(UIPageControl*, SEL, NSInteger n) {
     if (n <= 0) return {0, kHeight};
     return {n * kDot + (n - 1) * kGap, kHeight};
 }
-CGSize Page_sizeThatFits(UIPageControl* self, SEL, CGSize) { return self->sizeForNumberOfPages(self->m_numberOfPages); }
-bool Page_beginTracking(UIPageControl* self, SEL, NSObject* touch, NSObject*) {
+static CGSize Page_sizeThatFits(UIPageControl* self, SEL, CGSize) { return self->sizeForNumberOfPages(self->m_numberOfPages); }
+static bool Page_beginTracking(UIPageControl* self, SEL, NSObject* touch, NSObject*) {
     self->m_touchPoint = LSTouchLocation(touch, self);
     return true;
 }
-void Page_drawRect(UIPageControl* self, SEL, CGRect) {
+static void Page_drawRect(UIPageControl* self, SEL, CGRect) {
     if (self->m_hidesForSinglePage && self->m_numberOfPages <= 1) return;
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     Strong<UIColor> page = self->m_pageTint ? self->m_pageTint : UIColor::colorWithWhite(1, 0.35);
@@ -46,9 +47,9 @@ void Page_drawRect(UIPageControl* self, SEL, CGRect) {
         LSFillRoundedRect(ctx, dots[i], kDot / 2, static_cast<NSInteger>(i) == self->m_currentPage ? current : page.get());
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIPageControl, UIControl) {
+OBJC_CLASS_IMPL_WITH(UIPageControl, UIControl, UIPageControlImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Page_initWithFrame);
     objc::class_addMethod(cls, SEL_("numberOfPages"), &Page_numberOfPages);
     objc::class_addMethod(cls, SEL_("setNumberOfPages:"), &Page_setNumberOfPages);
@@ -68,8 +69,8 @@ std::vector<CGRect> UIPageControl::indicatorFrames() const {
     CGRect b = bounds();
     CGSize s = sizeForNumberOfPages(m_numberOfPages);
     CGFloat x = CGRectGetMidX(b) - s.width / 2;
-    CGFloat y = CGRectGetMidY(b) - kDot / 2;
-    for (NSInteger i = 0; i < m_numberOfPages; ++i) out.push_back(CGRectMake(x + i * (kDot + kGap), y, kDot, kDot));
+    CGFloat y = CGRectGetMidY(b) - UIPageControlImpl::kDot / 2;
+    for (NSInteger i = 0; i < m_numberOfPages; ++i) out.push_back(CGRectMake(x + i * (UIPageControlImpl::kDot + UIPageControlImpl::kGap), y, UIPageControlImpl::kDot, UIPageControlImpl::kDot));
     return out;
 }
 

@@ -38,6 +38,9 @@ public:
 
     void touchUpInside(NSObject* event) override;
 
+private:
+    friend struct UIPageControlImpl;
+
     NSInteger m_numberOfPages = 0;
     NSInteger m_currentPage = 0;
     bool m_hidesForSinglePage = false;

@@ -93,6 +93,7 @@ public:
     /// All values of a type, one per item that holds it.
     std::vector<Strong<NSObject>> valuesOfType(const std::string& type) const;
 
+private:
     std::string m_name;
 
 private:

@@ -151,33 +151,34 @@ bool NSItemProvider::hasItemConformingToTypeIdentifier(NSStringArg type) const {
     return (t == "public.image" || t == "public.data" || t == "public.item") && isImageType(std::string(m_typeIdentifier->view()));
 }
 
-namespace {
+struct NSItemProviderImpl {
+    static void NSItemProvider_setupClass(Class cls);
 
 using Provider = NSItemProvider;
 
-void deliverLater(std::function<void()> fn) {
+static void deliverLater(std::function<void()> fn) {
     dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), std::move(fn));
 }
 
-bool Provider_canLoad(Provider* self, SEL, Class cls) {
+static bool Provider_canLoad(Provider* self, SEL, Class cls) {
     return self->m_image && cls && objc::class_isSubclassOf(UIImage::class_(), cls);
 }
 
-void Provider_loadObject(Provider* self, SEL, Class cls, id handler) {
+static void Provider_loadObject(Provider* self, SEL, Class cls, id handler) {
     if (!handler) return;
     Strong<NSObject> h(handler);
     Strong<UIImage> image = Provider_canLoad(self, nullptr, cls) ? self->m_image : nullptr;
     deliverLater([h, image] { objc::callBlock<void(id, id)>(h.get(), static_cast<id>(image.get()), static_cast<id>(nullptr)); });
 }
 
-void Provider_loadData(Provider* self, SEL, NSString* type, id handler) {
+static void Provider_loadData(Provider* self, SEL, NSString* type, id handler) {
     if (!handler) return;
     Strong<NSObject> h(handler);
     Strong<NSData> data = type && self->hasItemConformingToTypeIdentifier(type) ? self->m_data : nullptr;
     deliverLater([h, data] { objc::callBlock<void(id, id)>(h.get(), static_cast<id>(data.get()), static_cast<id>(nullptr)); });
 }
 
-void Provider_loadFile(Provider* self, SEL, NSString* type, id handler) {
+static void Provider_loadFile(Provider* self, SEL, NSString* type, id handler) {
     if (!handler) return;
     Strong<NSObject> h(handler);
     Strong<NSData> data = type && self->hasItemConformingToTypeIdentifier(type) ? self->m_data : nullptr;
@@ -212,9 +213,9 @@ void Provider_loadFile(Provider* self, SEL, NSString* type, id handler) {
     });
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(NSItemProvider, NSObject) {
+OBJC_CLASS_IMPL_WITH(NSItemProvider, NSObject, NSItemProviderImpl) {
     objc::class_addMethod(cls, SEL_("canLoadObjectOfClass:"), &Provider_canLoad);
     objc::class_addMethod(cls, SEL_("loadObjectOfClass:completionHandler:"), &Provider_loadObject);
     objc::class_addMethod(cls, SEL_("loadDataRepresentationForTypeIdentifier:completionHandler:"), &Provider_loadData);
@@ -224,24 +225,24 @@ OBJC_CLASS_IMPL(NSItemProvider, NSObject) {
 // ---------------------------------------------------------------------------
 // Photos
 
-namespace {
-PHPickerFilter* filterOfKind(const char* kind) {
+struct PHPickerFilterImpl {
+static PHPickerFilter* filterOfKind(const char* kind) {
     auto f = objc::make<PHPickerFilter>();
     f->m_kind = kind;
     return f.leak();  // one shared instance per kind, alive for ever
 }
-} // namespace
+};
 
 PHPickerFilter* PHPickerFilter::imagesFilter() {
-    static PHPickerFilter* s_filter = filterOfKind("images");
+    static PHPickerFilter* s_filter = PHPickerFilterImpl::filterOfKind("images");
     return s_filter;
 }
 PHPickerFilter* PHPickerFilter::videosFilter() {
-    static PHPickerFilter* s_filter = filterOfKind("videos");
+    static PHPickerFilter* s_filter = PHPickerFilterImpl::filterOfKind("videos");
     return s_filter;
 }
 PHPickerFilter* PHPickerFilter::livePhotosFilter() {
-    static PHPickerFilter* s_filter = filterOfKind("livePhotos");
+    static PHPickerFilter* s_filter = PHPickerFilterImpl::filterOfKind("livePhotos");
     return s_filter;
 }
 

@@ -53,6 +53,7 @@ public:
     /// The user closes the picker without picking.
     static bool finishPresentedPicker();
 
+private:
     Strong<UIColor> m_selectedColor = Strong<UIColor>(UIColor::whiteColor());
     bool m_supportsAlpha = true;
     Weak<NSObject> m_delegate;
@@ -85,6 +86,7 @@ public:
     /// selection only the first URL is delivered.
     static bool answerPresentedPicker(NSArray* urls);
 
+private:
     Strong<NSArray> m_contentTypes;
     Strong<NSURL> m_directoryURL;
     bool m_asCopy = false;
@@ -128,6 +130,7 @@ public:
     /// editing is allowed; nil: `original`). A nil original cancels.
     static bool answerPresentedPicker(UIImage* original, UIImage* edited = nullptr);
 
+private:
     UIImagePickerControllerSourceType m_sourceType = UIImagePickerControllerSourceTypePhotoLibrary;
     bool m_allowsEditing = false;
     Strong<NSArray> m_mediaTypes;
@@ -168,6 +171,9 @@ public:
         objc::send<void>(this, SEL_("loadFileRepresentationForTypeIdentifier:completionHandler:"), NSString::make(type.view()), handler);
     }
 
+private:
+    friend struct NSItemProviderImpl;
+
     Strong<UIImage> m_image;
     Strong<NSData> m_data;
     Strong<NSString> m_typeIdentifier;
@@ -185,6 +191,9 @@ public:
     static PHPickerFilter* videosFilter();
     static PHPickerFilter* livePhotosFilter();
     const std::string& kind() const { return m_kind; }
+private:
+    friend struct PHPickerFilterImpl;
+
     std::string m_kind;
 };
 
@@ -198,6 +207,7 @@ public:
     PHPickerFilter* filter() const { return m_filter.get(); }
     void setFilter(PHPickerFilter* f) { m_filter = f; }
 
+private:
     NSInteger m_selectionLimit = 1;
     Strong<PHPickerFilter> m_filter;
 };
@@ -208,6 +218,9 @@ public:
     PHPickerResult() = default;
     NSItemProvider* itemProvider() const { return m_itemProvider.get(); }
     NSString* assetIdentifier() const { return m_assetIdentifier.get(); }
+
+private:
+    friend class PHPickerViewController;  // which makes the results
 
     Strong<NSItemProvider> m_itemProvider;
     Strong<NSString> m_assetIdentifier;
@@ -227,6 +240,7 @@ public:
     /// providers of no image type) apply.
     static bool answerPresentedPicker(const std::vector<Strong<NSItemProvider>>& picked);
 
+private:
     Strong<PHPickerConfiguration> m_configuration;
     Weak<NSObject> m_delegate;
 };

@@ -6,28 +6,29 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+struct UIProgressViewImpl {
+    static void UIProgressView_setupClass(Class cls);
 
-Strong<UIView> Progress_initWithFrame(UIProgressView* self, SEL, CGRect frame) {
+static Strong<UIView> Progress_initWithFrame(UIProgressView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIProgressView::class_(), SEL_("initWithFrame:"), frame);
     if (v) LSPrepareDrawingView(self);
     return v;
 }
-Strong<UIProgressView> Progress_initWithStyle(UIProgressView* self, SEL, NSInteger style) {
+static Strong<UIProgressView> Progress_initWithStyle(UIProgressView* self, SEL, NSInteger style) {
     self->m_style = static_cast<UIProgressViewStyle>(style);
     Strong<UIView> v = objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 0, UIProgressView::kHeight));
     return objc::as<UIProgressView>(std::move(v));
 }
-float Progress_progress(UIProgressView* self, SEL) { return self->m_progress; }
-void Progress_setProgress(UIProgressView* self, SEL, float p) {
+static float Progress_progress(UIProgressView* self, SEL) { return self->m_progress; }
+static void Progress_setProgress(UIProgressView* self, SEL, float p) {
     float c = std::isnan(p) ? 0.f : std::clamp(p, 0.f, 1.f);
     if (c == self->m_progress) return;
     self->m_progress = c;
     self->setNeedsDisplay();
 }
-void Progress_setProgressAnimated(UIProgressView* self, SEL, float p, bool) { self->setProgress(p); }
-CGSize Progress_sizeThatFits(UIProgressView*, SEL, CGSize size) { return {size.width, UIProgressView::kHeight}; }
-void Progress_drawRect(UIProgressView* self, SEL, CGRect) {
+static void Progress_setProgressAnimated(UIProgressView* self, SEL, float p, bool) { self->setProgress(p); }
+static CGSize Progress_sizeThatFits(UIProgressView*, SEL, CGSize size) { return {size.width, UIProgressView::kHeight}; }
+static void Progress_drawRect(UIProgressView* self, SEL, CGRect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     CGRect b = self->bounds();
     CGRect bar = CGRectMake(0, CGRectGetMidY(b) - UIProgressView::kHeight / 2, b.size.width, UIProgressView::kHeight);
@@ -40,9 +41,9 @@ void Progress_drawRect(UIProgressView* self, SEL, CGRect) {
     else LSFillRoundedRect(ctx, done, r, self->m_progressTint ? self->m_progressTint.get() : self->tintColor());
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIProgressView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIProgressView, UIView, UIProgressViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Progress_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithProgressViewStyle:"), &Progress_initWithStyle);
     objc::class_addMethod(cls, SEL_("progress"), &Progress_progress);

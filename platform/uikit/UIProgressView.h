@@ -37,6 +37,9 @@ public:
     UIImage* trackImage() const { return m_trackImage.get(); }
     void setTrackImage(UIImage* i) { m_trackImage = i; setNeedsDisplay(); }
 
+private:
+    friend struct UIProgressViewImpl;
+
     UIProgressViewStyle m_style = UIProgressViewStyleDefault;
     float m_progress = 0;
     Strong<UIColor> m_progressTint;

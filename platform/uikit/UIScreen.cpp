@@ -4,15 +4,17 @@
 
 #include <algorithm>
 
-namespace {
-bool Screen_isCaptured(UIScreen* self, SEL) { return self->m_captured; }
-CGRect Screen_bounds(UIScreen* self, SEL) { return self->bounds(); }
-CGFloat Screen_scale(UIScreen* self, SEL) { return self->scale(); }
-CGFloat Screen_brightness(UIScreen* self, SEL) { return self->brightness(); }
-UIScreen* Screen_main(NSObject*, SEL) { return UIScreen::mainScreen(); }
-} // namespace
+struct UIScreenImpl {
+    static void UIScreen_setupClass(Class cls);
 
-OBJC_CLASS_IMPL(UIScreen, NSObject) {
+static bool Screen_isCaptured(UIScreen* self, SEL) { return self->m_captured; }
+static CGRect Screen_bounds(UIScreen* self, SEL) { return self->bounds(); }
+static CGFloat Screen_scale(UIScreen* self, SEL) { return self->scale(); }
+static CGFloat Screen_brightness(UIScreen* self, SEL) { return self->brightness(); }
+static UIScreen* Screen_main(NSObject*, SEL) { return UIScreen::mainScreen(); }
+};
+
+OBJC_CLASS_IMPL_WITH(UIScreen, NSObject, UIScreenImpl) {
     objc::class_addMethod(cls, SEL_("isCaptured"), &Screen_isCaptured);
     objc::class_addMethod(cls, SEL_("bounds"), &Screen_bounds);
     objc::class_addMethod(cls, SEL_("scale"), &Screen_scale);

@@ -34,6 +34,9 @@ public:
     /// UIScreenCapturedDidChangeNotification with the screen as object.
     void setCaptured(bool captured);
 
+private:
+    friend struct UIScreenImpl;
+
     bool m_captured = false;
     CGFloat m_brightness = 0.5;
 };

@@ -4,24 +4,29 @@
 
 #include <algorithm>
 
-namespace {
+struct UISearchBarImpl {
+    static void UISearchBarTextField_setupClass(Class cls);
+    static void UISearchBarBackground_setupClass(Class cls);
+    static void LSSearchBarSearchContainerView_setupClass(Class cls);
+    static void LSSearchFieldBackgroundView_setupClass(Class cls);
+    static void UISearchBar_setupClass(Class cls);
 
-constexpr CGFloat kFieldInsetX = 8;
-constexpr CGFloat kFieldTop = 10;
-constexpr CGFloat kFieldHeight = 36;
+static constexpr CGFloat kFieldInsetX = 8;
+static constexpr CGFloat kFieldTop = 10;
+static constexpr CGFloat kFieldHeight = 36;
 
-void tell(UISearchBar* self, SEL sel) {
+static void tell(UISearchBar* self, SEL sel) {
     Strong<NSObject> d = self->currentDelegate();
     if (uikit::responds(d.get(), sel)) objc::send<void>(d.get(), sel, static_cast<NSObject*>(self));
 }
 
-void tellTextDidChange(UISearchBar* self) {
+static void tellTextDidChange(UISearchBar* self) {
     Strong<NSObject> d = self->currentDelegate();
     SEL sel = SEL_("searchBar:textDidChange:");
     if (uikit::responds(d.get(), sel)) objc::send<void>(d.get(), sel, static_cast<NSObject*>(self), self->m_field->text());
 }
 
-Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
+static Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UISearchBar::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     CGRect b = self->bounds();
@@ -70,34 +75,34 @@ Strong<UIView> Bar_initWithFrame(UISearchBar* self, SEL, CGRect frame) {
     return v;
 }
 
-NSString* Bar_text(UISearchBar* self, SEL) { return self->m_field->text(); }
-void Bar_setText(UISearchBar* self, SEL, NSString* t) {
+static NSString* Bar_text(UISearchBar* self, SEL) { return self->m_field->text(); }
+static void Bar_setText(UISearchBar* self, SEL, NSString* t) {
     self->m_field->setText(t);
     tellTextDidChange(self);
 }
-NSString* Bar_placeholder(UISearchBar* self, SEL) { return self->m_field->placeholder(); }
-void Bar_setPlaceholder(UISearchBar* self, SEL, NSString* p) { self->m_field->setPlaceholder(p); }
-NSObject* Bar_delegate(UISearchBar* self, SEL) { return self->m_delegate.borrow(); }
-void Bar_setDelegate(UISearchBar* self, SEL, NSObject* d) { self->m_delegate = d; }
-UISearchBarTextField* Bar_searchTextField(UISearchBar* self, SEL) { return self->m_field.get(); }
-void Bar_setShowsCancel(UISearchBar* self, SEL, bool s, bool) {
+static NSString* Bar_placeholder(UISearchBar* self, SEL) { return self->m_field->placeholder(); }
+static void Bar_setPlaceholder(UISearchBar* self, SEL, NSString* p) { self->m_field->setPlaceholder(p); }
+static NSObject* Bar_delegate(UISearchBar* self, SEL) { return self->m_delegate.borrow(); }
+static void Bar_setDelegate(UISearchBar* self, SEL, NSObject* d) { self->m_delegate = d; }
+static UISearchBarTextField* Bar_searchTextField(UISearchBar* self, SEL) { return self->m_field.get(); }
+static void Bar_setShowsCancel(UISearchBar* self, SEL, bool s, bool) {
     self->m_showsCancel = s;
     self->m_cancelButton->setHidden(!s);
     self->setNeedsLayout();
 }
-void Bar_setBarTintColor(UISearchBar* self, SEL, UIColor* c) {
+static void Bar_setBarTintColor(UISearchBar* self, SEL, UIColor* c) {
     self->m_barTintColor = c;
     self->applyBackground();
 }
-void Bar_setBackgroundImage(UISearchBar* self, SEL, UIImage* i) {
+static void Bar_setBackgroundImage(UISearchBar* self, SEL, UIImage* i) {
     self->m_backgroundImage = i;
     self->applyBackground();
 }
-void Bar_setStyle(UISearchBar* self, SEL, NSInteger s) {
+static void Bar_setStyle(UISearchBar* self, SEL, NSInteger s) {
     self->m_style = static_cast<UISearchBarStyle>(s);
     self->applyBackground();
 }
-void Bar_setFieldBackgroundImage(UISearchBar* self, SEL, UIImage* image, UIControlState state) {
+static void Bar_setFieldBackgroundImage(UISearchBar* self, SEL, UIImage* image, UIControlState state) {
     self->m_fieldBackgroundImages[state] = image;
     LSSearchFieldBackgroundView* bg = self->m_fieldBackground.get();
     UIImage* normal = self->searchFieldBackgroundImageForState(UIControlStateNormal);
@@ -110,7 +115,7 @@ void Bar_setFieldBackgroundImage(UISearchBar* self, SEL, UIImage* image, UIContr
     bg->setBackgroundColor(normal ? UIColor::clearColor() : UIColor::tertiarySystemFillColor());
 }
 
-void Bar_layoutSubviews(UISearchBar* self, SEL) {
+static void Bar_layoutSubviews(UISearchBar* self, SEL) {
     objc::sendSuper<void>(self, UISearchBar::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     self->m_contentView->setFrame(b);
@@ -128,38 +133,38 @@ void Bar_layoutSubviews(UISearchBar* self, SEL) {
     self->m_fieldBackground->setFrame(self->m_field->bounds());
 }
 
-CGSize Bar_sizeThatFits(UISearchBar* self, SEL, CGSize size) {
+static CGSize Bar_sizeThatFits(UISearchBar* self, SEL, CGSize size) {
     return {size.width > 0 ? size.width : self->bounds().size.width, UISearchBar::kHeight};
 }
 
 // The field's delegate calls, answered by the bar.
-bool Bar_fieldShouldBegin(UISearchBar* self, SEL, NSObject*) {
+static bool Bar_fieldShouldBegin(UISearchBar* self, SEL, NSObject*) {
     Strong<NSObject> d = self->currentDelegate();
     SEL sel = SEL_("searchBarShouldBeginEditing:");
     return uikit::responds(d.get(), sel) ? objc::send<bool>(d.get(), sel, static_cast<NSObject*>(self)) : true;
 }
-void Bar_fieldDidBegin(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarTextDidBeginEditing:")); }
-void Bar_fieldDidEnd(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarTextDidEndEditing:")); }
-bool Bar_fieldShouldChange(UISearchBar* self, SEL, NSObject*, NSRange range, NSString* text) {
+static void Bar_fieldDidBegin(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarTextDidBeginEditing:")); }
+static void Bar_fieldDidEnd(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarTextDidEndEditing:")); }
+static bool Bar_fieldShouldChange(UISearchBar* self, SEL, NSObject*, NSRange range, NSString* text) {
     Strong<NSObject> d = self->currentDelegate();
     SEL sel = SEL_("searchBar:shouldChangeTextInRange:replacementText:");
     return uikit::responds(d.get(), sel) ? objc::send<bool>(d.get(), sel, static_cast<NSObject*>(self), range, text) : true;
 }
-bool Bar_fieldShouldReturn(UISearchBar* self, SEL, NSObject*) {
+static bool Bar_fieldShouldReturn(UISearchBar* self, SEL, NSObject*) {
     tell(self, SEL_("searchBarSearchButtonClicked:"));
     return true;
 }
-void Bar_fieldChanged(UISearchBar* self, SEL, NSObject*) { tellTextDidChange(self); }
-void Bar_cancelTapped(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarCancelButtonClicked:")); }
+static void Bar_fieldChanged(UISearchBar* self, SEL, NSObject*) { tellTextDidChange(self); }
+static void Bar_cancelTapped(UISearchBar* self, SEL, NSObject*) { tell(self, SEL_("searchBarCancelButtonClicked:")); }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UISearchBarTextField, UITextField) {}
-OBJC_CLASS_IMPL(UISearchBarBackground, UIImageView) {}
-OBJC_CLASS_IMPL_NAMED(LSSearchBarSearchContainerView, "_UISearchBarSearchContainerView", UIView) {}
-OBJC_CLASS_IMPL_NAMED(LSSearchFieldBackgroundView, "_UISearchBarSearchFieldBackgroundView", UIView) {}
+OBJC_CLASS_IMPL_WITH(UISearchBarTextField, UITextField, UISearchBarImpl) {}
+OBJC_CLASS_IMPL_WITH(UISearchBarBackground, UIImageView, UISearchBarImpl) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSSearchBarSearchContainerView, "_UISearchBarSearchContainerView", UIView, UISearchBarImpl) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSSearchFieldBackgroundView, "_UISearchBarSearchFieldBackgroundView", UIView, UISearchBarImpl) {}
 
-OBJC_CLASS_IMPL(UISearchBar, UIView) {
+OBJC_CLASS_IMPL_WITH(UISearchBar, UIView, UISearchBarImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Bar_initWithFrame);
     objc::class_addMethod(cls, SEL_("text"), &Bar_text);
     objc::class_addMethod(cls, SEL_("setText:"), &Bar_setText);

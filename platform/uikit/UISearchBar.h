@@ -66,6 +66,9 @@ class LSSearchFieldBackgroundView : public UIView {
     OBJC_CLASS(LSSearchFieldBackgroundView)
 public:
     LSSearchFieldBackgroundView() = default;
+private:
+    friend struct UISearchBarImpl;
+
     Strong<UIImageView> m_imageView;  // the search field background image, when set
 };
 
@@ -120,6 +123,9 @@ public:
 
     Strong<NSObject> currentDelegate() const { return m_delegate.lock(); }
     void applyBackground();
+
+private:
+    friend struct UISearchBarImpl;
 
     Weak<NSObject> m_delegate;
     Strong<NSString> m_prompt;

@@ -7,22 +7,23 @@
 
 #include <algorithm>
 
-namespace {
+struct UISegmentedControlImpl {
+    static void UISegmentedControl_setupClass(Class cls);
 
-constexpr CGFloat kHeight = 32;
-constexpr CGFloat kPadding = 12;
-constexpr CGFloat kOuterRadius = 9;
-constexpr CGFloat kPlateInset = 2;
+static constexpr CGFloat kHeight = 32;
+static constexpr CGFloat kPadding = 12;
+static constexpr CGFloat kOuterRadius = 9;
+static constexpr CGFloat kPlateInset = 2;
 
-UIColor* defaultSelectedTint() {
+static UIColor* defaultSelectedTint() {
     static UIColor* s_color =
         UIColor::colorWithLightDark(UIColor::whiteColor(), UIColor::colorWithWhite(0.39, 1)).leak();
     return s_color;
 }
 
-bool validIndex(const UISegmentedControl* self, NSInteger i) { return i >= 0 && i < self->numberOfSegments(); }
+static bool validIndex(const UISegmentedControl* self, NSInteger i) { return i >= 0 && i < self->numberOfSegments(); }
 
-void insertSegment(UISegmentedControl* self, UISegmentedControl::Segment seg, NSInteger index) {
+static void insertSegment(UISegmentedControl* self, UISegmentedControl::Segment seg, NSInteger index) {
     NSInteger n = self->numberOfSegments();
     index = std::clamp<NSInteger>(index, 0, n);
     self->m_segments.insert(self->m_segments.begin() + index, std::move(seg));
@@ -31,13 +32,13 @@ void insertSegment(UISegmentedControl* self, UISegmentedControl::Segment seg, NS
     self->invalidateIntrinsicContentSize();
 }
 
-Strong<UIView> Seg_initWithFrame(UISegmentedControl* self, SEL, CGRect frame) {
+static Strong<UIView> Seg_initWithFrame(UISegmentedControl* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UISegmentedControl::class_(), SEL_("initWithFrame:"), frame);
     if (v) LSPrepareDrawingView(self);
     return v;
 }
 
-Strong<UISegmentedControl> Seg_initWithItems(UISegmentedControl* self, SEL, NSArray* items) {
+static Strong<UISegmentedControl> Seg_initWithItems(UISegmentedControl* self, SEL, NSArray* items) {
     Strong<UIView> v = objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectZero);
     auto* seg = objc::as<UISegmentedControl>(v.get());
     if (!seg) return nullptr;
@@ -55,22 +56,22 @@ Strong<UISegmentedControl> Seg_initWithItems(UISegmentedControl* self, SEL, NSAr
     return Strong<UISegmentedControl>(seg);
 }
 
-NSInteger Seg_selected(UISegmentedControl* self, SEL) { return self->m_selected; }
-void Seg_setSelected(UISegmentedControl* self, SEL, NSInteger i) {
+static NSInteger Seg_selected(UISegmentedControl* self, SEL) { return self->m_selected; }
+static void Seg_setSelected(UISegmentedControl* self, SEL, NSInteger i) {
     self->m_selected = validIndex(self, i) ? i : UISegmentedControlNoSegment;
     self->setNeedsDisplay();
 }
-void Seg_insertTitle(UISegmentedControl* self, SEL, NSString* title, NSInteger index, bool) {
+static void Seg_insertTitle(UISegmentedControl* self, SEL, NSString* title, NSInteger index, bool) {
     UISegmentedControl::Segment s;
     s.title = title;
     insertSegment(self, std::move(s), index);
 }
-void Seg_insertImage(UISegmentedControl* self, SEL, UIImage* image, NSInteger index, bool) {
+static void Seg_insertImage(UISegmentedControl* self, SEL, UIImage* image, NSInteger index, bool) {
     UISegmentedControl::Segment s;
     s.image = image;
     insertSegment(self, std::move(s), index);
 }
-void Seg_remove(UISegmentedControl* self, SEL, NSInteger index, bool) {
+static void Seg_remove(UISegmentedControl* self, SEL, NSInteger index, bool) {
     if (!validIndex(self, index)) return;
     self->m_segments.erase(self->m_segments.begin() + index);
     if (self->m_selected == index) self->m_selected = UISegmentedControlNoSegment;
@@ -78,48 +79,48 @@ void Seg_remove(UISegmentedControl* self, SEL, NSInteger index, bool) {
     self->setNeedsDisplay();
     self->invalidateIntrinsicContentSize();
 }
-void Seg_removeAll(UISegmentedControl* self, SEL) {
+static void Seg_removeAll(UISegmentedControl* self, SEL) {
     self->m_segments.clear();
     self->m_selected = UISegmentedControlNoSegment;
     self->setNeedsDisplay();
 }
-void Seg_setTitle(UISegmentedControl* self, SEL, NSString* title, NSInteger index) {
+static void Seg_setTitle(UISegmentedControl* self, SEL, NSString* title, NSInteger index) {
     if (!validIndex(self, index)) return;
     self->m_segments[index].title = title;
     self->m_segments[index].image = nullptr;
     self->setNeedsDisplay();
 }
-NSString* Seg_title(UISegmentedControl* self, SEL, NSInteger index) {
+static NSString* Seg_title(UISegmentedControl* self, SEL, NSInteger index) {
     return validIndex(self, index) ? self->m_segments[index].title.get() : nullptr;
 }
-void Seg_setImage(UISegmentedControl* self, SEL, UIImage* image, NSInteger index) {
+static void Seg_setImage(UISegmentedControl* self, SEL, UIImage* image, NSInteger index) {
     if (!validIndex(self, index)) return;
     self->m_segments[index].image = image;
     self->m_segments[index].title = nullptr;
     self->setNeedsDisplay();
 }
-UIImage* Seg_image(UISegmentedControl* self, SEL, NSInteger index) {
+static UIImage* Seg_image(UISegmentedControl* self, SEL, NSInteger index) {
     return validIndex(self, index) ? self->m_segments[index].image.get() : nullptr;
 }
-void Seg_setAttributes(UISegmentedControl* self, SEL, NSDictionary* attrs, UIControlState state) {
+static void Seg_setAttributes(UISegmentedControl* self, SEL, NSDictionary* attrs, UIControlState state) {
     self->m_titleAttributes[state] = attrs;
     self->setNeedsDisplay();
     self->invalidateIntrinsicContentSize();
 }
-NSDictionary* Seg_attributes(UISegmentedControl* self, SEL, UIControlState state) {
+static NSDictionary* Seg_attributes(UISegmentedControl* self, SEL, UIControlState state) {
     auto it = self->m_titleAttributes.find(state);
     return it == self->m_titleAttributes.end() ? nullptr : it->second.get();
 }
-void Seg_setEnabledFor(UISegmentedControl* self, SEL, bool enabled, NSInteger index) {
+static void Seg_setEnabledFor(UISegmentedControl* self, SEL, bool enabled, NSInteger index) {
     if (!validIndex(self, index)) return;
     self->m_segments[index].enabled = enabled;
     self->setNeedsDisplay();
 }
-bool Seg_isEnabledFor(UISegmentedControl* self, SEL, NSInteger index) {
+static bool Seg_isEnabledFor(UISegmentedControl* self, SEL, NSInteger index) {
     return validIndex(self, index) && self->m_segments[index].enabled;
 }
 
-CGSize Seg_sizeThatFits(UISegmentedControl* self, SEL, CGSize) {
+static CGSize Seg_sizeThatFits(UISegmentedControl* self, SEL, CGSize) {
     CGFloat widest = 0;
     CGFloat fixed = 0;
     NSInteger automatic = 0;
@@ -132,13 +133,13 @@ CGSize Seg_sizeThatFits(UISegmentedControl* self, SEL, CGSize) {
     }
     return {LSCeilToScreenPixel(fixed + widest * automatic), kHeight};
 }
-CGSize Seg_intrinsicContentSize(UISegmentedControl* self, SEL) { return self->sizeThatFits(CGSizeZero); }
+static CGSize Seg_intrinsicContentSize(UISegmentedControl* self, SEL) { return self->sizeThatFits(CGSizeZero); }
 
-bool Seg_beginTracking(UISegmentedControl* self, SEL, NSObject* touch, NSObject*) {
+static bool Seg_beginTracking(UISegmentedControl* self, SEL, NSObject* touch, NSObject*) {
     return self->beginTrackingAt(LSTouchLocation(touch, self));
 }
 
-void drawTitle(UISegmentedControl* self, const CGContextRef& ctx, NSString* title, const CGRect& frame, bool selected) {
+static void drawTitle(UISegmentedControl* self, const CGContextRef& ctx, NSString* title, const CGRect& frame, bool selected) {
     auto attrs = NSMutableDictionary::dictionary();
     if (NSDictionary* normal = self->titleTextAttributesForState(UIControlStateNormal)) {
         Strong<NSArray> keys = normal->allKeys();
@@ -164,7 +165,7 @@ void drawTitle(UISegmentedControl* self, const CGContextRef& ctx, NSString* titl
     LSDrawTextLayout(ctx, layout, origin, layout.size.width);
 }
 
-void Seg_drawRect(UISegmentedControl* self, SEL, CGRect) {
+static void Seg_drawRect(UISegmentedControl* self, SEL, CGRect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     if (!ctx) return;
     CGRect b = self->bounds();
@@ -195,9 +196,9 @@ void Seg_drawRect(UISegmentedControl* self, SEL, CGRect) {
     }
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UISegmentedControl, UIControl) {
+OBJC_CLASS_IMPL_WITH(UISegmentedControl, UIControl, UISegmentedControlImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Seg_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithItems:"), &Seg_initWithItems);
     objc::class_addMethod(cls, SEL_("selectedSegmentIndex"), &Seg_selected);
@@ -232,13 +233,13 @@ Strong<UISegmentedControl> UISegmentedControl::makeWithTitles(const std::vector<
 }
 
 void UISegmentedControl::setWidth(CGFloat width, NSInteger index) {
-    if (!validIndex(this, index)) return;
+    if (!UISegmentedControlImpl::validIndex(this, index)) return;
     m_segments[index].width = std::max(0.0, width);
     setNeedsDisplay();
 }
 
 CGFloat UISegmentedControl::widthForSegmentAtIndex(NSInteger index) const {
-    return validIndex(this, index) ? m_segments[index].width : 0;
+    return UISegmentedControlImpl::validIndex(this, index) ? m_segments[index].width : 0;
 }
 
 UIFont* UISegmentedControl::titleFontForState(UIControlState state) const {
@@ -259,10 +260,10 @@ UIFont* UISegmentedControl::titleFontForState(UIControlState state) const {
 }
 
 CGFloat UISegmentedControl::naturalWidth(const Segment& s) const {
-    if (s.image) return s.image->size().width + 2 * kPadding;
-    if (!s.title) return 2 * kPadding;
+    if (s.image) return s.image->size().width + 2 * UISegmentedControlImpl::kPadding;
+    if (!s.title) return 2 * UISegmentedControlImpl::kPadding;
     UIFont* f = titleFontForState(UIControlStateSelected);
-    return f->widthOfText(s.title->view()) + 2 * kPadding;
+    return f->widthOfText(s.title->view()) + 2 * UISegmentedControlImpl::kPadding;
 }
 
 std::vector<CGRect> UISegmentedControl::segmentFrames() const {
@@ -306,7 +307,7 @@ void UISegmentedControl::touchUpInside(NSObject* event) {
     Strong<UISegmentedControl> keep(this);
     NSInteger i = m_trackedSegment;
     m_trackedSegment = UISegmentedControlNoSegment;
-    if (validIndex(this, i) && m_segments[i].enabled) {
+    if (UISegmentedControlImpl::validIndex(this, i) && m_segments[i].enabled) {
         bool changed = i != m_selected || m_momentary;
         setSelectedSegmentIndex(i);
         if (changed) sendActionsForEvents(UIControlEventValueChanged, event);

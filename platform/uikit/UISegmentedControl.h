@@ -119,6 +119,9 @@ public:
     bool beginTrackingAt(CGPoint p);
     void touchUpInside(NSObject* event) override;
 
+private:
+    friend struct UISegmentedControlImpl;
+
     std::vector<Segment> m_segments;
     NSInteger m_selected = UISegmentedControlNoSegment;
     NSInteger m_trackedSegment = UISegmentedControlNoSegment;

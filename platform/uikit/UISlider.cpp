@@ -5,53 +5,54 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+struct UISliderImpl {
+    static void UISlider_setupClass(Class cls);
 
-constexpr CGFloat kTrackHeight = 4;
-constexpr CGFloat kThumbSide = 28;
-constexpr CGFloat kHeight = 31;
+static constexpr CGFloat kTrackHeight = 4;
+static constexpr CGFloat kThumbSide = 28;
+static constexpr CGFloat kHeight = 31;
 
-Strong<UIView> Slider_initWithFrame(UISlider* self, SEL, CGRect frame) {
+static Strong<UIView> Slider_initWithFrame(UISlider* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UISlider::class_(), SEL_("initWithFrame:"), frame);
     if (v) LSPrepareDrawingView(self);
     return v;
 }
-float Slider_value(UISlider* self, SEL) { return self->m_value; }
-void Slider_setValue(UISlider* self, SEL, float v) {
+static float Slider_value(UISlider* self, SEL) { return self->m_value; }
+static void Slider_setValue(UISlider* self, SEL, float v) {
     float c = self->clamped(v);
     if (c == self->m_value) return;
     self->m_value = c;
     self->setNeedsDisplay();
 }
-void Slider_setValueAnimated(UISlider* self, SEL, float v, bool) { self->setValue(v); }
-float Slider_minimumValue(UISlider* self, SEL) { return self->m_minimumValue; }
-void Slider_setMinimumValue(UISlider* self, SEL, float v) {
+static void Slider_setValueAnimated(UISlider* self, SEL, float v, bool) { self->setValue(v); }
+static float Slider_minimumValue(UISlider* self, SEL) { return self->m_minimumValue; }
+static void Slider_setMinimumValue(UISlider* self, SEL, float v) {
     self->m_minimumValue = v;
     if (self->m_maximumValue < v) self->m_maximumValue = v;
     self->m_value = self->clamped(self->m_value);
     self->setNeedsDisplay();
 }
-float Slider_maximumValue(UISlider* self, SEL) { return self->m_maximumValue; }
-void Slider_setMaximumValue(UISlider* self, SEL, float v) {
+static float Slider_maximumValue(UISlider* self, SEL) { return self->m_maximumValue; }
+static void Slider_setMaximumValue(UISlider* self, SEL, float v) {
     self->m_maximumValue = v;
     if (self->m_minimumValue > v) self->m_minimumValue = v;
     self->m_value = self->clamped(self->m_value);
     self->setNeedsDisplay();
 }
-void Slider_setThumbImage(UISlider* self, SEL, UIImage* image, UIControlState state) {
+static void Slider_setThumbImage(UISlider* self, SEL, UIImage* image, UIControlState state) {
     self->m_thumbImages[state] = image;
     self->setNeedsDisplay();
 }
-UIImage* Slider_thumbImageForState(UISlider* self, SEL, UIControlState state) {
+static UIImage* Slider_thumbImageForState(UISlider* self, SEL, UIControlState state) {
     auto it = self->m_thumbImages.find(state);
     if (it != self->m_thumbImages.end() && it->second) return it->second.get();
     it = self->m_thumbImages.find(UIControlStateNormal);
     return it != self->m_thumbImages.end() ? it->second.get() : nullptr;
 }
-CGRect Slider_trackRectForBounds(UISlider*, SEL, CGRect b) {
+static CGRect Slider_trackRectForBounds(UISlider*, SEL, CGRect b) {
     return CGRectMake(b.origin.x, CGRectGetMidY(b) - kTrackHeight / 2, b.size.width, kTrackHeight);
 }
-CGRect Slider_thumbRect(UISlider* self, SEL, CGRect b, CGRect track, float value) {
+static CGRect Slider_thumbRect(UISlider* self, SEL, CGRect b, CGRect track, float value) {
     CGSize t = self->thumbSize();
     float range = self->m_maximumValue - self->m_minimumValue;
     double f = range > 0 ? (value - self->m_minimumValue) / range : 0;
@@ -60,7 +61,7 @@ CGRect Slider_thumbRect(UISlider* self, SEL, CGRect b, CGRect track, float value
     return CGRectMake(x, CGRectGetMidY(b) - t.height / 2, t.width, t.height);
 }
 
-void trackTo(UISlider* self, NSObject* touch) {
+static void trackTo(UISlider* self, NSObject* touch) {
     float v = self->valueForX(LSTouchLocation(touch, self).x);
     float before = self->m_value;
     self->setValue(v);
@@ -68,24 +69,24 @@ void trackTo(UISlider* self, NSObject* touch) {
     if (self->m_continuous) self->sendActionsForEvents(UIControlEventValueChanged, nullptr);
     else self->m_changedWhileTracking = true;
 }
-bool Slider_beginTracking(UISlider* self, SEL, NSObject* touch, NSObject*) {
+static bool Slider_beginTracking(UISlider* self, SEL, NSObject* touch, NSObject*) {
     self->m_changedWhileTracking = false;
     trackTo(self, touch);
     return true;
 }
-bool Slider_continueTracking(UISlider* self, SEL, NSObject* touch, NSObject*) {
+static bool Slider_continueTracking(UISlider* self, SEL, NSObject* touch, NSObject*) {
     trackTo(self, touch);
     return true;
 }
-void Slider_endTracking(UISlider* self, SEL, NSObject*, NSObject*) {
+static void Slider_endTracking(UISlider* self, SEL, NSObject*, NSObject*) {
     if (self->m_changedWhileTracking) self->sendActionsForEvents(UIControlEventValueChanged, nullptr);
     self->m_changedWhileTracking = false;
 }
 
-CGSize Slider_sizeThatFits(UISlider* self, SEL, CGSize) { return {self->bounds().size.width, kHeight}; }
-CGSize Slider_intrinsicContentSize(UISlider*, SEL) { return {UIViewNoIntrinsicMetric, kHeight}; }
+static CGSize Slider_sizeThatFits(UISlider* self, SEL, CGSize) { return {self->bounds().size.width, kHeight}; }
+static CGSize Slider_intrinsicContentSize(UISlider*, SEL) { return {UIViewNoIntrinsicMetric, kHeight}; }
 
-void Slider_drawRect(UISlider* self, SEL, CGRect) {
+static void Slider_drawRect(UISlider* self, SEL, CGRect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     CGRect b = self->bounds();
     CGRect track = self->trackRectForBounds(b);
@@ -103,9 +104,9 @@ void Slider_drawRect(UISlider* self, SEL, CGRect) {
     LSFillRoundedRect(ctx, thumb, thumb.size.width / 2, self->m_thumbTint ? self->m_thumbTint.get() : UIColor::whiteColor());
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UISlider, UIControl) {
+OBJC_CLASS_IMPL_WITH(UISlider, UIControl, UISliderImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Slider_initWithFrame);
     objc::class_addMethod(cls, SEL_("value"), &Slider_value);
     objc::class_addMethod(cls, SEL_("setValue:"), &Slider_setValue);
@@ -134,7 +135,7 @@ float UISlider::clamped(float v) const {
 
 CGSize UISlider::thumbSize() const {
     if (UIImage* img = thumbImageForState(m_highlighted ? UIControlStateHighlighted : UIControlStateNormal)) return img->size();
-    return {kThumbSide, kThumbSide};
+    return {UISliderImpl::kThumbSide, UISliderImpl::kThumbSide};
 }
 
 float UISlider::valueForX(CGFloat x) const {

@@ -70,6 +70,9 @@ public:
     float clamped(float v) const;
     CGSize thumbSize() const;
 
+private:
+    friend struct UISliderImpl;
+
     float m_value = 0;
     float m_minimumValue = 0;
     float m_maximumValue = 1;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
+struct UIStackViewImpl {
+    static void UIStackView_setupClass(Class cls);
 
 struct Item {
     UIView* view;
@@ -12,12 +13,12 @@ struct Item {
     bool intrinsicLength;
 };
 
-void StackView_addArranged(UIStackView* self, SEL, UIView* v) {
+static void StackView_addArranged(UIStackView* self, SEL, UIView* v) {
     if (!v) return;
     self->insertArrangedSubview(v, self->m_arranged.size());
 }
 
-void StackView_insertArranged(UIStackView* self, SEL, UIView* v, NSUInteger index) {
+static void StackView_insertArranged(UIStackView* self, SEL, UIView* v, NSUInteger index) {
     if (!v) return;
     auto& a = self->m_arranged;
     std::erase_if(a, [&](const Strong<UIView>& e) { return e.get() == v; });
@@ -27,25 +28,25 @@ void StackView_insertArranged(UIStackView* self, SEL, UIView* v, NSUInteger inde
     self->setNeedsLayout();
 }
 
-void StackView_removeArranged(UIStackView* self, SEL, UIView* v) {
+static void StackView_removeArranged(UIStackView* self, SEL, UIView* v) {
     std::erase_if(self->m_arranged, [&](const Strong<UIView>& e) { return e.get() == v; });
     self->setNeedsLayout();
 }
 
-Strong<NSArray> StackView_arrangedSubviews(UIStackView* self, SEL) { return self->arrangedSubviewsArray(); }
+static Strong<NSArray> StackView_arrangedSubviews(UIStackView* self, SEL) { return self->arrangedSubviewsArray(); }
 
-void StackView_willRemoveSubview(UIStackView* self, SEL, UIView* v) {
+static void StackView_willRemoveSubview(UIStackView* self, SEL, UIView* v) {
     objc::sendSuper<void>(self, UIStackView::class_(), SEL_("willRemoveSubview:"), v);
     std::erase_if(self->m_arranged, [&](const Strong<UIView>& e) { return e.get() == v; });
     self->setNeedsLayout();
 }
 
-void StackView_layoutSubviews(UIStackView* self, SEL) {
+static void StackView_layoutSubviews(UIStackView* self, SEL) {
     objc::sendSuper<void>(self, UIStackView::class_(), SEL_("layoutSubviews"));
     for (auto& [view, frame] : self->computeLayout()) view->setFrame(frame);
 }
 
-CGSize StackView_intrinsicContentSize(UIStackView* self, SEL) {
+static CGSize StackView_intrinsicContentSize(UIStackView* self, SEL) {
     bool horizontal = self->m_axis == UILayoutConstraintAxisHorizontal;
     CGFloat along = 0, across = 0;
     int n = 0;
@@ -68,9 +69,9 @@ CGSize StackView_intrinsicContentSize(UIStackView* self, SEL) {
     return horizontal ? CGSize{along, across} : CGSize{across, along};
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIStackView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIStackView, UIView, UIStackViewImpl) {
     objc::class_addMethod(cls, SEL_("addArrangedSubview:"), &StackView_addArranged);
     objc::class_addMethod(cls, SEL_("insertArrangedSubview:atIndex:"), &StackView_insertArranged);
     objc::class_addMethod(cls, SEL_("removeArrangedSubview:"), &StackView_removeArranged);
@@ -103,7 +104,7 @@ std::vector<std::pair<UIView*, CGRect>> UIStackView::computeLayout() const {
     CGFloat room = horizontal ? area.size.width : area.size.height;
     CGFloat breadth = horizontal ? area.size.height : area.size.width;
 
-    std::vector<Item> items;
+    std::vector<UIStackViewImpl::Item> items;
     for (const auto& v : m_arranged) {
         if (v->isHidden()) continue;
         CGSize s = v->intrinsicContentSize();
@@ -123,7 +124,7 @@ std::vector<std::pair<UIView*, CGRect>> UIStackView::computeLayout() const {
     }
     CGFloat gapSum = std::accumulate(gaps.begin(), gaps.end(), 0.0);
     CGFloat lengthSum = 0;
-    for (const Item& it : items) lengthSum += it.length;
+    for (const UIStackViewImpl::Item& it : items) lengthSum += it.length;
 
     std::vector<CGFloat> lengths(n);
     for (size_t i = 0; i < n; ++i) lengths[i] = items[i].length;

@@ -84,6 +84,9 @@ public:
     /// The frames layoutSubviews gives the arranged views (hidden ones get none).
     std::vector<std::pair<UIView*, CGRect>> computeLayout() const;
 
+private:
+    friend struct UIStackViewImpl;
+
     UILayoutConstraintAxis m_axis = UILayoutConstraintAxisHorizontal;
     UIStackViewDistribution m_distribution = UIStackViewDistributionFill;
     UIStackViewAlignment m_alignment = UIStackViewAlignmentFill;

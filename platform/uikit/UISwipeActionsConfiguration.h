@@ -105,5 +105,9 @@ class UISwipeActionPullView : public UIView {
 public:
     UISwipeActionPullView() = default;
     /// The buttons in action order (the first nearest the row's edge).
+    const std::vector<Strong<UISwipeActionStandardButton>>& buttons() const { return m_buttons; }
+    void addButton(Strong<UISwipeActionStandardButton> button) { m_buttons.push_back(std::move(button)); }
+
+private:
     std::vector<Strong<UISwipeActionStandardButton>> m_buttons;
 };

@@ -2,26 +2,27 @@
 
 #include "platform/uikit/UIGraphics.h"
 
-namespace {
+struct UISwitchImpl {
+    static void UISwitch_setupClass(Class cls);
 
-constexpr CGFloat kThumb = 27;
-constexpr CGFloat kInset = 2;
+static constexpr CGFloat kThumb = 27;
+static constexpr CGFloat kInset = 2;
 
-Strong<UIView> Switch_initWithFrame(UISwitch* self, SEL, CGRect frame) {
+static Strong<UIView> Switch_initWithFrame(UISwitch* self, SEL, CGRect frame) {
     frame.size = UISwitch::kSize;
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UISwitch::class_(), SEL_("initWithFrame:"), frame);
     if (v) LSPrepareDrawingView(self);
     return v;
 }
-bool Switch_isOn(UISwitch* self, SEL) { return self->m_on; }
-void Switch_setOn(UISwitch* self, SEL, bool on) { self->setOn(on, false); }
-void Switch_setOnAnimated(UISwitch* self, SEL, bool on, bool) {
+static bool Switch_isOn(UISwitch* self, SEL) { return self->m_on; }
+static void Switch_setOn(UISwitch* self, SEL, bool on) { self->setOn(on, false); }
+static void Switch_setOnAnimated(UISwitch* self, SEL, bool on, bool) {
     if (self->m_on == on) return;
     self->m_on = on;
     self->setNeedsDisplay();
 }
-CGSize Switch_sizeThatFits(UISwitch*, SEL, CGSize) { return UISwitch::kSize; }
-void Switch_drawRect(UISwitch* self, SEL, CGRect) {
+static CGSize Switch_sizeThatFits(UISwitch*, SEL, CGSize) { return UISwitch::kSize; }
+static void Switch_drawRect(UISwitch* self, SEL, CGRect) {
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     CGRect track{CGPointZero, UISwitch::kSize};
     UIColor* on = self->m_onTintColor ? self->m_onTintColor.get() : UIColor::systemGreenColor();
@@ -33,9 +34,9 @@ void Switch_drawRect(UISwitch* self, SEL, CGRect) {
     LSFillRoundedRect(ctx, t, kThumb / 2, thumb);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UISwitch, UIControl) {
+OBJC_CLASS_IMPL_WITH(UISwitch, UIControl, UISwitchImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Switch_initWithFrame);
     objc::class_addMethod(cls, SEL_("isOn"), &Switch_isOn);
     objc::class_addMethod(cls, SEL_("setOn:"), &Switch_setOn);
@@ -47,8 +48,8 @@ OBJC_CLASS_IMPL(UISwitch, UIControl) {
 }
 
 CGRect UISwitch::thumbFrame() const {
-    CGFloat x = m_on ? kSize.width - kInset - kThumb : kInset;
-    return CGRectMake(x, kInset, kThumb, kThumb);
+    CGFloat x = m_on ? kSize.width - UISwitchImpl::kInset - UISwitchImpl::kThumb : UISwitchImpl::kInset;
+    return CGRectMake(x, UISwitchImpl::kInset, UISwitchImpl::kThumb, UISwitchImpl::kThumb);
 }
 
 void UISwitch::touchUpInside(NSObject* event) {

@@ -35,6 +35,9 @@ public:
 
     void touchUpInside(NSObject* event) override;
 
+private:
+    friend struct UISwitchImpl;
+
     bool m_on = false;
     Strong<UIColor> m_onTintColor;
     Strong<UIColor> m_thumbTintColor;

@@ -841,7 +841,7 @@ UIView* UITableView::simulateSwipeRow(Arg<const NSIndexPath> pathIn, bool leadin
             UIView::make<UISwipeActionStandardButton>(CGRect{{bx, 0}, {kSwipeButtonWidth, h}});
         button->configureWithAction(action);
         pull->addSubview(button);
-        pull->m_buttons.push_back(button);
+        pull->addButton(button);
     }
     pull->setBackgroundColor(actions.front()->backgroundColor());
     m_swipeContainer->addSubview(pull);
@@ -853,7 +853,7 @@ bool UITableView::tapSwipeAction(NSUInteger index) {
     auto* pull = dynamic_cast<UISwipeActionPullView*>(m_pullView.get());
     if (!pull || !m_swipeConfiguration || index >= m_swipeConfiguration->actionList().size()) return false;
     Strong<UIContextualAction> action = m_swipeConfiguration->actionList()[index];
-    Strong<UIView> button(index < pull->m_buttons.size() ? pull->m_buttons[index].get() : nullptr);
+    Strong<UIView> button(index < pull->buttons().size() ? pull->buttons()[index].get() : nullptr);
     Weak<UITableView> weakSelf(this);
     Strong<UIView> pullKeep(pull);
     action->perform(button, [weakSelf, pullKeep](bool) {

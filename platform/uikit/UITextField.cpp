@@ -6,35 +6,39 @@
 
 #include <algorithm>
 
-namespace {
+struct UITextFieldImpl {
+    static void UITextFieldLabel_setupClass(Class cls);
+    static void LSTextFieldBackgroundView_setupClass(Class cls);
+    static void LSTextFieldClearButton_setupClass(Class cls);
+    static void UITextField_setupClass(Class cls);
 
-constexpr CGFloat kRoundedRectPadding = 7;
-constexpr CGFloat kClearButtonSide = 19;
-constexpr CGFloat kClearButtonMargin = 6;
+static constexpr CGFloat kRoundedRectPadding = 7;
+static constexpr CGFloat kClearButtonSide = 19;
+static constexpr CGFloat kClearButtonMargin = 6;
 
-UIFont* defaultFieldFont() {
+static UIFont* defaultFieldFont() {
     static UIFont* s_font = UIFont::systemFontOfSize(17).leak();
     return s_font;
 }
 
-bool askDelegate(UITextField* self, SEL sel, bool fallback) {
+static bool askDelegate(UITextField* self, SEL sel, bool fallback) {
     Strong<NSObject> d = self->currentDelegate();
     if (!uikit::responds(d.get(), sel)) return fallback;
     return objc::send<bool>(d.get(), sel, static_cast<NSObject*>(self));
 }
 
-void tellDelegate(UITextField* self, SEL sel) {
+static void tellDelegate(UITextField* self, SEL sel) {
     Strong<NSObject> d = self->currentDelegate();
     if (uikit::responds(d.get(), sel)) objc::send<void>(d.get(), sel, static_cast<NSObject*>(self));
 }
 
-std::string bullets(NSUInteger count) {
+static std::string bullets(NSUInteger count) {
     std::string s;
     for (NSUInteger i = 0; i < count; ++i) s += "\u2022";
     return s;
 }
 
-Strong<UIView> Field_initWithFrame(UITextField* self, SEL, CGRect frame) {
+static Strong<UIView> Field_initWithFrame(UITextField* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UITextField::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->m_backgroundView = UIView::make<LSTextFieldBackgroundView>();
@@ -51,70 +55,70 @@ Strong<UIView> Field_initWithFrame(UITextField* self, SEL, CGRect frame) {
     return v;
 }
 
-NSString* Field_text(UITextField* self, SEL) { return self->m_text.get(); }
-void Field_setText(UITextField* self, SEL, NSString* text) {
+static NSString* Field_text(UITextField* self, SEL) { return self->m_text.get(); }
+static void Field_setText(UITextField* self, SEL, NSString* text) {
     self->m_text = text ? objc::as<NSString>(text->copy()) : NSString::string();
     self->m_attributedText = nullptr;
     self->m_selectedRange = NSMakeRange(self->m_text->length(), 0);
     self->updateDisplay();
 }
-Strong<NSAttributedString> Field_attributedText(UITextField* self, SEL) {
+static Strong<NSAttributedString> Field_attributedText(UITextField* self, SEL) {
     if (self->m_attributedText) return self->m_attributedText;
     return NSAttributedString::make(self->m_text.get(), self->defaultTextAttributes());
 }
-void Field_setAttributedText(UITextField* self, SEL, NSAttributedString* text) {
+static void Field_setAttributedText(UITextField* self, SEL, NSAttributedString* text) {
     self->m_attributedText = text;
     self->m_text = text && text->string() ? NSStr(text->string()->view()) : NSString::string();
     self->m_selectedRange = NSMakeRange(self->m_text->length(), 0);
     self->updateDisplay();
 }
-NSString* Field_placeholder(UITextField* self, SEL) { return self->m_placeholder.get(); }
-void Field_setPlaceholder(UITextField* self, SEL, NSString* p) {
+static NSString* Field_placeholder(UITextField* self, SEL) { return self->m_placeholder.get(); }
+static void Field_setPlaceholder(UITextField* self, SEL, NSString* p) {
     self->m_placeholder = p ? objc::as<NSString>(p->copy()) : nullptr;
     self->m_attributedPlaceholder = nullptr;
     self->updateDisplay();
 }
-NSAttributedString* Field_attributedPlaceholder(UITextField* self, SEL) { return self->m_attributedPlaceholder.get(); }
-void Field_setAttributedPlaceholder(UITextField* self, SEL, NSAttributedString* p) {
+static NSAttributedString* Field_attributedPlaceholder(UITextField* self, SEL) { return self->m_attributedPlaceholder.get(); }
+static void Field_setAttributedPlaceholder(UITextField* self, SEL, NSAttributedString* p) {
     self->m_attributedPlaceholder = p;
     self->m_placeholder = p && p->string() ? NSStr(p->string()->view()) : nullptr;
     self->updateDisplay();
 }
-UIFont* Field_font(UITextField* self, SEL) { return self->m_font ? self->m_font.get() : defaultFieldFont(); }
-void Field_setFont(UITextField* self, SEL, UIFont* f) {
+static UIFont* Field_font(UITextField* self, SEL) { return self->m_font ? self->m_font.get() : defaultFieldFont(); }
+static void Field_setFont(UITextField* self, SEL, UIFont* f) {
     self->m_font = f;
     self->updateDisplay();
 }
-UIColor* Field_textColor(UITextField* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
-void Field_setTextColor(UITextField* self, SEL, UIColor* c) {
+static UIColor* Field_textColor(UITextField* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
+static void Field_setTextColor(UITextField* self, SEL, UIColor* c) {
     self->m_textColor = c;
     self->updateDisplay();
 }
-void Field_setTextAlignment(UITextField* self, SEL, NSInteger a) {
+static void Field_setTextAlignment(UITextField* self, SEL, NSInteger a) {
     self->m_alignment = static_cast<NSTextAlignment>(a);
     self->updateDisplay();
 }
-void Field_setBorderStyle(UITextField* self, SEL, NSInteger s) {
+static void Field_setBorderStyle(UITextField* self, SEL, NSInteger s) {
     self->m_borderStyle = static_cast<UITextBorderStyle>(s);
     self->updateDisplay();
 }
-void Field_setLeftView(UITextField* self, SEL, UIView* v) {
+static void Field_setLeftView(UITextField* self, SEL, UIView* v) {
     if (self->m_leftView && self->m_leftView->superview() == self) self->m_leftView->removeFromSuperview();
     self->m_leftView = v;
     self->updateDisplay();
 }
-void Field_setRightView(UITextField* self, SEL, UIView* v) {
+static void Field_setRightView(UITextField* self, SEL, UIView* v) {
     if (self->m_rightView && self->m_rightView->superview() == self) self->m_rightView->removeFromSuperview();
     self->m_rightView = v;
     self->updateDisplay();
 }
-NSObject* Field_delegate(UITextField* self, SEL) { return self->m_delegate.borrow(); }
-void Field_setDelegate(UITextField* self, SEL, NSObject* d) { self->m_delegate = d; }
-bool Field_isEditing(UITextField* self, SEL) { return self->m_editing; }
+static NSObject* Field_delegate(UITextField* self, SEL) { return self->m_delegate.borrow(); }
+static void Field_setDelegate(UITextField* self, SEL, NSObject* d) { self->m_delegate = d; }
+static bool Field_isEditing(UITextField* self, SEL) { return self->m_editing; }
 
-bool Field_canBecomeFirstResponder(UITextField* self, SEL) { return self->isEnabled(); }
+static bool Field_canBecomeFirstResponder(UITextField* self, SEL) { return self->isEnabled(); }
 
-bool Field_becomeFirstResponder(UITextField* self, SEL) {
+static bool Field_becomeFirstResponder(UITextField* self, SEL) {
     if (self->m_editing) return true;
     if (!self->canBecomeFirstResponder()) return false;
     Strong<UITextField> keep(self);
@@ -133,7 +137,7 @@ bool Field_becomeFirstResponder(UITextField* self, SEL) {
     return true;
 }
 
-bool Field_resignFirstResponder(UITextField* self, SEL) {
+static bool Field_resignFirstResponder(UITextField* self, SEL) {
     if (!self->m_editing) return objc::sendSuper<bool>(self, UITextField::class_(), SEL_("resignFirstResponder"));
     Strong<UITextField> keep(self);
     if (!askDelegate(self, SEL_("textFieldShouldEndEditing:"), true)) return false;
@@ -149,32 +153,32 @@ bool Field_resignFirstResponder(UITextField* self, SEL) {
     return true;
 }
 
-void Field_insertText(UITextField* self, SEL, NSString* text) {
+static void Field_insertText(UITextField* self, SEL, NSString* text) {
     self->replaceWithDelegate(self->m_selectedRange, text ? text->view() : std::string_view());
 }
 
-void Field_deleteBackward(UITextField* self, SEL) { self->simulateBackspace(); }
+static void Field_deleteBackward(UITextField* self, SEL) { self->simulateBackspace(); }
 
-CGRect Field_borderRectForBounds(UITextField*, SEL, CGRect b) { return b; }
+static CGRect Field_borderRectForBounds(UITextField*, SEL, CGRect b) { return b; }
 
-CGRect Field_leftViewRectForBounds(UITextField* self, SEL, CGRect b) {
+static CGRect Field_leftViewRectForBounds(UITextField* self, SEL, CGRect b) {
     if (!self->m_leftView) return CGRectZero;
     CGSize s = self->m_leftView->frame().size;
     return CGRectMake(b.origin.x, b.origin.y + (b.size.height - s.height) / 2, s.width, s.height);
 }
-CGRect Field_rightViewRectForBounds(UITextField* self, SEL, CGRect b) {
+static CGRect Field_rightViewRectForBounds(UITextField* self, SEL, CGRect b) {
     if (!self->m_rightView) return CGRectZero;
     CGSize s = self->m_rightView->frame().size;
     return CGRectMake(CGRectGetMaxX(b) - s.width, b.origin.y + (b.size.height - s.height) / 2, s.width, s.height);
 }
-CGRect Field_clearButtonRectForBounds(UITextField* self, SEL, CGRect b) {
+static CGRect Field_clearButtonRectForBounds(UITextField* self, SEL, CGRect b) {
     CGFloat right = CGRectGetMaxX(b) - kClearButtonMargin;
     if (self->m_rightView && self->showsForMode(self->m_rightViewMode)) right -= self->m_rightView->frame().size.width;
     return CGRectMake(right - kClearButtonSide, b.origin.y + (b.size.height - kClearButtonSide) / 2, kClearButtonSide,
                       kClearButtonSide);
 }
 
-CGRect Field_textRectForBounds(UITextField* self, SEL, CGRect b) {
+static CGRect Field_textRectForBounds(UITextField* self, SEL, CGRect b) {
     CGFloat pad = self->m_borderStyle == UITextBorderStyleNone ? 0 : kRoundedRectPadding;
     CGFloat left = b.origin.x + pad;
     CGFloat right = CGRectGetMaxX(b) - pad;
@@ -186,10 +190,10 @@ CGRect Field_textRectForBounds(UITextField* self, SEL, CGRect b) {
         right = std::min(right, CGRectGetMinX(self->clearButtonRectForBounds(b)));
     return CGRectMake(left, b.origin.y, std::max(0.0, right - left), b.size.height);
 }
-CGRect Field_editingRectForBounds(UITextField* self, SEL, CGRect b) { return self->textRectForBounds(b); }
-CGRect Field_placeholderRectForBounds(UITextField* self, SEL, CGRect b) { return self->textRectForBounds(b); }
+static CGRect Field_editingRectForBounds(UITextField* self, SEL, CGRect b) { return self->textRectForBounds(b); }
+static CGRect Field_placeholderRectForBounds(UITextField* self, SEL, CGRect b) { return self->textRectForBounds(b); }
 
-void Field_layoutSubviews(UITextField* self, SEL) {
+static void Field_layoutSubviews(UITextField* self, SEL) {
     objc::sendSuper<void>(self, UITextField::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     self->m_backgroundView->setFrame(self->borderRectForBounds(b));
@@ -202,7 +206,7 @@ void Field_layoutSubviews(UITextField* self, SEL) {
     if (self->m_clearButton) self->m_clearButton->setFrame(self->clearButtonRectForBounds(b));
 }
 
-CGSize Field_sizeThatFits(UITextField* self, SEL, CGSize) {
+static CGSize Field_sizeThatFits(UITextField* self, SEL, CGSize) {
     UIFont* f = self->font();
     NSString* shown = self->hasText() ? self->m_text.get() : self->m_placeholder.get();
     CGFloat w = shown ? f->widthOfText(shown->view()) : 0;
@@ -214,17 +218,17 @@ CGSize Field_sizeThatFits(UITextField* self, SEL, CGSize) {
     if (self->m_rightView && self->showsForMode(self->m_rightViewMode)) w += self->m_rightView->frame().size.width;
     return {LSCeilToScreenPixel(w + 2 * pad), h};
 }
-CGSize Field_intrinsicContentSize(UITextField* self, SEL) { return self->sizeThatFits(CGSizeZero); }
+static CGSize Field_intrinsicContentSize(UITextField* self, SEL) { return self->sizeThatFits(CGSizeZero); }
 
-void Field_clearTapped(UITextField* self, SEL, NSObject*) { self->simulateClearButtonTap(); }
+static void Field_clearTapped(UITextField* self, SEL, NSObject*) { self->simulateClearButtonTap(); }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UITextFieldLabel, UILabel) {}
-OBJC_CLASS_IMPL_NAMED(LSTextFieldBackgroundView, "_UITextFieldRoundedRectBackgroundViewNeue", UIView) {}
-OBJC_CLASS_IMPL_NAMED(LSTextFieldClearButton, "_UITextFieldClearButton", UIButton) {}
+OBJC_CLASS_IMPL_WITH(UITextFieldLabel, UILabel, UITextFieldImpl) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSTextFieldBackgroundView, "_UITextFieldRoundedRectBackgroundViewNeue", UIView, UITextFieldImpl) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSTextFieldClearButton, "_UITextFieldClearButton", UIButton, UITextFieldImpl) {}
 
-OBJC_CLASS_IMPL(UITextField, UIControl) {
+OBJC_CLASS_IMPL_WITH(UITextField, UIControl, UITextFieldImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Field_initWithFrame);
     objc::class_addMethod(cls, SEL_("text"), &Field_text);
     objc::class_addMethod(cls, SEL_("setText:"), &Field_setText);
@@ -352,7 +356,7 @@ void UITextField::updateDisplay() {
     // Text and placeholder.
     UITextFieldLabel* label = m_displayLabel.get();
     if (m_traits.secureTextEntry) {
-        label->setText(bullets(m_text->length()));
+        label->setText(UITextFieldImpl::bullets(m_text->length()));
     } else if (m_attributedText) {
         label->setAttributedText(m_attributedText.get());
     } else {
@@ -443,7 +447,7 @@ bool UITextField::simulateBackspace() {
 
 bool UITextField::simulateReturn() {
     Strong<UITextField> keep(this);
-    bool should = askDelegate(this, SEL_("textFieldShouldReturn:"), true);
+    bool should = UITextFieldImpl::askDelegate(this, SEL_("textFieldShouldReturn:"), true);
     if (!should) return false;
     bool hasExitTargets = (allControlEvents() & UIControlEventEditingDidEndOnExit) != 0;
     sendActionsForEvents(UIControlEventEditingDidEndOnExit, nullptr);
@@ -453,7 +457,7 @@ bool UITextField::simulateReturn() {
 
 bool UITextField::simulateClearButtonTap() {
     Strong<UITextField> keep(this);
-    if (!askDelegate(this, SEL_("textFieldShouldClear:"), true)) return false;
+    if (!UITextFieldImpl::askDelegate(this, SEL_("textFieldShouldClear:"), true)) return false;
     m_text = NSString::string();
     m_attributedText = nullptr;
     m_selectedRange = NSMakeRange(0, 0);

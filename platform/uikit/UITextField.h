@@ -257,6 +257,9 @@ public:
     Strong<NSObject> currentDelegate() const { return m_delegate.lock(); }
     void postNotification(const char* name);
 
+private:
+    friend struct UITextFieldImpl;
+
     Strong<NSString> m_text = NSString::string();
     Strong<NSAttributedString> m_attributedText;
     Strong<NSString> m_placeholder;

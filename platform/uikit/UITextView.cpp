@@ -8,33 +8,35 @@
 
 #include <algorithm>
 
-namespace {
+struct UITextViewImpl {
+    static void LSTextContainerView_setupClass(Class cls);
+    static void UITextView_setupClass(Class cls);
 
-UIFont* defaultTextViewFont() {
+static UIFont* defaultTextViewFont() {
     static UIFont* s_font = UIFont::systemFontOfSize(12).leak();
     return s_font;
 }
 
-void tell(UITextView* self, SEL sel) {
+static void tell(UITextView* self, SEL sel) {
     Strong<NSObject> d = self->currentDelegate();
     if (uikit::responds(d.get(), sel)) objc::send<void>(d.get(), sel, static_cast<NSObject*>(self));
 }
 
-bool ask(UITextView* self, SEL sel) {
+static bool ask(UITextView* self, SEL sel) {
     Strong<NSObject> d = self->currentDelegate();
     if (!uikit::responds(d.get(), sel)) return true;
     return objc::send<bool>(d.get(), sel, static_cast<NSObject*>(self));
 }
 
-NSRange clampRange(NSRange r, NSUInteger len) {
+static NSRange clampRange(NSRange r, NSUInteger len) {
     NSUInteger loc = std::min(r.location, len);
     return NSMakeRange(loc, std::min(r.length, len - loc));
 }
 
-void post(UITextView* self, const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, self); }
+static void post(UITextView* self, const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, self); }
 
 /// Restyles the whole storage with the view's font, colour and alignment.
-void restyle(UITextView* self, const char* name, NSObject* value) {
+static void restyle(UITextView* self, const char* name, NSObject* value) {
     if (self->m_storage->length() == 0) return;
     self->m_storage->addAttribute(name, value, NSMakeRange(0, self->m_storage->length()));
     self->textStorageDidChange();
@@ -42,7 +44,7 @@ void restyle(UITextView* self, const char* name, NSObject* value) {
 
 // ---- container view
 
-void Container_drawRect(LSTextContainerView* self, SEL, CGRect) {
+static void Container_drawRect(LSTextContainerView* self, SEL, CGRect) {
     Strong<UITextView> tv = self->m_textView.lock();
     CGContextRef ctx = UIGraphicsGetCurrentContext();
     if (!tv || !ctx) return;
@@ -52,7 +54,7 @@ void Container_drawRect(LSTextContainerView* self, SEL, CGRect) {
     LSDrawTextLayout(ctx, layout, CGPoint{in.left + tv->m_lineFragmentPadding, in.top}, std::max(0.0, width));
 }
 
-Strong<UIView> Container_initWithFrame(LSTextContainerView* self, SEL, CGRect frame) {
+static Strong<UIView> Container_initWithFrame(LSTextContainerView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, LSTextContainerView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->setUserInteractionEnabled(false);
@@ -63,7 +65,7 @@ Strong<UIView> Container_initWithFrame(LSTextContainerView* self, SEL, CGRect fr
 
 // ---- text view
 
-Strong<UIView> TextView_initWithFrame(UITextView* self, SEL, CGRect frame) {
+static Strong<UIView> TextView_initWithFrame(UITextView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UITextView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->m_containerView = UIView::make<LSTextContainerView>();
@@ -75,56 +77,56 @@ Strong<UIView> TextView_initWithFrame(UITextView* self, SEL, CGRect frame) {
     return v;
 }
 
-NSString* TextView_text(UITextView* self, SEL) {
+static NSString* TextView_text(UITextView* self, SEL) {
     if (!self->m_textCache) self->m_textCache = NSStr(self->m_storage->string() ? self->m_storage->string()->view() : "");
     return self->m_textCache.get();
 }
-void TextView_setText(UITextView* self, SEL, NSString* text) {
+static void TextView_setText(UITextView* self, SEL, NSString* text) {
     Strong<NSDictionary> attrs = self->typingAttributes();
     self->m_storage = NSMutableAttributedString::make(text ? text->view() : std::string_view(), attrs.get());
     self->m_selectedRange = NSMakeRange(self->m_storage->length(), 0);
     if (self->m_undoManager) self->m_undoManager->removeAllActions();
     self->textStorageDidChange();
 }
-Strong<NSAttributedString> TextView_attributedText(UITextView* self, SEL) {
+static Strong<NSAttributedString> TextView_attributedText(UITextView* self, SEL) {
     return NSMutableAttributedString::withAttributedString(self->m_storage.get());
 }
-void TextView_setAttributedText(UITextView* self, SEL, NSAttributedString* text) {
+static void TextView_setAttributedText(UITextView* self, SEL, NSAttributedString* text) {
     self->m_storage = text ? NSMutableAttributedString::withAttributedString(text) : objc::make<NSMutableAttributedString>();
     self->m_selectedRange = NSMakeRange(self->m_storage->length(), 0);
     if (self->m_undoManager) self->m_undoManager->removeAllActions();
     self->textStorageDidChange();
 }
-UIFont* TextView_font(UITextView* self, SEL) { return self->m_font ? self->m_font.get() : defaultTextViewFont(); }
-void TextView_setFont(UITextView* self, SEL, UIFont* f) {
+static UIFont* TextView_font(UITextView* self, SEL) { return self->m_font ? self->m_font.get() : defaultTextViewFont(); }
+static void TextView_setFont(UITextView* self, SEL, UIFont* f) {
     self->m_font = f;
     restyle(self, NSFontAttributeName, self->font());
 }
-UIColor* TextView_textColor(UITextView* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
-void TextView_setTextColor(UITextView* self, SEL, UIColor* c) {
+static UIColor* TextView_textColor(UITextView* self, SEL) { return self->m_textColor ? self->m_textColor.get() : UIColor::labelColor(); }
+static void TextView_setTextColor(UITextView* self, SEL, UIColor* c) {
     self->m_textColor = c;
     restyle(self, NSForegroundColorAttributeName, self->textColor());
 }
-void TextView_setTextAlignment(UITextView* self, SEL, NSInteger a) {
+static void TextView_setTextAlignment(UITextView* self, SEL, NSInteger a) {
     self->m_alignment = static_cast<NSTextAlignment>(a);
     auto para = NSMutableParagraphStyle::make();
     para->setAlignment(self->m_alignment);
     restyle(self, NSParagraphStyleAttributeName, para.get());
 }
-NSRange TextView_selectedRange(UITextView* self, SEL) { return self->m_selectedRange; }
-void TextView_setSelectedRange(UITextView* self, SEL, NSRange r) {
+static NSRange TextView_selectedRange(UITextView* self, SEL) { return self->m_selectedRange; }
+static void TextView_setSelectedRange(UITextView* self, SEL, NSRange r) {
     NSRange c = clampRange(r, self->m_storage->length());
     if (c.location == self->m_selectedRange.location && c.length == self->m_selectedRange.length) return;
     self->m_selectedRange = c;
     tell(self, SEL_("textViewDidChangeSelection:"));
 }
-bool TextView_isEditable(UITextView* self, SEL) { return self->m_editable; }
-void TextView_setEditable(UITextView* self, SEL, bool e) {
+static bool TextView_isEditable(UITextView* self, SEL) { return self->m_editable; }
+static void TextView_setEditable(UITextView* self, SEL, bool e) {
     self->m_editable = e;
     if (!e && self->m_editing) self->resignFirstResponder();
 }
-bool TextView_canBecomeFirstResponder(UITextView* self, SEL) { return self->m_editable; }
-bool TextView_becomeFirstResponder(UITextView* self, SEL) {
+static bool TextView_canBecomeFirstResponder(UITextView* self, SEL) { return self->m_editable; }
+static bool TextView_becomeFirstResponder(UITextView* self, SEL) {
     if (self->m_editing) return true;
     if (!self->canBecomeFirstResponder()) return false;
     Strong<UITextView> keep(self);
@@ -135,7 +137,7 @@ bool TextView_becomeFirstResponder(UITextView* self, SEL) {
     post(self, UITextViewTextDidBeginEditingNotification);
     return true;
 }
-bool TextView_resignFirstResponder(UITextView* self, SEL) {
+static bool TextView_resignFirstResponder(UITextView* self, SEL) {
     if (!self->m_editing) return objc::sendSuper<bool>(self, UITextView::class_(), SEL_("resignFirstResponder"));
     Strong<UITextView> keep(self);
     if (!ask(self, SEL_("textViewShouldEndEditing:"))) return false;
@@ -145,10 +147,10 @@ bool TextView_resignFirstResponder(UITextView* self, SEL) {
     post(self, UITextViewTextDidEndEditingNotification);
     return true;
 }
-void TextView_insertText(UITextView* self, SEL, NSString* text) {
+static void TextView_insertText(UITextView* self, SEL, NSString* text) {
     self->userReplace(self->m_selectedRange, text ? text->view() : std::string_view());
 }
-void TextView_deleteBackward(UITextView* self, SEL) {
+static void TextView_deleteBackward(UITextView* self, SEL) {
     NSRange r = self->m_selectedRange;
     if (r.length == 0) {
         if (r.location == 0) return;
@@ -162,35 +164,35 @@ void TextView_deleteBackward(UITextView* self, SEL) {
     }
     self->userReplace(r, "");
 }
-NSUndoManager* TextView_undoManager(UITextView* self, SEL) {
+static NSUndoManager* TextView_undoManager(UITextView* self, SEL) {
     if (!self->m_undoManager) self->m_undoManager = objc::make<NSUndoManager>();
     return self->m_undoManager.get();
 }
 
-Strong<NSString> selectedText(UITextView* self) {
+static Strong<NSString> selectedText(UITextView* self) {
     NSRange r = clampRange(self->m_selectedRange, self->m_storage->length());
     if (r.length == 0) return nullptr;
     return self->text()->substringWithRange(r);
 }
 
-void TextView_copy(UITextView* self, SEL, NSObject*) {
+static void TextView_copy(UITextView* self, SEL, NSObject*) {
     if (Strong<NSString> s = selectedText(self)) UIPasteboard::generalPasteboard()->setString(s.get());
 }
-void TextView_cut(UITextView* self, SEL, NSObject*) {
+static void TextView_cut(UITextView* self, SEL, NSObject*) {
     Strong<NSString> s = selectedText(self);
     if (!s || !self->m_editable) return;
     UIPasteboard::generalPasteboard()->setString(s.get());
     self->userReplace(self->m_selectedRange, "");
 }
-void TextView_paste(UITextView* self, SEL, NSObject*) {
+static void TextView_paste(UITextView* self, SEL, NSObject*) {
     if (!self->m_editable) return;
     Strong<NSString> s = UIPasteboard::generalPasteboard()->string();
     if (s) self->userReplace(self->m_selectedRange, s->view());
 }
-void TextView_selectAll(UITextView* self, SEL, NSObject*) {
+static void TextView_selectAll(UITextView* self, SEL, NSObject*) {
     self->setSelectedRange(NSMakeRange(0, self->m_storage->length()));
 }
-bool TextView_canPerformAction(UITextView* self, SEL, SEL action, NSObject*) {
+static bool TextView_canPerformAction(UITextView* self, SEL, SEL action, NSObject*) {
     bool hasSelection = self->m_selectedRange.length > 0;
     if (action == SEL_("copy:")) return hasSelection && self->m_selectable;
     if (action == SEL_("cut:")) return hasSelection && self->m_editable;
@@ -198,7 +200,7 @@ bool TextView_canPerformAction(UITextView* self, SEL, SEL action, NSObject*) {
     if (action == SEL_("selectAll:")) return self->m_storage->length() > 0 && self->m_selectedRange.length < self->m_storage->length();
     return false;
 }
-void TextView_scrollRangeToVisible(UITextView* self, SEL, NSRange r) {
+static void TextView_scrollRangeToVisible(UITextView* self, SEL, NSRange r) {
     if (self->m_storage->length() == 0) return;
     self->layoutIfNeeded();
     CGRect rect = self->rectForCharacterAtIndex(std::min(r.location, self->m_storage->length() - 1));
@@ -208,7 +210,7 @@ void TextView_scrollRangeToVisible(UITextView* self, SEL, NSRange r) {
     }
     self->scrollRectToVisible(rect, false);
 }
-void TextView_layoutSubviews(UITextView* self, SEL) {
+static void TextView_layoutSubviews(UITextView* self, SEL) {
     objc::sendSuper<void>(self, UITextView::class_(), SEL_("layoutSubviews"));
     LSTextLayout layout = self->textLayout();
     CGRect b = self->bounds();
@@ -219,14 +221,14 @@ void TextView_layoutSubviews(UITextView* self, SEL) {
     self->m_containerView->setNeedsDisplay();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL_NAMED(LSTextContainerView, "_UITextContainerView", UIView) {
+OBJC_CLASS_IMPL_NAMED_WITH(LSTextContainerView, "_UITextContainerView", UIView, UITextViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Container_initWithFrame);
     objc::class_addMethod(cls, SEL_("drawRect:"), &Container_drawRect);
 }
 
-OBJC_CLASS_IMPL(UITextView, UIScrollView) {
+OBJC_CLASS_IMPL_WITH(UITextView, UIScrollView, UITextViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &TextView_initWithFrame);
     objc::class_addMethod(cls, SEL_("text"), &TextView_text);
     objc::class_addMethod(cls, SEL_("setText:"), &TextView_setText);
@@ -293,14 +295,14 @@ CGRect UITextView::rectForCharacterAtIndex(NSUInteger index) const {
 
 void UITextView::textStorageDidChange() {
     m_textCache = nullptr;
-    m_selectedRange = clampRange(m_selectedRange, m_storage->length());
+    m_selectedRange = UITextViewImpl::clampRange(m_selectedRange, m_storage->length());
     setNeedsLayout();
     if (m_containerView) m_containerView->setNeedsDisplay();
 }
 
 bool UITextView::userReplace(NSRange range, NSStringArg text) {
     Strong<UITextView> keep(this);
-    range = clampRange(range, m_storage->length());
+    range = UITextViewImpl::clampRange(range, m_storage->length());
     Strong<NSString> rep = NSStr(text.view());
     Strong<NSObject> d = currentDelegate();
     SEL askSel = SEL_("textView:shouldChangeTextInRange:replacementText:");
@@ -313,7 +315,7 @@ bool UITextView::userReplace(NSRange range, NSStringArg text) {
 
 void UITextView::applyEdit(NSRange range, Arg<const NSAttributedString> replacement) {
     Strong<UITextView> keep(this);
-    range = clampRange(range, m_storage->length());
+    range = UITextViewImpl::clampRange(range, m_storage->length());
     Strong<NSAttributedString> old = m_storage->attributedSubstringFromRange(range);
     Strong<NSAttributedString> rep(const_cast<NSAttributedString*>(replacement.get()));
     m_storage->replaceCharactersInRange(range, rep.get());
@@ -323,7 +325,7 @@ void UITextView::applyEdit(NSRange range, Arg<const NSAttributedString> replacem
     });
     m_selectedRange = NSMakeRange(NSMaxRange(inserted), 0);
     textStorageDidChange();
-    tell(this, SEL_("textViewDidChange:"));
-    tell(this, SEL_("textViewDidChangeSelection:"));
-    post(this, UITextViewTextDidChangeNotification);
+    UITextViewImpl::tell(this, SEL_("textViewDidChange:"));
+    UITextViewImpl::tell(this, SEL_("textViewDidChangeSelection:"));
+    UITextViewImpl::post(this, UITextViewTextDidChangeNotification);
 }

@@ -45,6 +45,9 @@ class LSTextContainerView : public UIView {
     OBJC_CLASS(LSTextContainerView)
 public:
     LSTextContainerView() = default;
+private:
+    friend struct UITextViewImpl;
+
     Weak<UITextView> m_textView;
 };
 
@@ -116,6 +119,9 @@ public:
     LSTextLayout textLayout() const;
     void textStorageDidChange();
     Strong<NSObject> currentDelegate() const { return m_delegate.lock(); }
+
+private:
+    friend struct UITextViewImpl;
 
     Strong<NSMutableAttributedString> m_storage = objc::make<NSMutableAttributedString>();
     mutable Strong<NSString> m_textCache;

@@ -1,36 +1,37 @@
 #include "platform/uikit/UITraitCollection.h"
 
-namespace {
+struct UITraitCollectionImpl {
+    static void UITraitCollection_setupClass(Class cls);
 
-Strong<UITraitCollection>& currentSlot() {
+static Strong<UITraitCollection>& currentSlot() {
     static Strong<UITraitCollection> s_current;
     return s_current;
 }
 
-Strong<UITraitCollection>& applicationSlot() {
+static Strong<UITraitCollection>& applicationSlot() {
     static Strong<UITraitCollection> s_app = UITraitCollection::phoneTraits(UIUserInterfaceStyleLight);
     return s_app;
 }
 
-NSInteger Traits_userInterfaceStyle(UITraitCollection* self, SEL) { return self->m_style; }
-double Traits_displayScale(UITraitCollection* self, SEL) { return self->m_displayScale; }
-NSInteger Traits_horizontalSizeClass(UITraitCollection* self, SEL) { return self->m_horizontal; }
-NSInteger Traits_verticalSizeClass(UITraitCollection* self, SEL) { return self->m_vertical; }
-NSInteger Traits_userInterfaceIdiom(UITraitCollection* self, SEL) { return self->m_idiom; }
-bool Traits_isEqual(UITraitCollection* self, SEL, NSObject* other) {
+static NSInteger Traits_userInterfaceStyle(UITraitCollection* self, SEL) { return self->m_style; }
+static double Traits_displayScale(UITraitCollection* self, SEL) { return self->m_displayScale; }
+static NSInteger Traits_horizontalSizeClass(UITraitCollection* self, SEL) { return self->m_horizontal; }
+static NSInteger Traits_verticalSizeClass(UITraitCollection* self, SEL) { return self->m_vertical; }
+static NSInteger Traits_userInterfaceIdiom(UITraitCollection* self, SEL) { return self->m_idiom; }
+static bool Traits_isEqual(UITraitCollection* self, SEL, NSObject* other) {
     return self->equals(objc::as<UITraitCollection>(other));
 }
-NSUInteger Traits_hash(UITraitCollection* self, SEL) {
+static NSUInteger Traits_hash(UITraitCollection* self, SEL) {
     return static_cast<NSUInteger>(self->m_style * 31 + self->m_horizontal * 7 + self->m_vertical * 3 +
                                    static_cast<NSInteger>(self->m_displayScale * 10));
 }
-bool Traits_hasDifferent(UITraitCollection* self, SEL, UITraitCollection* other) {
+static bool Traits_hasDifferent(UITraitCollection* self, SEL, UITraitCollection* other) {
     return self->hasDifferentColorAppearanceComparedToTraitCollection(other);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UITraitCollection, NSObject) {
+OBJC_CLASS_IMPL_WITH(UITraitCollection, NSObject, UITraitCollectionImpl) {
     objc::class_addMethod(cls, SEL_("userInterfaceStyle"), &Traits_userInterfaceStyle);
     objc::class_addMethod(cls, SEL_("displayScale"), &Traits_displayScale);
     objc::class_addMethod(cls, SEL_("horizontalSizeClass"), &Traits_horizontalSizeClass);
@@ -93,25 +94,25 @@ bool UITraitCollection::equals(const UITraitCollection* other) const {
 }
 
 UITraitCollection* UITraitCollection::currentTraitCollection() {
-    if (currentSlot()) return currentSlot().get();
+    if (UITraitCollectionImpl::currentSlot()) return UITraitCollectionImpl::currentSlot().get();
     return LSApplicationTraitCollection();
 }
 
-void UITraitCollection::setCurrentTraitCollection(Arg<UITraitCollection> traits) { currentSlot() = traits; }
+void UITraitCollection::setCurrentTraitCollection(Arg<UITraitCollection> traits) { UITraitCollectionImpl::currentSlot() = traits; }
 
 void UITraitCollection::performAsCurrentTraitCollection(Arg<UITraitCollection> traits, const std::function<void()>& fn) {
     LSCurrentTraitScope scope(traits);
     fn();
 }
 
-LSCurrentTraitScope::LSCurrentTraitScope(UITraitCollection* traits) : m_previous(currentSlot()) {
-    currentSlot() = traits;
+LSCurrentTraitScope::LSCurrentTraitScope(UITraitCollection* traits) : m_previous(UITraitCollectionImpl::currentSlot()) {
+    UITraitCollectionImpl::currentSlot() = traits;
 }
 
-LSCurrentTraitScope::~LSCurrentTraitScope() { currentSlot() = m_previous; }
+LSCurrentTraitScope::~LSCurrentTraitScope() { UITraitCollectionImpl::currentSlot() = m_previous; }
 
-UITraitCollection* LSApplicationTraitCollection() { return applicationSlot().get(); }
+UITraitCollection* LSApplicationTraitCollection() { return UITraitCollectionImpl::applicationSlot().get(); }
 
 void LSSetApplicationTraitCollection(Arg<UITraitCollection> traits) {
-    if (traits) applicationSlot() = traits;
+    if (traits) UITraitCollectionImpl::applicationSlot() = traits;
 }

@@ -63,6 +63,9 @@ public:
 
     bool equals(const UITraitCollection* other) const;
 
+private:
+    friend struct UITraitCollectionImpl;
+
     UIUserInterfaceStyle m_style = UIUserInterfaceStyleUnspecified;
     CGFloat m_displayScale = 0;
     UIUserInterfaceSizeClass m_horizontal = UIUserInterfaceSizeClassUnspecified;

@@ -45,7 +45,7 @@ void updateStatusBar(UIWindow* window) {
     s_statusBarStyle = LSStatusBarStyleForWindow(window);
     ++s_statusBarUpdates;
     if (UIWindowScene* scene = window->windowScene(); scene && scene->statusBarManager())
-        scene->statusBarManager()->m_style = s_statusBarStyle;
+        scene->statusBarManager()->LSSetStatusBarStyle(s_statusBarStyle);
 }
 
 void completeTransition(const std::shared_ptr<LSRunningTransition>& run, bool cancelled) {

@@ -1,13 +1,20 @@
 #include "platform/uikit/UIVisualEffectView.h"
 
-namespace {
+struct UIVisualEffectViewImpl {
+    static void UIVisualEffect_setupClass(Class cls);
+    static void UIBlurEffect_setupClass(Class cls);
+    static void UIVibrancyEffect_setupClass(Class cls);
+    static void LSVisualEffectBackdropView_setupClass(Class cls);
+    static void LSVisualEffectSubview_setupClass(Class cls);
+    static void LSVisualEffectContentView_setupClass(Class cls);
+    static void UIVisualEffectView_setupClass(Class cls);
 
 struct Row {
     CGFloat radius, saturation, lw, la, dw, da;
 };
 
 // Indexed by the material (0 ultra thin … 4 chrome).
-constexpr Row kMaterials[] = {
+static constexpr Row kMaterials[] = {
     {10, 1.6, 0.97, 0.25, 0.12, 0.35},
     {15, 1.8, 0.97, 0.45, 0.12, 0.55},
     {20, 1.9, 0.97, 0.65, 0.12, 0.70},
@@ -15,10 +22,10 @@ constexpr Row kMaterials[] = {
     {20, 1.8, 0.96, 0.75, 0.14, 0.80},
 };
 
-LSBlurStyleParameters fromRow(const Row& r) { return {r.radius, r.saturation, r.lw, r.la, r.dw, r.da}; }
+static LSBlurStyleParameters fromRow(const Row& r) { return {r.radius, r.saturation, r.lw, r.la, r.dw, r.da}; }
 
 /// Whether the style fixes the appearance: 1 light, 2 dark, 0 follows it.
-int fixedAppearance(UIBlurEffectStyle s) {
+static int fixedAppearance(UIBlurEffectStyle s) {
     switch (s) {
     case UIBlurEffectStyleExtraLight:
     case UIBlurEffectStyleLight: return 1;
@@ -31,43 +38,43 @@ int fixedAppearance(UIBlurEffectStyle s) {
     }
 }
 
-Strong<UIBlurEffect> Blur_effectWithStyle(Class cls, SEL, NSInteger style) {
+static Strong<UIBlurEffect> Blur_effectWithStyle(Class cls, SEL, NSInteger style) {
     Strong<NSObject> obj = objc::class_createInstance(cls);
     Strong<UIBlurEffect> e(objc::as<UIBlurEffect>(obj.get()));
     if (e) e->m_style = static_cast<UIBlurEffectStyle>(style);
     return e;
 }
-NSInteger Blur_style(UIBlurEffect* self, SEL) { return self->m_style; }
-Strong<NSObject> Effect_copy(UIVisualEffect* self, SEL) { return Strong<NSObject>(self); }
+static NSInteger Blur_style(UIBlurEffect* self, SEL) { return self->m_style; }
+static Strong<NSObject> Effect_copy(UIVisualEffect* self, SEL) { return Strong<NSObject>(self); }
 
-Strong<UIVibrancyEffect> Vibrancy_effectForBlur(Class cls, SEL, UIBlurEffect* blur) {
+static Strong<UIVibrancyEffect> Vibrancy_effectForBlur(Class cls, SEL, UIBlurEffect* blur) {
     Strong<NSObject> obj = objc::class_createInstance(cls);
     Strong<UIVibrancyEffect> e(objc::as<UIVibrancyEffect>(obj.get()));
     if (e) e->m_blur = blur;
     return e;
 }
 
-Class Backdrop_layerClass(NSObject*, SEL) { return CABackdropLayer::class_(); }
+static Class Backdrop_layerClass(NSObject*, SEL) { return CABackdropLayer::class_(); }
 
-Strong<UIView> EffectView_initWithFrame(UIVisualEffectView* self, SEL, CGRect frame) {
+static Strong<UIView> EffectView_initWithFrame(UIVisualEffectView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIVisualEffectView::class_(), SEL_("initWithFrame:"), frame);
     if (v) self->buildSubviews();
     return v;
 }
-Strong<UIVisualEffectView> EffectView_initWithEffect(UIVisualEffectView* self, SEL, UIVisualEffect* effect) {
+static Strong<UIVisualEffectView> EffectView_initWithEffect(UIVisualEffectView* self, SEL, UIVisualEffect* effect) {
     Strong<UIView> v = objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectZero);
     auto* ev = objc::as<UIVisualEffectView>(v.get());
     if (!ev) return nullptr;
     ev->setEffect(effect);
     return Strong<UIVisualEffectView>(ev);
 }
-UIVisualEffect* EffectView_effect(UIVisualEffectView* self, SEL) { return self->m_effect.get(); }
-void EffectView_setEffect(UIVisualEffectView* self, SEL, UIVisualEffect* e) {
+static UIVisualEffect* EffectView_effect(UIVisualEffectView* self, SEL) { return self->m_effect.get(); }
+static void EffectView_setEffect(UIVisualEffectView* self, SEL, UIVisualEffect* e) {
     self->m_effect = e;
     self->applyEffect();
 }
-UIView* EffectView_contentView(UIVisualEffectView* self, SEL) { return self->m_content.get(); }
-void EffectView_layoutSubviews(UIVisualEffectView* self, SEL) {
+static UIView* EffectView_contentView(UIVisualEffectView* self, SEL) { return self->m_content.get(); }
+static void EffectView_layoutSubviews(UIVisualEffectView* self, SEL) {
     objc::sendSuper<void>(self, UIVisualEffectView::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     CGFloat radius = self->layer()->cornerRadius();
@@ -81,7 +88,7 @@ void EffectView_layoutSubviews(UIVisualEffectView* self, SEL) {
     }
 }
 
-} // namespace
+};
 
 LSBlurStyleParameters LSBlurStyleParametersFor(UIBlurEffectStyle style) {
     switch (style) {
@@ -94,15 +101,15 @@ LSBlurStyleParameters LSBlurStyleParametersFor(UIBlurEffectStyle style) {
     default: break;
     }
     NSInteger s = style;
-    if (s >= 6 && s <= 20) return fromRow(kMaterials[(s - 6) % 5]);
-    return fromRow(kMaterials[2]);
+    if (s >= 6 && s <= 20) return UIVisualEffectViewImpl::fromRow(UIVisualEffectViewImpl::kMaterials[(s - 6) % 5]);
+    return UIVisualEffectViewImpl::fromRow(UIVisualEffectViewImpl::kMaterials[2]);
 }
 
-OBJC_CLASS_IMPL(UIVisualEffect, NSObject) {
+OBJC_CLASS_IMPL_WITH(UIVisualEffect, NSObject, UIVisualEffectViewImpl) {
     objc::class_addMethod(cls, SEL_("copy"), &Effect_copy);
 }
 
-OBJC_CLASS_IMPL(UIBlurEffect, UIVisualEffect) {
+OBJC_CLASS_IMPL_WITH(UIBlurEffect, UIVisualEffect, UIVisualEffectViewImpl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("effectWithStyle:"), &Blur_effectWithStyle);
     objc::class_addMethod(cls, SEL_("style"), &Blur_style);
     objc::class_addIvar(cls, "_style", &UIBlurEffect::m_style);
@@ -116,14 +123,14 @@ Strong<UIColor> UIBlurEffect::tintColor() const {
     LSBlurStyleParameters p = parameters();
     Strong<UIColor> light = UIColor::colorWithWhite(p.lightWhite, p.lightAlpha);
     Strong<UIColor> dark = UIColor::colorWithWhite(p.darkWhite, p.darkAlpha);
-    switch (fixedAppearance(m_style)) {
+    switch (UIVisualEffectViewImpl::fixedAppearance(m_style)) {
     case 1: return light;
     case 2: return dark;
     default: return UIColor::colorWithLightDark(light.get(), dark.get());
     }
 }
 
-OBJC_CLASS_IMPL(UIVibrancyEffect, UIVisualEffect) {
+OBJC_CLASS_IMPL_WITH(UIVibrancyEffect, UIVisualEffect, UIVisualEffectViewImpl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("effectForBlurEffect:"), &Vibrancy_effectForBlur);
 }
 
@@ -137,13 +144,13 @@ Strong<UIVibrancyEffect> UIVibrancyEffect::effectForBlurEffect(UIBlurEffect* blu
     return e;
 }
 
-OBJC_CLASS_IMPL_NAMED(LSVisualEffectBackdropView, "_UIVisualEffectBackdropView", UIView) {
+OBJC_CLASS_IMPL_NAMED_WITH(LSVisualEffectBackdropView, "_UIVisualEffectBackdropView", UIView, UIVisualEffectViewImpl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("layerClass"), &Backdrop_layerClass);
 }
-OBJC_CLASS_IMPL_NAMED(LSVisualEffectSubview, "_UIVisualEffectSubview", UIView) {}
-OBJC_CLASS_IMPL_NAMED(LSVisualEffectContentView, "_UIVisualEffectContentView", UIView) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSVisualEffectSubview, "_UIVisualEffectSubview", UIView, UIVisualEffectViewImpl) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSVisualEffectContentView, "_UIVisualEffectContentView", UIView, UIVisualEffectViewImpl) {}
 
-OBJC_CLASS_IMPL(UIVisualEffectView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIVisualEffectView, UIView, UIVisualEffectViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &EffectView_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithEffect:"), &EffectView_initWithEffect);
     objc::class_addMethod(cls, SEL_("effect"), &EffectView_effect);

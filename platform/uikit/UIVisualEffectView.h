@@ -99,6 +99,9 @@ public:
     /// The overlay colour (dynamic unless the style fixes an appearance).
     Strong<UIColor> tintColor() const;
 
+private:
+    friend struct UIVisualEffectViewImpl;
+
     UIBlurEffectStyle m_style = UIBlurEffectStyleSystemMaterial;
 };
 
@@ -111,6 +114,9 @@ public:
     static Strong<UIVibrancyEffect> effectForBlurEffect(UIBlurEffect* blur, UIVibrancyEffectStyle style);
     UIBlurEffect* blurEffect() const { return m_blur.get(); }
     UIVibrancyEffectStyle style() const { return m_style; }
+
+private:
+    friend struct UIVisualEffectViewImpl;
 
     Strong<UIBlurEffect> m_blur;
     UIVibrancyEffectStyle m_style = UIVibrancyEffectStyleLabel;
@@ -157,6 +163,9 @@ public:
 
     void buildSubviews();
     void applyEffect();
+
+private:
+    friend struct UIVisualEffectViewImpl;
 
     Strong<UIVisualEffect> m_effect;
     Strong<LSVisualEffectBackdropView> m_backdrop;

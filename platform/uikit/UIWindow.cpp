@@ -3,27 +3,28 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIScreen.h"
 
-namespace {
+struct UIWindowImpl {
+    static void UIWindow_setupClass(Class cls);
 
-LSRootViewControllerInstaller& installer() {
+static LSRootViewControllerInstaller& installer() {
     static LSRootViewControllerInstaller s_installer;
     return s_installer;
 }
 
-Strong<UIView> Window_initWithFrame(UIWindow* self, SEL cmd, CGRect frame) {
+static Strong<UIView> Window_initWithFrame(UIWindow* self, SEL cmd, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, UIWindow::class_(), cmd, frame);
     self->layer()->setHidden(true);
     if (!self->m_windowScene.lock()) self->setWindowScene(UIApplication::sharedApplication()->mainScene());
     return v;
 }
 
-Strong<UIWindow> Window_initWithWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
+static Strong<UIWindow> Window_initWithWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
     objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), UIScreen::mainScreen()->bounds());
     if (scene) self->setWindowScene(scene);
     return Strong<UIWindow>(self);
 }
 
-void Window_setWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
+static void Window_setWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
     Strong<UIWindowScene> old = self->m_windowScene.lock();
     if (old.get() == scene) return;
     if (old) old->detachWindow(self);
@@ -31,21 +32,21 @@ void Window_setWindowScene(UIWindow* self, SEL, UIWindowScene* scene) {
     if (scene) scene->attachWindow(self);
 }
 
-UIWindowScene* Window_windowScene(UIWindow* self, SEL) { return self->windowScene(); }
-UIResponder* Window_rootViewController(UIWindow* self, SEL) { return self->m_rootViewController.get(); }
-void Window_setRootViewController(UIWindow* self, SEL, UIResponder* controller) {
+static UIWindowScene* Window_windowScene(UIWindow* self, SEL) { return self->windowScene(); }
+static UIResponder* Window_rootViewController(UIWindow* self, SEL) { return self->m_rootViewController.get(); }
+static void Window_setRootViewController(UIWindow* self, SEL, UIResponder* controller) {
     Strong<UIResponder> previous = self->m_rootViewController;
     self->m_rootViewController = controller;
     if (installer()) installer()(self, previous.get(), controller);
 }
 
-void Window_makeKeyAndVisible(UIWindow* self, SEL) {
+static void Window_makeKeyAndVisible(UIWindow* self, SEL) {
     self->setHidden(false);
     self->makeKeyWindow();
     self->setNeedsLayout();
 }
 
-void Window_makeKeyWindow(UIWindow* self, SEL) {
+static void Window_makeKeyWindow(UIWindow* self, SEL) {
     UIApplication* app = UIApplication::sharedApplication();
     Strong<UIWindow> old(app->keyWindow());
     if (old.get() == self) return;
@@ -54,17 +55,17 @@ void Window_makeKeyWindow(UIWindow* self, SEL) {
     self->becomeKeyWindow();
 }
 
-void Window_noop(UIWindow*, SEL) {}
-bool Window_isKeyWindow(UIWindow* self, SEL) { return UIApplication::sharedApplication()->keyWindow() == self; }
-UIWindow* Window_window(UIWindow* self, SEL) { return self; }
-UIResponder* Window_nextResponder(UIWindow* self, SEL) {
+static void Window_noop(UIWindow*, SEL) {}
+static bool Window_isKeyWindow(UIWindow* self, SEL) { return UIApplication::sharedApplication()->keyWindow() == self; }
+static UIWindow* Window_window(UIWindow* self, SEL) { return self; }
+static UIResponder* Window_nextResponder(UIWindow* self, SEL) {
     if (UIWindowScene* s = self->windowScene()) return s;
     return UIApplication::sharedApplication();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIWindow, UIView) {
+OBJC_CLASS_IMPL_WITH(UIWindow, UIView, UIWindowImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Window_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithWindowScene:"), &Window_initWithWindowScene);
     objc::class_addMethod(cls, SEL_("setWindowScene:"), &Window_setWindowScene);
@@ -96,7 +97,7 @@ UIWindowScene* UIWindow::windowScene() const { return m_windowScene.borrow(); }
 
 UIScreen* UIWindow::screen() const { return UIScreen::mainScreen(); }
 
-void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer_) { installer() = std::move(installer_); }
+void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer_) { UIWindowImpl::installer() = std::move(installer_); }
 
 // Out of line: UIWindowScene is only declared in the header.
 void UIWindow::setWindowScene(UIWindowScene* scene) { objc::send<void>(this, SEL_("setWindowScene:"), scene); }

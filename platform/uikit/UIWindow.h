@@ -49,6 +49,9 @@ public:
     void resignKeyWindow() { objc::send<void>(this, SEL_("resignKeyWindow")); }
     bool isKeyWindow() const { return objc::send<bool>(this, SEL_("isKeyWindow")); }
 
+private:
+    friend struct UIWindowImpl;
+
     Strong<UIResponder> m_rootViewController;
     Weak<UIWindowScene> m_windowScene;
     UIWindowLevel m_windowLevel = UIWindowLevelNormal;

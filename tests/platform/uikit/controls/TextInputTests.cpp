@@ -101,12 +101,14 @@ TEST(TextField, PlaceholderSecureTextAndPrivateSubviews) {
     f->layoutIfNeeded();
     int labels = 0;
     UILabel* placeholder = nullptr;
+    UILabel* display = nullptr;
     for (const auto& s : f->subviews()) {
         std::string name = objc::class_getName(objc::object_getClass(s.get()));
         if (name == "UITextFieldLabel") {
             ++labels;
             auto* l = objc::as<UILabel>(s.get());
             if (l->text() && l->text()->str() == "Search") placeholder = l;
+            else display = l;
         }
     }
     EXPECT_EQ(labels, 2);
@@ -122,7 +124,8 @@ TEST(TextField, PlaceholderSecureTextAndPrivateSubviews) {
     f->setText("abc");
     EXPECT_TRUE(placeholder->isHidden());
     EXPECT_EQ(f->text()->str(), "abc");
-    EXPECT_EQ(f->m_displayLabel->text()->str(), "\u2022\u2022\u2022");
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->text()->str(), "\u2022\u2022\u2022");
 
     // A left view takes room from the text.
     Strong<UIView> left = UIView::make(CGRectMake(0, 0, 30, 20));

@@ -112,7 +112,9 @@ void printUsage(std::FILE* to) {
         "  lustrine-host shots [--out DIR] [--container DIR] [--theme PATH] [--no-launch]\n"
         "                      [--no-extension] [--plugin-manager] [--light-only | --dark-only] [--scale N]\n"
         "      renders every main screen in light and dark into DIR (default out/shots)\n"
-        "      and writes DIR/index.html showing them side by side\n"
+        "      and writes DIR/index.html showing them side by side; with the extension,\n"
+        "      the chats once more with merged and flat bubbles, time labels and\n"
+        "      nameplates on (chat-cells, private-chat-cells)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
         "                      [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]\n"
         "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
@@ -314,28 +316,81 @@ int applyTheme(int argc, char** argv, const Arguments& args, const HostLaunchRes
     startAgain(argc, argv, host.containerRoot);
 }
 
+/// The full preference key of a setting given by its short name.
+std::string settingKey(const std::string& name) { return name.starts_with("com.") ? name : "com.vantrell." + name; }
+
+/// Writes one setting's value text (true or false, a number, else text).
+void writeSetting(const std::string& key, const std::string& text) {
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    char* end = nullptr;
+    if (text == "true" || text == "yes" || text == "YES") {
+        defaults->setBool(true, key);
+    } else if (text == "false" || text == "no" || text == "NO") {
+        defaults->setBool(false, key);
+    } else if (const long long n = std::strtoll(text.c_str(), &end, 10); !text.empty() && *end == '\0') {
+        defaults->setInteger(NSInteger(n), key);
+    } else if (const double d = std::strtod(text.c_str(), &end); !text.empty() && *end == '\0') {
+        defaults->setDouble(d, key);
+    } else {
+        defaults->setObject(NSString::make(text), key);
+    }
+}
+
 /// Writes the --set settings into the host's standard user defaults, where
 /// the extension reads them at the next layout.
 void applySettings(const Arguments& args) {
-    if (args.settings.empty()) return;
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
     for (const auto& [name, text] : args.settings) {
-        const std::string key = name.starts_with("com.") ? name : "com.vantrell." + name;
-        char* end = nullptr;
-        if (text == "true" || text == "yes" || text == "YES") {
-            defaults->setBool(true, key);
-        } else if (text == "false" || text == "no" || text == "NO") {
-            defaults->setBool(false, key);
-        } else if (const long long n = std::strtoll(text.c_str(), &end, 10); !text.empty() && *end == '\0') {
-            defaults->setInteger(NSInteger(n), key);
-        } else if (const double d = std::strtod(text.c_str(), &end); !text.empty() && *end == '\0') {
-            defaults->setDouble(d, key);
-        } else {
-            defaults->setObject(NSString::make(text), key);
-        }
+        const std::string key = settingKey(name);
+        writeSetting(key, text);
         std::printf("setting %s = %s\n", key.c_str(), text.c_str());
     }
 }
+
+/// A screen of the catalog shot once more with some of the extension's
+/// settings turned on, so that the index shows what they do.
+struct ShotVariant {
+    const char* name;
+    const char* title;
+    const char* screen;
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+
+const std::vector<ShotVariant>& shotVariants() {
+    static const std::vector<std::pair<std::string, std::string>> cellFeatures = {
+        {"bubble.merge", "true"}, {"bubble.flat", "true"}, {"msgtime.enabled", "true"}, {"np.enabled", "true"}};
+    static const std::vector<ShotVariant> variants = {
+        {"chat-cells", "聊天：合并、平铺、消息时间与铭牌 (chat, merged and flat, times, nameplates)", "chat", cellFeatures},
+        {"private-chat-cells", "单聊：合并、平铺、消息时间与铭牌 (one-to-one chat, merged and flat, times, nameplates)",
+         "private-chat", cellFeatures},
+    };
+    return variants;
+}
+
+/// Sets a variant's settings for as long as it lives, then puts back what
+/// was there before (or nothing), so that later screens are shot as set.
+class ScopedSettings {
+public:
+    explicit ScopedSettings(const std::vector<std::pair<std::string, std::string>>& settings) {
+        NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+        for (const auto& [name, text] : settings) {
+            const std::string key = settingKey(name);
+            m_before.emplace_back(key, defaults->objectForKey(key));
+            writeSetting(key, text);
+        }
+    }
+    ~ScopedSettings() {
+        NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+        for (const auto& [key, value] : m_before) {
+            if (value) defaults->setObject(value, key);
+            else defaults->removeObjectForKey(key);
+        }
+    }
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+private:
+    std::vector<std::pair<std::string, Strong<NSObject>>> m_before;
+};
 
 /// After each step: a recorded exit request restarts the host.
 void restartIfAsked(int argc, char** argv, const HostLaunchResult& host) {
@@ -488,6 +543,34 @@ int runShots(int argc, char** argv, const Arguments& args) {
             std::string file = screen.name + "-" + look + ".png";
             std::string error;
             if (!HostRenderScreen(screen.name, appearance, (fs::path(set.folder) / file).string(), set.scale, &error)) {
+                std::printf("failed\n");
+                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+                return kExitFailure;
+            }
+            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
+            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
+            restartIfAsked(argc, argv, *host);
+        }
+        set.rows.push_back(row);
+    }
+
+    // The chats once more with the message cells' features on, beside the
+    // plain ones; only the extension draws them.
+    for (const ShotVariant& variant : shotVariants()) {
+        if (host->extensionPath.empty()) break;
+        HostShotRow row{variant.name, variant.title, {}, {}, false};
+        for (HostAppearance appearance : appearances) {
+            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
+            std::printf("rendering %s (%s)… ", variant.name, look);
+            std::fflush(stdout);
+            const std::string file = std::string(variant.name) + "-" + look + ".png";
+            std::string error;
+            bool rendered = false;
+            {
+                ScopedSettings on(variant.settings);
+                rendered = HostRenderScreen(variant.screen, appearance, (fs::path(set.folder) / file).string(), set.scale, &error);
+            }
+            if (!rendered) {
                 std::printf("failed\n");
                 std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
                 return kExitFailure;

@@ -141,6 +141,16 @@ TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
         available += screen.available;
     }
     EXPECT_GE(available, 4u);
+    // The chats once more with the message cells' features on.
+    for (const std::string variant : {"chat-cells", "private-chat-cells"}) {
+        EXPECT_NE(index.find("<code>" + variant + "</code>"), std::string::npos) << variant;
+        const std::string plain = variant.substr(0, variant.size() - 6);
+        for (const char* look : {"light", "dark"}) {
+            const std::string file = variant + "-" + look + ".png";
+            EXPECT_EQ(pngSize(readFile(out / file)).first, 393u) << file;
+            EXPECT_NE(readFile(out / file), readFile(out / (plain + "-" + look + ".png"))) << file;
+        }
+    }
     EXPECT_TRUE(fs::is_directory(m_dir / "container" / "Library" / "Preferences"));
     // The built-in theme has no launch image, so there is none to wait for.
     EXPECT_EQ(r.out.find("launch image"), std::string::npos) << r.out;

@@ -11,16 +11,14 @@
 #include "lustrine/settings/LSMainSettingsTexts.h"
 #include "lustrine/settings/LSMainSettingsVC.h"
 #include "lustrine/settings/LSOwnAccount.h"
+#include "lustrine/settings/LSRestartSequence.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIAlertController.h"
-#include "platform/uikit/UIFont.h"
-#include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UIViewAnimation.h"
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -28,47 +26,7 @@ namespace {
 /// Seconds without a window before the enable sequence exits in any case.
 constexpr double kNoWindowExitDelay = 5.0;
 
-void after(double seconds, dispatch_block_t work) {
-    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(seconds * NSEC_PER_SEC)),
-                   dispatch_get_main_queue(), std::move(work));
-}
-
 void synchroniseDefaults() { NSUserDefaults::standardUserDefaults()->synchronize(); }
-
-/// Ends the host once, however many of a sequence's ways reach it.
-struct ExitOnce {
-    std::atomic<bool> done{false};
-    void operator()() {
-        if (!done.exchange(true)) LSExitHostForRestart();
-    }
-};
-
-Strong<UIImageView> appIcon(CGPoint centre) {
-    Strong<UIImageView> icon = UIView::make<UIImageView>(CGRectMake(centre.x - 30, centre.y - 30, 60, 60));
-    icon->setImage(UIImage::imageNamed(kLSAppIconName));
-    icon->layer()->setCornerRadius(13);
-    icon->setClipsToBounds(true);
-    icon->setAlpha(0);
-    return icon;
-}
-
-Strong<UILabel> statusLabel(const CGRect& frame, const char* text) {
-    Strong<UILabel> label = UIView::make<UILabel>(frame);
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(13, UIFontWeightMedium));
-    label->setTextColor(UIColor::colorWithWhite(1, 0.6));
-    label->setTextAlignment(NSTextAlignmentCenter);
-    label->setAlpha(0);
-    return label;
-}
-
-Strong<UIView> blackOverlay(UIWindow* window) {
-    Strong<UIView> overlay = UIView::make(window->bounds());
-    overlay->setBackgroundColor(UIColor::blackColor());
-    overlay->setAlpha(0);
-    window->addSubview(overlay.get());
-    return overlay;
-}
 
 /// Reloads the registry and the active theme, then rebuilds the launch image
 /// and runs `done` once that is written (on whatever queue it finishes).
@@ -93,12 +51,13 @@ void restartOverlay() {
         LSExitHostForRestart();
         return;
     }
-    Strong<UIView> overlay = blackOverlay(window);
+    Strong<UIView> overlay = LSRestartOverlay(window);
     const CGPoint centre = overlay->center();
-    Strong<UIImageView> icon = appIcon(CGPointMake(centre.x, centre.y - 20));
+    Strong<UIImageView> icon = LSRestartIcon(kLSAppIconName, CGPointMake(centre.x, centre.y - 20));
     overlay->addSubview(icon.get());
     const CGFloat iconBottom = CGRectGetMaxY(icon->frame());
-    Strong<UILabel> label = statusLabel(CGRectMake(0, iconBottom + 18, overlay->bounds().size.width, 20), kLSRestarting);
+    Strong<UILabel> label =
+        LSRestartStatusLabel(CGRectMake(0, iconBottom + 18, overlay->bounds().size.width, 20), kLSRestarting);
     overlay->addSubview(label.get());
 
     UIViewAnimation::animateWithDuration(
@@ -109,7 +68,7 @@ void restartOverlay() {
             label->setAlpha(1);
         },
         [icon, label](bool) {
-            after(0.8, [icon, label] {
+            LSAfter(0.8, [icon, label] {
                 UIViewAnimation::animateWithDuration(
                     0.3,
                     [icon, label] {
@@ -118,7 +77,7 @@ void restartOverlay() {
                     },
                     [](bool) {
                         synchroniseDefaults();
-                        after(0.2, [] { LSExitHostForRestart(); });
+                        LSAfter(0.2, [] { LSExitHostForRestart(); });
                     });
             });
         });
@@ -164,72 +123,24 @@ void Main_mainSwitchChanged(LSMainSettingsVC* self, SEL, UISwitch* sender) {
 }
 
 void Main_enableThemeAndRestart(LSMainSettingsVC*, SEL, NSString*) {
-    auto exitOnce = std::make_shared<ExitOnce>();
     UIWindow* window = LSKeyWindow();
     if (!window) {
+        auto exitOnce = std::make_shared<LSExitOnce>();
         rebuild([exitOnce] { (*exitOnce)(); });
-        after(kNoWindowExitDelay, [exitOnce] { (*exitOnce)(); });
+        LSAfter(kNoWindowExitDelay, [exitOnce] { (*exitOnce)(); });
         return;
     }
-
-    Strong<UIView> overlay = blackOverlay(window);
-    const CGRect bounds = overlay->bounds();
-    const CGPoint centre = overlay->center();
-    Strong<UIImageView> icon = appIcon(CGPointMake(centre.x, centre.y - 40));
-    overlay->addSubview(icon.get());
-    Strong<UIView> track = UIView::make(CGRectMake(centre.x - 100, CGRectGetMaxY(icon->frame()) + 24, 200, 4));
-    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15));
-    track->layer()->setCornerRadius(2);
-    track->setClipsToBounds(true);
-    track->setAlpha(0);
-    Strong<UIView> fill = UIView::make(CGRectMake(0, 0, 0, 4));
-    fill->setBackgroundColor(UIColor::whiteColor());
-    fill->layer()->setCornerRadius(2);
-    track->addSubview(fill.get());
-    overlay->addSubview(track.get());
-    Strong<UILabel> label =
-        statusLabel(CGRectMake(0, CGRectGetMaxY(track->frame()) + 16, bounds.size.width, 20), kLSEnablingTheme);
-    overlay->addSubview(label.get());
-
-    auto launchImageDone = std::make_shared<std::atomic<bool>>(false);
-    auto grow = [fill](CGFloat width, double duration, UIViewAnimationOptions options) {
-        UIViewAnimation::animateWithDuration(duration, 0, options, [fill, width] { fill->setFrame(CGRectMake(0, 0, width, 4)); },
-                                             nullptr);
+    LSRestartSequence sequence;
+    sequence.iconName = kLSAppIconName;
+    sequence.statusText = kLSEnablingTheme;
+    sequence.doneText = kLSEnableDone;
+    sequence.restartingText = kLSRestarting;
+    sequence.activate = [](std::function<void()> launchReady) {
+        rebuild(std::move(launchReady));
+        return true;
     };
-
-    UIViewAnimation::animateWithDuration(0.3, [overlay, icon, track, label] {
-        overlay->setAlpha(1);
-        icon->setAlpha(1);
-        track->setAlpha(1);
-        label->setAlpha(1);
-    });
-    after(0.1, [grow] { grow(60, 0.5, UIViewAnimationOptionCurveEaseOut); });
-    after(0.5, [grow, launchImageDone] {
-        rebuild([launchImageDone] { launchImageDone->store(true); });
-        grow(140, 0.5, 0);
-    });
-    after(1.2, [grow] { grow(200, 0.4, 0); });
-    after(1.8, [label] { label->setText(kLSEnableDone); });
-    after(2.2, [label, track] {
-        label->setText(kLSRestarting);
-        UIViewAnimation::animateWithDuration(0.3, [track] { track->setAlpha(0); });
-    });
-    after(2.8, [icon, label, launchImageDone, exitOnce] {
-        UIViewAnimation::animateWithDuration(
-            0.3,
-            [icon, label] {
-                icon->setAlpha(0);
-                label->setAlpha(0);
-            },
-            [launchImageDone, exitOnce](bool) {
-                // A rebuild still running delays the exit by 2 s only.
-                const double wait = launchImageDone->load() ? 0 : 2.0;
-                after(wait, [exitOnce] {
-                    synchroniseDefaults();
-                    after(0.2, [exitOnce] { (*exitOnce)(); });
-                });
-            });
-    });
+    sequence.beforeExit = synchroniseDefaults;
+    LSRunRestartSequence(window, std::move(sequence));
 }
 
 } // namespace

@@ -18,15 +18,13 @@
 #include "lustrine/launch/LSLaunchImage.h"
 #include "lustrine/settings/LSHostExit.h"
 #include "lustrine/settings/LSOwnAccount.h"
+#include "lustrine/settings/LSRestartSequence.h"
 #include "lustrine/themecenter/LSThemeCenterTexts.h"
 #include "lustrine/themecenter/LSThemeCenterVC.h"
 #include "lustrine/themecenter/LSThemeCenterViews.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UIButton.h"
-#include "platform/uikit/UIViewAnimation.h"
 
-#include <atomic>
 #include <memory>
 
 using namespace lscentre;
@@ -38,11 +36,6 @@ constexpr double kNoWindowExitDelay = 5.0;
 /// The extra wait of the exit while the launch image is not written yet.
 constexpr double kLateLaunchImageWait = 2.0;
 
-void after(double seconds, dispatch_block_t work) {
-    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(seconds * NSEC_PER_SEC)),
-                   dispatch_get_main_queue(), std::move(work));
-}
-
 LSThemeSwitchRebuilder s_rebuilder = nullptr;
 
 void rebuildLaunchImage(std::function<void()> done) {
@@ -53,14 +46,6 @@ void rebuildLaunchImage(std::function<void()> done) {
     Strong<LSLaunchCompletion> completion = objc::makeBlock<void()>(std::move(done));
     LSRebuildLaunchImageThen(completion.get());
 }
-
-/// Ends the host once, however many of a switch's ways reach it.
-struct ExitOnce {
-    std::atomic<bool> done{false};
-    void operator()() {
-        if (!done.exchange(true)) LSExitHostForRestart();
-    }
-};
 
 /// Activates `themeId` and loads it; on refusal says why on `screen` and
 /// answers NO with nothing changed.
@@ -93,20 +78,6 @@ void syncMirrorFile() {
     }
 }
 
-/// The state one switch's steps share; touched on the main queue only,
-/// except the launch-ready flag, which the rebuild may set from its queue.
-struct SwitchRun {
-    std::atomic<bool> launchReady{false};
-    bool stopped = false;
-};
-
-Strong<UILabel> statusLabel(const CGRect& frame) {
-    Strong<UILabel> l = label(frame, kLSCentreSwitching, font(13, UIFontWeightMedium),
-                              UIColor::colorWithWhite(1, 0.6), NSTextAlignmentCenter);
-    l->setAlpha(0);
-    return l;
-}
-
 void switchWithoutWindow(LSThemeCenterVC* self, NSString* themeId, BOOL builtIn) {
     if (!activate(self, themeId)) return;
     if (builtIn) {
@@ -114,9 +85,9 @@ void switchWithoutWindow(LSThemeCenterVC* self, NSString* themeId, BOOL builtIn)
         LSExitHostForRestart();
         return;
     }
-    auto exitOnce = std::make_shared<ExitOnce>();
+    auto exitOnce = std::make_shared<LSExitOnce>();
     rebuildLaunchImage([exitOnce] { (*exitOnce)(); });
-    after(kNoWindowExitDelay, [exitOnce] { (*exitOnce)(); });
+    LSAfter(kNoWindowExitDelay, [exitOnce] { (*exitOnce)(); });
 }
 
 void Switch_switchToTheme(LSThemeCenterVC* self, SEL, NSString* themeIdArg, BOOL builtIn) {
@@ -127,89 +98,27 @@ void Switch_switchToTheme(LSThemeCenterVC* self, SEL, NSString* themeIdArg, BOOL
         return;
     }
 
-    Strong<UIView> overlay = UIView::make(window->bounds());
-    overlay->setTag(kLSCentreSwitchOverlayTag);
-    overlay->setBackgroundColor(UIColor::blackColor());
-    overlay->setAlpha(0);
-    window->addSubview(overlay.get());
-    const CGPoint centre = overlay->center();
-    Strong<UIImageView> icon = UIView::make<UIImageView>(CGRectMake(centre.x - 30, centre.y - 40 - 30, 60, 60));
-    icon->setImage(UIImage::imageNamed(kLSCentreAppIcon));
-    icon->layer()->setCornerRadius(13);
-    icon->setClipsToBounds(true);
-    icon->setAlpha(0);
-    overlay->addSubview(icon.get());
-    Strong<UIView> track = UIView::make(CGRectMake(centre.x - 100, CGRectGetMaxY(icon->frame()) + 24, 200, 4));
-    track->setBackgroundColor(UIColor::colorWithWhite(1, 0.15));
-    track->layer()->setCornerRadius(2);
-    track->setClipsToBounds(true);
-    track->setAlpha(0);
-    Strong<UIView> fill = UIView::make(CGRectMake(0, 0, 0, 4));
-    fill->setBackgroundColor(UIColor::whiteColor());
-    fill->layer()->setCornerRadius(2);
-    track->addSubview(fill.get());
-    overlay->addSubview(track.get());
-    Strong<UILabel> status =
-        statusLabel(CGRectMake(0, CGRectGetMaxY(track->frame()) + 16, overlay->bounds().size.width, 20));
-    overlay->addSubview(status.get());
-
-    auto run = std::make_shared<SwitchRun>();
-    auto exitOnce = std::make_shared<ExitOnce>();
-    auto grow = [fill](CGFloat width, double duration, UIViewAnimationOptions options) {
-        UIViewAnimation::animateWithDuration(duration, 0, options, [fill, width] { fill->setFrame(CGRectMake(0, 0, width, 4)); },
-                                             nullptr);
-    };
-    // Each step runs only while the switch goes on.
-    auto step = [run](double at, std::function<void()> work) {
-        after(at, [run, work = std::move(work)] {
-            if (!run->stopped) work();
-        });
-    };
-
-    UIViewAnimation::animateWithDuration(0.3, [overlay, icon, track, status] {
-        overlay->setAlpha(1);
-        icon->setAlpha(1);
-        track->setAlpha(1);
-        status->setAlpha(1);
-    });
-    step(0.1, [grow] { grow(60, 0.5, UIViewAnimationOptionCurveEaseOut); });
+    LSRestartSequence sequence;
+    sequence.iconName = kLSCentreAppIcon;
+    sequence.statusText = kLSCentreSwitching;
+    sequence.doneText = kLSCentreSwitchDone;
+    sequence.restartingText = kLSCentreRestarting;
+    sequence.overlayTag = kLSCentreSwitchOverlayTag;
+    sequence.lateLaunchImageWait = kLateLaunchImageWait;
     Weak<LSThemeCenterVC> weak(self);
-    step(0.5, [weak, themeId, builtIn, run, overlay, grow] {
+    sequence.activate = [weak, themeId, builtIn](std::function<void()> launchReady) {
         Strong<LSThemeCenterVC> screen = weak.lock();
-        if (!activate(screen.get(), themeId.get())) {
-            run->stopped = true;
-            overlay->removeFromSuperview();
-            return;
-        }
+        if (!activate(screen.get(), themeId.get())) return false;
         if (builtIn) {
             // No launch image to wait for: the exit takes the longer wait.
             LSDeleteSnapshots();
         } else {
-            rebuildLaunchImage([run] { run->launchReady.store(true); });
+            rebuildLaunchImage(std::move(launchReady));
         }
         syncMirrorFile();
-        grow(140, 0.5, 0);
-    });
-    step(1.2, [grow] { grow(200, 0.4, 0); });
-    step(1.8, [status] { status->setText(kLSCentreSwitchDone); });
-    step(2.2, [status, track] {
-        status->setText(kLSCentreRestarting);
-        UIViewAnimation::animateWithDuration(0.3, [track] { track->setAlpha(0); });
-    });
-    step(2.8, [icon, status, run, exitOnce] {
-        UIViewAnimation::animateWithDuration(
-            0.3,
-            [icon, status] {
-                icon->setAlpha(0);
-                status->setAlpha(0);
-            },
-            [run, exitOnce](bool) {
-                // A launch image still being built is abandoned after the
-                // longer wait; the next start brings it in line.
-                const double wait = run->launchReady.load() ? 0 : kLateLaunchImageWait;
-                after(wait + 0.2, [exitOnce] { (*exitOnce)(); });
-            });
-    });
+        return true;
+    };
+    LSRunRestartSequence(window, std::move(sequence));
 }
 
 void Switch_activateThemeTap(LSThemeCenterVC* self, SEL, UIView* sender) {

@@ -19,6 +19,7 @@
 // without the extension and opens the chat when asked; this process opens
 // it with the extension, both pinned to one processor.
 
+#include "bench/support/TwinProcessBench.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
@@ -43,8 +44,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -202,133 +201,44 @@ bool startExtension(Session& s) {
     return true;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-void pinTo(int cpu) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    ::sched_setaffinity(0, sizeof one, &one);
-}
-
 // --- the twin: the host without the extension, in a second process
-
-struct TwinCommand {
-    uint32_t opens = 0;  // 0 ends the twin
-    int32_t cpu = -1;
-};
 
 struct TwinAnswer {
     int64_t mainNs = -1;  // -1: its host did not come up
     int64_t wallNs = -1;
 };
 
-struct Twin {
-    pid_t pid = -1;
-    int commands = -1;
-    int answers = -1;
-};
-
-Twin& twin() {
-    static Twin s_twin;
+twinbench::TwinProcess<TwinAnswer>& twin() {
+    static twinbench::TwinProcess<TwinAnswer> s_twin;
     return s_twin;
 }
 
-bool readAll(int fd, void* data, size_t size) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-[[noreturn]] void serveAsTwin(int commands, int answers) {
+/// The twin's batch: `opens` openings without the extension.
+TwinAnswer openInTwin(uint32_t opens) {
     Session& s = session();
-    TwinCommand command;
-    while (readAll(commands, &command, sizeof command) && command.opens > 0) {
-        if (command.cpu >= 0) pinTo(command.cpu);
-        TwinAnswer answer;
-        if (bringUpHost(s)) {
-            answer = {0, 0};
-            for (uint32_t i = 0; i < command.opens; ++i) {
-                OpenTime t;
-                if (!openChat(s, false, &t)) {
-                    answer = TwinAnswer();
-                    break;
-                }
-                answer.mainNs += int64_t(t.mainSeconds * 1e9);
-                answer.wallNs += int64_t(t.wallSeconds * 1e9);
-            }
-        }
-        if (!writeAll(answers, &answer, sizeof answer)) break;
+    TwinAnswer answer;
+    if (!bringUpHost(s)) return answer;
+    answer = {0, 0};
+    for (uint32_t i = 0; i < opens; ++i) {
+        OpenTime t;
+        if (!openChat(s, false, &t)) return TwinAnswer();
+        answer.mainNs += int64_t(t.mainSeconds * 1e9);
+        answer.wallNs += int64_t(t.wallSeconds * 1e9);
     }
-    std::error_code ec;
-    if (!s.container.empty()) fs::remove_all(s.container, ec);
-    ::_exit(0);
+    return answer;
 }
 
 void startTwin() {
-    int toTwin[2], fromTwin[2];
-    if (::pipe(toTwin) != 0) return;
-    if (::pipe(fromTwin) != 0) {
-        ::close(toTwin[0]);
-        ::close(toTwin[1]);
-        return;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(toTwin[1]);
-        ::close(fromTwin[0]);
-        serveAsTwin(toTwin[0], fromTwin[1]);
-    }
-    ::close(toTwin[0]);
-    ::close(fromTwin[1]);
-    if (pid < 0) {
-        ::close(toTwin[1]);
-        ::close(fromTwin[0]);
-        return;
-    }
-    twin() = Twin{pid, toTwin[1], fromTwin[0]};
-}
-
-void stopTwin() {
-    Twin& t = twin();
-    if (t.pid < 0) return;
-    const TwinCommand quit;
-    writeAll(t.commands, &quit, sizeof quit);
-    ::close(t.commands);
-    ::close(t.answers);
-    int status = 0;
-    ::waitpid(t.pid, &status, 0);
-    t = Twin();
+    twin().start(&openInTwin, [] {
+        std::error_code ec;
+        if (!session().container.empty()) fs::remove_all(session().container, ec);
+    });
 }
 
 /// The twin's times for `opens` openings, or false.
 bool twinOpen(uint32_t opens, int cpu, OpenTime* total) {
-    Twin& t = twin();
-    const TwinCommand command{opens, cpu};
     TwinAnswer answer;
-    if (t.pid < 0 || !writeAll(t.commands, &command, sizeof command) || !readAll(t.answers, &answer, sizeof answer) ||
-        answer.mainNs < 0)
-        return false;
+    if (!twin().ask(opens, cpu, &answer) || answer.mainNs < 0) return false;
     *total = {double(answer.mainNs) * 1e-9, double(answer.wallNs) * 1e-9};
     return true;
 }
@@ -350,13 +260,10 @@ void measureInTurns(benchmark::State& state, bool cold, Result* result) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    cpu_set_t before;
-    const bool hadMask = ::sched_getaffinity(0, sizeof before, &before) == 0;
-    const int cpu = ::sched_getcpu();
-    if (cpu >= 0) pinTo(cpu);
+    const twinbench::ProcessorPin pin;
+    const int cpu = pin.cpu();
     OpenTime ignored;
     if (!twinOpen(1, cpu, &ignored)) {
-        if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
         state.SkipWithError("the twin without the extension did not open the chat");
         return;
     }
@@ -384,8 +291,8 @@ void measureInTurns(benchmark::State& state, bool cold, Result* result) {
         onWall.push_back(on.wallSeconds / kOpensPerTurn);
         state.SetIterationTime(std::max(0.0, extra.back()));
     }
-    if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
     if (extra.empty()) return;
+    using twinbench::median;
     *result = {extra.size(), median(offMain), median(onMain), median(extra), median(offWall), median(onWall)};
     state.counters["off_main_ms"] = result->offMain * 1e3;
     state.counters["on_main_ms"] = result->onMain * 1e3;
@@ -432,7 +339,7 @@ int main(int argc, char** argv) {
     ExtraTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    stopTwin();
+    twin().stop();
     const fs::path container = session().container;
     if (!container.empty()) {
         std::error_code ec;

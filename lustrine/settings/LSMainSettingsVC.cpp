@@ -9,6 +9,7 @@
 #include "lustrine/settings/LSOwnAccount.h"
 #include "lustrine/ui/LSGlassCard.h"
 #include "lustrine/ui/LSGlowButton.h"
+#include "lustrine/ui/LSLabel.h"
 #include "lustrine/ui/LSSettingsStyle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
@@ -62,17 +63,8 @@ bool isDark(const UIView* view) {
     return traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
 }
 
-Strong<UILabel> label(const CGRect& frame, NSStringArg text, Arg<UIFont> font, Arg<UIColor> colour,
-                      NSTextAlignment alignment = NSTextAlignmentLeft) {
-    Strong<UILabel> l = UIView::make<UILabel>(frame);
-    l->setText(text);
-    l->setFont(font);
-    l->setTextColor(colour);
-    l->setTextAlignment(alignment);
-    return l;
-}
-
-Strong<UIFont> font(CGFloat size, UIFontWeight weight = UIFontWeightRegular) { return UIFont::systemFontOfSize(size, weight); }
+using lsui::font;
+using lsui::label;
 
 /// A system symbol of the given size and weight, drawn in `colour` as is.
 Strong<UIImage> symbol(const char* name, CGFloat size, UIImageSymbolWeight weight, UIColor* colour) {

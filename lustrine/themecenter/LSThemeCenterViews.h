@@ -2,6 +2,7 @@
 // Small view makers and the colours that the theme centre's files share.
 
 #include "lustrine/core/LSHelpers.h"
+#include "lustrine/ui/LSLabel.h"
 #include "lustrine/ui/LSSettingsStyle.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGestureRecognizer.h"
@@ -23,19 +24,8 @@ inline UIColor* secondaryText() {
     return s_colour;
 }
 
-inline Strong<UIFont> font(CGFloat size, UIFontWeight weight = UIFontWeightRegular) {
-    return UIFont::systemFontOfSize(size, weight);
-}
-
-inline Strong<UILabel> label(const CGRect& frame, NSStringArg text, Arg<UIFont> font, Arg<UIColor> colour,
-                             NSTextAlignment alignment = NSTextAlignmentLeft) {
-    Strong<UILabel> l = UIView::make<UILabel>(frame);
-    l->setText(text);
-    l->setFont(font);
-    l->setTextColor(colour);
-    l->setTextAlignment(alignment);
-    return l;
-}
+using lsui::font;
+using lsui::label;
 
 /// A system symbol at a point size and weight (nil when the catalogue has none).
 inline Strong<UIImage> symbol(const char* name, CGFloat size = 0, UIImageSymbolWeight weight = UIImageSymbolWeightRegular) {

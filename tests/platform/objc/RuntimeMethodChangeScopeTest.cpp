@@ -2,6 +2,7 @@
 // way a send can have remembered what it found (a class's table, a send
 // site, a hook's slot for an inherited method), and leaves every other class
 // as it was, so that its cost does not grow with the number of classes.
+#include "RacedHookChain.h"
 #include "platform/objc/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -156,51 +157,15 @@ TEST(RuntimeMethodChangeScope, TheSlotOfAnInheritedMethodFollowsAChangeOnAnyClas
     EXPECT_EQ(answers(), std::vector<NSInteger>(6, 102));
 }
 
-// A chain of hooks on the superclass of the class that senders send to,
-// each adding 10 to what its original answers.
-constexpr int kHookCount = 4;
-template <int K>
-objc::Original<NSInteger()> orig_ScopeRacedBase_answer;
-template <int K>
-NSInteger hook_ScopeRacedBase_answer(NSObject* self, SEL cmd) {
-    return orig_ScopeRacedBase_answer<K>(self, cmd) + 10;
-}
-template <int... K>
-void installRacedHooks(Class cls, std::integer_sequence<int, K...>) {
-    (MSHookMessageEx(cls, SEL_("answer"), &hook_ScopeRacedBase_answer<K>, &orig_ScopeRacedBase_answer<K>), ...);
-}
+struct ScopeRaced {};
 
 TEST(RuntimeMethodChangeScope, SendersToASubclassOnOtherThreadsMoveOnToEachHookAboveAndNeverBack) {
     Class base = makeClass("ScopeRacedBase", NSObject::class_(), &answerOne);
     Class leaf = makeClass("ScopeRacedLeaf", makeClass("ScopeRacedMiddle", base));
     auto obj = instanceOf(leaf);
-    constexpr NSInteger kFinal = 1 + 10 * kHookCount;
-    constexpr int kThreads = 4;
-    std::atomic<int> running{0};
-    std::vector<std::string> faults(kThreads);
-    std::vector<std::thread> senders;
-    for (int t = 0; t < kThreads; ++t) {
-        senders.emplace_back([&, t] {
-            running.fetch_add(1);
-            NSInteger last = 1;
-            // Bounded, so that a site stuck on an old implementation fails
-            // the test instead of hanging it.
-            for (long i = 0; i < 200'000'000 && last != kFinal; ++i) {
-                NSInteger got = sendAnswer(obj.get());
-                if (got < last || (got - 1) % 10 != 0 || got > kFinal) {
-                    faults[t] = "saw " + std::to_string(got) + " after " + std::to_string(last);
-                    return;
-                }
-                last = got;
-            }
-            if (last != kFinal) faults[t] = "never saw the last hook, stuck at " + std::to_string(last);
-        });
-    }
-    while (running.load() < kThreads) std::this_thread::yield();
-    installRacedHooks(base, std::make_integer_sequence<int, kHookCount>());
-    for (auto& s : senders) s.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
-    EXPECT_EQ(sendAnswer(obj.get()), kFinal);
+    const std::vector<std::string> faults = racedhooks::sendWhileHooking<ScopeRaced>(obj.get(), base);
+    for (int t = 0; t < racedhooks::kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
+    EXPECT_EQ(sendAnswer(obj.get()), racedhooks::kFinal);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // receiver classes. What it remembers must give way to every later change of
 // the method tables, and must never let a call through that a plain look-up
 // would refuse.
+#include "RacedHookChain.h"
 #include "platform/objc/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -229,49 +230,14 @@ TEST(RuntimeSendSite, TheOriginalOfAnInheritedMethodKeepsFollowingTheSuperclass)
     EXPECT_EQ(sendAnswer(instanceOf(base)), 1007);
 }
 
-// A chain of hooks, each adding 10 to what its original answers.
-constexpr int kHookCount = 4;
-template <int K>
-objc::Original<NSInteger()> orig_SiteRaced_answer;
-template <int K>
-NSInteger hook_SiteRaced_answer(NSObject* self, SEL cmd) {
-    return orig_SiteRaced_answer<K>(self, cmd) + 10;
-}
-template <int... K>
-void installRacedHooks(Class cls, std::integer_sequence<int, K...>) {
-    (MSHookMessageEx(cls, SEL_("answer"), &hook_SiteRaced_answer<K>, &orig_SiteRaced_answer<K>), ...);
-}
+struct SiteRaced {};
 
 TEST(RuntimeSendSite, SendersOnOtherThreadsMoveOnToEachHookAndNeverBack) {
     Class cls = makeClass("SiteRaced", NSObject::class_(), &answerOne);
     auto obj = instanceOf(cls);
-    constexpr NSInteger kFinal = 1 + 10 * kHookCount;
-    constexpr int kThreads = 4;
-    std::atomic<int> running{0};
-    std::vector<std::string> faults(kThreads);
-    std::vector<std::thread> senders;
-    for (int t = 0; t < kThreads; ++t) {
-        senders.emplace_back([&, t] {
-            running.fetch_add(1);
-            NSInteger last = 1;
-            // Bounded, so that a site stuck on an old implementation fails
-            // the test instead of hanging it.
-            for (long i = 0; i < 200'000'000 && last != kFinal; ++i) {
-                NSInteger got = sendAnswer(obj.get());
-                if (got < last || (got - 1) % 10 != 0 || got > kFinal) {
-                    faults[t] = "saw " + std::to_string(got) + " after " + std::to_string(last);
-                    return;
-                }
-                last = got;
-            }
-            if (last != kFinal) faults[t] = "never saw the last hook, stuck at " + std::to_string(last);
-        });
-    }
-    while (running.load() < kThreads) std::this_thread::yield();
-    installRacedHooks(cls, std::make_integer_sequence<int, kHookCount>());
-    for (auto& s : senders) s.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
-    EXPECT_EQ(sendAnswer(obj.get()), kFinal);
+    const std::vector<std::string> faults = racedhooks::sendWhileHooking<SiteRaced>(obj.get(), cls);
+    for (int t = 0; t < racedhooks::kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
+    EXPECT_EQ(sendAnswer(obj.get()), racedhooks::kFinal);
 }
 
 } // namespace

@@ -253,25 +253,6 @@ TEST_F(OwnAccountAvatarTest, WithoutAnAddressItLooksAgainEveryTwoSeconds) {
     EXPECT_EQ(server.requestsTo(lstest::Endpoint::Preview)[0].rawId, "me-hd.png");
 }
 
-TEST_F(OwnAccountAvatarTest, ABodyThatIsNoPictureIsNeitherKeptNorDelivered) {
-    server.setReply(lstest::Endpoint::Preview, lstest::Reply::text(200, "not a picture"));
-    setAddress(server.url("/previews/me.png"));
-
-    Deliveries got;
-    LSSelfAvatarImage(got.record());
-    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return downloads() == 1; }, kNetworkWait));
-    // The download flag clears on the main queue once the worker is done;
-    // until then a new request starts nothing.
-    ASSERT_TRUE(LSPlatformRunMainLoopUntil(
-        [&] {
-            LSSelfAvatarImage(got.record());
-            return downloads() == 2;
-        },
-        kNetworkWait));
-    EXPECT_TRUE(got.sizes.empty());
-    EXPECT_FALSE(std::filesystem::exists(LSAvatarCacheFilePath()->str()));
-}
-
 /// A reply that must leave the avatar as it was.
 struct HostileAvatar {
     const char* name;
@@ -279,6 +260,7 @@ struct HostileAvatar {
 };
 
 const HostileAvatar kHostileAvatars[] = {
+    {"BodyThatIsNoPicture", [] { return lstest::Reply::text(200, "not a picture"); }},
     {"PictureWith404", [] { return lstest::Reply::text(404, lstest::ThemeServer::previewPNG(), "image/png"); }},
     {"PictureWith500", [] { return lstest::Reply::text(500, lstest::ThemeServer::previewPNG(), "image/png"); }},
     {"PicturePaddedTo200MB",

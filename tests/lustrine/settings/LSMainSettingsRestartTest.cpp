@@ -3,6 +3,7 @@
 // the clock, and the one exit that every restart goes through.
 
 #include "SettingsHostSupport.h"
+#include "support/LaunchImageRebuildFakes.h"
 
 #include "lustrine/settings/LSHostExit.h"
 #include "lustrine/settings/LSMainSettingsTexts.h"
@@ -121,13 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchingOn,
                                            SwitchOnCase{"OwnTheme", "dawn", true}),
                          [](const ::testing::TestParamInfo<SwitchOnCase>& info) { return std::string(info.param.name); });
 
-// Launch-image rebuilds the tests control.
-std::function<void()> g_heldRebuild;
-// Written at once, and reported from a worker thread as a real rebuild does.
-void rebuildAtOnceOnAnotherQueue(std::function<void()> done) {
-    dispatch_sync(dispatch_get_global_queue(0, 0), [done] { done(); });
-}
-void rebuildHeldBack(std::function<void()> done) { g_heldRebuild = std::move(done); }
+using rebuildfakes::g_heldRebuild;
+using rebuildfakes::rebuildAtOnceOnAnotherQueue;
+using rebuildfakes::rebuildHeldBack;
 
 struct EnableCase {
     const char* name;

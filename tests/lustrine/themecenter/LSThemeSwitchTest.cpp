@@ -4,6 +4,7 @@
 // window, and a theme that is gone by the time the switch activates it.
 
 #include "ThemeCentreTestSupport.h"
+#include "support/LaunchImageRebuildFakes.h"
 
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
@@ -26,17 +27,10 @@ std::string readText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Launch-image rebuilds the tests control.
-std::function<void()> g_heldRebuild;
-int g_rebuilds = 0;
-void rebuildAtOnceOnAnotherQueue(std::function<void()> done) {
-    ++g_rebuilds;
-    dispatch_sync(dispatch_get_global_queue(0, 0), [done] { done(); });
-}
-void rebuildHeldBack(std::function<void()> done) {
-    ++g_rebuilds;
-    g_heldRebuild = std::move(done);
-}
+using rebuildfakes::g_heldRebuild;
+using rebuildfakes::g_rebuilds;
+using rebuildfakes::rebuildAtOnceOnAnotherQueue;
+using rebuildfakes::rebuildHeldBack;
 
 class SwitchTest : public ThemeCentreTest {
 protected:

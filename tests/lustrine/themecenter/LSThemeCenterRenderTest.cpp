@@ -58,7 +58,9 @@ TEST_P(CentreRender, ThePageTheCardRowTheButtonAndTheBadgeShowTheirColours) {
     const Look& look = GetParam();
     writeTheme("dawn", "Dawn", "", "1.0", "Mia", true);
     writeTheme("dusk", "Dusk", "", "1.0", "Kai");
-    ASSERT_TRUE(LSThemeRegistry::shared()->activateThemeWithId("dawn"));
+    // The built-in theme in use: a theme of the user's own without dark
+    // pictures would keep the windows light.
+    ASSERT_TRUE(LSThemeRegistry::shared()->activateThemeWithId(kLSBuiltInThemeId));
     LSThemeCenterVC* screen = open(look.appearance);
     ASSERT_NE(screen, nullptr);
     CGImageRef image = renderAfterNextLayout(screen);
@@ -81,7 +83,7 @@ TEST_P(CentreRender, ThePageTheCardRowTheButtonAndTheBadgeShowTheirColours) {
     const CGPixel face = pixel(inWindow(activate, CGPointMake(4, 14)));
     EXPECT_TRUE(near(face, CGPixel{0x6A, 0x9F, 0xD6, 255})) << describe(face);
 
-    UILabel* badge = labelWithText(card(screen, indexOf(screen, "dawn")), kLSCentreInUse);
+    UILabel* badge = labelWithText(card(screen, indexOf(screen, kLSBuiltInThemeId)), kLSCentreInUse);
     ASSERT_NE(badge, nullptr);
     const CGPixel tint = pixel(inWindow(badge, CGPointMake(25, 2)));
     EXPECT_TRUE(near(tint, look.badge)) << describe(tint);

@@ -257,11 +257,13 @@ TEST_F(SwitchTest, TheRealRebuildWritesTheThemesLaunchCacheBeforeTheExit) {
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(confirmSwitch(screen, "glow"));
     advance(0.6);
-    ASSERT_TRUE(waitFor([&] {
-        return fs::exists(fs::path(LSLaunchCacheFolder("glow")->str()) / "light.ktx");
-    }));
-    advance(3);
+    // The exit waits for the rebuild at most until 5.3 s.
+    for (int i = 0; i < 50 && !exited(); ++i) {
+        LSPlatformWaitForBackgroundWork();
+        advance(0.1);
+    }
     EXPECT_TRUE(exited());
+    EXPECT_TRUE(fs::exists(fs::path(LSLaunchCacheFolder("glow")->str()) / "light.ktx"));
 }
 
 } // namespace

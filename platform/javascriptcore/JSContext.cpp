@@ -1,5 +1,8 @@
 #include "platform/javascriptcore/JSContext.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/webkit/WKWebView.h"
+
 #include <JavaScriptCore/JavaScript.h>
 
 #include <cmath>
@@ -93,6 +96,12 @@ bool terminateScript(JSContextRef, void* context) {
 } // namespace
 
 JSContext::JSContext() : m_impl(std::make_unique<Impl>()) {
+    // The script engine and the web engine share one library and one
+    // start-up: once a script has run first, pages of a web view made later
+    // in the process never finish loading. So where a web view can be had,
+    // the web engine starts first (on the main thread, where it lives).
+    static const bool s_webEngineFirst = LSPlatformIsMainThread() && LSWebKitAvailable();
+    (void)s_webEngineFirst;
     m_impl->group = JSContextGroupCreate();
     m_impl->ctx = JSGlobalContextCreateInGroup(m_impl->group, nullptr);
 }

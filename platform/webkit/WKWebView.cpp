@@ -59,6 +59,10 @@ bool ensureGtk() {
         g.reason = "no display (DISPLAY is not set); run under xvfb-run";
         return false;
     }
+    // The engine's windows are offscreen: nothing reads them through the
+    // accessibility bus, which a virtual display often lacks (its bridge then
+    // waits for it and keeps what it set up for good).
+    setenv("NO_AT_BRIDGE", "1", 0);
     if (!gtk_init_check(nullptr, nullptr)) {
         g.reason = std::string("the display ") + (display ? display : "") + " cannot be opened";
         return false;
@@ -114,6 +118,17 @@ bool LSWebKitAvailable() { return ensureGtk(); }
 std::string LSWebKitUnavailableReason() {
     ensureGtk();
     return gtk().reason;
+}
+
+bool LSWebKitTrustCertificate(const std::string& pem, const std::string& host) {
+    if (!ensureGtk() || host.empty()) return false;
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_pem(pem.c_str(), static_cast<gssize>(pem.size()), &error);
+    if (error) g_error_free(error);
+    if (!certificate) return false;
+    webkit_web_context_allow_tls_certificate_for_host(gtk().context, certificate, host.c_str());
+    g_object_unref(certificate);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

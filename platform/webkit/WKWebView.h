@@ -49,6 +49,12 @@ class WKWebView;
 bool LSWebKitAvailable();
 /// Why it cannot, when it cannot.
 std::string LSWebKitUnavailableReason();
+/// Lets pages reach `host` over TLS with this certificate (PEM text) though
+/// no authority signed it, as a phone does once its owner installed the
+/// certificate. Answers whether it was taken (false for text that holds no
+/// certificate, or without the engine). Tests use it for servers of their
+/// own on 127.0.0.1, which an https page may not reach over plain http.
+bool LSWebKitTrustCertificate(const std::string& pem, const std::string& host);
 
 class WKScriptMessage : public NSObject {
     OBJC_CLASS(WKScriptMessage)

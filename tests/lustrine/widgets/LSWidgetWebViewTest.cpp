@@ -89,6 +89,16 @@ protected:
     Strong<LSWidgetHostView> m_card;
 };
 
+// A native script run first in the process (the card in native mode before
+// any page) leaves the web engine able to load pages.
+TEST_F(WidgetWebViewTest, APageLoadsAfterANativeScriptRanFirst) {
+    Strong<NSArray> elements = LSWidgetEngine::executeScript("addRect(0, 0, 4, 4, 'systemRed', 0);", 10, 10);
+    EXPECT_EQ(elements->count(), 1u);
+    REQUIRE_WEBKIT();
+    LSWidgetWebView* web = loadPage("<p id=p>page</p>");
+    EXPECT_EQ(eval(web->wk(), "document.getElementById('p').textContent"), R"("page")");
+}
+
 TEST_F(WidgetWebViewTest, StorageBridgeRoundTrip) {
     REQUIRE_WEBKIT();
     LSWidgetWebView* web = loadPage(R"(<script>
@@ -194,6 +204,50 @@ TEST_F(WidgetWebViewTest, AddressModeHasNoHandlersAndNoData) {
     EXPECT_EQ(m_card->loadCount(), loads);
     m_card->forceReconfigure();
     EXPECT_EQ(m_card->loadCount(), loads + 1);
+}
+
+// The music functions reach their service from the page itself. The page's
+// origin is https, which may not fetch from plain http, so the service is
+// one over https too (with a certificate the engine is told to trust): the
+// playlist, song and lyric replies, the song address, and the player
+// template loading a playlist from it.
+TEST_F(WidgetWebViewTest, MusicFunctionsReachTheirServiceFromThePage) {
+    REQUIRE_WEBKIT();
+    WidgetTestServer server(WidgetTestServer::TLS);
+    ASSERT_TRUE(LSWebKitTrustCertificate(server.certificatePEM(), "127.0.0.1"));
+    LSWidgetEngine::setMusicAPIBase(server.url("/meting/"));
+    LSWidgetWebView* web = loadPage(R"(<script>
+window.__r = {};
+(async function(){
+  try {
+    __r.list = await LS.loadPlaylist('77', 'qq');
+    __r.song = await LS.loadSong('1');
+    __r.lrc = await LS.getLyric('1', 'netease');
+  } catch (e) { __r.error = String(e); }
+  __r.url = LS.getSongUrl('9', 'tencent');
+  __r.done = true;
+})();
+</script>)");
+    ASSERT_TRUE(waitForPage(web->wk(), "window.__r && __r.done"));
+    EXPECT_EQ(eval(web->wk(), "__r.error || ''"), R"("")");
+    EXPECT_EQ(eval(web->wk(), "__r.list.map(function(s){ return s.title; })"), R"(["Song A","Song B"])");
+    EXPECT_EQ(eval(web->wk(), "JSON.stringify(__r.song)"), R"("{}")");
+    EXPECT_EQ(eval(web->wk(), "__r.lrc"), R"("[00:01.00]first line")");
+    EXPECT_EQ(eval(web->wk(), "__r.url === '" + server.url("/meting/?type=url&id=9&server=tencent") + "'"), "true");
+    EXPECT_EQ(server.hits("/meting/?type=playlist&id=77&server=tencent"), 1);
+    EXPECT_EQ(server.hits("/meting/?type=song&id=1"), 1);
+    EXPECT_EQ(server.hits("/meting/?type=lrc&id=1"), 1);
+
+    LSSettings::shared()->setWidgetHTMLScript("");
+    LSSettings::shared()->setWidgetTemplate(3);
+    m_card->configureFromSettings();
+    WKWebView* player = m_card->webView()->wk();
+    ASSERT_TRUE(waitForPage(player, "document.readyState === 'complete' && document.getElementById('pid')"));
+    eval(player, "document.getElementById('pid').value = ' 42 '; document.getElementById('qq').click(); 1");
+    ASSERT_TRUE(waitForPage(player, "document.querySelectorAll('#list div').length === 2"));
+    EXPECT_EQ(eval(player, "document.getElementById('title').textContent"), R"("Song A")");
+    EXPECT_EQ(eval(player, "[localStorage.getItem('wm_pid'), localStorage.getItem('wm_srv')]"), R"(["42","tencent"])");
+    EXPECT_EQ(server.hits("/meting/?type=playlist&id=42&server=tencent"), 1);
 }
 
 // A refresh assigns the data globals only: pending requests keep their

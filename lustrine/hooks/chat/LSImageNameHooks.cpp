@@ -25,10 +25,10 @@ Strong<UIImage> inRendering(UIImage* image, UIImageRenderingMode mode) {
 }
 
 /// Family A (UIImage) and D (the theme manager's bitmaps) look the icon up
-/// by host name only.
-Strong<UIImage> hostNameIcon(id name) {
+/// by host name only; A hands it out in its own colours.
+Strong<UIImage> hostNameIcon(id name, bool original) {
     if (LSIsExcludedIconName(name) || !LSStartupReady()) return nullptr;
-    return LSThemeIconForHostName(name);
+    return original ? LSThemeOriginalIconForHostName(name) : LSThemeIconForHostName(name);
 }
 
 /// The lookup of the SVG families: the icon for the host name, else the
@@ -45,7 +45,7 @@ Strong<UIImage> svgIcon(id name) {
 /// Family A: the theme icon in its own colours, else the host.
 template <class Original>
 Strong<NSObject> familyA(id name, const Original& host) {
-    if (Strong<UIImage> icon = hostNameIcon(name)) return asResult(inRendering(icon.get(), UIImageRenderingModeAlwaysOriginal));
+    if (Strong<UIImage> icon = hostNameIcon(name, true)) return asResult(icon);
     return host();
 }
 
@@ -80,7 +80,7 @@ Strong<NSObject> familyC(id name, CGSize size, bool withRoundPlus, const Origina
 /// Family D: the theme icon as the store answers it.
 template <class Original>
 Strong<NSObject> familyD(id name, const Original& host) {
-    if (Strong<UIImage> icon = hostNameIcon(name)) return asResult(icon);
+    if (Strong<UIImage> icon = hostNameIcon(name, false)) return asResult(icon);
     return host();
 }
 

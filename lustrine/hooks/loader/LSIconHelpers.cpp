@@ -1,6 +1,7 @@
 #include "lustrine/hooks/loader/LSIconHelpers.h"
 
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSSmartDark.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/core/LSThemeResourceTables.h"
 #include "lustrine/hooks/loader/LSStartup.h"
@@ -9,6 +10,7 @@
 #include "platform/uikit/UIGraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <mutex>
 #include <string>
@@ -61,10 +63,12 @@ Strong<UIImage> fitAndCache(IconSizes& sizes, UIImage* icon, NSString* name, CGS
 BOOL LSIsExcludedIconName(Arg<objc::Object> name) {
     NSString* text = asString(name);
     if (!text) return NO;
-    std::string lower = text->str();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* prefix : kLSExcludedIconPrefixes) {
-        if (std::string_view(lower).starts_with(prefix)) return YES;
+    const std::string_view view = text->view();
+    for (std::string_view prefix : kLSExcludedIconPrefixes) {
+        if (view.size() < prefix.size()) continue;
+        if (std::equal(prefix.begin(), prefix.end(), view.begin(),
+                       [](char p, char c) { return p == char(std::tolower(static_cast<unsigned char>(c))); }))
+            return YES;
     }
     return NO;
 }
@@ -79,14 +83,109 @@ UIImage* LSBlankIconImage() {
     return s_blank.get();
 }
 
-Strong<UIImage> LSThemeIconForHostName(Arg<objc::Object> name) {
-    if (!LSStartupReady() || !LSThemingActive()) return nullptr;
-    LSThemeResourceStore* store = LSThemeResourceStore::shared();
-    NSString* text = asString(name);
-    if (!store->hasResources() || !text) return nullptr;
-    if (text->view().starts_with(kLSHiddenIconPrefix)) return Strong<UIImage>(LSBlankIconImage());
-    return store->imageForHostImageName(text);
+namespace {
+
+/// The store's answers for host names, per appearance. The host asks for the
+/// same few names on every layout pass, and the store's answer for a name
+/// stays the same until another theme is loaded (its name tables are then
+/// new), the appearance changes, or, in the dark, the smart dark settings
+/// change; everything else that decides it is asked each time (the gate).
+/// Names the theme does not have are remembered too: they are most requests.
+struct StoreAnswer {
+    Strong<UIImage> image;
+    Strong<UIImage> original;  // the same in always-original rendering, made on first need
+};
+
+struct TransparentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+/// The smart dark settings that change the store's dark answers.
+using DarkStamp = std::array<NSInteger, 5>;
+
+DarkStamp darkStamp() {
+    return {LSSettings::shared()->smartDarkEnabled() ? 1 : 0, LSSmartDarkIntensityForCategory(kLSSmartDarkBubbles),
+            LSSmartDarkIntensityForCategory(kLSSmartDarkBackgrounds), LSSmartDarkIntensityForCategory(kLSSmartDarkTopBars),
+            LSSmartDarkIntensityForCategory(kLSSmartDarkBottomBars)};
 }
+
+/// Past this many names an appearance's answers are forgotten and gathered again.
+constexpr size_t kStoreAnswerLimit = 1024;
+
+struct StoreAnswers {
+    std::mutex lock;
+    std::unordered_map<std::string, StoreAnswer, TransparentHash, std::equal_to<>> answers[2];
+    /// The store's host-name table the answers came from; held, so that a
+    /// table made later can never take its place in memory.
+    Strong<NSMutableDictionary> tables;
+    DarkStamp dark{};
+
+    void forget() {
+        answers[0].clear();
+        answers[1].clear();
+    }
+};
+
+StoreAnswers& storeAnswers() {
+    static StoreAnswers s_answers;
+    return s_answers;
+}
+
+/// The store's icon for a host name, remembered; in always-original
+/// rendering when asked.
+Strong<UIImage> storeIcon(LSThemeResourceStore* store, NSString* name, bool original) {
+    const bool dark = LSCurrentTraitIsDark();
+    NSMutableDictionary* tables = store->mappings();
+    const DarkStamp stamp = dark ? darkStamp() : DarkStamp{};
+    StoreAnswers& memo = storeAnswers();
+    {
+        std::lock_guard<std::mutex> hold(memo.lock);
+        if (memo.tables.get() != tables) {
+            memo.forget();
+            memo.tables = Strong<NSMutableDictionary>(tables);
+        }
+        if (dark && memo.dark != stamp) {
+            memo.answers[1].clear();
+            memo.dark = stamp;
+        }
+        auto& answers = memo.answers[dark ? 1 : 0];
+        if (auto it = answers.find(name->view()); it != answers.end()) {
+            StoreAnswer& a = it->second;
+            if (!original || !a.image) return a.image;
+            if (!a.original) a.original = a.image->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal);
+            return a.original;
+        }
+    }
+    // Asked outside the lock: the store may decode.
+    Strong<UIImage> image = store->imageForHostImageName(name);
+    Strong<UIImage> copy = original && image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal) : nullptr;
+    std::lock_guard<std::mutex> hold(memo.lock);
+    if (memo.tables.get() == tables) {
+        auto& answers = memo.answers[dark ? 1 : 0];
+        if (answers.size() >= kStoreAnswerLimit) answers.clear();
+        answers.emplace(name->str(), StoreAnswer{image, copy});
+    }
+    return original ? copy : image;
+}
+
+Strong<UIImage> themeIcon(Arg<objc::Object> name, bool original) {
+    // The gate has asked the store whether it holds resources.
+    NSString* text = asString(name);
+    if (!text || !LSThemingActive()) return nullptr;
+    LSThemeResourceStore* store = LSThemeResourceStore::shared();
+    if (text->view().starts_with(kLSHiddenIconPrefix)) {
+        UIImage* blank = LSBlankIconImage();
+        return original ? blank->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal) : Strong<UIImage>(blank);
+    }
+    return storeIcon(store, text, original);
+}
+
+} // namespace
+
+Strong<UIImage> LSThemeIconForHostName(Arg<objc::Object> name) { return themeIcon(name, false); }
+
+Strong<UIImage> LSThemeOriginalIconForHostName(Arg<objc::Object> name) { return themeIcon(name, true); }
 
 BOOL LSIsRoundMoreButtonIcon(Arg<objc::Object> name) {
     NSString* text = asString(name);
@@ -144,6 +243,11 @@ Strong<UIImage> LSRedrawImageAtSize(Arg<UIImage> image, CGFloat width, CGFloat h
 }
 
 void LSClearIconCaches() {
+    {
+        std::lock_guard<std::mutex> answers(storeAnswers().lock);
+        storeAnswers().forget();
+        storeAnswers().tables.reset();
+    }
     std::lock_guard<std::recursive_mutex> hold(iconLock());
     for (bool dark : {false, true}) {
         IconSizes& sizes = sizesFor(dark);

@@ -33,8 +33,13 @@ BOOL LSIsExcludedIconName(Arg<objc::Object> name);
 /// The active theme's icon for a host image name, the name passed as given:
 /// nil unless the ready flag is set, LSThemingActive holds, the store has
 /// resources and name is a string; the blank image for a name of the hidden
-/// family; otherwise the store's imageForHostImageName:.
+/// family; otherwise the store's imageForHostImageName:, remembered per name
+/// and appearance until another theme is loaded (or, in the dark, the smart
+/// dark settings change), since the host asks for the same names on every
+/// layout pass.
 Strong<UIImage> LSThemeIconForHostName(Arg<objc::Object> name);
+/// The same in always-original rendering.
+Strong<UIImage> LSThemeOriginalIconForHostName(Arg<objc::Object> name);
 
 /// YES when name is a string among kLSRoundPlusNames and both
 /// liquidChatEnabled and liquidRoundMoreButton are on. Asks neither the
@@ -67,7 +72,8 @@ Strong<UIImage> LSScaledIconImage(Arg<UIImage> icon, Arg<NSString> name, const L
 /// non-nil image. The result keeps the automatic rendering mode.
 Strong<UIImage> LSRedrawImageAtSize(Arg<UIImage> image, CGFloat width, CGFloat height);
 
-/// Empties the size records and the scaled icon caches of both appearances.
+/// Empties the size records and the scaled icon caches of both appearances,
+/// and the store answers the two lookups above remember.
 void LSClearIconCaches();
 
 /// The size recorded for a name in the current appearance, for tests; false

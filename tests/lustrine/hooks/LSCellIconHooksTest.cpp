@@ -14,6 +14,7 @@
 #include "host/views/HostViews.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/chat/LSCellIconHooks.h"
+#include "lustrine/hooks/loader/LSIconHelpers.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
@@ -138,6 +139,8 @@ TEST_F(CellIconHooksTest, EachHookTriesItsOwnSpellingsOfTheName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answered);
         answeredSpelling() = c.answered;
+        // The helpers remember the store's answers; each case asks afresh.
+        LSClearIconCaches();
         askedNames().clear();
         Strong<MMSettingTableViewCell> cell = settingCell("转账");
         EXPECT_EQ(!sameColour(shown(cell->m_iconView.get()), kHost), c.cellThemed);
@@ -154,10 +157,12 @@ TEST_F(CellIconHooksTest, EachHookTriesItsOwnSpellingsOfTheName) {
     }
     // The cell never asks for the "@3x" spelling; the others end with it.
     answeredSpelling() = "none";
+    LSClearIconCaches();
     askedNames().clear();
     settingCell("转账");
     EXPECT_EQ(askedNames(), (std::vector<std::string>{"wallet_zz", "wallet_zz.png"}));
     Strong<WCEnterpriseItemView> item = UIView::make<WCEnterpriseItemView>(CGRectMake(0, 0, 393, 64));
+    LSClearIconCaches();
     askedNames().clear();
     item->layoutIfNeeded();
     EXPECT_EQ(askedNames(), (std::vector<std::string>{"EnterpriseChatBrandHead", "EnterpriseChatBrandHead.png",

@@ -6,6 +6,8 @@
 
 #include "IconTestSupport.h"
 
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSIconHelpers.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "platform/foundation/NSValue.h"
@@ -123,6 +125,38 @@ TEST_F(IconHelpersTest, TheThemeIconForAHostNameNeedsTheGateAndHidesTheHiddenFam
     LSSetStartupReady(false);
     for (const char* name : {"icons_outlined_star", "ChatRoomWatermarkLogo", "ChatRoomWatermark_2"})
         EXPECT_EQ(LSThemeIconForHostName(kept(name)), nullptr) << name;
+}
+
+TEST_F(IconHelpersTest, TheStoresAnswersAreRememberedUntilAnotherThemeOrTheDarkeningChanges) {
+    installTheme("remembered", {{"icons/icons_outlined_star.png", png(kIcon, 12, 12)}, {"res/tab_wechat.png", png(kIcon, 12, 12)}});
+    startCounting();
+    Strong<UIImage> first = LSThemeIconForHostName(kept("icons_outlined_star"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(LSThemeIconForHostName(kept("icons_outlined_star")) == first);
+    EXPECT_EQ(LSThemeIconForHostName(kept("icons_outlined_location")), nullptr);
+    Strong<UIImage> original = LSThemeOriginalIconForHostName(kept("icons_outlined_star"));
+    EXPECT_EQ(original->renderingMode(), UIImageRenderingModeAlwaysOriginal);
+    EXPECT_TRUE(LSThemeOriginalIconForHostName(kept("icons_outlined_star")) == original);
+
+    // The theme's files change and the theme is loaded again.
+    const std::filesystem::path dir = std::filesystem::path(LSInstalledThemesPath()->str()) / "remembered";
+    themedhost::writeBytes(dir / "icons" / "icons_outlined_star.png", png(kIconDark, 12, 12));
+    themedhost::writeBytes(dir / "icons" / "icons_outlined_location.png", png(kIconDark, 12, 12));
+    LSThemeResourceStore::shared()->reloadActiveTheme();
+    LSSettings::shared()->setForceLightModeEnabled(NO);
+    EXPECT_TRUE(sameColour(centreOf(LSThemeIconForHostName(kept("icons_outlined_star"))), kIconDark));
+    EXPECT_NE(LSThemeIconForHostName(kept("icons_outlined_location")), nullptr);
+
+    // In the dark the tab icon is darkened as strongly as the settings say.
+    LSSettings* settings = LSSettings::shared();
+    settings->setSmartDarkEnabled(YES);
+    settings->setSmartDarkBottomBarEnabled(YES);
+    settings->setSmartDarkBottomBarIntensity(20);
+    HostSetAppearance(HostAppearance::Dark);
+    const CGPixel light = centreOf(LSThemeIconForHostName(kept("tabbar_mainNormal")));
+    settings->setSmartDarkBottomBarIntensity(80);
+    const CGPixel darker = centreOf(LSThemeIconForHostName(kept("tabbar_mainNormal")));
+    EXPECT_LT(darker.r, light.r) << describe(light) << " then " << describe(darker);
 }
 
 TEST_F(IconHelpersTest, TheHostsFirstSizeForANameHoldsAndNoImageMeansTheIconAsItIs) {

@@ -1,0 +1,180 @@
+// +[UIImage imageNamed:] for a tab icon the theme replaces: answered by the
+// theme through the extension's hook (the store's decoded image cached, the
+// usual case once a screen has been shown), against the host's own
+// catalogue answering the same name with the extension not started. Target:
+// "theme" costs at most 2x "host".
+//
+// Both run in this process, "host" first: the extension's hooks cannot be
+// taken out again once installed. The host is launched in a fresh container
+// that holds a theme with the icon; "host" asks before the extension
+// starts, "theme" after LSStartup has installed the hooks and loaded the
+// theme. Each side warms up first, so the catalogue's drawing and the
+// store's decoding are done before timing. The virtual clock keeps
+// anything else from running in between. The theming gate reads the
+// extension's switch on every themed answer; what that read costs alone is
+// measured too and stated beside the ratio.
+
+#include "host/launcher/HostLauncher.h"
+#include "lustrine/core/LSHelpers.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/core/LSThemeRegistry.h"
+#include "lustrine/hooks/loader/LSStartup.h"
+#include "platform/coregraphics/ImageIO.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/uikit/UIImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The host's name of the Chats tab's icon; the theme's "tab_wechat" replaces it.
+constexpr const char* kName = "tabbar_mainNormal";
+constexpr int kWarmUp = 100;
+
+struct Session {
+    fs::path container;
+    bool up = false;
+    bool themed = false;
+    std::string error;
+    Strong<NSString> name;
+};
+
+Session& session() {
+    static Session s_session;
+    return s_session;
+}
+
+void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+/// The host launched in a fresh container holding an active theme whose
+/// Chats tab icon is a 3x picture of 28 points.
+bool bringUpHost(Session& s) {
+    if (s.up) return s.error.empty();
+    s.up = true;
+    LSPlatformUseVirtualClock();
+    std::string pattern = (fs::temp_directory_path() / "ls-bench-named-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return (s.error = "no temporary container"), false;
+    s.container = pattern;
+    LSPlatformSetContainerRoot(pattern);
+    const fs::path theme = fs::path(LSInstalledThemesPath()->str()) / "bench-icons";
+    const std::string manifest = R"({"themeId": "bench-icons", "name": "bench-icons"})";
+    write(theme / "theme.json", {manifest.begin(), manifest.end()});
+    write(theme / "res" / "tab_wechat@3x.png", CGImageCreatePNGData(CGImageCreateFilled(84, 84, CGPixel{200, 40, 60, 255})));
+    LSThemeRegistry::shared()->reload();
+    if (!LSThemeRegistry::shared()->activateThemeWithId("bench-icons")) return (s.error = "the theme did not activate"), false;
+    HostLaunchOptions o;
+    o.containerRoot = pattern;
+    o.pluginManagerPresent = true;
+    HostLaunchResult host = HostLaunchInProcess(o);
+    if (!host.ok) return (s.error = "the host did not launch: " + host.error), false;
+    HostRunUntilIdle();
+    s.name = NSString::make(kName);
+    return true;
+}
+
+bool startExtension(Session& s) {
+    if (!bringUpHost(s)) return false;
+    if (s.themed) return s.error.empty();
+    s.themed = true;
+    LSStartup();
+    if (!LSStartupReady()) return (s.error = "the extension did not load the theme"), false;
+    HostRunUntilIdle();
+    return true;
+}
+
+void run(benchmark::State& state, bool themed) {
+    Session& s = session();
+    if (!(themed ? startExtension(s) : bringUpHost(s))) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    Strong<UIImage> first = UIImage::imageNamed(s.name);
+    if (!first) {
+        state.SkipWithError("no image for the name");
+        return;
+    }
+    // The theme's icon is 28 points at 3x, the host's drawn at 1x scale of the screen.
+    if (themed != (first->scale() == 3 && first->renderingMode() == UIImageRenderingModeAlwaysOriginal)) {
+        state.SkipWithError(themed ? "the theme did not answer" : "the host did not answer");
+        return;
+    }
+    for (int i = 0; i < kWarmUp; ++i) {
+        Strong<UIImage> image = UIImage::imageNamed(s.name);
+        benchmark::DoNotOptimize(image.get());
+    }
+    for (auto _ : state) {
+        Strong<UIImage> image = UIImage::imageNamed(s.name);
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+
+void BM_ImageNamedHost(benchmark::State& state) { run(state, false); }
+void BM_ImageNamedTheme(benchmark::State& state) { run(state, true); }
+
+/// What the theming gate's read of the extension's switch costs alone: every
+/// themed answer pays it once (the switch's mirror file is checked each time).
+void BM_PluginEnabledRead(benchmark::State& state) {
+    if (!startExtension(session())) {
+        state.SkipWithError(session().error.c_str());
+        return;
+    }
+    LSSettings* settings = LSSettings::shared();
+    for (auto _ : state) benchmark::DoNotOptimize(settings->pluginEnabled());
+}
+
+// In this order: the host's side has to run before the hooks are installed.
+BENCHMARK(BM_ImageNamedHost);
+BENCHMARK(BM_ImageNamedTheme);
+BENCHMARK(BM_PluginEnabledRead);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            if (r.error_occurred) continue;
+            const double ns = r.GetAdjustedRealTime();
+            auto [it, added] = m_ns.emplace(r.run_name.str(), ns);
+            if (!added) it->second = std::min(it->second, ns);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double host = m_ns["BM_ImageNamedHost"], theme = m_ns["BM_ImageNamedTheme"];
+        if (host > 0 && theme > 0)
+            std::printf("imageNamed: theme (cached) / host catalogue: %.2fx (target <= 2x)\n", theme / host);
+        const double gate = m_ns["BM_PluginEnabledRead"];
+        if (host > 0 && theme > 0 && gate > 0)
+            std::printf("  of which the gate's pluginEnabled read: %.0f ns; the rest / host catalogue: %.2fx\n", gate,
+                        (theme - gate) / host);
+    }
+
+private:
+    std::map<std::string, double> m_ns;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code ec;
+    if (!session().container.empty()) fs::remove_all(session().container, ec);
+    return 0;
+}

@@ -4,6 +4,7 @@
 // folder is rebuilt from scratch, so files that the theme no longer has
 // disappear. Running it again gives the same bytes.
 #include "apps/make-sample-theme/AuroraArt.h"
+#include "apps/make-sample-theme/AuroraIcons.h"
 #include "apps/make-sample-theme/AuroraPreview.h"
 #include "apps/make-sample-theme/GIFEncoder.h"
 #include "apps/make-sample-theme/ThemeDocuments.h"
@@ -154,6 +155,8 @@ PackageFiles sampleThemeFiles() {
         }
         for (const LineIcon& icon : kLineIcons)
             files[stillName(icon.path, dark)] = png(AuroraDrawGlyph(icon.glyph, false, p.*icon.color, p, icon.size, kScale));
+        // The host's row, service and avatar icons, loaded by their own names.
+        AuroraAddHostIcons(files, p);
         preview.voice[k] = AuroraDrawGlyph(AuroraGlyph::Voice, false, p.toolIcon, p, kAuroraTabIcon, kScale);
         preview.smile[k] = AuroraDrawGlyph(AuroraGlyph::Smile, false, p.toolIcon, p, kAuroraTabIcon, kScale);
         preview.plus[k] = AuroraDrawGlyph(AuroraGlyph::Plus, false, p.toolIcon, p, kAuroraTabIcon, kScale);

@@ -277,3 +277,26 @@ TEST_F(ImageNameHooksTest, WithTheExtensionSwitchedOffAtLaunchEveryRequestReache
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageNameHooksTest, TheHostsOwnScreensAskThroughEveryHookedMethod) {
+    // A theme without icons: every request reaches the host and is counted.
+    installTheme("plain", {{"res/bg_global.png", png(kStar)}});
+    startCounting();
+    resetHostCalls();
+    for (const char* screen : {"sessions", "chat", "contacts", "discover", "me", "wallet"}) {
+        show(screen);
+        // The chat's views fetch their pictures again for a new appearance.
+        HostSetAppearance(HostAppearance::Dark);
+        HostSetAppearance(HostAppearance::Light);
+    }
+    const char* const names[] = {"imageNamed:", "imageNamed:inBundle:compatibleWithTraitCollection:", "_imageNamed:withTrait:",
+                                 "imageNamed:inBundle:withConfiguration:", "WCSVGImage imageNamed:", "imageNamed:color:",
+                                 "imageNamed:color:alpha:", "imageNamed:color:alpha:rotate:", "imageNamed:size:color:",
+                                 "imageNamed:size:color:alpha:rotate:", "MMThemeManager imageNamed:", "imageNamed:warnIfNotFound:",
+                                 "imageNamed:Alpha:Suffix:", "svgImageNamed:size:color:alpha:angle:ignoreNotFound:"};
+    for (size_t m = 0; m < kMethodCount; ++m) EXPECT_GT(hostCalls()[m], 0) << names[m];
+}
+
+} // namespace

@@ -480,6 +480,9 @@ void WKWebView::evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion co
             Strong<WKWebView> view = p->view.lock();
             if (view && view->m_engine) view->m_engine->endWork(view->m_engine->scripts);
             if (p->completion && view) p->completion(out.get(), err.get());
+            // What the script changed is drawn again, as the page repaints
+            // itself on a phone; only a view in a window shows its pixels.
+            if (view && view->m_engine && view->window()) view->takeSnapshot(nullptr);
         },
         pending);
 }

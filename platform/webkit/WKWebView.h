@@ -7,9 +7,11 @@
 //
 // The engine draws into an offscreen window at the main screen's scale; the
 // page lays out at the view's size in points. A snapshot of it becomes the
-// contents of the view's content view ("WKContentView") after each load and
-// on takeSnapshot, taken once the page has drawn its next frame (a page that
-// has not drawn yet would give an empty picture). The engine runs its own
+// contents of the view's content view ("WKContentView") after each load, on
+// takeSnapshot and, for a view in a window, after each evaluated script;
+// each is taken once the page has drawn its next frame (a page that has not
+// drawn yet would give an empty picture). Changes a page makes on its own
+// timers show at the next of these. The engine runs its own
 // event loop on the main thread, which the platform's run loop turns
 // (LSPlatformSetMainLoopPump); script results, messages, navigation calls
 // and process ends arrive from there. Loads, scripts and snapshots that have

@@ -268,6 +268,24 @@ TEST_F(WidgetWebViewTest, RefreshKeepsTheBridgeAndItsCallbacks) {
     ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return web->wk()->finishedLoadCount() > loads; }, 15));
 }
 
+// A refresh of a card on screen shows on the card: the page is drawn again
+// once the refresh script ran.
+TEST_F(WidgetWebViewTest, ARefreshShowsOnTheCardOnScreen) {
+    REQUIRE_WEBKIT();
+    Strong<UIWindow> window = UIWindow::make<UIWindow>(CGRectMake(0, 0, 393, 300));
+    window->makeKeyAndVisible();
+    m_card->setFrame(CGRectMake(0, 100, 375, 130));
+    window->addSubview(m_card);
+    LSWidgetWebView* web = loadPage("<div id=d style='width:375px;height:130px;background:#ff0000'></div>"
+                                    "<script>function __lsRefresh(){document.getElementById('d').style.background='#0000ff';}</script>");
+    auto centre = [&] { return CGImageGetPixel(LSRenderLayer(window->layer(), 1), 187, 165); };
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return centre() == CGPixel{255, 0, 0, 255}; }, 15));
+    m_card->tickRefresh();
+    EXPECT_TRUE(LSPlatformRunMainLoopUntil([&] { return centre() == CGPixel{0, 0, 255, 255}; }, 15))
+        << int(centre().r) << "," << int(centre().g) << "," << int(centre().b);
+    EXPECT_GE(web->refreshCount(), 1u);
+}
+
 TEST_F(WidgetWebViewTest, ContentProcessEndsReloadAFewTimesAMinute) {
     REQUIRE_WEBKIT();
     LSWidgetWebView* web = loadPage("<p>x</p>");

@@ -362,8 +362,12 @@ static void Bar_setBarStyle(Bar* self, SEL, UIBarStyle s) {
 }
 static bool Bar_isTranslucent(Bar* self, SEL) { return self->m_translucent; }
 static void Bar_setTranslucent(Bar* self, SEL, bool t) {
+    const bool changed = self->m_translucent != t;
     self->m_translucent = t;
     self->setNeedsLayout();
+    // Whether the page runs under the bar follows its translucency: the
+    // navigation controller lays its page out again.
+    if (UIView* container = changed ? self->superview() : nullptr) container->setNeedsLayout();
 }
 static UIColor* Bar_barTintColor(Bar* self, SEL) { return self->m_barTintColor.get(); }
 static void Bar_setBarTintColor(Bar* self, SEL, UIColor* c) {

@@ -122,6 +122,9 @@ static void Chat_layout(WCChatContentViewController* self) {
         self->m_headerBar->setFrame(CGRectMake(0, 0, b.size.width, std::max<CGFloat>(64, safe.top)));
         self->m_headerBar->m_backgroundImageView->setHidden(safe.top < 1);
         self->m_headerBar->m_titleLabel->setHidden(true);
+        // Under a translucent bar the header is the bar's backdrop: the
+        // messages scroll beneath it.
+        if (safe.top >= 1) root->bringSubviewToFront(self->m_headerBar.get());
     }
     const CGFloat tipsH = self->m_topTips ? kChatTopTipsHeight : 0;
     if (self->m_topTips) self->m_topTips->setFrame(CGRectMake(0, safe.top, b.size.width, tipsH));

@@ -136,7 +136,9 @@ OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
 }
 
 static void NavBar_build(MMMsgContentNavBarView* self) {
-    self->m_backgroundImageView = addTo(self, host::imageView("topbar_chat_bg"));
+    // The backdrop is the bar's colour, as the host's bars are drawn.
+    self->m_backgroundImageView = addTo(self, UIView::make<UIImageView>());
+    self->m_backgroundImageView->setBackgroundColor(HostColor("Nav_BG"));
     self->m_titleLabel = addTo(self, host::label(17, HostColor("FG_0"), true));
     self->m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
 }

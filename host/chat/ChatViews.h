@@ -39,7 +39,7 @@ HOST_VIEW(MMChatTopTipsContainerView, UIView)
     Strong<MMPinnedMsgTipsView> m_tipsView;
     Strong<UIImageView> m_backgroundImageView;
 };
-/// The chat's own header bar (title and subtitle over a backdrop image).
+/// The chat's own header bar (title and subtitle over a backdrop in the bar's colour).
 HOST_VIEW(MMMsgContentNavBarView, UIView)
     Strong<UIImageView> m_backgroundImageView;
     Strong<UILabel> m_titleLabel;

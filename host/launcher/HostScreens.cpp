@@ -181,6 +181,11 @@ const ScreenRoute kRoutes[] = {
     {"widget", "小组件 (widget card)", &openWidgetCard<false>, true},
     {"widget-html", "小组件 (widget card, web page)", &openWidgetCard<true>, true},
     {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
+    // One page for each kind of bar the extension tells apart.
+    {"mini-tasks", "小程序 (mini programs, keeps the host's bar)", &pushOnTab<2, WCMiniTaskListViewController>},
+    {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},
+    {"sticker-store", "表情商店 (sticker store, a page in a container)", &pushOnTab<3, MMSegmentContainerController>},
+    {"transfer", "转账 (transfer, no swipe back)", &pushOnTab<0, WCPayTransferViewController>},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

@@ -327,7 +327,9 @@ BOOL LSCurrentChatIsGroup() { return g_currentChatIsGroup; }
 
 void LSHookChatTopTips_layoutSubviews(UIView* self, SEL cmd) {
     orig_ChatTopTips_layoutSubviews(self, cmd);
-    LSApplyChatNavBarBackground(self);
+    // The strip under the bar may be laid out before the header bar: its
+    // height is not the bar's.
+    LSApplyChatNavBarBackground(self, NO);
     if (!LSThemingActive()) return;
     // The strip shows the chat's background through it, not a bar image.
     const std::vector<Strong<UIView>> children = self->subviews();

@@ -172,7 +172,7 @@ Strong<UIImage> LSChatBackgroundStillImage() {
     return nullptr;
 }
 
-void LSApplyChatNavBarBackground(UIView* bar) {
+void LSApplyChatNavBarBackground(UIView* bar, BOOL setsBarHeight) {
     if (!bar || !LSThemingActive() || !LSSettings::shared()->themeNavBarEnabled()) return;
     Strong<UIImage> image = LSThemeImageForAlias("bar_nav_chat");
     if (!image) image = LSThemeImageForAlias("bar_nav");
@@ -182,7 +182,7 @@ void LSApplyChatNavBarBackground(UIView* bar) {
     // Every chat header bar shows the bar image at the height of the first
     // one, so a taller strip below the bar does not stretch the picture.
     const CGRect bounds = bar->bounds();
-    if (g_chatBarHeight == 0 && bounds.size.height > 0) g_chatBarHeight = bounds.size.height;
+    if (setsBarHeight && g_chatBarHeight == 0 && bounds.size.height > 0) g_chatBarHeight = bounds.size.height;
     CGFloat imageHeight = bounds.size.height;
     if (g_chatBarHeight != 0) imageHeight = std::min(imageHeight, g_chatBarHeight);
     const CGRect frame = CGRectMake(0, 0, bounds.size.width, imageHeight);

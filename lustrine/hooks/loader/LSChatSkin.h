@@ -38,8 +38,10 @@ Strong<NSString> LSChatBackgroundGIFPath();
 /// The chat background as a still picture: LSChatBackgroundImage, else the
 /// first frame of the file LSChatBackgroundGIFPath names; nil when neither.
 Strong<UIImage> LSChatBackgroundStillImage();
-/// Lays "bar_nav_chat" (else "bar_nav") into a chat header bar.
-void LSApplyChatNavBarBackground(UIView* bar);
+/// Lays "bar_nav_chat" (else "bar_nav") into a chat header bar. The first
+/// bar laid sets the height every chat bar image keeps; a strip that is laid
+/// the same way but is no bar passes NO for `setsBarHeight`.
+void LSApplyChatNavBarBackground(UIView* bar, BOOL setsBarHeight = YES);
 /// Hides hairline separators below `view`, four levels deep.
 void LSHideBarSeparators(UIView* view, NSInteger depth);
 

@@ -266,3 +266,51 @@ inline constexpr size_t kLSCellIconHostNameCount = static_cast<size_t>(LSCellIco
 
 /// The text of a cell icon host name, unscrambled once and then kept.
 const std::string& LSCellIconHostNameText(LSCellIconHostName name);
+
+// --- Navigation bars: the class-name fragments by which the bar hooks tell
+// the host's pages apart, stored scrambled like the names above.
+
+enum class LSNavBarWord : uint8_t {
+    /// Pages that keep the host's own bar (with every class of our own).
+    HostBarA,
+    HostBarB,
+    HostBarC,
+    HostBarD,
+    HostBarE,
+    HostBarF,
+    HostBarG,
+    HostBarH,
+    HostBarI,
+    HostBarJ,
+    HostBarK,
+    HostBarL,
+    HostBarM,
+    HostBarN,
+    /// The Me pages: they keep the host's bar when the user hides the bar there.
+    MePageA,
+    MePageB,
+    /// Pages themed even while their bar is hidden.
+    AlwaysThemedA,
+    AlwaysThemedB,
+    AlwaysThemedC,
+    /// The one page beside the timeline pages that draws its own header (equal name).
+    OwnHeaderPage,
+    /// The Moments page proper (equal name).
+    MomentsPage,
+    /// Pages whose bar the host fades in and out while scrolling, and one
+    /// more that only the first test of the bar pass knows.
+    FadingBar,
+    FadingBarExtra,
+    /// The chat page, which lays its own bar image.
+    ChatPage,
+    /// A page with a header card whose strip and separators go.
+    HeaderCardPage,
+    /// The ancestor view of a page that is cleared on layout.
+    Container,
+    /// Pages whose swipe back the host turns off and the theme turns on again.
+    SwipeBack,
+};
+inline constexpr size_t kLSNavBarWordCount = static_cast<size_t>(LSNavBarWord::SwipeBack) + 1;
+
+/// The text of a navigation bar word, unscrambled once and then kept.
+const std::string& LSNavBarWordText(LSNavBarWord word);

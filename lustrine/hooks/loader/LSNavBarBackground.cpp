@@ -64,22 +64,6 @@ UIImageView* barImageViewOf(UIView* root) {
     return nullptr;
 }
 
-/// The bar sees through to the page: no background or shadow image, and
-/// transparent appearances for every state the bar draws in.
-void makeBarTransparent(UINavigationBar* bar) {
-    Strong<UIImage> empty = objc::make<UIImage>();
-    bar->setBackgroundImage(empty.get(), UIBarMetricsDefault);
-    bar->setShadowImage(empty.get());
-    bar->setTranslucent(true);
-    Strong<UINavigationBarAppearance> appearance = objc::make<UINavigationBarAppearance>();
-    appearance->configureWithTransparentBackground();
-    appearance->setShadowImage(nullptr);
-    appearance->setShadowColor(nullptr);
-    bar->setStandardAppearance(appearance.get());
-    bar->setScrollEdgeAppearance(appearance.get());
-    bar->setCompactScrollEdgeAppearance(appearance.get());
-}
-
 /// Every view of the bar but its content (title, buttons) is cleared, its
 /// blur hidden, and a plain tall backdrop faded out.
 void clearBarChrome(UINavigationBar* bar) {
@@ -160,9 +144,23 @@ void LSApplyNavBarBackground(UIViewController* controller) {
     }
     root->bringSubviewToFront(imageView.get());
 
-    makeBarTransparent(bar);
+    LSMakeNavigationBarTransparent(bar);
     clearBarChrome(bar);
     applyBarColours(controller, bar);
+}
+
+void LSMakeNavigationBarTransparent(UINavigationBar* bar) {
+    Strong<UIImage> empty = objc::make<UIImage>();
+    bar->setBackgroundImage(empty.get(), UIBarMetricsDefault);
+    bar->setShadowImage(empty.get());
+    bar->setTranslucent(true);
+    Strong<UINavigationBarAppearance> appearance = objc::make<UINavigationBarAppearance>();
+    appearance->configureWithTransparentBackground();
+    appearance->setShadowImage(nullptr);
+    appearance->setShadowColor(nullptr);
+    bar->setStandardAppearance(appearance.get());
+    bar->setScrollEdgeAppearance(appearance.get());
+    bar->setCompactScrollEdgeAppearance(appearance.get());
 }
 
 void LSHideHostNavBarEffects(UIView* root) {
@@ -207,12 +205,14 @@ BOOL LSNavBarThemedForView(UIView* view) {
     UINavigationController* navigation = nullptr;
     for (; responder && !navigation; responder = responder->nextResponder()) navigation = objc::as<UINavigationController>(responder);
     if (!navigation) return NO;
-    auto clearBarPage = [](const NSObject* page) {
-        return page && (LSClassNameContains(page, LSPageChromeWordText(LSPageChromeWord::ClearBarPageA)) ||
-                        LSClassNameContains(page, LSPageChromeWordText(LSPageChromeWord::ClearBarPageB)));
-    };
     UIViewController* top = navigation->topViewController();
-    if (clearBarPage(top)) return YES;
+    if (LSIsClearBarPage(top)) return YES;
     UIViewController* visible = navigation->visibleViewController();
-    return visible && visible != top && clearBarPage(visible);
+    return visible && visible != top && LSIsClearBarPage(visible);
+}
+
+BOOL LSIsClearBarPage(const NSObject* page) {
+    return page && (LSClassNameContains(page, LSPageChromeWordText(LSPageChromeWord::ClearBarPageA)) ||
+                    LSClassNameContains(page, LSPageChromeWordText(LSPageChromeWord::ClearBarPageB)) ||
+                    LSClassNameContains(page, LSNavBarWordText(LSNavBarWord::ChatPage)));
 }

@@ -8,6 +8,8 @@
 
 #include "lustrine/hooks/loader/LSHookSupport.h"
 
+class UINavigationBar;
+
 /// Tag of the bar image view in a page's root view. Clearing passes spare it.
 inline constexpr NSInteger kLSNavBarImageTag = 91703;
 /// Tag of a host backdrop that is always treated as a bar backdrop.
@@ -17,6 +19,9 @@ inline constexpr NSInteger kLSHostBarBackdropTag = 100885;
 /// one it has, and makes the bar transparent. Gated by the theme and
 /// themeNavBarEnabled; idempotent.
 void LSApplyNavBarBackground(UIViewController* controller);
+/// The bar sees through to the page: no background or shadow image, and
+/// transparent appearances for every state the bar draws in.
+void LSMakeNavigationBarTransparent(UINavigationBar* bar);
 /// Hides the host's own bar backdrops among the root view's subviews.
 void LSHideHostNavBarEffects(UIView* root);
 /// Hides labels of one to four digits narrower than 60 points inside a bar,
@@ -28,3 +33,6 @@ BOOL LSIsInThemedNavBar(UIView* view);
 /// a "bar_nav" image, and the navigation controller's top (else visible)
 /// page is one whose bar lets the image show.
 BOOL LSNavBarThemedForView(UIView* view);
+/// YES for the pages whose bar is cleared on every layout of the bar and
+/// whose bar blur stays hidden: the host's page classes and the chat.
+BOOL LSIsClearBarPage(const NSObject* page);

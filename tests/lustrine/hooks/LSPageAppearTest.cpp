@@ -239,10 +239,13 @@ TEST_F(PageAppearTest, WithoutTheSwitchAnImageOrANavigationControllerTheTimeline
         std::vector<ThemeFile> files;
         bool momentsOn;
         bool inNavigation;
+        Class page;
     } cases[] = {
-        {"Moments backgrounds off", kMomentsTheme, false, true},
-        {"neither image", {{"res/bar_nav.png", png(kGlobal)}}, true, true},
-        {"no navigation controller", kMomentsTheme, true, false},
+        {"Moments backgrounds off", kMomentsTheme, false, true, WCTimeLineViewController::class_()},
+        {"neither image", {{"res/bar_nav.png", png(kGlobal)}}, true, true, WCTimeLineViewController::class_()},
+        // A timeline page other than Moments proper: the base page's own
+        // hooks lay the Moments table wherever that page is.
+        {"no navigation controller", kMomentsTheme, true, false, WCPersonalTimeLineViewController::class_()},
     };
     bool started = false;
     for (const auto& c : cases) {
@@ -255,11 +258,11 @@ TEST_F(PageAppearTest, WithoutTheSwitchAnImageOrANavigationControllerTheTimeline
         Strong<UIViewController> page;
         ChildPage p;
         if (c.inNavigation) {
-            p = ChildPage::make(WCTimeLineViewController::class_(), false, 0);
+            p = ChildPage::make(c.page, false, 0);
             page = p.page;
             p.appear();
         } else {
-            page = UIViewController::createOfClass(WCTimeLineViewController::class_());
+            page = UIViewController::createOfClass(c.page);
             page->view()->setFrame(CGRectMake(0, 0, 393, 852));
             page->beginAppearanceTransition(true, false);
             page->endAppearanceTransition();

@@ -208,11 +208,14 @@ TEST_F(PageBackgroundTest, TheExtensionsOwnPagesAndExcludedHostPagesAreLeftAlone
         UITableView* table = LSFindTableView(page.get());
         ASSERT_NE(table, nullptr);
         UIView* tableBackground = table->backgroundView();
+        // The Moments page's own hooks may have laid its timeline already;
+        // these calls must add nothing to what the page holds.
+        NSObject* tableDone = mark(table, lsTableDoneKey);
         LSApplyPageBackground(page.get(), "bg_global");
         LSApplyPageBackgroundToView(page.get(), "bg_global");
         EXPECT_EQ(page->view()->subviews().size(), before);
         EXPECT_EQ(table->backgroundView(), tableBackground);
-        EXPECT_FALSE(mark(table, lsTableDoneKey));
+        EXPECT_EQ(mark(table, lsTableDoneKey), tableDone);
         EXPECT_FALSE(mark(page->view(), lsPageAliasKey));
         EXPECT_EQ(page->view()->layer()->contents(), CGImageRef());
     }

@@ -140,13 +140,14 @@ TEST_F(PageChromeRenderTest, EveryThemedPageShowsItsImageOverThePageAndTheBarIma
     }
 }
 
-TEST_F(PageChromeRenderTest, TheMomentsTimelineShowsItsImageAboveTheCoverInsetUnderTheBar) {
+TEST_F(PageChromeRenderTest, TheMomentsTimelinesOwnHeaderShowsTheBarImageOverTheCoverInset) {
     startThemed();
     show("moments");
     CGImageRef image = renderAfterNextLayout("moments");
     ASSERT_TRUE(image);
-    // The gap the raised inset leaves under the status bar shows the image.
-    EXPECT_GE(share(image, kMoments, 0, 40), 0.8);
+    // The timeline draws its own header over the gap the raised inset
+    // leaves above the cover: the header shows the bar image.
+    EXPECT_GE(share(image, kBar, 0, size_t(kBarBottom) - 1), 0.8);
 }
 
 TEST_F(PageChromeRenderTest, TheWalletsSmallIconsAndTheMoneyPagesLargeIconsStayDrawn) {

@@ -2,6 +2,8 @@
 
 #include "host/controllers/HostPages.h"
 
+#include "platform/uikit/UINavigationController.h"
+
 using namespace host;
 
 namespace {
@@ -59,7 +61,13 @@ static void Container_layout(MMSegmentContainerController* self, SEL cmd) {
         root->bringSubviewToFront(self->m_segmentStrip.get());
     }
 }
+// The store has its bar, whatever the page below it did with the bar.
+static void Container_appearing(MMSegmentContainerController* self, bool animated) {
+    UINavigationController* nav = self->navigationController();
+    if (nav && nav->isNavigationBarHidden()) nav->setNavigationBarHidden(false, animated);
+}
 OBJC_CLASS_IMPL(MMSegmentContainerController, UIViewController) {
+    override_(cls, "viewWillAppear:", &afterSuperBool<MMSegmentContainerController, &Container_appearing>);
     override_(cls, "loadView", &Container_loadView);
     override_(cls, "viewDidLoad", &Container_viewDidLoad);
     override_(cls, "viewDidLayoutSubviews", &Container_layout);

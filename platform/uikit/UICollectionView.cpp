@@ -257,40 +257,6 @@ Strong<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryV
         NSStr(identifier.view()), const_cast<NSIndexPath*>(path));
 }
 
-namespace {
-
-Strong<UICollectionReusableView> dequeue(UICollectionView* self, std::string_view kind, NSString* identifier,
-                                         NSIndexPath* path) {
-    std::string id = identifier ? std::string(identifier->view()) : std::string();
-    std::string key = queueKey(kind, id);
-    Strong<UICollectionReusableView> view;
-    auto& queue = self->m_queue[key];
-    if (!queue.empty()) {
-        view = queue.back();
-        queue.pop_back();
-        view->prepareForReuse();
-    } else {
-        auto it = self->m_classes.find(key);
-        if (it == self->m_classes.end() || !it->second) {
-            NSException::raise(NSInternalInconsistencyException,
-                               "could not dequeue a view of kind: " + std::string(kind.empty() ? "UICollectionElementKindCell" : kind) +
-                                   " with identifier " + id + " - must register a nib or a class for the identifier or "
-                                   "connect a prototype cell in a storyboard");
-        }
-        view = objc::as<UICollectionReusableView>(UIView::makeOfClass(it->second, CGRectZero));
-        if (!view) return nullptr;
-        view->m_reuseIdentifier = NSStr(id);
-    }
-    if (Strong<UICollectionViewLayoutAttributes> a =
-            kind.empty() ? self->layoutAttributesForItemAtIndexPath(path)
-                         : (self->m_layout ? self->m_layout->layoutAttributesForSupplementaryView(NSStr(kind), path) : nullptr)) {
-        view->applyLayoutAttributes(a);
-    }
-    return view;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Selection
 
@@ -437,32 +403,63 @@ void UICollectionView::performBatchUpdates(const std::function<void()>& updates,
 // ---------------------------------------------------------------------------
 // Registered methods
 
-namespace {
+struct UICollectionViewImpl {
+    static void UICollectionView_setupClass(Class cls);
+
+static Strong<UICollectionReusableView> dequeue(UICollectionView* self, std::string_view kind, NSString* identifier,
+                                         NSIndexPath* path) {
+    std::string id = identifier ? std::string(identifier->view()) : std::string();
+    std::string key = queueKey(kind, id);
+    Strong<UICollectionReusableView> view;
+    auto& queue = self->m_queue[key];
+    if (!queue.empty()) {
+        view = queue.back();
+        queue.pop_back();
+        view->prepareForReuse();
+    } else {
+        auto it = self->m_classes.find(key);
+        if (it == self->m_classes.end() || !it->second) {
+            NSException::raise(NSInternalInconsistencyException,
+                               "could not dequeue a view of kind: " + std::string(kind.empty() ? "UICollectionElementKindCell" : kind) +
+                                   " with identifier " + id + " - must register a nib or a class for the identifier or "
+                                   "connect a prototype cell in a storyboard");
+        }
+        view = objc::as<UICollectionReusableView>(UIView::makeOfClass(it->second, CGRectZero));
+        if (!view) return nullptr;
+        view->m_reuseIdentifier = NSStr(id);
+    }
+    if (Strong<UICollectionViewLayoutAttributes> a =
+            kind.empty() ? self->layoutAttributesForItemAtIndexPath(path)
+                         : (self->m_layout ? self->m_layout->layoutAttributesForSupplementaryView(NSStr(kind), path) : nullptr)) {
+        view->applyLayoutAttributes(a);
+    }
+    return view;
+}
 
 using CV = UICollectionView;
 
-Strong<UICollectionView> CV_initWithFrameLayout(CV* self, SEL, CGRect frame, UICollectionViewLayout* layout) {
+static Strong<UICollectionView> CV_initWithFrameLayout(CV* self, SEL, CGRect frame, UICollectionViewLayout* layout) {
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, CV::class_(), SEL_("initWithFrame:"), frame);
     if (!base) return nullptr;
     self->setCollectionViewLayout(layout);
     self->setBackgroundColor(UIColor::systemBackgroundColor());
     return Strong<UICollectionView>(self);
 }
-Strong<UIView> CV_initWithFrame(CV* self, SEL, CGRect frame) {
+static Strong<UIView> CV_initWithFrame(CV* self, SEL, CGRect frame) {
     Strong<UICollectionViewFlowLayout> layout = objc::make<UICollectionViewFlowLayout>();
     return self->initWithFrame(frame, layout);
 }
-NSObject* CV_dataSource(CV* self, SEL) { return self->m_dataSource.borrow(); }
-void CV_setDataSource(CV* self, SEL, NSObject* d) {
+static NSObject* CV_dataSource(CV* self, SEL) { return self->m_dataSource.borrow(); }
+static void CV_setDataSource(CV* self, SEL, NSObject* d) {
     self->m_dataSource = d;
     self->invalidateData();
 }
-void CV_setDelegate(CV* self, SEL, NSObject* d) {
+static void CV_setDelegate(CV* self, SEL, NSObject* d) {
     objc::sendSuper<void>(self, CV::class_(), SEL_("setDelegate:"), d);
     self->invalidateData();
 }
-UICollectionViewLayout* CV_layout(CV* self, SEL) { return self->m_layout.get(); }
-void CV_setLayout(CV* self, SEL, UICollectionViewLayout* layout) {
+static UICollectionViewLayout* CV_layout(CV* self, SEL) { return self->m_layout.get(); }
+static void CV_setLayout(CV* self, SEL, UICollectionViewLayout* layout) {
     if (self->m_layout) self->m_layout->m_collectionView = nullptr;
     self->m_layout = layout;
     if (layout) {
@@ -472,8 +469,8 @@ void CV_setLayout(CV* self, SEL, UICollectionViewLayout* layout) {
     self->m_visibleDirty = true;
     self->setNeedsLayout();
 }
-UIView* CV_backgroundView(CV* self, SEL) { return self->m_backgroundView.get(); }
-void CV_setBackgroundView(CV* self, SEL, UIView* view) {
+static UIView* CV_backgroundView(CV* self, SEL) { return self->m_backgroundView.get(); }
+static void CV_setBackgroundView(CV* self, SEL, UIView* view) {
     if (self->m_backgroundView == view) return;
     if (self->m_backgroundView && self->m_backgroundView->superview() == self) self->m_backgroundView->removeFromSuperview();
     self->m_backgroundView = view;
@@ -482,11 +479,11 @@ void CV_setBackgroundView(CV* self, SEL, UIView* view) {
         self->insertSubview(view, 0);
     }
 }
-void CV_layoutSubviews(CV* self, SEL) {
+static void CV_layoutSubviews(CV* self, SEL) {
     objc::sendSuper<void>(self, CV::class_(), SEL_("layoutSubviews"));
     self->updateVisibleViews();
 }
-void CV_reloadData(CV* self, SEL) {
+static void CV_reloadData(CV* self, SEL) {
     auto cells = std::move(self->m_visibleCells);
     self->m_visibleCells.clear();
     for (auto& [key, cell] : cells) self->enqueue(cell, kCellKind);
@@ -498,45 +495,45 @@ void CV_reloadData(CV* self, SEL) {
     self->m_selected.clear();
     self->invalidateData();
 }
-NSInteger CV_numberOfSections(CV* self, SEL) {
+static NSInteger CV_numberOfSections(CV* self, SEL) {
     self->ensureCounts();
     return static_cast<NSInteger>(self->m_counts.size());
 }
-NSInteger CV_numberOfItems(CV* self, SEL, NSInteger section) {
+static NSInteger CV_numberOfItems(CV* self, SEL, NSInteger section) {
     self->ensureCounts();
     if (section < 0 || section >= static_cast<NSInteger>(self->m_counts.size())) return 0;
     return self->m_counts[static_cast<size_t>(section)];
 }
-Strong<NSArray> CV_visibleCells(CV* self, SEL) {
+static Strong<NSArray> CV_visibleCells(CV* self, SEL) {
     NSArray::Storage out;
     for (auto* c : self->visibleCellList()) out.emplace_back(c);
     return NSArray::arrayWithVector(std::move(out));
 }
-UICollectionViewCell* CV_cellForItem(CV* self, SEL, NSIndexPath* path) {
+static UICollectionViewCell* CV_cellForItem(CV* self, SEL, NSIndexPath* path) {
     if (!path) return nullptr;
     self->updateVisibleViewsIfNeeded();
     auto it = self->m_visibleCells.find(LSIndexPathKey::of(path));
     return it == self->m_visibleCells.end() ? nullptr : it->second.get();
 }
-Strong<NSIndexPath> CV_indexPathForCell(CV* self, SEL, UICollectionViewCell* cell) {
+static Strong<NSIndexPath> CV_indexPathForCell(CV* self, SEL, UICollectionViewCell* cell) {
     for (const auto& [key, c] : self->m_visibleCells) {
         if (c.get() == cell) return NSIndexPath::indexPathForItem(key.row, key.section);
     }
     return nullptr;
 }
-void CV_registerCell(CV* self, SEL, Class cls, NSString* identifier) {
+static void CV_registerCell(CV* self, SEL, Class cls, NSString* identifier) {
     if (identifier) self->m_classes[queueKey(kCellKind, identifier->view())] = cls;
 }
-void CV_registerSupplementary(CV* self, SEL, Class cls, NSString* kind, NSString* identifier) {
+static void CV_registerSupplementary(CV* self, SEL, Class cls, NSString* kind, NSString* identifier) {
     if (identifier && kind) self->m_classes[queueKey(kind->view(), identifier->view())] = cls;
 }
-Strong<UICollectionViewCell> CV_dequeueCell(CV* self, SEL, NSString* identifier, NSIndexPath* path) {
+static Strong<UICollectionViewCell> CV_dequeueCell(CV* self, SEL, NSString* identifier, NSIndexPath* path) {
     return objc::as<UICollectionViewCell>(dequeue(self, kCellKind, identifier, path));
 }
-Strong<UICollectionReusableView> CV_dequeueSupplementary(CV* self, SEL, NSString* kind, NSString* identifier, NSIndexPath* path) {
+static Strong<UICollectionReusableView> CV_dequeueSupplementary(CV* self, SEL, NSString* kind, NSString* identifier, NSIndexPath* path) {
     return dequeue(self, kind ? kind->view() : std::string_view("?"), identifier, path);
 }
-void CV_selectItem(CV* self, SEL, NSIndexPath* path, bool, NSUInteger) {
+static void CV_selectItem(CV* self, SEL, NSIndexPath* path, bool, NSUInteger) {
     if (!self->validPath(path)) return;
     LSIndexPathKey key = LSIndexPathKey::of(path);
     if (!self->m_allowsMultipleSelection) {
@@ -548,13 +545,13 @@ void CV_selectItem(CV* self, SEL, NSIndexPath* path, bool, NSUInteger) {
     self->m_selected.insert(key);
     if (auto it = self->m_visibleCells.find(key); it != self->m_visibleCells.end()) it->second->setSelected(true);
 }
-void CV_deselectItem(CV* self, SEL, NSIndexPath* path, bool) {
+static void CV_deselectItem(CV* self, SEL, NSIndexPath* path, bool) {
     if (!path) return;
     LSIndexPathKey key = LSIndexPathKey::of(path);
     self->m_selected.erase(key);
     if (auto it = self->m_visibleCells.find(key); it != self->m_visibleCells.end()) it->second->setSelected(false);
 }
-void CV_reloadItems(CV* self, SEL, NSArray* paths) {
+static void CV_reloadItems(CV* self, SEL, NSArray* paths) {
     self->beginBatch();
     for (const auto& key : pathsIn(paths)) {
         auto it = self->m_visibleCells.find(key);
@@ -565,20 +562,20 @@ void CV_reloadItems(CV* self, SEL, NSArray* paths) {
     }
     self->endBatch();
 }
-void CV_insertItems(CV* self, SEL, NSArray* paths) {
+static void CV_insertItems(CV* self, SEL, NSArray* paths) {
     self->beginBatch();
     for (const auto& key : pathsIn(paths)) ++self->m_itemChanges[key.section].first;
     self->endBatch();
 }
-void CV_deleteItems(CV* self, SEL, NSArray* paths) {
+static void CV_deleteItems(CV* self, SEL, NSArray* paths) {
     self->beginBatch();
     for (const auto& key : pathsIn(paths)) ++self->m_itemChanges[key.section].second;
     self->endBatch();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UICollectionView, UIScrollView) {
+OBJC_CLASS_IMPL_WITH(UICollectionView, UIScrollView, UICollectionViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:collectionViewLayout:"), &CV_initWithFrameLayout);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &CV_initWithFrame);
     objc::class_addMethod(cls, SEL_("dataSource"), &CV_dataSource);

@@ -152,6 +152,9 @@ public:
     /// setSelected:YES, didSelect. Answers whether the item ended selected.
     bool simulateTapItem(Arg<const NSIndexPath> path);
 
+private:
+    friend struct UICollectionViewImpl;
+
     // --- state behind the registered methods
     Weak<NSObject> m_dataSource;
     Strong<UICollectionViewLayout> m_layout;
@@ -178,8 +181,12 @@ public:
     std::map<NSInteger, std::pair<NSInteger, NSInteger>> m_itemChanges;  // section → (inserted, deleted)
     NSInteger m_sectionsInserted = 0, m_sectionsDeleted = 0;
 
+public:
+    /// The delegate and the data source, held for the length of a call.
     Strong<NSObject> currentDelegate() const { return m_delegate.lock(); }
     Strong<NSObject> currentDataSource() const { return m_dataSource.lock(); }
+
+private:
     void ensureCounts() const;
     /// Counts, then the layout prepared for the current size.
     void ensureLayout() const;

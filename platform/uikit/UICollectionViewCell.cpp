@@ -2,18 +2,20 @@
 
 #include "platform/uikit/UICollectionViewFlowLayout.h"
 
-namespace {
+struct UICollectionViewCellImpl {
+    static void UICollectionReusableView_setupClass(Class cls);
+    static void UICollectionViewCell_setupClass(Class cls);
 
-NSString* Reusable_reuseIdentifier(UICollectionReusableView* self, SEL) { return self->m_reuseIdentifier.get(); }
-void Reusable_prepareForReuse(UICollectionReusableView*, SEL) {}
-void Reusable_applyLayoutAttributes(UICollectionReusableView* self, SEL, UICollectionViewLayoutAttributes* attributes) {
+static NSString* Reusable_reuseIdentifier(UICollectionReusableView* self, SEL) { return self->m_reuseIdentifier.get(); }
+static void Reusable_prepareForReuse(UICollectionReusableView*, SEL) {}
+static void Reusable_applyLayoutAttributes(UICollectionReusableView* self, SEL, UICollectionViewLayoutAttributes* attributes) {
     if (!attributes) return;
     if (!(self->frame() == attributes->frame())) self->setFrame(attributes->frame());
     if (self->alpha() != attributes->alpha()) self->setAlpha(attributes->alpha());
     if (self->isHidden() != attributes->isHidden()) self->setHidden(attributes->isHidden());
 }
 
-Strong<UIView> Cell_initWithFrame(UICollectionViewCell* self, SEL, CGRect frame) {
+static Strong<UIView> Cell_initWithFrame(UICollectionViewCell* self, SEL, CGRect frame) {
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, UICollectionViewCell::class_(), SEL_("initWithFrame:"), frame);
     if (!base) return nullptr;
     self->m_contentView = UIView::make(self->bounds());
@@ -21,16 +23,16 @@ Strong<UIView> Cell_initWithFrame(UICollectionViewCell* self, SEL, CGRect frame)
     return Strong<UIView>(self);
 }
 
-UIView* Cell_contentView(UICollectionViewCell* self, SEL) { return self->m_contentView.get(); }
-UIView* Cell_backgroundView(UICollectionViewCell* self, SEL) { return self->m_backgroundView.get(); }
-void Cell_setBackgroundView(UICollectionViewCell* self, SEL, UIView* view) {
+static UIView* Cell_contentView(UICollectionViewCell* self, SEL) { return self->m_contentView.get(); }
+static UIView* Cell_backgroundView(UICollectionViewCell* self, SEL) { return self->m_backgroundView.get(); }
+static void Cell_setBackgroundView(UICollectionViewCell* self, SEL, UIView* view) {
     if (self->m_backgroundView == view) return;
     if (self->m_backgroundView && self->m_backgroundView->superview() == self) self->m_backgroundView->removeFromSuperview();
     self->m_backgroundView = view;
     self->updateBackgrounds();
 }
-UIView* Cell_selectedBackgroundView(UICollectionViewCell* self, SEL) { return self->m_selectedBackgroundView.get(); }
-void Cell_setSelectedBackgroundView(UICollectionViewCell* self, SEL, UIView* view) {
+static UIView* Cell_selectedBackgroundView(UICollectionViewCell* self, SEL) { return self->m_selectedBackgroundView.get(); }
+static void Cell_setSelectedBackgroundView(UICollectionViewCell* self, SEL, UIView* view) {
     if (self->m_selectedBackgroundView == view) return;
     if (self->m_selectedBackgroundView && self->m_selectedBackgroundView->superview() == self) {
         self->m_selectedBackgroundView->removeFromSuperview();
@@ -38,23 +40,23 @@ void Cell_setSelectedBackgroundView(UICollectionViewCell* self, SEL, UIView* vie
     self->m_selectedBackgroundView = view;
     self->updateBackgrounds();
 }
-bool Cell_isSelected(UICollectionViewCell* self, SEL) { return self->m_selected; }
-void Cell_setSelected(UICollectionViewCell* self, SEL, bool selected) {
+static bool Cell_isSelected(UICollectionViewCell* self, SEL) { return self->m_selected; }
+static void Cell_setSelected(UICollectionViewCell* self, SEL, bool selected) {
     self->m_selected = selected;
     self->updateBackgrounds();
 }
-bool Cell_isHighlighted(UICollectionViewCell* self, SEL) { return self->m_highlighted; }
-void Cell_setHighlighted(UICollectionViewCell* self, SEL, bool highlighted) {
+static bool Cell_isHighlighted(UICollectionViewCell* self, SEL) { return self->m_highlighted; }
+static void Cell_setHighlighted(UICollectionViewCell* self, SEL, bool highlighted) {
     self->m_highlighted = highlighted;
     self->updateBackgrounds();
 }
-void Cell_prepareForReuse(UICollectionViewCell* self, SEL) {
+static void Cell_prepareForReuse(UICollectionViewCell* self, SEL) {
     objc::sendSuper<void>(self, UICollectionViewCell::class_(), SEL_("prepareForReuse"));
     self->m_selected = false;
     self->m_highlighted = false;
     self->updateBackgrounds();
 }
-void Cell_layoutSubviews(UICollectionViewCell* self, SEL) {
+static void Cell_layoutSubviews(UICollectionViewCell* self, SEL) {
     objc::sendSuper<void>(self, UICollectionViewCell::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     if (self->m_contentView) self->m_contentView->setFrame(b);
@@ -62,16 +64,16 @@ void Cell_layoutSubviews(UICollectionViewCell* self, SEL) {
     if (self->m_selectedBackgroundView) self->m_selectedBackgroundView->setFrame(b);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UICollectionReusableView, UIView) {
+OBJC_CLASS_IMPL_WITH(UICollectionReusableView, UIView, UICollectionViewCellImpl) {
     objc::class_addMethod(cls, SEL_("reuseIdentifier"), &Reusable_reuseIdentifier);
     objc::class_addMethod(cls, SEL_("prepareForReuse"), &Reusable_prepareForReuse);
     objc::class_addMethod(cls, SEL_("applyLayoutAttributes:"), &Reusable_applyLayoutAttributes);
     objc::class_addIvar(cls, "_reuseIdentifier", &UICollectionReusableView::m_reuseIdentifier);
 }
 
-OBJC_CLASS_IMPL(UICollectionViewCell, UICollectionReusableView) {
+OBJC_CLASS_IMPL_WITH(UICollectionViewCell, UICollectionReusableView, UICollectionViewCellImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Cell_initWithFrame);
     objc::class_addMethod(cls, SEL_("contentView"), &Cell_contentView);
     objc::class_addMethod(cls, SEL_("backgroundView"), &Cell_backgroundView);

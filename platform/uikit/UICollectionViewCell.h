@@ -29,6 +29,10 @@ public:
         objc::send<void>(this, SEL_("applyLayoutAttributes:"), attributes);
     }
 
+private:
+    friend struct UICollectionViewCellImpl;
+    friend struct UICollectionViewImpl;  // which names the views it makes for reuse
+
     Strong<NSString> m_reuseIdentifier;
 };
 
@@ -46,6 +50,9 @@ public:
     void setSelected(bool s) { objc::send<void>(this, SEL_("setSelected:"), s); }
     bool isHighlighted() const { return objc::send<bool>(this, SEL_("isHighlighted")); }
     void setHighlighted(bool h) { objc::send<void>(this, SEL_("setHighlighted:"), h); }
+
+private:
+    friend struct UICollectionViewCellImpl;
 
     Strong<UIView> m_contentView;
     Strong<UIView> m_backgroundView;

@@ -25,20 +25,23 @@ UICollectionView* UICollectionViewLayout::collectionView() const {
     return m_collectionView.borrow();
 }
 
-namespace {
+struct UICollectionViewFlowLayoutImpl {
+    static void UICollectionViewLayoutAttributes_setupClass(Class cls);
+    static void UICollectionViewLayout_setupClass(Class cls);
+    static void UICollectionViewFlowLayout_setupClass(Class cls);
 
-CGRect Attr_frame(UICollectionViewLayoutAttributes* self, SEL) { return self->frame(); }
-void Attr_setFrame(UICollectionViewLayoutAttributes* self, SEL, CGRect f) { self->setFrame(f); }
-NSIndexPath* Attr_indexPath(UICollectionViewLayoutAttributes* self, SEL) { return self->indexPath(); }
+static CGRect Attr_frame(UICollectionViewLayoutAttributes* self, SEL) { return self->frame(); }
+static void Attr_setFrame(UICollectionViewLayoutAttributes* self, SEL, CGRect f) { self->setFrame(f); }
+static NSIndexPath* Attr_indexPath(UICollectionViewLayoutAttributes* self, SEL) { return self->indexPath(); }
 
-void Layout_prepare(UICollectionViewLayout* self, SEL) { self->m_valid = true; }
-CGSize Layout_contentSize(UICollectionViewLayout*, SEL) { return CGSizeZero; }
-Strong<NSArray> Layout_elementsInRect(UICollectionViewLayout*, SEL, CGRect) { return NSArray::array(); }
-Strong<UICollectionViewLayoutAttributes> Layout_itemAttributes(UICollectionViewLayout*, SEL, NSIndexPath*) { return nullptr; }
-Strong<UICollectionViewLayoutAttributes> Layout_supplementaryAttributes(UICollectionViewLayout*, SEL, NSString*, NSIndexPath*) {
+static void Layout_prepare(UICollectionViewLayout* self, SEL) { self->m_valid = true; }
+static CGSize Layout_contentSize(UICollectionViewLayout*, SEL) { return CGSizeZero; }
+static Strong<NSArray> Layout_elementsInRect(UICollectionViewLayout*, SEL, CGRect) { return NSArray::array(); }
+static Strong<UICollectionViewLayoutAttributes> Layout_itemAttributes(UICollectionViewLayout*, SEL, NSIndexPath*) { return nullptr; }
+static Strong<UICollectionViewLayoutAttributes> Layout_supplementaryAttributes(UICollectionViewLayout*, SEL, NSString*, NSIndexPath*) {
     return nullptr;
 }
-void Layout_invalidate(UICollectionViewLayout* self, SEL) {
+static void Layout_invalidate(UICollectionViewLayout* self, SEL) {
     self->m_valid = false;
     if (UICollectionView* cv = self->collectionView()) cv->setNeedsLayout();
 }
@@ -46,11 +49,11 @@ void Layout_invalidate(UICollectionViewLayout* self, SEL) {
 // --- flow layout
 
 /// Swaps x and y (and widths and heights) for horizontal scrolling.
-CGRect swapped(const CGRect& r) { return CGRect{{r.origin.y, r.origin.x}, {r.size.height, r.size.width}}; }
-CGSize swapped(CGSize s) { return CGSize{s.height, s.width}; }
-UIEdgeInsets swapped(const UIEdgeInsets& i) { return UIEdgeInsets{i.left, i.top, i.right, i.bottom}; }
+static CGRect swapped(const CGRect& r) { return CGRect{{r.origin.y, r.origin.x}, {r.size.height, r.size.width}}; }
+static CGSize swapped(CGSize s) { return CGSize{s.height, s.width}; }
+static UIEdgeInsets swapped(const UIEdgeInsets& i) { return UIEdgeInsets{i.left, i.top, i.right, i.bottom}; }
 
-void Flow_prepare(UICollectionViewFlowLayout* self, SEL) {
+static void Flow_prepare(UICollectionViewFlowLayout* self, SEL) {
     self->m_valid = true;
     self->m_sections.clear();
     self->m_contentSize = CGSizeZero;
@@ -152,9 +155,9 @@ void Flow_prepare(UICollectionViewFlowLayout* self, SEL) {
     self->m_contentSize = horizontal ? CGSize{y, width} : CGSize{width, y};
 }
 
-CGSize Flow_contentSize(UICollectionViewFlowLayout* self, SEL) { return self->m_contentSize; }
+static CGSize Flow_contentSize(UICollectionViewFlowLayout* self, SEL) { return self->m_contentSize; }
 
-Strong<NSArray> Flow_elementsInRect(UICollectionViewFlowLayout* self, SEL, CGRect rect) {
+static Strong<NSArray> Flow_elementsInRect(UICollectionViewFlowLayout* self, SEL, CGRect rect) {
     NSArray::Storage out;
     auto take = [&](UICollectionViewLayoutAttributes* a) {
         if (a && CGRectIntersectsRect(a->m_frame, rect)) out.emplace_back(a);
@@ -167,14 +170,14 @@ Strong<NSArray> Flow_elementsInRect(UICollectionViewFlowLayout* self, SEL, CGRec
     return NSArray::arrayWithVector(std::move(out));
 }
 
-Strong<UICollectionViewLayoutAttributes> Flow_itemAttributes(UICollectionViewFlowLayout* self, SEL, NSIndexPath* path) {
+static Strong<UICollectionViewLayoutAttributes> Flow_itemAttributes(UICollectionViewFlowLayout* self, SEL, NSIndexPath* path) {
     if (!path || path->section() < 0 || path->section() >= static_cast<NSInteger>(self->m_sections.size())) return nullptr;
     const auto& items = self->m_sections[static_cast<size_t>(path->section())].items;
     if (path->item() < 0 || path->item() >= static_cast<NSInteger>(items.size())) return nullptr;
     return items[static_cast<size_t>(path->item())];
 }
 
-Strong<UICollectionViewLayoutAttributes> Flow_supplementaryAttributes(UICollectionViewFlowLayout* self, SEL, NSString* kind,
+static Strong<UICollectionViewLayoutAttributes> Flow_supplementaryAttributes(UICollectionViewFlowLayout* self, SEL, NSString* kind,
                                                                       NSIndexPath* path) {
     if (!kind || !path || path->section() < 0 || path->section() >= static_cast<NSInteger>(self->m_sections.size())) return nullptr;
     const auto& section = self->m_sections[static_cast<size_t>(path->section())];
@@ -183,15 +186,15 @@ Strong<UICollectionViewLayoutAttributes> Flow_supplementaryAttributes(UICollecti
     return nullptr;
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UICollectionViewLayoutAttributes, NSObject) {
+OBJC_CLASS_IMPL_WITH(UICollectionViewLayoutAttributes, NSObject, UICollectionViewFlowLayoutImpl) {
     objc::class_addMethod(cls, SEL_("frame"), &Attr_frame);
     objc::class_addMethod(cls, SEL_("setFrame:"), &Attr_setFrame);
     objc::class_addMethod(cls, SEL_("indexPath"), &Attr_indexPath);
 }
 
-OBJC_CLASS_IMPL(UICollectionViewLayout, NSObject) {
+OBJC_CLASS_IMPL_WITH(UICollectionViewLayout, NSObject, UICollectionViewFlowLayoutImpl) {
     objc::class_addMethod(cls, SEL_("prepareLayout"), &Layout_prepare);
     objc::class_addMethod(cls, SEL_("collectionViewContentSize"), &Layout_contentSize);
     objc::class_addMethod(cls, SEL_("layoutAttributesForElementsInRect:"), &Layout_elementsInRect);
@@ -200,7 +203,7 @@ OBJC_CLASS_IMPL(UICollectionViewLayout, NSObject) {
     objc::class_addMethod(cls, SEL_("invalidateLayout"), &Layout_invalidate);
 }
 
-OBJC_CLASS_IMPL(UICollectionViewFlowLayout, UICollectionViewLayout) {
+OBJC_CLASS_IMPL_WITH(UICollectionViewFlowLayout, UICollectionViewLayout, UICollectionViewFlowLayoutImpl) {
     objc::class_addMethod(cls, SEL_("prepareLayout"), &Flow_prepare);
     objc::class_addMethod(cls, SEL_("collectionViewContentSize"), &Flow_contentSize);
     objc::class_addMethod(cls, SEL_("layoutAttributesForElementsInRect:"), &Flow_elementsInRect);

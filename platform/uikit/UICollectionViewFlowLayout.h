@@ -69,6 +69,9 @@ public:
     bool isHidden() const { return m_hidden; }
     void setHidden(bool h) { m_hidden = h; }
 
+private:
+    friend struct UICollectionViewFlowLayoutImpl;
+
     CGRect m_frame{};
     Strong<NSIndexPath> m_indexPath;
     UICollectionElementCategory m_category = UICollectionElementCategoryCell;
@@ -102,6 +105,12 @@ public:
     /// Marks the layout for preparing again before its next use.
     void invalidateLayout() { objc::send<void>(this, SEL_("invalidateLayout")); }
 
+private:
+    friend struct UICollectionViewFlowLayoutImpl;
+    // The collection view attaches its layout and keeps track of whether it is prepared.
+    friend class UICollectionView;
+    friend struct UICollectionViewImpl;
+
     Weak<UICollectionView> m_collectionView;
     bool m_valid = false;
 };
@@ -130,6 +139,9 @@ public:
     void setHeaderReferenceSize(CGSize s) { m_headerReferenceSize = s; invalidateLayout(); }
     CGSize footerReferenceSize() const { return m_footerReferenceSize; }
     void setFooterReferenceSize(CGSize s) { m_footerReferenceSize = s; invalidateLayout(); }
+
+private:
+    friend struct UICollectionViewFlowLayoutImpl;
 
     CGSize m_itemSize{50, 50};
     CGSize m_estimatedItemSize{0, 0};

@@ -5,25 +5,27 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+struct UIScrollViewImpl {
+    static void LSScrollIndicatorView_setupClass(Class cls);
+    static void UIScrollView_setupClass(Class cls);
 
-constexpr double kScrollAnimationDuration = 0.3;
-constexpr CGFloat kIndicatorThickness = 3;
-constexpr CGFloat kIndicatorMargin = 3;
+static constexpr double kScrollAnimationDuration = 0.3;
+static constexpr CGFloat kIndicatorThickness = 3;
+static constexpr CGFloat kIndicatorMargin = 3;
 
-bool sameInsets(const UIEdgeInsets& a, const UIEdgeInsets& b) {
+static bool sameInsets(const UIEdgeInsets& a, const UIEdgeInsets& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-CGPoint lerp(CGPoint a, CGPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+static CGPoint lerp(CGPoint a, CGPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-CGPoint clampPoint(CGPoint p, CGPoint lo, CGPoint hi) {
+static CGPoint clampPoint(CGPoint p, CGPoint lo, CGPoint hi) {
     return {std::clamp(p.x, lo.x, std::max(lo.x, hi.x)), std::clamp(p.y, lo.y, std::max(lo.y, hi.y))};
 }
 
-CGPoint ScrollView_contentOffset(UIScrollView* self, SEL) { return self->bounds().origin; }
+static CGPoint ScrollView_contentOffset(UIScrollView* self, SEL) { return self->bounds().origin; }
 
-void ScrollView_setContentOffset(UIScrollView* self, SEL, CGPoint offset) {
+static void ScrollView_setContentOffset(UIScrollView* self, SEL, CGPoint offset) {
     if (!self->m_inAnimationStep) self->cancelScrollAnimation();
     CGRect b = self->bounds();
     CGPoint old = b.origin;
@@ -34,7 +36,7 @@ void ScrollView_setContentOffset(UIScrollView* self, SEL, CGPoint offset) {
     self->contentOffsetDidChange(old);
 }
 
-void ScrollView_setContentOffsetAnimated(UIScrollView* self, SEL, CGPoint offset, bool animated) {
+static void ScrollView_setContentOffsetAnimated(UIScrollView* self, SEL, CGPoint offset, bool animated) {
     if (!animated) {
         self->setContentOffset(offset);
         return;
@@ -63,26 +65,26 @@ void ScrollView_setContentOffsetAnimated(UIScrollView* self, SEL, CGPoint offset
         kLSMaximumFramesPerSecond);
 }
 
-void ScrollView_setBounds(UIScrollView* self, SEL, CGRect bounds) {
+static void ScrollView_setBounds(UIScrollView* self, SEL, CGRect bounds) {
     CGPoint old = self->bounds().origin;
     objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("setBounds:"), bounds);
     if (!(old == bounds.origin)) self->contentOffsetDidChange(old);
 }
 
-CGSize ScrollView_contentSize(UIScrollView* self, SEL) { return self->m_contentSize; }
-void ScrollView_setContentSize(UIScrollView* self, SEL, CGSize size) {
+static CGSize ScrollView_contentSize(UIScrollView* self, SEL) { return self->m_contentSize; }
+static void ScrollView_setContentSize(UIScrollView* self, SEL, CGSize size) {
     if (self->m_contentSize == size) return;
     self->m_contentSize = size;
     self->layoutScrollIndicators();
     if (self->m_adjustmentBehavior == UIScrollViewContentInsetAdjustmentScrollableAxes) self->checkAdjustedContentInset();
 }
-UIEdgeInsets ScrollView_contentInset(UIScrollView* self, SEL) { return self->m_contentInset; }
-void ScrollView_setContentInset(UIScrollView* self, SEL, UIEdgeInsets inset) {
+static UIEdgeInsets ScrollView_contentInset(UIScrollView* self, SEL) { return self->m_contentInset; }
+static void ScrollView_setContentInset(UIScrollView* self, SEL, UIEdgeInsets inset) {
     self->m_contentInset = inset;
     self->checkAdjustedContentInset();
 }
 
-UIEdgeInsets ScrollView_adjustedContentInset(UIScrollView* self, SEL) {
+static UIEdgeInsets ScrollView_adjustedContentInset(UIScrollView* self, SEL) {
     UIEdgeInsets in = self->m_contentInset;
     if (self->m_adjustmentBehavior == UIScrollViewContentInsetAdjustmentNever) return in;
     UIEdgeInsets safe = self->safeAreaInsets();
@@ -102,14 +104,14 @@ UIEdgeInsets ScrollView_adjustedContentInset(UIScrollView* self, SEL) {
     }
     return in;
 }
-void ScrollView_adjustedContentInsetDidChange(UIScrollView*, SEL) {}
+static void ScrollView_adjustedContentInsetDidChange(UIScrollView*, SEL) {}
 
-NSObject* ScrollView_delegate(UIScrollView* self, SEL) { return self->m_delegate.borrow(); }
-void ScrollView_setDelegate(UIScrollView* self, SEL, NSObject* d) { self->m_delegate = d; }
+static NSObject* ScrollView_delegate(UIScrollView* self, SEL) { return self->m_delegate.borrow(); }
+static void ScrollView_setDelegate(UIScrollView* self, SEL, NSObject* d) { self->m_delegate = d; }
 
-void ScrollView_setScrollEnabled(UIScrollView* self, SEL, bool enabled) { self->m_scrollEnabled = enabled; }
+static void ScrollView_setScrollEnabled(UIScrollView* self, SEL, bool enabled) { self->m_scrollEnabled = enabled; }
 
-Strong<UIView> zoomingView(UIScrollView* self) {
+static Strong<UIView> zoomingView(UIScrollView* self) {
     Strong<NSObject> d = self->m_delegate.lock();
     if (!uikit::responds(d.get(), SEL_("viewForZoomingInScrollView:"))) return nullptr;
     Strong<UIView> v = uikit::sendForObject<UIView>(d.get(), SEL_("viewForZoomingInScrollView:"), static_cast<NSObject*>(self));
@@ -117,7 +119,7 @@ Strong<UIView> zoomingView(UIScrollView* self) {
     return v;
 }
 
-void ScrollView_setZoomScale(UIScrollView* self, SEL, CGFloat scale) {
+static void ScrollView_setZoomScale(UIScrollView* self, SEL, CGFloat scale) {
     Strong<UIView> v = zoomingView(self);
     if (!v) return;
     CGFloat lo = std::min(self->m_minimumZoomScale, self->m_maximumZoomScale);
@@ -129,8 +131,8 @@ void ScrollView_setZoomScale(UIScrollView* self, SEL, CGFloat scale) {
     self->setContentSize(f.size);
     self->notifyDelegate(SEL_("scrollViewDidZoom:"));
 }
-void ScrollView_setZoomScaleAnimated(UIScrollView* self, SEL, CGFloat scale, bool) { self->setZoomScale(scale); }
-void ScrollView_zoomToRect(UIScrollView* self, SEL, CGRect rect, bool animated) {
+static void ScrollView_setZoomScaleAnimated(UIScrollView* self, SEL, CGFloat scale, bool) { self->setZoomScale(scale); }
+static void ScrollView_zoomToRect(UIScrollView* self, SEL, CGRect rect, bool animated) {
     if (!zoomingView(self) || rect.size.width <= 0 || rect.size.height <= 0) return;
     CGSize b = self->bounds().size;
     self->setZoomScale(std::min(b.width / rect.size.width, b.height / rect.size.height));
@@ -139,7 +141,7 @@ void ScrollView_zoomToRect(UIScrollView* self, SEL, CGRect rect, bool animated) 
     self->setContentOffset(clampPoint(p, self->minimumContentOffset(), self->maximumContentOffset()), animated);
 }
 
-void ScrollView_scrollRectToVisible(UIScrollView* self, SEL, CGRect rect, bool animated) {
+static void ScrollView_scrollRectToVisible(UIScrollView* self, SEL, CGRect rect, bool animated) {
     UIEdgeInsets in = self->adjustedContentInset();
     CGRect b = self->bounds();
     CGRect visible = UIEdgeInsetsInsetRect(b, in);
@@ -152,32 +154,32 @@ void ScrollView_scrollRectToVisible(UIScrollView* self, SEL, CGRect rect, bool a
     self->setContentOffset(p, animated);
 }
 
-void ScrollView_layoutSubviews(UIScrollView* self, SEL) {
+static void ScrollView_layoutSubviews(UIScrollView* self, SEL) {
     objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("layoutSubviews"));
     self->checkAdjustedContentInset();
     self->layoutScrollIndicators();
 }
 
-void ScrollView_safeAreaInsetsDidChange(UIScrollView* self, SEL) {
+static void ScrollView_safeAreaInsetsDidChange(UIScrollView* self, SEL) {
     objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("safeAreaInsetsDidChange"));
     self->checkAdjustedContentInset();
 }
 
-void ScrollView_didMoveToWindow(UIScrollView* self, SEL) {
+static void ScrollView_didMoveToWindow(UIScrollView* self, SEL) {
     objc::sendSuper<void>(self, UIScrollView::class_(), SEL_("didMoveToWindow"));
     self->checkAdjustedContentInset();
 }
 
-void ScrollView_flashScrollIndicators(UIScrollView* self, SEL) {
+static void ScrollView_flashScrollIndicators(UIScrollView* self, SEL) {
     self->ensureScrollIndicators();
     self->layoutScrollIndicators();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL_NAMED(LSScrollIndicatorView, "_UIScrollViewScrollIndicator", UIView) {}
+OBJC_CLASS_IMPL_NAMED_WITH(LSScrollIndicatorView, "_UIScrollViewScrollIndicator", UIView, UIScrollViewImpl) {}
 
-OBJC_CLASS_IMPL(UIScrollView, UIView) {
+OBJC_CLASS_IMPL_WITH(UIScrollView, UIView, UIScrollViewImpl) {
     objc::class_addMethod(cls, SEL_("contentOffset"), &ScrollView_contentOffset);
     objc::class_addMethod(cls, SEL_("setContentOffset:"), &ScrollView_setContentOffset);
     objc::class_addMethod(cls, SEL_("setContentOffset:animated:"), &ScrollView_setContentOffsetAnimated);
@@ -230,7 +232,7 @@ void UIScrollView::setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdj
 
 void UIScrollView::checkAdjustedContentInset() {
     UIEdgeInsets now = adjustedContentInset();
-    if (m_adjustedInsetKnown && sameInsets(now, m_lastAdjustedInset)) return;
+    if (m_adjustedInsetKnown && UIScrollViewImpl::sameInsets(now, m_lastAdjustedInset)) return;
     UIEdgeInsets old = m_lastAdjustedInset;
     bool known = m_adjustedInsetKnown;
     m_lastAdjustedInset = now;
@@ -242,11 +244,11 @@ void UIScrollView::checkAdjustedContentInset() {
         if (p.y == -old.top) q.y = -now.top;
         if (p.x == -old.left) q.x = -now.left;
         if (!(q == p)) setContentOffset(q);
-    } else if (!sameInsets(now, UIEdgeInsetsZero)) {
+    } else if (!UIScrollViewImpl::sameInsets(now, UIEdgeInsetsZero)) {
         CGPoint p = contentOffset();
         if (p == CGPointZero) setContentOffset(CGPoint{-now.left, -now.top});
     }
-    if (known || !sameInsets(now, UIEdgeInsetsZero)) {
+    if (known || !UIScrollViewImpl::sameInsets(now, UIEdgeInsetsZero)) {
         objc::send<void>(this, SEL_("adjustedContentInsetDidChange"));
         notifyDelegate(SEL_("scrollViewDidChangeAdjustedContentInset:"));
     }
@@ -293,10 +295,10 @@ std::vector<UIView*> UIScrollView::scrollIndicators() const {
 void UIScrollView::ensureScrollIndicators() {
     auto make = [&](bool vertical) {
         auto v = UIView::make<LSScrollIndicatorView>();
-        v->m_vertical = vertical;
+        v->setVertical(vertical);
         v->setUserInteractionEnabled(false);
         v->setBackgroundColor(UIColor::colorWithWhite(0, 0.35));
-        v->layer()->setCornerRadius(kIndicatorThickness / 2);
+        v->layer()->setCornerRadius(UIScrollViewImpl::kIndicatorThickness / 2);
         v->setAlpha(0);
         addSubview(v);
         return v;
@@ -312,25 +314,25 @@ void UIScrollView::layoutScrollIndicators() {
     UIEdgeInsets in = adjustedContentInset();
     if (m_verticalIndicator && m_verticalIndicator->superview() == this) {
         UIEdgeInsets ii = m_verticalIndicatorInsets;
-        CGFloat track = b.size.height - in.top - in.bottom - ii.top - ii.bottom - 2 * kIndicatorMargin;
+        CGFloat track = b.size.height - in.top - in.bottom - ii.top - ii.bottom - 2 * UIScrollViewImpl::kIndicatorMargin;
         CGFloat total = c.height + in.top + in.bottom;
         CGFloat len = total > 0 ? std::clamp(track * b.size.height / total, std::min(36.0, track), track) : track;
         CGFloat range = std::max(1.0, total - b.size.height);
         CGFloat t = std::clamp((b.origin.y + in.top) / range, 0.0, 1.0);
-        m_verticalIndicator->setFrame(CGRectMake(CGRectGetMaxX(b) - kIndicatorThickness - kIndicatorMargin - ii.right,
-                                                 b.origin.y + in.top + ii.top + kIndicatorMargin + (track - len) * t,
-                                                 kIndicatorThickness, std::max(0.0, len)));
+        m_verticalIndicator->setFrame(CGRectMake(CGRectGetMaxX(b) - UIScrollViewImpl::kIndicatorThickness - UIScrollViewImpl::kIndicatorMargin - ii.right,
+                                                 b.origin.y + in.top + ii.top + UIScrollViewImpl::kIndicatorMargin + (track - len) * t,
+                                                 UIScrollViewImpl::kIndicatorThickness, std::max(0.0, len)));
     }
     if (m_horizontalIndicator && m_horizontalIndicator->superview() == this) {
         UIEdgeInsets ii = m_horizontalIndicatorInsets;
-        CGFloat track = b.size.width - in.left - in.right - ii.left - ii.right - 2 * kIndicatorMargin;
+        CGFloat track = b.size.width - in.left - in.right - ii.left - ii.right - 2 * UIScrollViewImpl::kIndicatorMargin;
         CGFloat total = c.width + in.left + in.right;
         CGFloat len = total > 0 ? std::clamp(track * b.size.width / total, std::min(36.0, track), track) : track;
         CGFloat range = std::max(1.0, total - b.size.width);
         CGFloat t = std::clamp((b.origin.x + in.left) / range, 0.0, 1.0);
-        m_horizontalIndicator->setFrame(CGRectMake(b.origin.x + in.left + ii.left + kIndicatorMargin + (track - len) * t,
-                                                   CGRectGetMaxY(b) - kIndicatorThickness - kIndicatorMargin - ii.bottom,
-                                                   std::max(0.0, len), kIndicatorThickness));
+        m_horizontalIndicator->setFrame(CGRectMake(b.origin.x + in.left + ii.left + UIScrollViewImpl::kIndicatorMargin + (track - len) * t,
+                                                   CGRectGetMaxY(b) - UIScrollViewImpl::kIndicatorThickness - UIScrollViewImpl::kIndicatorMargin - ii.bottom,
+                                                   std::max(0.0, len), UIScrollViewImpl::kIndicatorThickness));
     }
 }
 
@@ -338,8 +340,8 @@ void UIScrollView::moveOffsetInSteps(CGPoint to, int steps, bool clampEachStep) 
     CGPoint from = contentOffset();
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
-        CGPoint p = i == steps ? to : lerp(from, to, double(i) / steps);
-        if (clampEachStep) p = clampPoint(p, minimumContentOffset(), maximumContentOffset());
+        CGPoint p = i == steps ? to : UIScrollViewImpl::lerp(from, to, double(i) / steps);
+        if (clampEachStep) p = UIScrollViewImpl::clampPoint(p, minimumContentOffset(), maximumContentOffset());
         setContentOffset(p);
     }
 }
@@ -374,7 +376,7 @@ void UIScrollView::simulateDrag(CGPoint target, int steps, bool fling) {
         rest.x = snap(rest.x, lo.x, page.width, target.x - start.x);
         rest.y = snap(rest.y, lo.y, page.height, target.y - start.y);
     }
-    rest = clampPoint(rest, lo, hi);
+    rest = UIScrollViewImpl::clampPoint(rest, lo, hi);
     CGPoint velocity{step.x * kLSMaximumFramesPerSecond / 1000.0, step.y * kLSMaximumFramesPerSecond / 1000.0};
     Strong<NSObject> d = m_delegate.lock();
     SEL willEnd = SEL_("scrollViewWillEndDragging:withVelocity:targetContentOffset:");

@@ -70,6 +70,10 @@ class LSScrollIndicatorView : public UIView {
     OBJC_CLASS(LSScrollIndicatorView)
 public:
     LSScrollIndicatorView() = default;
+    bool isVertical() const { return m_vertical; }
+    void setVertical(bool vertical) { m_vertical = vertical; }
+
+private:
     bool m_vertical = true;
 };
 
@@ -202,6 +206,9 @@ public:
     void cancelScrollAnimation();
     /// Moves in `steps` from the current offset to `to` through setContentOffset:.
     void moveOffsetInSteps(CGPoint to, int steps, bool clampEachStep);
+
+protected:
+    friend struct UIScrollViewImpl;
 
     CGSize m_contentSize{};
     UIEdgeInsets m_contentInset{};

@@ -135,7 +135,7 @@ SupplementaryAnswer supplementaryHeight(UITableView* table, NSObject* delegate, 
                                         bool hasTitle) {
     SEL heightSel = footer ? SEL_("tableView:heightForFooterInSection:") : SEL_("tableView:heightForHeaderInSection:");
     SEL viewSel = footer ? SEL_("tableView:viewForFooterInSection:") : SEL_("tableView:viewForHeaderInSection:");
-    bool grouped = table->m_style != UITableViewStylePlain;
+    bool grouped = table->styleKind() != LSTableStyleKind::Plain;
     SupplementaryAnswer answer;
     if (uikit::responds(delegate, heightSel)) {
         CGFloat h = objc::send<CGFloat>(delegate, heightSel, table, section);
@@ -144,7 +144,7 @@ SupplementaryAnswer supplementaryHeight(UITableView* table, NSObject* delegate, 
             return answer;
         }
     }
-    CGFloat fixed = footer ? table->m_sectionFooterHeight : table->m_sectionHeaderHeight;
+    CGFloat fixed = footer ? table->sectionFooterHeight() : table->sectionHeaderHeight();
     bool hasViewMethod = uikit::responds(delegate, viewSel);
     if (fixed >= 0) {
         answer.height = (grouped || hasTitle || hasViewMethod) ? fixed : 0;
@@ -883,9 +883,10 @@ void UITableView::endSwipe() {
 // ---------------------------------------------------------------------------
 // Registered methods
 
-namespace {
+struct UITableViewImpl {
+    static void UITableView_setupClass(Class cls);
 
-Strong<UITableView> Table_initWithFrameStyle(UITableView* self, SEL, CGRect frame, NSInteger style) {
+static Strong<UITableView> Table_initWithFrameStyle(UITableView* self, SEL, CGRect frame, NSInteger style) {
     self->m_style = static_cast<UITableViewStyle>(std::clamp<NSInteger>(style, 0, 2));
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, UITableView::class_(), SEL_("initWithFrame:"), frame);
     if (!base) return nullptr;
@@ -895,27 +896,27 @@ Strong<UITableView> Table_initWithFrameStyle(UITableView* self, SEL, CGRect fram
     return Strong<UITableView>(self);
 }
 
-Strong<UIView> Table_initWithFrame(UITableView* self, SEL, CGRect frame) {
+static Strong<UIView> Table_initWithFrame(UITableView* self, SEL, CGRect frame) {
     return self->initWithFrame(frame, UITableViewStylePlain);
 }
 
-NSInteger Table_style(UITableView* self, SEL) { return self->m_style; }
-NSObject* Table_dataSource(UITableView* self, SEL) { return self->m_dataSource.borrow(); }
-void Table_setDataSource(UITableView* self, SEL, NSObject* dataSource) {
+static NSInteger Table_style(UITableView* self, SEL) { return self->m_style; }
+static NSObject* Table_dataSource(UITableView* self, SEL) { return self->m_dataSource.borrow(); }
+static void Table_setDataSource(UITableView* self, SEL, NSObject* dataSource) {
     self->m_dataSource = dataSource;
     self->invalidateGeometry();
 }
-void Table_setDelegate(UITableView* self, SEL, NSObject* delegate) {
+static void Table_setDelegate(UITableView* self, SEL, NSObject* delegate) {
     objc::sendSuper<void>(self, UITableView::class_(), SEL_("setDelegate:"), delegate);
     self->invalidateGeometry();
 }
 
-void Table_layoutSubviews(UITableView* self, SEL) {
+static void Table_layoutSubviews(UITableView* self, SEL) {
     objc::sendSuper<void>(self, UITableView::class_(), SEL_("layoutSubviews"));
     self->updateVisibleViews();
 }
 
-void Table_reloadData(UITableView* self, SEL) {
+static void Table_reloadData(UITableView* self, SEL) {
     self->endSwipe();
     std::vector<std::pair<Strong<UITableViewCell>, LSIndexPathKey>> cells;
     for (auto& [key, cell] : self->m_visibleCells) cells.emplace_back(cell, key);
@@ -931,31 +932,31 @@ void Table_reloadData(UITableView* self, SEL) {
     self->invalidateGeometry();
 }
 
-NSInteger Table_numberOfSections(UITableView* self, SEL) {
+static NSInteger Table_numberOfSections(UITableView* self, SEL) {
     self->ensureGeometry();
     return static_cast<NSInteger>(self->m_sections.size());
 }
 
-NSInteger Table_numberOfRowsInSection(UITableView* self, SEL, NSInteger section) {
+static NSInteger Table_numberOfRowsInSection(UITableView* self, SEL, NSInteger section) {
     self->ensureGeometry();
     if (section < 0 || section >= static_cast<NSInteger>(self->m_sections.size())) return 0;
     return self->m_sections[static_cast<size_t>(section)].rows;
 }
 
-Strong<NSArray> Table_visibleCells(UITableView* self, SEL) {
+static Strong<NSArray> Table_visibleCells(UITableView* self, SEL) {
     NSArray::Storage out;
     for (UITableViewCell* c : self->visibleCellList()) out.emplace_back(c);
     return NSArray::arrayWithVector(std::move(out));
 }
 
-UITableViewCell* Table_cellForRowAtIndexPath(UITableView* self, SEL, NSIndexPath* path) {
+static UITableViewCell* Table_cellForRowAtIndexPath(UITableView* self, SEL, NSIndexPath* path) {
     if (!path) return nullptr;
     self->updateVisibleViewsIfNeeded();
     auto it = self->m_visibleCells.find(LSIndexPathKey::of(path));
     return it == self->m_visibleCells.end() ? nullptr : it->second.get();
 }
 
-Strong<NSIndexPath> Table_indexPathForCell(UITableView* self, SEL, UITableViewCell* cell) {
+static Strong<NSIndexPath> Table_indexPathForCell(UITableView* self, SEL, UITableViewCell* cell) {
     if (!cell) return nullptr;
     for (const auto& [key, c] : self->m_visibleCells) {
         if (c.get() == cell) return key.path();
@@ -963,20 +964,20 @@ Strong<NSIndexPath> Table_indexPathForCell(UITableView* self, SEL, UITableViewCe
     return nullptr;
 }
 
-UIView* Table_headerViewForSection(UITableView* self, SEL, NSInteger section) {
+static UIView* Table_headerViewForSection(UITableView* self, SEL, NSInteger section) {
     self->updateVisibleViewsIfNeeded();
     auto it = self->m_headerViews.find(section);
     return it == self->m_headerViews.end() ? nullptr : it->second.get();
 }
 
-UIView* Table_footerViewForSection(UITableView* self, SEL, NSInteger section) {
+static UIView* Table_footerViewForSection(UITableView* self, SEL, NSInteger section) {
     self->updateVisibleViewsIfNeeded();
     auto it = self->m_footerViews.find(section);
     return it == self->m_footerViews.end() ? nullptr : it->second.get();
 }
 
-UIView* Table_backgroundView(UITableView* self, SEL) { return self->m_backgroundView.get(); }
-void Table_setBackgroundView(UITableView* self, SEL, UIView* view) {
+static UIView* Table_backgroundView(UITableView* self, SEL) { return self->m_backgroundView.get(); }
+static void Table_setBackgroundView(UITableView* self, SEL, UIView* view) {
     if (self->m_backgroundView == view) return;
     if (self->m_backgroundView && self->m_backgroundView->superview() == self) self->m_backgroundView->removeFromSuperview();
     self->m_backgroundView = view;
@@ -986,8 +987,8 @@ void Table_setBackgroundView(UITableView* self, SEL, UIView* view) {
     }
 }
 
-UIView* Table_tableHeaderView(UITableView* self, SEL) { return self->m_tableHeaderView.get(); }
-void Table_setTableHeaderView(UITableView* self, SEL, UIView* view) {
+static UIView* Table_tableHeaderView(UITableView* self, SEL) { return self->m_tableHeaderView.get(); }
+static void Table_setTableHeaderView(UITableView* self, SEL, UIView* view) {
     if (self->m_tableHeaderView == view) return;
     if (self->m_tableHeaderView && self->m_tableHeaderView->superview() == self) self->m_tableHeaderView->removeFromSuperview();
     self->m_tableHeaderView = view;
@@ -999,8 +1000,8 @@ void Table_setTableHeaderView(UITableView* self, SEL, UIView* view) {
     self->setNeedsLayout();
 }
 
-UIView* Table_tableFooterView(UITableView* self, SEL) { return self->m_tableFooterView.get(); }
-void Table_setTableFooterView(UITableView* self, SEL, UIView* view) {
+static UIView* Table_tableFooterView(UITableView* self, SEL) { return self->m_tableFooterView.get(); }
+static void Table_setTableFooterView(UITableView* self, SEL, UIView* view) {
     if (self->m_tableFooterView == view) return;
     if (self->m_tableFooterView && self->m_tableFooterView->superview() == self) self->m_tableFooterView->removeFromSuperview();
     self->m_tableFooterView = view;
@@ -1009,15 +1010,15 @@ void Table_setTableFooterView(UITableView* self, SEL, UIView* view) {
     self->setNeedsLayout();
 }
 
-CGFloat Table_sectionHeaderTopPadding(UITableView* self, SEL) { return self->m_sectionHeaderTopPadding; }
-void Table_setSectionHeaderTopPadding(UITableView* self, SEL, CGFloat padding) {
+static CGFloat Table_sectionHeaderTopPadding(UITableView* self, SEL) { return self->m_sectionHeaderTopPadding; }
+static void Table_setSectionHeaderTopPadding(UITableView* self, SEL, CGFloat padding) {
     self->m_sectionHeaderTopPadding = padding;
     self->m_visibleDirty = true;
     self->setNeedsLayout();
 }
 
-bool Table_isEditing(UITableView* self, SEL) { return self->m_editing; }
-void Table_setEditingAnimated(UITableView* self, SEL, bool editing, bool animated) {
+static bool Table_isEditing(UITableView* self, SEL) { return self->m_editing; }
+static void Table_setEditingAnimated(UITableView* self, SEL, bool editing, bool animated) {
     if (!editing && self->m_pullView) {
         // Ending editing closes a row's swipe actions, as UIKit does.
         self->endSwipe();
@@ -1027,9 +1028,9 @@ void Table_setEditingAnimated(UITableView* self, SEL, bool editing, bool animate
     self->m_editing = editing;
     for (auto& [key, cell] : self->m_visibleCells) cell->setEditing(editing, animated);
 }
-void Table_setEditing(UITableView* self, SEL, bool editing) { self->setEditing(editing, false); }
+static void Table_setEditing(UITableView* self, SEL, bool editing) { self->setEditing(editing, false); }
 
-void Table_selectRow(UITableView* self, SEL, NSIndexPath* path, bool animated, NSInteger position) {
+static void Table_selectRow(UITableView* self, SEL, NSIndexPath* path, bool animated, NSInteger position) {
     if (!path) {
         for (const auto& key : std::set<LSIndexPathKey>(self->m_selected)) self->deselectRowAtIndexPath(key.path(), animated);
         return;
@@ -1048,14 +1049,14 @@ void Table_selectRow(UITableView* self, SEL, NSIndexPath* path, bool animated, N
     if (auto it = self->m_visibleCells.find(key); it != self->m_visibleCells.end()) it->second->setSelected(true, animated);
 }
 
-void Table_deselectRow(UITableView* self, SEL, NSIndexPath* path, bool animated) {
+static void Table_deselectRow(UITableView* self, SEL, NSIndexPath* path, bool animated) {
     if (!path) return;
     LSIndexPathKey key = LSIndexPathKey::of(path);
     self->m_selected.erase(key);
     if (auto it = self->m_visibleCells.find(key); it != self->m_visibleCells.end()) it->second->setSelected(false, animated);
 }
 
-void Table_scrollToRow(UITableView* self, SEL, NSIndexPath* path, NSInteger position, bool) {
+static void Table_scrollToRow(UITableView* self, SEL, NSIndexPath* path, NSInteger position, bool) {
     if (!self->validPath(path)) {
         if (path) NSException::raise(NSRangeException, "Attempted to scroll the table view to an out-of-bounds row");
         return;
@@ -1063,17 +1064,17 @@ void Table_scrollToRow(UITableView* self, SEL, NSIndexPath* path, NSInteger posi
     self->scrollRectToVisibleContent(self->rectForRowAtIndexPath(path), static_cast<UITableViewScrollPosition>(position));
 }
 
-void Table_registerCellClass(UITableView* self, SEL, Class cls, NSString* identifier) {
+static void Table_registerCellClass(UITableView* self, SEL, Class cls, NSString* identifier) {
     if (!identifier) return;
     self->m_cellClasses[std::string(identifier->view())] = cls;
 }
 
-void Table_registerHeaderFooterClass(UITableView* self, SEL, Class cls, NSString* identifier) {
+static void Table_registerHeaderFooterClass(UITableView* self, SEL, Class cls, NSString* identifier) {
     if (!identifier) return;
     self->m_headerFooterClasses[std::string(identifier->view())] = cls;
 }
 
-Strong<UITableViewCell> Table_dequeueCell(UITableView* self, SEL, NSString* identifier) {
+static Strong<UITableViewCell> Table_dequeueCell(UITableView* self, SEL, NSString* identifier) {
     if (!identifier) return nullptr;
     std::string key(identifier->view());
     auto& queue = self->m_cellQueue[key];
@@ -1088,7 +1089,7 @@ Strong<UITableViewCell> Table_dequeueCell(UITableView* self, SEL, NSString* iden
     return UITableViewCell::makeOfClass(it->second, UITableViewCellStyleDefault, identifier);
 }
 
-Strong<UITableViewCell> Table_dequeueCellForIndexPath(UITableView* self, SEL, NSString* identifier, NSIndexPath* path) {
+static Strong<UITableViewCell> Table_dequeueCellForIndexPath(UITableView* self, SEL, NSString* identifier, NSIndexPath* path) {
     Strong<UITableViewCell> cell = Table_dequeueCell(self, nullptr, identifier);
     if (!cell) {
         NSException::raise(NSInternalInconsistencyException,
@@ -1101,7 +1102,7 @@ Strong<UITableViewCell> Table_dequeueCellForIndexPath(UITableView* self, SEL, NS
     return cell;
 }
 
-Strong<UITableViewHeaderFooterView> Table_dequeueHeaderFooter(UITableView* self, SEL, NSString* identifier) {
+static Strong<UITableViewHeaderFooterView> Table_dequeueHeaderFooter(UITableView* self, SEL, NSString* identifier) {
     if (!identifier) return nullptr;
     std::string key(identifier->view());
     auto& queue = self->m_headerFooterQueue[key];
@@ -1116,7 +1117,7 @@ Strong<UITableViewHeaderFooterView> Table_dequeueHeaderFooter(UITableView* self,
     return UITableViewHeaderFooterView::makeOfClass(it->second, identifier);
 }
 
-void Table_beginUpdates(UITableView* self, SEL) {
+static void Table_beginUpdates(UITableView* self, SEL) {
     if (self->m_updateDepth++ > 0) return;
     self->ensureGeometry();
     self->m_countsBeforeUpdate.clear();
@@ -1124,53 +1125,53 @@ void Table_beginUpdates(UITableView* self, SEL) {
     self->m_pending.clear();
 }
 
-void Table_endUpdates(UITableView* self, SEL) {
+static void Table_endUpdates(UITableView* self, SEL) {
     if (self->m_updateDepth <= 0) return;
     if (--self->m_updateDepth > 0) return;
     self->commitUpdates();
 }
 
-void recordUpdates(UITableView* self, std::vector<UITableView::PendingUpdate> updates) {
+static void recordUpdates(UITableView* self, std::vector<UITableView::PendingUpdate> updates) {
     bool own = self->m_updateDepth == 0;
     if (own) self->beginUpdates();
     for (auto& u : updates) self->m_pending.push_back(u);
     if (own) self->endUpdates();
 }
 
-std::vector<UITableView::PendingUpdate> rowUpdates(const NSArray* paths, UITableView::PendingUpdate::Kind kind) {
+static std::vector<UITableView::PendingUpdate> rowUpdates(const NSArray* paths, UITableView::PendingUpdate::Kind kind) {
     std::vector<UITableView::PendingUpdate> out;
     for (const auto& k : pathsIn(paths)) out.push_back({kind, k.section, k.row});
     return out;
 }
 
-std::vector<UITableView::PendingUpdate> sectionUpdates(const NSArray* sections, UITableView::PendingUpdate::Kind kind) {
+static std::vector<UITableView::PendingUpdate> sectionUpdates(const NSArray* sections, UITableView::PendingUpdate::Kind kind) {
     std::vector<UITableView::PendingUpdate> out;
     for (NSInteger s : numbersIn(sections)) out.push_back({kind, s, 0});
     return out;
 }
 
-void Table_insertRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
+static void Table_insertRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
     recordUpdates(self, rowUpdates(paths, UITableView::PendingUpdate::InsertRow));
 }
-void Table_deleteRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
+static void Table_deleteRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
     recordUpdates(self, rowUpdates(paths, UITableView::PendingUpdate::DeleteRow));
 }
-void Table_reloadRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
+static void Table_reloadRows(UITableView* self, SEL, NSArray* paths, NSInteger) {
     recordUpdates(self, rowUpdates(paths, UITableView::PendingUpdate::ReloadRow));
 }
-void Table_insertSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
+static void Table_insertSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
     recordUpdates(self, sectionUpdates(sections, UITableView::PendingUpdate::InsertSection));
 }
-void Table_deleteSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
+static void Table_deleteSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
     recordUpdates(self, sectionUpdates(sections, UITableView::PendingUpdate::DeleteSection));
 }
-void Table_reloadSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
+static void Table_reloadSections(UITableView* self, SEL, NSArray* sections, NSInteger) {
     recordUpdates(self, sectionUpdates(sections, UITableView::PendingUpdate::ReloadSection));
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UITableView, UIScrollView) {
+OBJC_CLASS_IMPL_WITH(UITableView, UIScrollView, UITableViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:style:"), &Table_initWithFrameStyle);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Table_initWithFrame);
     objc::class_addMethod(cls, SEL_("style"), &Table_style);

@@ -370,6 +370,12 @@ public:
         CGFloat rowsBottom() const;
     };
 
+    /// The look that headers and cells follow: plain, grouped or inset grouped.
+    LSTableStyleKind styleKind() const;
+
+private:
+    friend struct UITableViewImpl;
+
     UITableViewStyle m_style = UITableViewStylePlain;
     Weak<NSObject> m_dataSource;
     CGFloat m_rowHeight = 44;
@@ -446,7 +452,6 @@ public:
     /// Re-sends the table's context (separators, corners, margin) to visible cells.
     void refreshCellContexts();
     UITableViewCell::TableContext contextForRow(NSInteger section, NSInteger row) const;
-    LSTableStyleKind styleKind() const;
     /// Current delegate (the scroll view's), strongly held for the call.
     Strong<NSObject> currentDelegate() const;
     Strong<NSObject> currentDataSource() const { return m_dataSource.lock(); }

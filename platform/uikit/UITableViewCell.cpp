@@ -12,33 +12,34 @@
 OBJC_CLASS_IMPL(UITableViewCellContentView, UIView) {}
 OBJC_CLASS_IMPL_NAMED(UITableViewCellSeparatorView, "_UITableViewCellSeparatorView", UIView) {}
 
-namespace {
+struct UITableViewCellImpl {
+    static void UITableViewCell_setupClass(Class cls);
 
-constexpr CGRect kDefaultCellFrame{{0, 0}, {320, 44}};
-constexpr CGFloat kCornerRadius = 10;
+static constexpr CGRect kDefaultCellFrame{{0, 0}, {320, 44}};
+static constexpr CGFloat kCornerRadius = 10;
 
-CGFloat lineHeightOf(UILabel* label) {
+static CGFloat lineHeightOf(UILabel* label) {
     UIFont* font = label ? label->font() : nullptr;
     return font ? std::ceil(font->lineHeight()) : 0;
 }
 
-CGFloat naturalWidthOf(UILabel* label) {
+static CGFloat naturalWidthOf(UILabel* label) {
     if (!label) return 0;
     return std::ceil(label->sizeThatFits(CGSize{CGFLOAT_MAX, CGFLOAT_MAX}).width);
 }
 
-bool showsText(UILabel* label) {
+static bool showsText(UILabel* label) {
     if (!label || label->isHidden()) return false;
     NSString* text = label->text();
     return (text && text->length() > 0) || label->attributedText();
 }
 
-UIColor* defaultFill(LSTableStyleKind style) {
+static UIColor* defaultFill(LSTableStyleKind style) {
     return style == LSTableStyleKind::Plain ? UIColor::systemBackgroundColor()
                                             : UIColor::secondarySystemGroupedBackgroundColor();
 }
 
-Strong<UILabel> makeLabel(Arg<UIFont> font, UIColor* color) {
+static Strong<UILabel> makeLabel(Arg<UIFont> font, UIColor* color) {
     Strong<UILabel> label = UIView::make<UILabel>();
     label->setFont(font);
     label->setTextColor(color);
@@ -48,7 +49,7 @@ Strong<UILabel> makeLabel(Arg<UIFont> font, UIColor* color) {
 
 /// Puts `view` at `index` among the subviews of `parent`, leaving it alone
 /// when it is there already (a move would send the lifecycle calls again).
-void placeSubview(UIView* parent, UIView* view, NSInteger index) {
+static void placeSubview(UIView* parent, UIView* view, NSInteger index) {
     const auto& subs = parent->subviews();
     if (view->superview() == parent && index < static_cast<NSInteger>(subs.size()) && subs[index].get() == view) return;
     parent->insertSubview(view, index);
@@ -56,7 +57,7 @@ void placeSubview(UIView* parent, UIView* view, NSInteger index) {
 
 // --- registered methods
 
-Strong<UITableViewCell> Cell_initWithStyle(UITableViewCell* self, SEL, NSInteger style, NSString* reuseIdentifier) {
+static Strong<UITableViewCell> Cell_initWithStyle(UITableViewCell* self, SEL, NSInteger style, NSString* reuseIdentifier) {
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, UITableViewCell::class_(), SEL_("initWithFrame:"),
                                                           kDefaultCellFrame);
     if (!base) return nullptr;
@@ -80,17 +81,17 @@ Strong<UITableViewCell> Cell_initWithStyle(UITableViewCell* self, SEL, NSInteger
     return Strong<UITableViewCell>(self);
 }
 
-Strong<UIView> Cell_initWithFrame(UITableViewCell* self, SEL, CGRect frame) {
+static Strong<UIView> Cell_initWithFrame(UITableViewCell* self, SEL, CGRect frame) {
     Strong<UITableViewCell> cell = self->initWithStyle(UITableViewCellStyleDefault, nullptr);
     if (!cell) return nullptr;
     cell->setFrame(frame);
     return cell;
 }
 
-NSString* Cell_reuseIdentifier(UITableViewCell* self, SEL) { return self->m_reuseIdentifier.get(); }
-UIView* Cell_contentView(UITableViewCell* self, SEL) { return self->m_contentView.get(); }
+static NSString* Cell_reuseIdentifier(UITableViewCell* self, SEL) { return self->m_reuseIdentifier.get(); }
+static UIView* Cell_contentView(UITableViewCell* self, SEL) { return self->m_contentView.get(); }
 
-UILabel* Cell_textLabel(UITableViewCell* self, SEL) {
+static UILabel* Cell_textLabel(UITableViewCell* self, SEL) {
     if (!self->m_textLabel && self->m_contentView) {
         CGFloat size = self->m_style == UITableViewCellStyleValue2 ? 12 : 17;
         UIColor* color = self->m_style == UITableViewCellStyleValue2 ? UIColor::systemBlueColor() : UIColor::labelColor();
@@ -102,7 +103,7 @@ UILabel* Cell_textLabel(UITableViewCell* self, SEL) {
     return self->m_textLabel.get();
 }
 
-UILabel* Cell_detailTextLabel(UITableViewCell* self, SEL) {
+static UILabel* Cell_detailTextLabel(UITableViewCell* self, SEL) {
     if (self->m_style == UITableViewCellStyleDefault) return nullptr;
     if (!self->m_detailTextLabel && self->m_contentView) {
         CGFloat size = 17;
@@ -121,7 +122,7 @@ UILabel* Cell_detailTextLabel(UITableViewCell* self, SEL) {
     return self->m_detailTextLabel.get();
 }
 
-UIImageView* Cell_imageView(UITableViewCell* self, SEL) {
+static UIImageView* Cell_imageView(UITableViewCell* self, SEL) {
     if (!self->m_imageView && self->m_contentView) {
         self->m_imageView = UIView::make<UIImageView>();
         self->m_contentView->insertSubview(self->m_imageView, 0);
@@ -130,8 +131,8 @@ UIImageView* Cell_imageView(UITableViewCell* self, SEL) {
     return self->m_imageView.get();
 }
 
-UIView* Cell_accessoryView(UITableViewCell* self, SEL) { return self->m_accessoryView.get(); }
-void Cell_setAccessoryView(UITableViewCell* self, SEL, UIView* view) {
+static UIView* Cell_accessoryView(UITableViewCell* self, SEL) { return self->m_accessoryView.get(); }
+static void Cell_setAccessoryView(UITableViewCell* self, SEL, UIView* view) {
     if (self->m_accessoryView == view) return;
     if (self->m_accessoryView && self->m_accessoryView->superview() == self) self->m_accessoryView->removeFromSuperview();
     self->m_accessoryView = view;
@@ -140,16 +141,16 @@ void Cell_setAccessoryView(UITableViewCell* self, SEL, UIView* view) {
     self->setNeedsLayout();
 }
 
-UIView* Cell_backgroundView(UITableViewCell* self, SEL) { return self->m_backgroundView.get(); }
-void Cell_setBackgroundView(UITableViewCell* self, SEL, UIView* view) {
+static UIView* Cell_backgroundView(UITableViewCell* self, SEL) { return self->m_backgroundView.get(); }
+static void Cell_setBackgroundView(UITableViewCell* self, SEL, UIView* view) {
     if (self->m_backgroundView == view) return;
     if (self->m_backgroundView && self->m_backgroundView->superview() == self) self->m_backgroundView->removeFromSuperview();
     self->m_backgroundView = view;
     self->updateBackgrounds();
 }
 
-UIView* Cell_selectedBackgroundView(UITableViewCell* self, SEL) { return self->m_selectedBackgroundView.get(); }
-void Cell_setSelectedBackgroundView(UITableViewCell* self, SEL, UIView* view) {
+static UIView* Cell_selectedBackgroundView(UITableViewCell* self, SEL) { return self->m_selectedBackgroundView.get(); }
+static void Cell_setSelectedBackgroundView(UITableViewCell* self, SEL, UIView* view) {
     if (self->m_selectedBackgroundView == view) return;
     if (self->m_selectedBackgroundView && self->m_selectedBackgroundView->superview() == self) {
         self->m_selectedBackgroundView->removeFromSuperview();
@@ -158,36 +159,36 @@ void Cell_setSelectedBackgroundView(UITableViewCell* self, SEL, UIView* view) {
     self->updateBackgrounds();
 }
 
-void Cell_setBackgroundColor(UITableViewCell* self, SEL, UIColor* color) {
+static void Cell_setBackgroundColor(UITableViewCell* self, SEL, UIColor* color) {
     objc::sendSuper<void>(self, UITableViewCell::class_(), SEL_("setBackgroundColor:"), color);
     // Once the cell has a colour of its own, the default fill steps aside so that colour shows.
     self->m_explicitBackgroundColor = true;
     self->updateBackgrounds();
 }
 
-bool Cell_isHighlighted(UITableViewCell* self, SEL) { return self->m_highlighted; }
-void Cell_setHighlightedAnimated(UITableViewCell* self, SEL, bool highlighted, bool) {
+static bool Cell_isHighlighted(UITableViewCell* self, SEL) { return self->m_highlighted; }
+static void Cell_setHighlightedAnimated(UITableViewCell* self, SEL, bool highlighted, bool) {
     self->m_highlighted = highlighted;
     self->updateBackgrounds();
 }
-void Cell_setHighlighted(UITableViewCell* self, SEL, bool highlighted) { self->setHighlighted(highlighted, false); }
+static void Cell_setHighlighted(UITableViewCell* self, SEL, bool highlighted) { self->setHighlighted(highlighted, false); }
 
-bool Cell_isSelected(UITableViewCell* self, SEL) { return self->m_selected; }
-void Cell_setSelectedAnimated(UITableViewCell* self, SEL, bool selected, bool) {
+static bool Cell_isSelected(UITableViewCell* self, SEL) { return self->m_selected; }
+static void Cell_setSelectedAnimated(UITableViewCell* self, SEL, bool selected, bool) {
     self->m_selected = selected;
     self->updateBackgrounds();
 }
-void Cell_setSelected(UITableViewCell* self, SEL, bool selected) { self->setSelected(selected, false); }
+static void Cell_setSelected(UITableViewCell* self, SEL, bool selected) { self->setSelected(selected, false); }
 
-bool Cell_isEditing(UITableViewCell* self, SEL) { return self->m_editing; }
-void Cell_setEditingAnimated(UITableViewCell* self, SEL, bool editing, bool) {
+static bool Cell_isEditing(UITableViewCell* self, SEL) { return self->m_editing; }
+static void Cell_setEditingAnimated(UITableViewCell* self, SEL, bool editing, bool) {
     if (self->m_editing == editing) return;
     self->m_editing = editing;
     self->setNeedsLayout();
 }
-void Cell_setEditing(UITableViewCell* self, SEL, bool editing) { self->setEditing(editing, false); }
+static void Cell_setEditing(UITableViewCell* self, SEL, bool editing) { self->setEditing(editing, false); }
 
-void Cell_prepareForReuse(UITableViewCell* self, SEL) {
+static void Cell_prepareForReuse(UITableViewCell* self, SEL) {
     // State that belongs to the row, not to the content the data source sets.
     self->m_highlighted = false;
     self->m_selected = false;
@@ -195,7 +196,7 @@ void Cell_prepareForReuse(UITableViewCell* self, SEL) {
     self->updateBackgrounds();
 }
 
-void Cell_layoutSubviews(UITableViewCell* self, SEL) {
+static void Cell_layoutSubviews(UITableViewCell* self, SEL) {
     objc::sendSuper<void>(self, UITableViewCell::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     CGFloat W = b.size.width, H = b.size.height;
@@ -279,9 +280,9 @@ void Cell_layoutSubviews(UITableViewCell* self, SEL) {
     }
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UITableViewCell, UIView) {
+OBJC_CLASS_IMPL_WITH(UITableViewCell, UIView, UITableViewCellImpl) {
     objc::class_addMethod(cls, SEL_("initWithStyle:reuseIdentifier:"), &Cell_initWithStyle);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Cell_initWithFrame);
     objc::class_addMethod(cls, SEL_("reuseIdentifier"), &Cell_reuseIdentifier);
@@ -370,7 +371,7 @@ void UITableViewCell::applyTableContext(const TableContext& context) {
     m_context = context;
     CALayer* l = layer();
     if (context.roundedCorners) {
-        l->setCornerRadius(kCornerRadius);
+        l->setCornerRadius(UITableViewCellImpl::kCornerRadius);
         l->setMaskedCorners(context.roundedCorners);
         l->setMasksToBounds(true);
     } else if (context.style == LSTableStyleKind::InsetGrouped) {
@@ -386,21 +387,21 @@ void UITableViewCell::updateBackgrounds() {
     bool lit = (m_highlighted || m_selected) && m_selectionStyle != UITableViewCellSelectionStyleNone;
     CGRect b = bounds();
     if (m_systemBackground) {
-        UIColor* fill = m_explicitBackgroundColor ? UIColor::clearColor() : defaultFill(m_context.style);
+        UIColor* fill = m_explicitBackgroundColor ? UIColor::clearColor() : UITableViewCellImpl::defaultFill(m_context.style);
         if (lit && !m_selectedBackgroundView) fill = UIColor::systemGray4Color();
         m_systemBackground->setBackgroundColor(fill);
-        placeSubview(this, m_systemBackground, 0);
+        UITableViewCellImpl::placeSubview(this, m_systemBackground, 0);
     }
     // Order above the system background: background view, then the selection view.
     NSInteger index = 1;
     if (m_backgroundView) {
         m_backgroundView->setFrame(b);
-        placeSubview(this, m_backgroundView, index++);
+        UITableViewCellImpl::placeSubview(this, m_backgroundView, index++);
     }
     if (m_selectedBackgroundView) {
         if (lit) {
             m_selectedBackgroundView->setFrame(b);
-            placeSubview(this, m_selectedBackgroundView, index++);
+            UITableViewCellImpl::placeSubview(this, m_selectedBackgroundView, index++);
         } else if (m_selectedBackgroundView->superview() == this) {
             m_selectedBackgroundView->removeFromSuperview();
         }

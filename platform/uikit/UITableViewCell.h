@@ -184,6 +184,9 @@ public:
     void applyTableContext(const TableContext& context);
     const TableContext& tableContext() const { return m_context; }
 
+private:
+    friend struct UITableViewCellImpl;
+
     // State behind the registered methods.
     UITableViewCellStyle m_style = UITableViewCellStyleDefault;
     Strong<NSString> m_reuseIdentifier;

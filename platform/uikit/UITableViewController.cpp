@@ -2,6 +2,9 @@
 
 #include "platform/uikit/UIScreen.h"
 
+struct UITableViewControllerImpl {
+    static void UITableViewController_setupClass(Class cls);
+
 using TVC = UITableViewController;
 
 static Strong<NSObject> TVC_initWithStyle(TVC* self, SEL, NSInteger style) {
@@ -30,8 +33,9 @@ static void TVC_viewWillAppear(TVC* self, SEL cmd, bool animated) {
         for (const auto& o : *selected)
             if (auto* ip = objc::as<NSIndexPath>(o.get())) table->deselectRowAtIndexPath(ip, animated);
 }
+};
 
-OBJC_CLASS_IMPL(UITableViewController, UIViewController) {
+OBJC_CLASS_IMPL_WITH(UITableViewController, UIViewController, UITableViewControllerImpl) {
     objc::class_addMethod(cls, SEL_("initWithStyle:"), &TVC_initWithStyle);
     objc::class_addMethod(cls, SEL_("loadView"), &TVC_loadView);
     objc::class_addMethod(cls, SEL_("tableView"), &TVC_tableView);

@@ -29,6 +29,9 @@ public:
     bool clearsSelectionOnViewWillAppear() const { return m_clearsSelectionOnViewWillAppear; }
     void setClearsSelectionOnViewWillAppear(bool v) { m_clearsSelectionOnViewWillAppear = v; }
 
+private:
+    friend struct UITableViewControllerImpl;
+
     UITableViewStyle m_tableStyle = UITableViewStylePlain;
     bool m_clearsSelectionOnViewWillAppear = true;
 };

@@ -7,16 +7,17 @@
 
 OBJC_CLASS_IMPL_NAMED(UITableViewHeaderFooterContentView, "_UITableViewHeaderFooterContentView", UIView) {}
 
-namespace {
+struct UITableViewHeaderFooterViewImpl {
+    static void UITableViewHeaderFooterView_setupClass(Class cls);
 
-constexpr CGFloat kGroupedLabelGap = 7;
+static constexpr CGFloat kGroupedLabelGap = 7;
 
-CGFloat lineHeightOf(UILabel* label) {
+static CGFloat lineHeightOf(UILabel* label) {
     UIFont* font = label ? label->font() : nullptr;
     return font ? std::ceil(font->lineHeight()) : 0;
 }
 
-Strong<UITableViewHeaderFooterView> HF_initWithReuseIdentifier(UITableViewHeaderFooterView* self, SEL,
+static Strong<UITableViewHeaderFooterView> HF_initWithReuseIdentifier(UITableViewHeaderFooterView* self, SEL,
                                                                NSString* reuseIdentifier) {
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, UITableViewHeaderFooterView::class_(),
                                                           SEL_("initWithFrame:"), CGRect{{0, 0}, {320, 28}});
@@ -32,17 +33,17 @@ Strong<UITableViewHeaderFooterView> HF_initWithReuseIdentifier(UITableViewHeader
     return Strong<UITableViewHeaderFooterView>(self);
 }
 
-Strong<UIView> HF_initWithFrame(UITableViewHeaderFooterView* self, SEL, CGRect frame) {
+static Strong<UIView> HF_initWithFrame(UITableViewHeaderFooterView* self, SEL, CGRect frame) {
     Strong<UITableViewHeaderFooterView> view = self->initWithReuseIdentifier(nullptr);
     if (!view) return nullptr;
     view->setFrame(frame);
     return view;
 }
 
-NSString* HF_reuseIdentifier(UITableViewHeaderFooterView* self, SEL) { return self->m_reuseIdentifier.get(); }
-UIView* HF_contentView(UITableViewHeaderFooterView* self, SEL) { return self->m_contentView.get(); }
+static NSString* HF_reuseIdentifier(UITableViewHeaderFooterView* self, SEL) { return self->m_reuseIdentifier.get(); }
+static UIView* HF_contentView(UITableViewHeaderFooterView* self, SEL) { return self->m_contentView.get(); }
 
-UILabel* HF_textLabel(UITableViewHeaderFooterView* self, SEL) {
+static UILabel* HF_textLabel(UITableViewHeaderFooterView* self, SEL) {
     if (!self->m_textLabel && self->m_contentView) {
         self->m_textLabel = UIView::make<UILabel>();
         self->m_contentView->addSubview(self->m_textLabel);
@@ -52,7 +53,7 @@ UILabel* HF_textLabel(UITableViewHeaderFooterView* self, SEL) {
     return self->m_textLabel.get();
 }
 
-UILabel* HF_detailTextLabel(UITableViewHeaderFooterView* self, SEL) {
+static UILabel* HF_detailTextLabel(UITableViewHeaderFooterView* self, SEL) {
     if (!self->m_detailTextLabel && self->m_contentView) {
         self->m_detailTextLabel = UIView::make<UILabel>();
         self->m_contentView->addSubview(self->m_detailTextLabel);
@@ -62,8 +63,8 @@ UILabel* HF_detailTextLabel(UITableViewHeaderFooterView* self, SEL) {
     return self->m_detailTextLabel.get();
 }
 
-UIView* HF_backgroundView(UITableViewHeaderFooterView* self, SEL) { return self->m_backgroundView.get(); }
-void HF_setBackgroundView(UITableViewHeaderFooterView* self, SEL, UIView* view) {
+static UIView* HF_backgroundView(UITableViewHeaderFooterView* self, SEL) { return self->m_backgroundView.get(); }
+static void HF_setBackgroundView(UITableViewHeaderFooterView* self, SEL, UIView* view) {
     if (self->m_backgroundView == view) return;
     if (self->m_backgroundView && self->m_backgroundView->superview() == self) self->m_backgroundView->removeFromSuperview();
     self->m_backgroundView = view;
@@ -73,9 +74,9 @@ void HF_setBackgroundView(UITableViewHeaderFooterView* self, SEL, UIView* view) 
     }
 }
 
-void HF_prepareForReuse(UITableViewHeaderFooterView*, SEL) {}
+static void HF_prepareForReuse(UITableViewHeaderFooterView*, SEL) {}
 
-void HF_layoutSubviews(UITableViewHeaderFooterView* self, SEL) {
+static void HF_layoutSubviews(UITableViewHeaderFooterView* self, SEL) {
     objc::sendSuper<void>(self, UITableViewHeaderFooterView::class_(), SEL_("layoutSubviews"));
     CGRect b = self->bounds();
     if (self->m_systemBackground) self->m_systemBackground->setFrame(b);
@@ -96,9 +97,9 @@ void HF_layoutSubviews(UITableViewHeaderFooterView* self, SEL) {
     if (detail) detail->setFrame(CGRect{{inset, y + th}, {width, dh}});
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UITableViewHeaderFooterView, UIView) {
+OBJC_CLASS_IMPL_WITH(UITableViewHeaderFooterView, UIView, UITableViewHeaderFooterViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithReuseIdentifier:"), &HF_initWithReuseIdentifier);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &HF_initWithFrame);
     objc::class_addMethod(cls, SEL_("reuseIdentifier"), &HF_reuseIdentifier);

@@ -55,6 +55,9 @@ public:
     LSTableStyleKind tableStyle() const { return m_tableStyle; }
     bool isFooter() const { return m_footer; }
 
+private:
+    friend struct UITableViewHeaderFooterViewImpl;
+
     // State behind the registered methods.
     Strong<NSString> m_reuseIdentifier;
     Strong<UIView> m_systemBackground;

@@ -33,8 +33,11 @@ struct AliasKeys {
 };
 
 const AliasKeys* keysForAlias(std::string_view alias) {
-    static const std::unordered_map<std::string_view, AliasKeys> s_keys = [] {
-        std::unordered_map<std::string_view, AliasKeys> all;
+    // Never destroyed, like the strings it holds: the process keeps them to
+    // its end, and a table torn down at exit would leave them unowned.
+    static const std::unordered_map<std::string_view, AliasKeys>& s_keys = *[] {
+        auto* made = new std::unordered_map<std::string_view, AliasKeys>;
+        auto& all = *made;
         for (const LSThemeAliasRow& row : LSThemeAliasTable()) {
             AliasKeys& keys = all[row.alias];
             std::unordered_set<std::string> seen;
@@ -48,7 +51,7 @@ const AliasKeys* keysForAlias(std::string_view alias) {
                 }
             }
         }
-        return all;
+        return made;
     }();
     auto it = s_keys.find(alias);
     return it == s_keys.end() ? nullptr : &it->second;

@@ -404,8 +404,9 @@ TEST_F(PageBackgroundTest, APackagedThemesGIFPlaysFromItsBytesAndALaterThemesRep
     EXPECT_EQ(shownGIF(first.get()), kAliasGIF);
     Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
     LSApplyPageBackground(page.get(), "bg_contacts");
-    UIView* before = backgroundOf(page.get());
-    EXPECT_EQ(shownGIF(before), kAliasGIF);
+    // Held: a freed view's address may be the next view's.
+    Strong<UIView> before = backgroundOf(page.get());
+    EXPECT_EQ(shownGIF(before.get()), kAliasGIF);
 
     // Another package under the same alias: its bytes, not the ones the
     // first theme left in the GIF data cache.
@@ -414,7 +415,7 @@ TEST_F(PageBackgroundTest, APackagedThemesGIFPlaysFromItsBytesAndALaterThemesRep
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(shownGIF(second.get()), kOtherGIF);
     LSApplyPageBackground(page.get(), "bg_contacts");
-    EXPECT_NE(backgroundOf(page.get()), before);
+    EXPECT_NE(backgroundOf(page.get()), before.get());
     EXPECT_EQ(shownGIF(backgroundOf(page.get())), kOtherGIF);
     EXPECT_EQ(backgroundCount(page.get()), 1u);
 }
@@ -439,7 +440,9 @@ TEST_F(PageBackgroundTest, AThemeChangeReplacesTheBackgroundAndLeavesExactlyOne)
         else switchTheme("before" + std::to_string(n), c.before);
         Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
         LSApplyPageBackground(page.get(), "bg_contacts");
-        UIView* first = backgroundOf(page.get());
+        // Held, so that a background the change takes away can still be
+        // asked whether it left the page.
+        Strong<UIView> first = backgroundOf(page.get());
         ASSERT_NE(first, nullptr);
 
         switchTheme("after" + std::to_string(n++), c.after);
@@ -454,7 +457,7 @@ TEST_F(PageBackgroundTest, AThemeChangeReplacesTheBackgroundAndLeavesExactlyOne)
         else EXPECT_EQ(shown(now), c.stillAfter);
         // A still background is kept and crossfaded; a change of kind or of
         // GIF lays a new view.
-        EXPECT_EQ(now == first, std::string(c.name) == "still to still");
+        EXPECT_EQ(now == first.get(), std::string(c.name) == "still to still");
         EXPECT_EQ(first->superview() != nullptr, now == first);
     }
 }

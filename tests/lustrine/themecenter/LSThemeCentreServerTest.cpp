@@ -211,11 +211,13 @@ TEST_F(SyncTest, AChangedConfigurationOffersARestartAndTheSameOneSaysItIsCurrent
     LSThemeCenterVC* screen = open();
     ASSERT_NE(screen, nullptr);
     screen->syncConfigTap();
-    HostRunUntilIdle();
+    // The progress alert is up at once; the reply may take it away as soon
+    // as the main queue runs.
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->title(), nullptr);
     EXPECT_EQ(alert()->message()->str(), kLSCentreSyncing);
     EXPECT_TRUE(alert()->actions()->empty());
+    HostRunUntilIdle();
     ASSERT_TRUE(waitFor([&] {
         advance(0.1);
         return alert() && alert()->title() && alert()->title()->str() == kLSCentreSyncDone;

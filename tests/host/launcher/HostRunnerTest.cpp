@@ -4,6 +4,7 @@
 #include "platform/coregraphics/CGImage.h"
 #include "platform/coregraphics/ImageIO.h"
 #include "platform/foundation/Foundation.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace {
 
 /// A run of a shots set takes a few seconds; a run past this bound is
 /// stopped and counts as a failure (a hang, not a slow machine).
-constexpr auto kRunBound = std::chrono::seconds(60);
+constexpr auto kRunBound = std::chrono::seconds(60 * kSanitizerSlowdown);
 
 struct RunResult {
     int exitCode = -1;

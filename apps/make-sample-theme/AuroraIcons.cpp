@@ -209,7 +209,10 @@ std::vector<uint8_t> drawTile(const HostIcon& icon, const AuroraPalette& p, size
     format->setScale(kScale);
     format->setOpaque(false);
     auto renderer = UIGraphicsImageRenderer::initWithSize(size, format.get());
-    const auto [from, to] = tileColours(p, index);
+    // Not a structured binding: clang does not let the lambda capture one.
+    const auto tile = tileColours(p, index);
+    const auto& from = tile.first;
+    const auto& to = tile.second;
     Strong<UIImage> image = renderer->imageWithActions([&](UIGraphicsImageRendererContext* ctx) {
         const CGContextRef& c = ctx->CGContext();
         // Avatars are rounded less, as the host's own are.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace lstest;
@@ -274,6 +275,11 @@ TEST_F(ThemeAPIHostileTest, EveryEntryPointMeetsEveryHostileReplyWithAnErrorOrIt
             EXPECT_LT(took, kAnswerBound) << "answered after the deadline";
             EXPECT_EQ(snapshot(installedPath()), m_before) << "something was stored or replaced";
             m_before = snapshot(installedPath());
+            // The session removes a download's file once the client's
+            // handler has returned, which may be just after the answer.
+            for (auto until = SteadyClock::now() + std::chrono::seconds(2);
+                 tmpFileCount(m_root) != 0 && SteadyClock::now() < until;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             EXPECT_EQ(tmpFileCount(m_root), 0u) << "a download was left behind";
             EXPECT_EQ(elsewhere.requests().size(), elsewhereBefore) << "a request reached another server";
             // The client stops reading at its cap: a 200 MB reply gets no

@@ -150,7 +150,8 @@ UIImageView* headerImageView(UIView* header) {
     made->setContentMode(UIViewContentModeScaleToFill);
     made->setTag(kLSHeaderBarImageTag);
     header->addSubview(made.get());
-    return made.get();
+    // The header holds it from here on.
+    return taggedChild(header, kLSHeaderBarImageTag);
 }
 
 /// The bar is seen through: every view but its content cleared, blurs and

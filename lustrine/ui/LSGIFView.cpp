@@ -225,8 +225,9 @@ void LSGIFFrameCache::registerMemoryWarningObserver() {
 namespace {
 
 OS_dispatch_queue* decodeQueue() {
-    static const dispatch_queue_t s_queue = dispatch_queue_create(kLSGIFDecodeQueueLabel, DISPATCH_QUEUE_SERIAL);
-    return s_queue.get();
+    // Never destroyed: a decode may still run on it while the process exits.
+    static OS_dispatch_queue* const s_queue = dispatch_queue_create(kLSGIFDecodeQueueLabel, DISPATCH_QUEUE_SERIAL).leak();
+    return s_queue;
 }
 
 CGImageSourceThumbnailOptions thumbnailOptions(size_t maxPixelSize) {

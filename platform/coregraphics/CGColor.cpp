@@ -12,13 +12,17 @@ CGFloat clamp01(CGFloat v) {
 } // namespace
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB() {
-    static const CGColorSpaceRef space = std::make_shared<const CGColorSpace>(kCGColorSpaceModelRGB);
-    return space;
+    // Never destroyed: image work on the pool's threads may still ask for
+    // it while the process exits.
+    static const CGColorSpaceRef* space = new CGColorSpaceRef(std::make_shared<const CGColorSpace>(kCGColorSpaceModelRGB));
+    return *space;
 }
 
 CGColorSpaceRef CGColorSpaceCreateDeviceGray() {
-    static const CGColorSpaceRef space = std::make_shared<const CGColorSpace>(kCGColorSpaceModelMonochrome);
-    return space;
+    // Never destroyed: image work on the pool's threads may still ask for
+    // it while the process exits.
+    static const CGColorSpaceRef* space = new CGColorSpaceRef(std::make_shared<const CGColorSpace>(kCGColorSpaceModelMonochrome));
+    return *space;
 }
 
 CGColorSpaceRef CGColorSpaceCreateSRGB() { return CGColorSpaceCreateDeviceRGB(); }

@@ -73,7 +73,9 @@ TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheEmptyCardAndFetch
     LSThemeCenterVC* screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(server.requestsTo(Endpoint::ThemeList).empty());
-    selectTab(screen, 1);
+    // The spinner is up at once; the reply may end the load as soon as the
+    // main queue runs.
+    objc::as<UISegmentedControl>(tagged(screen, kLSCentreTabControlTag))->simulateTapOnSegment(1);
     EXPECT_TRUE(screen->m_onlineLoading);
     auto* spinner = objc::as<UIActivityIndicatorView>(tagged(screen, kLSCentreServerSpinnerTag));
     ASSERT_NE(spinner, nullptr);

@@ -164,7 +164,10 @@ bool openChat(Session& s) {
     screen.chat = Strong<WCChatContentViewController>(chat);
     screen.root = Strong<UIView>(chat->view());
     screen.navigationBar = Strong<UIView>(nav->navigationBar());
-    screen.messages = chat->m_arrMessageNodeData ? chat->m_arrMessageNodeData->count() : 0;
+    // The node list holds the time lines too, each a row of its own.
+    if (NSArray* nodes = chat->m_arrMessageNodeData.get()) {
+        for (NSObject* node : *nodes) screen.messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
+    }
     if (screen.messages != kMessages)
         return fail(s, "the chat holds " + std::to_string(screen.messages) + " messages, not " +
                            std::to_string(kMessages));

@@ -34,6 +34,7 @@
 // messages in the chat, visible cells, views marked per pass before timing
 // and after it (a growing count means a hook adds views at every layout).
 
+#include "bench/support/TwinProcessBench.h"
 #include "host/chat/ChatControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -62,8 +63,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -171,7 +170,10 @@ bool openChat(Session& s) {
     screen.chat = Strong<WCChatContentViewController>(chat);
     screen.root = Strong<UIView>(chat->view());
     screen.navigationBar = Strong<UIView>(nav->navigationBar());
-    screen.messages = chat->m_arrMessageNodeData ? chat->m_arrMessageNodeData->count() : 0;
+    // The node list holds the time lines too, each a row of its own.
+    if (NSArray* nodes = chat->m_arrMessageNodeData.get()) {
+        for (NSObject* node : *nodes) screen.messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
+    }
     if (screen.messages != kMessages)
         return fail(s, "the chat holds " + std::to_string(screen.messages) + " messages, not " +
                            std::to_string(kMessages));
@@ -258,130 +260,38 @@ void measure(benchmark::State& state, const ChatScreen& screen) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using twinbench::median;
 
 // --- the twin: the host without the extension, in a second process
 
-/// What the twin is asked: to move to a processor first (when `cpu` is not
-/// negative), then to run `passes` passes; 0 passes ends it.
-struct TwinCommand {
-    uint32_t passes = 0;
-    int32_t cpu = -1;
-};
-
-/// Keeps the calling process on one processor.
-void pinTo(int cpu) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    ::sched_setaffinity(0, sizeof one, &one);
-}
-
-/// The forked twin and the pipes to it. It answers each command with the
-/// time of its passes in nanoseconds (-1 when its host did not come up);
-/// the pipe closing ends it too.
-struct Twin {
-    pid_t pid = -1;
-    int commands = -1;
-    int answers = -1;
-};
-
-Twin& twin() {
-    static Twin s_twin;
+twinbench::TwinProcess<int64_t>& twin() {
+    static twinbench::TwinProcess<int64_t> s_twin;
     return s_twin;
 }
 
-bool readAll(int fd, void* data, size_t size) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-[[noreturn]] void serveAsTwin(int commands, int answers) {
+/// The twin's batch: the time of `passes` passes in nanoseconds, -1 when
+/// its host did not come up.
+int64_t passInTwin(uint32_t passes) {
     Session& s = session();
-    TwinCommand command;
-    while (readAll(commands, &command, sizeof command) && command.passes > 0) {
-        if (command.cpu >= 0) pinTo(command.cpu);
-        int64_t ns = -1;
-        if (bringUpHost(s)) {
-            const auto start = std::chrono::steady_clock::now();
-            for (uint32_t i = 0; i < command.passes; ++i) layoutPass(s.screen);
-            ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-        }
-        if (!writeAll(answers, &ns, sizeof ns)) break;
-    }
-    std::error_code ec;
-    if (!s.container.empty()) fs::remove_all(s.container, ec);
-    // Nothing of the parent's (the benchmark library, static objects) is
-    // torn down here.
-    ::_exit(0);
+    if (!bringUpHost(s)) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < passes; ++i) layoutPass(s.screen);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// Forks the twin; called first thing, while the process has one thread and
-/// nothing of the platform is set up.
 void startTwin() {
-    int toTwin[2], fromTwin[2];
-    if (::pipe(toTwin) != 0) return;
-    if (::pipe(fromTwin) != 0) {
-        ::close(toTwin[0]);
-        ::close(toTwin[1]);
-        return;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(toTwin[1]);
-        ::close(fromTwin[0]);
-        serveAsTwin(toTwin[0], fromTwin[1]);
-    }
-    ::close(toTwin[0]);
-    ::close(fromTwin[1]);
-    if (pid < 0) {
-        ::close(toTwin[1]);
-        ::close(fromTwin[0]);
-        return;
-    }
-    twin() = Twin{pid, toTwin[1], fromTwin[0]};
+    twin().start(&passInTwin, [] {
+        std::error_code ec;
+        if (!session().container.empty()) fs::remove_all(session().container, ec);
+    });
 }
 
-void stopTwin() {
-    Twin& t = twin();
-    if (t.pid < 0) return;
-    const TwinCommand quit;
-    writeAll(t.commands, &quit, sizeof quit);
-    ::close(t.commands);
-    ::close(t.answers);
-    int status = 0;
-    ::waitpid(t.pid, &status, 0);
-    t = Twin();
-}
+void stopTwin() { twin().stop(); }
 
 /// The twin's time for `passes` passes in seconds, or a negative value.
 double twinSeconds(uint32_t passes, int cpu = -1) {
-    Twin& t = twin();
-    const TwinCommand command{passes, cpu};
     int64_t ns = -1;
-    if (t.pid < 0 || !writeAll(t.commands, &command, sizeof command) || !readAll(t.answers, &ns, sizeof ns))
-        return -1;
+    if (!twin().ask(passes, cpu, &ns)) return -1;
     return ns < 0 ? -1 : double(ns) * 1e-9;
 }
 
@@ -428,12 +338,9 @@ void BM_MessageCellsInTurns(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    cpu_set_t before;
-    const bool hadMask = ::sched_getaffinity(0, sizeof before, &before) == 0;
-    const int cpu = ::sched_getcpu();
-    if (cpu >= 0) pinTo(cpu);
+    const twinbench::ProcessorPin pin;
+    const int cpu = pin.cpu();
     if (twinSeconds(kWarmUpPasses, cpu) < 0) {
-        if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
         state.SkipWithError("the twin without the extension did not bring up the chat");
         return;
     }
@@ -453,7 +360,6 @@ void BM_MessageCellsInTurns(benchmark::State& state) {
         onTimes.push_back(on / kPassesPerTurn);
         state.SetIterationTime(on / kPassesPerTurn);
     }
-    if (hadMask) ::sched_setaffinity(0, sizeof before, &before);
     if (ratios.empty()) return;
     g_inTurns = {ratios.size(), median(ratios), median(offTimes), median(onTimes)};
     state.counters["turns"] = double(ratios.size());

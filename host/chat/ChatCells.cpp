@@ -71,11 +71,6 @@ ChatRowLayout HostChatRowLayout(WCMessageWrap* m, CGFloat width) {
     ChatRowLayout out;
     if (!m) return out;
     CGFloat y = 0;
-    out.showsTime = m->m_bShowTime;
-    if (out.showsTime) {
-        out.timeFrame = CGRectMake(0, 0, width, kChatTimeLineHeight);
-        y = kChatTimeLineHeight;
-    }
     const CGSize content = contentSize(m, width);
     if (m->m_uiMessageType == WCMessageTypeSystem) {
         out.contentFrame = CGRectMake((width - content.width) / 2, y + 6, content.width, content.height);
@@ -103,7 +98,6 @@ static void Message_build(WCMessageTableViewCell* self) {
     self->m_tintView = addTo<MMChatTintBackgroundView>(self, UIView::make<MMChatTintBackgroundView>());
     self->m_tintView->setUserInteractionEnabled(false);
     self->m_tintView->setHidden(true);
-    self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
     self->m_headImageView = addTo<MMHeadImageView>(self, MMHeadImageView::makeForUser("", false));
     self->m_nameLabel = addTo(self, host::label(12, HostColor("FG_1")));
     self->m_failButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -116,8 +110,6 @@ static UILabel* Message_getNameLabel(WCMessageTableViewCell* self, SEL) { return
 static void Message_setNameColor(WCMessageTableViewCell* self, SEL) { self->m_nameLabel->setTextColor(HostColor("FG_1")); }
 static void Message_layout(WCMessageTableViewCell* self) {
     const ChatRowLayout l = HostChatRowLayout(self->m_message.get(), width(self));
-    self->m_timeView->setHidden(!l.showsTime);
-    if (l.showsTime) self->m_timeView->setFrame(l.timeFrame);
     self->m_headImageView->setHidden(!l.showsHead);
     self->m_headImageView->setFrame(l.headFrame);
     self->m_nameLabel->setHidden(!l.showsName);
@@ -267,7 +259,6 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     std::string avatarUser = sender ? HostText(sender->userName()) : std::string();
     if (message->m_bIsSender && contacts && contacts->selfContact()) avatarUser = HostText(contacts->selfContact()->userName());
     m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide));
-    m_timeView->setTimeText(shortTime(message->m_uiCreateTime));
     m_tintView->setHidden(!message->m_bLocated);
     if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12));
     Strong<MMMessageContentView> content = makeContent(message);
@@ -287,6 +278,52 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     }
     m_contentBlock = content;
     addSubview(content.get());
+    setNeedsLayout();
+}
+
+// --- time lines
+
+Strong<MMChatTimeNode> MMChatTimeNode::nodeForMessage(WCMessageWrap* message) {
+    Strong<MMChatTimeNode> node = objc::make<MMChatTimeNode>();
+    if (message) node->m_uiCreateTime = message->m_uiCreateTime;
+    return node;
+}
+OBJC_CLASS_IMPL(MMChatTimeNode, NSObject) { objc::class_addIvar(cls, "m_uiCreateTime", &MMChatTimeNode::m_uiCreateTime); }
+
+Strong<NSMutableArray> HostChatNodes(NSArray* messages) {
+    Strong<NSMutableArray> nodes = NSMutableArray::array();
+    if (!messages) return nodes;
+    for (NSObject* object : *messages) {
+        auto* message = dynamic_cast<WCMessageWrap*>(object);
+        if (message && message->m_bShowTime) {
+            Strong<MMChatTimeNode> time = MMChatTimeNode::nodeForMessage(message);
+            nodes->addObject(time.get());
+        }
+        nodes->addObject(object);
+    }
+    return nodes;
+}
+
+CGFloat HostChatNodeHeight(NSObject* node, CGFloat width) {
+    if (dynamic_cast<MMChatTimeNode*>(node)) return kChatTimeLineHeight;
+    return HostChatRowLayout(dynamic_cast<WCMessageWrap*>(node), width).height;
+}
+
+static void TimeRow_build(ChatTimeTableViewCell* self) {
+    self->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    self->setBackgroundColor(UIColor::clearColor());
+    self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
+}
+static void TimeRow_layout(ChatTimeTableViewCell* self) { self->m_timeView->setFrame(self->bounds()); }
+OBJC_CLASS_IMPL(ChatTimeTableViewCell, UITableViewCell) {
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<ChatTimeTableViewCell, &TimeRow_build>);
+    override_(cls, "layoutSubviews", &afterSuper<ChatTimeTableViewCell, &TimeRow_layout>);
+    objc::class_addIvar(cls, "m_timeView", &ChatTimeTableViewCell::m_timeView);
+}
+
+void ChatTimeTableViewCell::setTimeNode(MMChatTimeNode* node) {
+    m_timeNode = node;
+    m_timeView->setTimeText(node ? shortTime(node->m_uiCreateTime) : std::string());
     setNeedsLayout();
 }
 

@@ -5,13 +5,32 @@
 #include "host/views/HostCells.h"
 
 /// Where the pieces of one message row go, for a row `width` wide. The
-/// table's row heights and the cell's layout both come from here.
+/// table's row heights and the cell's layout both come from here. A time
+/// line is a row of its own (`MMChatTimeNode`, `ChatTimeTableViewCell`).
 struct ChatRowLayout {
     CGFloat height = 0;
-    bool showsTime = false, showsHead = false, showsName = false;
-    CGRect timeFrame = CGRectZero, headFrame = CGRectZero, nameFrame = CGRectZero, contentFrame = CGRectZero;
+    bool showsHead = false, showsName = false;
+    CGRect headFrame = CGRectZero, nameFrame = CGRectZero, contentFrame = CGRectZero;
 };
 ChatRowLayout HostChatRowLayout(WCMessageWrap* message, CGFloat width);
+
+/// The time line shown above a message that comes a while after the one
+/// before it: an entry of the chat's node list of its own, between the
+/// messages, with its own row.
+class MMChatTimeNode : public NSObject {
+    OBJC_CLASS(MMChatTimeNode)
+public:
+    MMChatTimeNode() = default;
+    /// The time line for `message`'s time.
+    static Strong<MMChatTimeNode> nodeForMessage(WCMessageWrap* message);
+    double m_uiCreateTime = 0;             // seconds since 1970
+};
+
+/// The nodes a chat table shows for `messages` (oldest first): each
+/// message, with a time node before every message that shows a time line.
+Strong<NSMutableArray> HostChatNodes(NSArray* messages);
+/// The height of the row of `node` (a message or a time node) at `width`.
+CGFloat HostChatNodeHeight(NSObject* node, CGFloat width);
 
 /// One chat message row: avatar (MMHeadImageView), name label, content; a
 /// failed message has the red resend button beside its bubble, and the
@@ -23,9 +42,15 @@ HOST_CELL(WCMessageTableViewCell)
     Strong<MMHeadImageView> m_headImageView;
     Strong<UILabel> m_nameLabel;
     Strong<MMMessageContentView> m_contentBlock;
-    Strong<ChatTimeCellView> m_timeView;
     Strong<UIButton> m_failButton;
     Strong<MMChatTintBackgroundView> m_tintView;
+};
+/// The row of a time line: the chat's time pill (ChatTimeCellView) across
+/// the row.
+HOST_CELL(ChatTimeTableViewCell)
+    void setTimeNode(MMChatTimeNode* node);
+    Strong<MMChatTimeNode> m_timeNode;
+    Strong<ChatTimeCellView> m_timeView;
 };
 /// The side of the failed-send button and its gap to the bubble.
 inline constexpr CGFloat kChatFailButtonSide = 22;

@@ -37,10 +37,13 @@ Strong<UIView> HostChatBackgroundView(const std::string& userName) {
 
 namespace {
 
-WCMessageWrap* messageAt(WCChatContentViewController* self, NSInteger section) {
+/// The node of a section: a message or a time line.
+NSObject* nodeAt(WCChatContentViewController* self, NSInteger section) {
     NSMutableArray* list = self->m_arrMessageNodeData.get();
-    return list && section >= 0 && NSUInteger(section) < list->count() ? dynamic_cast<WCMessageWrap*>(list->objectAtIndex(NSUInteger(section)))
-                                                                      : nullptr;
+    return list && section >= 0 && NSUInteger(section) < list->count() ? list->objectAtIndex(NSUInteger(section)) : nullptr;
+}
+WCMessageWrap* messageAt(WCChatContentViewController* self, NSInteger section) {
+    return dynamic_cast<WCMessageWrap*>(nodeAt(self, section));
 }
 
 /// The chat's title: the contact's name, a group's with its member count.
@@ -97,7 +100,9 @@ static void Chat_build(WCChatContentViewController* self) {
         const std::string title = chatTitle(self->m_contact.get());
         self->setTitle(title);
         self->m_headerBar->m_titleLabel->setText(title);
-        self->m_arrMessageNodeData = NSMutableArray::arrayWithArray(HostMessageMgr()->messagesForChat(user));
+        // Time lines are rows of their own between the messages.
+        Strong<NSArray> messages = HostMessageMgr()->messagesForChat(user);
+        self->m_arrMessageNodeData = HostChatNodes(messages.get());
         // Group chats keep their pinned message in the strip under the bar.
         if (self->m_contact->isChatroom()) {
             self->m_topTips = UIView::make<MMChatTopTipsContainerView>(CGRectMake(0, 91, b.size.width, kChatTopTipsHeight));
@@ -156,13 +161,19 @@ static NSInteger Chat_numberOfSections(WCChatContentViewController* self, SEL, U
     return self->m_arrMessageNodeData ? NSInteger(self->m_arrMessageNodeData->count()) : 0;
 }
 static NSInteger Chat_numberOfRows(WCChatContentViewController* self, SEL, UITableView*, NSInteger section) {
-    return messageAt(self, section) ? 1 : 0;
+    return nodeAt(self, section) ? 1 : 0;
 }
 static CGFloat Chat_heightForRow(WCChatContentViewController* self, SEL, UITableView* table, NSIndexPath* path) {
-    return HostChatRowLayout(messageAt(self, path->section()), table->bounds().size.width).height;
+    return HostChatNodeHeight(nodeAt(self, path->section()), table->bounds().size.width);
 }
 static UITableView* Chat_tableView(WCChatContentViewController* self, SEL) { return self->m_tableView.get(); }
 static Strong<UITableViewCell> Chat_cellForRow(WCChatContentViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    if (auto* time = dynamic_cast<MMChatTimeNode*>(nodeAt(self, path->section()))) {
+        Strong<UITableViewCell> row = table->dequeueReusableCellWithIdentifier("ChatTimeCell");
+        if (!row) row = UITableViewCell::makeOfClass(ChatTimeTableViewCell::class_(), UITableViewCellStyleDefault, "ChatTimeCell");
+        if (auto* c = objc::as<ChatTimeTableViewCell>(row.get())) c->setTimeNode(time);
+        return row;
+    }
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("WCMessageCell");
     if (!cell) cell = UITableViewCell::makeOfClass(WCMessageTableViewCell::class_(), UITableViewCellStyleDefault, "WCMessageCell");
     if (auto* c = objc::as<WCMessageTableViewCell>(cell.get())) c->setMessage(messageAt(self, path->section()));

@@ -21,8 +21,10 @@ public:
 };
 inline constexpr double kChatPopTransitionDuration = 0.3;
 
-/// The chat screen. `m_contact` is the chat's contact; the messages are
-/// `m_arrMessageNodeData`, one per table section.
+/// The chat screen. `m_contact` is the chat's contact; its nodes are
+/// `m_arrMessageNodeData`, one per table section: the messages
+/// (`WCMessageWrap`), and a time line (`MMChatTimeNode`) before each
+/// message that shows one.
 HOST_PAGE(WCChatContentViewController, MMUIBaseViewController)
     /// A chat screen for a user name.
     static Strong<WCChatContentViewController> makeForUser(NSStringArg userName);

@@ -45,14 +45,22 @@ TEST(HostScreens, EveryControllerLoadsAndAppears) {
     }
 }
 
-TEST(HostScreens, ChatShowsOneMessagePerSection) {
+TEST(HostScreens, ChatShowsOneMessageOrTimeLinePerSection) {
     HostLoadModel();
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(HostDefaultDataSet().busyChat);
     showInWindow(chat.get());
     Strong<UITableView> table = objc::as<UITableView>(chat->valueForKey("m_messageTableView"));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->numberOfSections(), 30);
-    for (NSInteger s = 0; s < 30; ++s) EXPECT_EQ(table->numberOfRowsInSection(s), 1);
+    NSInteger messages = 0, timeLines = 0;
+    for (NSInteger s = 0; s < table->numberOfSections(); ++s) {
+        EXPECT_EQ(table->numberOfRowsInSection(s), 1);
+        NSObject* node = chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s));
+        messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
+        timeLines += dynamic_cast<MMChatTimeNode*>(node) != nullptr;
+    }
+    EXPECT_EQ(messages, 30);
+    EXPECT_GT(timeLines, 0);
+    EXPECT_EQ(messages + timeLines, table->numberOfSections());
     EXPECT_NE(chat->valueForKey("_inputToolView"), nullptr);
     EXPECT_EQ(chat->contact()->userName()->str(), HostDefaultDataSet().busyChat);
     Strong<UITableViewCell> cell = objc::send<Strong<UITableViewCell>>(chat.get(), SEL_("tableView:cellForRowAtIndexPath:"), table,

@@ -1,4 +1,5 @@
-// The chat screen as the chat hooks find it: one message per table section,
+// The chat screen as the chat hooks find it: one node per table section (a
+// message, or a time line of its own before a message),
 // the instance variables and keys they read, the cell and bar subview
 // classes, the bubble stretch insets, the input bar and its panel, and a
 // rendering that reads as a chat in both appearances.
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,7 +42,8 @@ protected:
         UIView::layoutAllWindowsIfNeeded();
     }
     Strong<UITableView> table() const { return objc::as<UITableView>(m_chat->valueForKey("m_messageTableView")); }
-    NSInteger messageCount() const { return NSInteger(m_chat->m_arrMessageNodeData->count()); }
+    NSInteger nodeCount() const { return NSInteger(m_chat->m_arrMessageNodeData->count()); }
+    /// The message of a section; nil for a time line.
     WCMessageWrap* message(NSInteger section) const {
         return dynamic_cast<WCMessageWrap*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(section)));
     }
@@ -56,8 +60,8 @@ protected:
     /// The first section whose message matches.
     template <class Pred>
     NSInteger findSection(Pred pred) const {
-        for (NSInteger s = 0; s < messageCount(); ++s) {
-            if (pred(message(s))) return s;
+        for (NSInteger s = 0; s < nodeCount(); ++s) {
+            if (message(s) && pred(message(s))) return s;
         }
         return -1;
     }
@@ -72,30 +76,82 @@ bool isText(const WCMessageWrap* m) { return m->m_uiMessageType == WCMessageType
 
 } // namespace
 
-TEST_F(ChatScreen, AnswersOneMessagePerSection) {
+TEST_F(ChatScreen, AnswersOneNodePerSectionWithTimeLinesAsRowsOfTheirOwn) {
     ASSERT_NE(m_chat, nullptr);
     ASSERT_EQ(m_nav->topViewController(), m_chat);
     Strong<UITableView> t = table();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t, m_chat->valueForKey("tableView"));
     EXPECT_EQ(t, m_chat->valueForKey("m_tableView"));
-    EXPECT_EQ(t->numberOfSections(), messageCount());
-    EXPECT_EQ(messageCount(), NSInteger(HostDefaultDataSet().busyChatMessages.size()));
-    CGFloat previousHeight = -1;
-    bool heightsDiffer = false;
-    for (NSInteger s = 0; s < messageCount(); ++s) {
-        EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, s), 1) << s;
-        const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), t,
-                                              NSIndexPath::indexPathForRow(0, s));
-        EXPECT_GE(h, 30) << s;
-        heightsDiffer |= previousHeight >= 0 && h != previousHeight;
-        previousHeight = h;
+    EXPECT_EQ(t->numberOfSections(), nodeCount());
+    // Every message of the data set, in order, each message that shows a
+    // time line right after a time node of its own time.
+    std::vector<WCMessageWrap*> messages;
+    size_t timeLines = 0;
+    for (NSInteger s = 0; s < nodeCount(); ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, s), 1);
+        NSObject* node = m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s));
+        const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), t, NSIndexPath::indexPathForRow(0, s));
+        if (auto* time = dynamic_cast<MMChatTimeNode*>(node)) {
+            ++timeLines;
+            EXPECT_EQ(h, kChatTimeLineHeight);
+            ASSERT_LT(s + 1, nodeCount());
+            WCMessageWrap* next = message(s + 1);
+            ASSERT_NE(next, nullptr);
+            EXPECT_TRUE(next->m_bShowTime);
+            EXPECT_EQ(time->m_uiCreateTime, next->m_uiCreateTime);
+            continue;
+        }
+        WCMessageWrap* m = message(s);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->m_bShowTime, s > 0 && dynamic_cast<MMChatTimeNode*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s - 1))));
+        EXPECT_GE(h, m->m_uiMessageType == WCMessageTypeSystem ? 20 : 40);
+        messages.push_back(m);
     }
-    EXPECT_TRUE(heightsDiffer);
-    EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, messageCount()), 0);
+    EXPECT_GT(timeLines, 1u);
+    EXPECT_EQ(messages.size(), HostDefaultDataSet().busyChatMessages.size());
+    EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, nodeCount()), 0);
     // The newest message is in sight when the chat opens.
     EXPECT_GT(t->contentOffset().y, 0);
     EXPECT_NEAR(t->contentOffset().y + t->bounds().size.height - t->adjustedContentInset().bottom, t->contentSize().height, 1);
+}
+
+TEST_F(ChatScreen, TimeRowsAndMessageRowsFollowEachOtherWithoutOverlapping) {
+    Strong<UITableView> t = table();
+    Strong<NSArray> cells = t->visibleCells();
+    std::vector<std::pair<CGRect, bool>> rows; // frame in the table, is a time row
+    for (NSObject* o : *cells) {
+        auto* cell = objc::as<UITableViewCell>(o);
+        ASSERT_NE(cell, nullptr);
+        if (auto* time = objc::as<ChatTimeTableViewCell>(cell)) {
+            // The pill is centred in its row, the row's only content.
+            ChatTimeCellView* pill = time->m_timeView.get();
+            EXPECT_EQ(pill->frame().size.width, cell->bounds().size.width);
+            EXPECT_EQ(pill->frame().size.height, cell->bounds().size.height);
+            const CGRect label = pill->m_timeLabel->frame();
+            EXPECT_GT(label.size.width, 1);
+            EXPECT_NEAR(label.origin.x + label.size.width / 2, pill->bounds().size.width / 2, 0.51);
+            EXPECT_FALSE(HostIsEmpty(pill->m_timeLabel->text()));
+        } else {
+            ASSERT_NE(objc::as<WCMessageTableViewCell>(cell), nullptr);
+        }
+        rows.push_back({cell->frame(), objc::as<ChatTimeTableViewCell>(cell) != nullptr});
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.origin.y < b.first.origin.y; });
+    ASSERT_GT(rows.size(), 3u);
+    bool sawTime = false;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i].first.origin.y, rows[i - 1].first.origin.y + rows[i - 1].first.size.height, 0.01) << i;
+        sawTime |= rows[i].second;
+    }
+    EXPECT_TRUE(sawTime);
+    // A message row holds no time line of its own any more.
+    for (NSObject* o : *cells) {
+        if (auto* cell = objc::as<WCMessageTableViewCell>(o)) {
+            for (const Strong<UIView>& v : cell->subviews()) EXPECT_EQ(objc::as<ChatTimeCellView>(v.get()), nullptr);
+        }
+    }
 }
 
 TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
@@ -212,20 +268,26 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     EXPECT_EQ(title->text()->str(), message(packet)->m_nsContent->str());
     EXPECT_EQ(desc->text()->str(), "微信红包");
 
-    const NSInteger timed = findSection([](WCMessageWrap* m) { return m->m_bShowTime && m->m_uiMessageType != WCMessageTypeSystem; });
+    NSInteger timed = -1;
+    for (NSInteger s = 0; s < nodeCount() && timed < 0; ++s) {
+        if (dynamic_cast<MMChatTimeNode*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s)))) timed = s;
+    }
     ASSERT_GE(timed, 0);
-    Strong<WCMessageTableViewCell> timedCell = cellFor(timed);
-    ChatTimeCellView* time = timedCell->m_timeView.get();
+    Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, timed);
+    Strong<UITableViewCell> row = objc::send<Strong<UITableViewCell>>(m_chat, SEL_("tableView:cellForRowAtIndexPath:"), table(), path.get());
+    auto* timeRow = objc::as<ChatTimeTableViewCell>(row.get());
+    ASSERT_NE(timeRow, nullptr);
+    ChatTimeCellView* time = timeRow->m_timeView.get();
     ASSERT_NE(time, nullptr);
-    EXPECT_FALSE(time->isHidden());
+    EXPECT_EQ(timeRow->valueForKey("m_timeView"), time);
+    EXPECT_EQ(time->superview(), timeRow);
     Strong<UILabel> timeLabel = objc::as<UILabel>(time->valueForKey("m_timeLabel"));
     ASSERT_NE(timeLabel, nullptr);
     EXPECT_EQ(timeLabel->superview(), time);
-    EXPECT_FALSE(HostIsEmpty(timeLabel->text()));
-    time->layoutInternal();
+    EXPECT_EQ(timeLabel->text()->str(), host::shortTime(message(timed + 1)->m_uiCreateTime));
+    row->setFrame(CGRectMake(0, 0, table()->bounds().size.width, kChatTimeLineHeight));
+    row->layoutIfNeeded();
     EXPECT_GE(timeLabel->frame().size.width, 1);
-    // The time line is above the avatar, not over it.
-    EXPECT_LE(time->frame().origin.y + time->frame().size.height, timedCell->m_headImageView->frame().origin.y);
 }
 
 TEST(ChatBubbles, ProvidersDrawResizableBubblesWithTheirInsets) {

@@ -231,8 +231,12 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
     HostRunUntilIdle();
     UITableView* table = chat->m_tableView.get();
     NSArray* messages = chat->m_arrMessageNodeData.get();
-    auto side = [&](NSInteger s) { return LSMessageSideKey(messages->objectAtIndex(NSUInteger(s)))->str(); };
-    bool sawFirst = false, sawRun = false, sawChange = false;
+    // A time line has no side: the message after one starts a run.
+    auto side = [&](NSInteger s) {
+        Strong<NSString> key = LSMessageSideKey(messages->objectAtIndex(NSUInteger(s)));
+        return key ? key->str() : std::string();
+    };
+    bool sawFirst = false, sawRun = false, sawChange = false, sawTimeLine = false;
     // The newest messages, then from the top so that the first one's cell
     // is on screen too.
     for (CGFloat offset : {table->contentOffset().y, -table->adjustedContentInset().top}) {
@@ -243,8 +247,9 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
         for (const auto& object : *cells) {
             auto* cell = objc::as<UITableViewCell>(object.get());
             const NSInteger s = table->indexPathForCell(cell)->section();
-            const bool expected = s >= 1 && side(s) == side(s - 1);
+            const bool expected = s >= 1 && !side(s).empty() && side(s) == side(s - 1);
             EXPECT_EQ(LSMessageCellIsSender(cell->contentView()), expected) << s;
+            sawTimeLine |= side(s).empty();
             sawFirst |= s == 0;
             sawRun |= expected;
             sawChange |= s >= 1 && !expected;
@@ -253,6 +258,7 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
     EXPECT_TRUE(sawFirst);
     EXPECT_TRUE(sawRun);
     EXPECT_TRUE(sawChange);
+    EXPECT_TRUE(sawTimeLine);
 
     // Views outside a cell, or a cell outside a table, have no place.
     Strong<UIView> loose = UIView::make();

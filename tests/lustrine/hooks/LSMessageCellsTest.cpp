@@ -19,6 +19,7 @@
 #include "lustrine/hooks/pages/LSNameplates.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSValue.h"
+#include "platform/render/Renderer.h"
 #include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -255,4 +257,65 @@ TEST_F(MessageCellsTest, ATimeLabelSitsInsideTheWidenedBubbleBesideTheText) {
     expectRect(bubble->frame(), 0, 0, content->bounds().size.width, content->bounds().size.height);
     EXPECT_EQ(bubble->viewWithTag(kLSMessageTimeLabelTag), nullptr);
     EXPECT_NE(cell->viewWithTag(kLSMessageTimeLabelTag), nullptr);
+}
+
+TEST_F(MessageCellsTest, TimeRowsShowTheThemesPillBetweenMessageRowsAfterTheNextLayout) {
+    startThemed();
+    LSSettings* s = LSSettings::shared();
+    s->setBubbleMergeEnabled(true);
+    s->setBubbleFlatLayoutEnabled(true);
+    s->setMsgTimeEnabled(true);
+    s->setMsgTimePosition(5);
+    show("chat");
+    // The host's next layout pass, then what it handed to the main queue.
+    UIView* root = chat()->view();
+    root->setNeedsLayout();
+    chat()->m_tableView->setNeedsLayout();
+    root->layoutIfNeeded();
+    HostRunUntilIdle();
+    UIWindow* window = HostKeyWindow();
+    const CGImageRef shot = LSRenderLayer(window->layer(), 1);
+    ASSERT_NE(shot, nullptr);
+    UITableView* table = chat()->m_tableView.get();
+    const CGRect visible = table->convertRectToView(table->bounds(), window);
+    auto inWindow = [&](UIView* v) { return v->superview()->convertRectToView(v->frame(), window); };
+    std::vector<CGRect> pills, messageRows, messageParts;
+    size_t pillsSeen = 0;
+    Strong<NSArray> cells = table->visibleCells();
+    for (NSObject* o : *cells) {
+        auto* cell = objc::as<UITableViewCell>(o);
+        if (auto* row = objc::as<ChatTimeTableViewCell>(cell)) {
+            ChatTimeCellView* time = row->m_timeView.get();
+            auto* pill = objc::as<UIImageView>(objc::objc_getAssociatedObject(time, &LSKeyChatTimeBackgroundView));
+            ASSERT_NE(pill, nullptr);
+            EXPECT_TRUE(time->m_backgroundImageView->isHidden());
+            // The flat layout's row heights leave a time line's row as the host made it.
+            EXPECT_EQ(cell->bounds().size.height, kChatTimeLineHeight);
+            const CGRect p = inWindow(pill), label = inWindow(time->m_timeLabel.get());
+            // The pill lies inside its own row, around the label.
+            EXPECT_TRUE(CGRectContainsRect(cell->convertRectToView(cell->bounds(), window), p));
+            EXPECT_TRUE(CGRectContainsRect(p, label));
+            pills.push_back(p);
+            if (!CGRectContainsRect(visible, p) || p.origin.y < 140) continue;
+            // Between the pill's edge and the text: the theme's pill colour.
+            const CGPixel px = CGImageGetPixel(shot, size_t(p.origin.x + 3), size_t(p.origin.y + p.size.height / 2));
+            EXPECT_EQ(px, kPill) << p.origin.y;
+            ++pillsSeen;
+            continue;
+        }
+        auto* message = objc::as<WCMessageTableViewCell>(cell);
+        ASSERT_NE(message, nullptr);
+        messageRows.push_back(cell->convertRectToView(cell->bounds(), window));
+        for (UIView* part : {static_cast<UIView*>(message->m_contentBlock.get()), static_cast<UIView*>(message->m_headImageView.get())}) {
+            if (part && !part->isHidden()) messageParts.push_back(inWindow(part));
+        }
+    }
+    ASSERT_GE(pills.size(), 2u);
+    EXPECT_GT(pillsSeen, 0u);
+    ASSERT_GT(messageRows.size(), 3u);
+    // No message row, nor its bubble or avatar, reaches into a time row's pill.
+    for (const CGRect& p : pills) {
+        for (const CGRect& r : messageRows) EXPECT_FALSE(CGRectIntersectsRect(CGRectInset(p, 0.01, 0.01), r));
+        for (const CGRect& r : messageParts) EXPECT_FALSE(CGRectIntersectsRect(CGRectInset(p, 0.01, 0.01), r));
+    }
 }

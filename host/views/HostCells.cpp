@@ -463,10 +463,16 @@ static void TabBar_moved(MMTabBar* self) {
 static Strong<UIView> TabBar_snapshot(MMTabBar* self, SEL cmd, bool after) {
     return objc::sendSuper<Strong<UIView>>(self, MMTabBar::class_(), cmd, after);
 }
+/// Back on screen after a pushed page hid it, the bar lays itself out again.
+static void TabBar_shown(MMTabBar* self, bool hidden) {
+    if (!hidden) self->setNeedsLayout();
+}
 static UIView* TabBar_backgroundView(MMTabBar* self, SEL) { return self->m_backgroundView.get(); }
 static void TabBar_setSelectedItem(MMTabBar* self, SEL cmd, UITabBarItem* item) {
     objc::sendSuper<void>(self, MMTabBar::class_(), cmd, item);
     TabBar_syncItems(self);
+    // The host lays its bar out again on every selection.
+    self->setNeedsLayout();
 }
 static void TabBar_setItems(MMTabBar* self, SEL cmd, NSArray* items, bool animated) {
     objc::sendSuper<void>(self, MMTabBar::class_(), cmd, items, animated);
@@ -482,7 +488,7 @@ OBJC_CLASS_IMPL(MMTabBar, UITabBar) {
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMTabBar, &TabBar_traits>);
     override_(cls, "didMoveToWindow", &afterSuper<MMTabBar, &TabBar_moved>);
     override_(cls, "snapshotViewAfterScreenUpdates:", &TabBar_snapshot);
-    override_(cls, "setHidden:", &host::afterSuperBool<MMTabBar>);
+    override_(cls, "setHidden:", &host::afterSuperBool<MMTabBar, &TabBar_shown>);
     override_(cls, "layoutSubviews", &afterSuper<MMTabBar, &TabBar_layout>);
     HostAddMethod(cls, "backgroundView", &TabBar_backgroundView);
     override_(cls, "setSelectedItem:", &TabBar_setSelectedItem);

@@ -11,7 +11,6 @@
 #include "lustrine/themecenter/LSThemeAPIClient.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSUUID.h"
-#include "platform/quartzcore/CATransaction.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIDevice.h"
@@ -41,10 +40,11 @@ void recheckInstalledTheme() {
 
 /// The tab bar of the first window of each scene that a tab bar controller
 /// roots gets the theme's bar background again; the host may have laid its
-/// own over it while the theme was still loading.
+/// own over it while the theme was still loading. The host's own call is
+/// sent, so that a bar hidden by a push, invisible or hidden keeps waiting.
 void reskinTabBars() {
     static const SEL kSetBackground = SEL_("setTabBarBackgroundColor:useBlur:");
-    static const SEL kApplyBackground = SEL_("lsApplyTabBarBackground");
+    static const SEL kAddBackground = SEL_("addCustomBackground");
     for (const Strong<NSObject>& scene : UIApplication::sharedApplication()->connectedScenes()) {
         auto* windowScene = objc::as<UIWindowScene>(scene.get());
         if (!windowScene) continue;
@@ -54,12 +54,7 @@ void reskinTabBars() {
             UITabBar* bar = tabs->tabBar();
             if (objc::respondsToSelector(bar, kSetBackground))
                 objc::msg<void(UIColor*, BOOL)>(bar, kSetBackground, UIColor::clearColor(), NO);
-            if (objc::respondsToSelector(bar, kApplyBackground)) {
-                CATransaction::begin();
-                CATransaction::setDisableActions(true);
-                objc::send<void>(bar, kApplyBackground);
-                CATransaction::commit();
-            }
+            if (objc::respondsToSelector(bar, kAddBackground)) objc::send<void>(bar, kAddBackground);
             break;
         }
     }

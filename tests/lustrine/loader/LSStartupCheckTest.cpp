@@ -25,6 +25,7 @@ std::vector<std::string>& tabBarCalls() {
 
 void observeTabBar() {
     static objc::Original<void(id, BOOL)> s_setBackground;
+    static objc::Original<void()> s_add;
     static objc::Original<void()> s_apply;
     Class bar = objc::objc_getClass("MMTabBar");
     MSHookMessageEx(bar, SEL_("setTabBarBackgroundColor:useBlur:"),
@@ -37,6 +38,12 @@ void observeTabBar() {
                         s_setBackground(self, cmd, colour, blur);
                     },
                     &s_setBackground);
+    MSHookMessageEx(bar, SEL_("addCustomBackground"),
+                    +[](UIView* self, SEL cmd) {
+                        tabBarCalls().push_back("add custom background");
+                        s_add(self, cmd);
+                    },
+                    &s_add);
     MSHookMessageEx(bar, SEL_("lsApplyTabBarBackground"),
                     +[](UIView* self, SEL cmd) {
                         tabBarCalls().push_back("apply");
@@ -131,7 +138,9 @@ TEST_P(StartupCheckTest, DoesWhatTheStateAllowsAndAlwaysAsksAboutABan) {
     }
 
     const std::vector<std::string> expectedTabBar =
-        c.tabBarReskinned ? std::vector<std::string>{"background alpha 0 no blur", "apply"} : std::vector<std::string>{};
+        // The host's own call, whose hook lays the theme's image.
+        c.tabBarReskinned ? std::vector<std::string>{"background alpha 0 no blur", "add custom background", "apply"}
+                          : std::vector<std::string>{};
     EXPECT_EQ(tabBarCalls(), expectedTabBar);
 
     // The ban query goes out in every state, with the own account and the

@@ -279,15 +279,21 @@ TEST_P(OwnAccountHostileAvatarTest, IsNeitherKeptNorDelivered) {
 
     Deliveries got;
     LSSelfAvatarImage(got.record());
-    ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return downloads() == 1; }, kNetworkWait));
     // The download flag clears on the main queue once the worker is done;
-    // until then a new request starts nothing.
+    // until then a new request starts nothing, so asking twice on every turn
+    // starts the second download only after the first failed. The count is
+    // read before the requests: the server has heard of a download before
+    // its flag can clear, so no request here may start a third.
     ASSERT_TRUE(LSPlatformRunMainLoopUntil(
         [&] {
+            if (downloads() >= 2) return true;
             LSSelfAvatarImage(got.record());
-            return downloads() == 2;
+            LSSelfAvatarImage(got.record());
+            return false;
         },
         kNetworkWait));
+    ASSERT_TRUE(LSPlatformWaitForBackgroundWork(kNetworkWait));
+    EXPECT_EQ(downloads(), 2u) << "a request while a download was under way started another";
     EXPECT_TRUE(got.sizes.empty());
     EXPECT_FALSE(std::filesystem::exists(LSAvatarCacheFilePath()->str()));
     EXPECT_LT(server.bodyBytesSent(), size_t(40) << 20) << "read far past the cap";

@@ -48,9 +48,9 @@ constexpr int kWarmUpPasses = 3;
 /// and the pages' delayed re-clears.
 constexpr double kSettleSeconds = 1.0;
 
-// The build passes sources by absolute path, so the repository is two
-// folders above this file.
-fs::path repository() { return fs::path(__FILE__).parent_path().parent_path(); }
+// The source tree as the build names it: a path from this file's name
+// would be relative to the build folder when the compiler cache shortens it.
+fs::path repository() { return LUSTRINE_SOURCE_DIR; }
 
 fs::path samplePackage() {
     const fs::path zip = repository() / "examples" / "themes" / "sample.zip";

@@ -34,9 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The build passes sources by absolute path, so the repository is two
-// folders above this file.
-fs::path repository() { return fs::path(__FILE__).parent_path().parent_path(); }
+// The source tree as the build names it: a path from this file's name
+// would be relative to the build folder when the compiler cache shortens it.
+fs::path repository() { return LUSTRINE_SOURCE_DIR; }
 fs::path sampleFolder() { return repository() / "examples" / "themes" / "sample"; }
 fs::path sampleZip() { return repository() / "examples" / "themes" / "sample.zip"; }
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -689,11 +690,15 @@ TEST_F(LSGIFViewTest, MemoryWarningOrClearingEmptiesTheCache) {
          }},
         {"clearFrameCache", [] { objc::send<void>(LSGIFView::class_(), SEL_("clearFrameCache")); }},
     };
+    // The cache's one observer comes with the first set it ever stores,
+    // which an earlier test in this process may have stored already.
+    std::optional<size_t> observersWithASet;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
         Strong<LSGIFView> first = LSGIFView::viewWithGIFPath(path, kFrame);
         finishDecoding();
         ASSERT_EQ(LSGIFFrameCache::shared().count(), 1u);
+        if (!observersWithASet) observersWithASet = NSNotificationCenter::defaultCenter()->observerCount();
         w.empty();
         EXPECT_EQ(LSGIFFrameCache::shared().count(), 0u);
         EXPECT_EQ(LSGIFFrameCache::shared().totalBytes(), 0u);
@@ -706,7 +711,9 @@ TEST_F(LSGIFViewTest, MemoryWarningOrClearingEmptiesTheCache) {
         EXPECT_TRUE(next->layer()->animationForKey(kLSGIFFadeAnimationKey));
         LSGIFView::clearFrameCache();
     }
-    EXPECT_EQ(NSNotificationCenter::defaultCenter()->observerCount(), observersBefore + 1)
+    ASSERT_TRUE(observersWithASet);
+    EXPECT_LE(*observersWithASet, observersBefore + 1);
+    EXPECT_EQ(NSNotificationCenter::defaultCenter()->observerCount(), *observersWithASet)
         << "one memory-warning observer, however many sets were stored";
 }
 

@@ -88,7 +88,11 @@ TEST(WidgetEngineData, DeviceFigures) {
     EXPECT_EQ(d.screenBrightness, static_cast<long>(UIScreen::mainScreen()->brightness() * 100));
     ASSERT_TRUE(d.storageTotal);
     EXPECT_GT(*d.storageTotal, 0);
-    EXPECT_EQ(*d.storageUsed, *d.storageTotal - *d.storageFree) << "up to the truncation of each";
+    // Used space is the difference in bytes, truncated once, so it is the
+    // difference of the truncated figures or one less, as the free space's
+    // fraction of a GiB falls; the free space is other programs' to change.
+    EXPECT_LE(*d.storageUsed, *d.storageTotal - *d.storageFree);
+    EXPECT_GE(*d.storageUsed, *d.storageTotal - *d.storageFree - 1);
     EXPECT_GT(d.memoryTotal, 0);
     EXPECT_GT(d.memoryUsed, 0);
     EXPECT_LT(d.memoryUsed, d.memoryTotal);

@@ -515,14 +515,26 @@ size_t keepDifference(const fs::path& expected, const fs::path& actual, const fs
 
 } // namespace
 
-TEST_F(RunnerTest, ThemedShotsAreTheSameBytesOnAQuietAndOnABusyMachine) {
+/// One appearance of the shots: its option and the launch image it shows.
+struct ShotLook {
+    const char* name;
+    const char* option;
+    const char* launchFile;
+};
+
+class RunnerDeterminismTest : public RunnerTest, public ::testing::WithParamInterface<ShotLook> {};
+
+TEST_P(RunnerDeterminismTest, ThemedShotsAreTheSameBytesOnAQuietAndOnABusyMachine) {
     // Everything a picture shows comes from the runner's own clock, so a
     // machine with every processor busy writes the same files as a quiet
-    // one, launch images and the screens' delayed passes included.
+    // one, launch images and the screens' delayed passes included. One
+    // appearance a test and one pixel a point: the clock decides what is
+    // drawn whatever the scale, and each test's two runs stay well inside
+    // their bounds on a machine that was busy before the test made it so.
     auto shots = [&](const std::string& name) {
         const fs::path out = m_dir / name;
         RunResult r = run({"shots", "--theme", sampleArchive().string(), "--container", (m_dir / (name + "-container")).string(),
-                           "--out", out.string()});
+                           "--out", out.string(), "--scale", "1", GetParam().option});
         EXPECT_FALSE(r.timedOut) << name << r.out;
         EXPECT_EQ(r.exitCode, 0) << name << r.out << r.err;
         return out;
@@ -535,14 +547,20 @@ TEST_F(RunnerTest, ThemedShotsAreTheSameBytesOnAQuietAndOnABusyMachine) {
     }
     const std::vector<std::string> files = pngFiles(quiet);
     ASSERT_EQ(files, pngFiles(busy));
-    EXPECT_EQ(std::count(files.begin(), files.end(), "launch-dark.png"), 1);
-    const fs::path kept = fs::path(LUSTRINE_BINARY_DIR) / "test-output" / "runner-determinism";
+    EXPECT_EQ(std::count(files.begin(), files.end(), GetParam().launchFile), 1);
+    EXPECT_GT(files.size(), 20u) << "every screen of the appearance";
+    const fs::path kept = fs::path(LUSTRINE_BINARY_DIR) / "test-output" / "runner-determinism" / GetParam().name;
     for (const std::string& file : files) {
         if (readFile(quiet / file) == readFile(busy / file)) continue;
         ADD_FAILURE() << file << " differs in " << keepDifference(quiet / file, busy / file, kept)
                       << " pixels; the pictures and their difference are in " << kept;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, RunnerDeterminismTest,
+                         ::testing::Values(ShotLook{"Light", "--light-only", "launch-light.png"},
+                                           ShotLook{"Dark", "--dark-only", "launch-dark.png"}),
+                         [](const ::testing::TestParamInfo<ShotLook>& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, TheMainSwitchGoesOffAndOnAgainThroughTheHostsScreensAcrossRestarts) {
     const fs::path container = m_dir / "container";

@@ -6,8 +6,9 @@
 // the emitter's seed time (the media time the layer was made, or
 // `setSeedTime`), each placed, aimed and varied by a fixed pseudo-random
 // sequence of its index, moved by its velocity, and drawn as the cell's
-// contents' alpha filled with its colour (cells without contents draw
-// nothing), scaled by
+// contents multiplied by its colour, channel by channel (white contents take
+// the colour, black ones stay black; cells without contents draw nothing),
+// scaled by
 // scale + scaleSpeed × age, with alpha = colour alpha + alphaSpeed × age,
 // while its age is below its lifetime. The same time always gives the same picture.
 

@@ -665,6 +665,38 @@ double hashUnit(uint64_t a, uint64_t b, uint64_t c) {
     return static_cast<double>(x >> 11) / static_cast<double>(1ull << 53);
 }
 
+/// The contents multiplied channel by channel by a colour, as the
+/// platform's emitters tint their particles: white contents take the
+/// colour, black ones stay black, and the alpha scales both.
+cairo_surface_t* tintedContents(cairo_surface_t* img, double r, double g, double b, double a) {
+    cairo_surface_flush(img);
+    const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    const bool opaque = cairo_image_surface_get_format(img) == CAIRO_FORMAT_RGB24;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const unsigned char* src = cairo_image_surface_get_data(img);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    if (!src || !dst) return out;
+    const int srcStride = cairo_image_surface_get_stride(img), dstStride = cairo_image_surface_get_stride(out);
+    // Premultiplied: each channel times its factor and the alpha.
+    const double f[4] = {b * a, g * a, r * a, a};
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcStride));
+        auto* to = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstStride));
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = in[x];
+            if (opaque) p |= 0xFF000000u;
+            uint32_t q = 0;
+            for (int c = 0; c < 4; ++c) {
+                const double v = double((p >> (8 * c)) & 0xFF) * f[c];
+                q |= uint32_t(std::lround(std::clamp(v, 0.0, 255.0))) << (8 * c);
+            }
+            to[x] = q;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 void drawEmitter(cairo_t* cr, const CAEmitterLayer* e) {
     constexpr size_t kMaxParticles = 4000;
     double now = CACurrentMediaTime() - e->seedTime();
@@ -719,8 +751,10 @@ void drawEmitter(cairo_t* cr, const CAEmitterLayer* e) {
             cairo_translate(cr, pos.x, pos.y);
             cairo_rotate(cr, spin);
             cairo_scale(cr, scale / cs, scale / cs);
-            cairo_set_source_rgba(cr, r, g, b, alpha);
-            cairo_mask_surface(cr, img, -iw * cs / 2, -ih * cs / 2);
+            cairo_surface_t* particle = tintedContents(img, r, g, b, alpha);
+            cairo_set_source_surface(cr, particle, -iw * cs / 2, -ih * cs / 2);
+            cairo_paint(cr);
+            cairo_surface_destroy(particle);
             cairo_restore(cr);
             ++drawn;
         }

@@ -494,3 +494,39 @@ TEST(ImageFilters, WideBlurIsSmoothAndKeepsDistantColours) {
     }
     EXPECT_EQ(CGImageGetPixel(blurred, 100, 20).a, 255);
 }
+
+TEST_F(RendererTest, EmittersMultiplyTheContentsColourByTheCellColour) {
+    struct Case {
+        const char* name;
+        CGPixel contents;
+        CGColorRef cell;
+        CGPixel expected;
+    };
+    const Case cases[] = {
+        {"white contents take the cell's colour", kWhite, rgba(1, 0, 0), kRed},
+        {"coloured contents keep theirs under white", kBlue, rgba(1, 1, 1), kBlue},
+        {"black contents stay black", {0, 0, 0, 255}, rgba(1, 0, 0), {0, 0, 0, 255}},
+        {"both colours multiply", {255, 128, 0, 255}, rgba(0.5, 1, 1), {128, 128, 0, 255}},
+        {"the cell's alpha fades the particle", kWhite, rgba(0, 1, 0, 0.5), {0, 255, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root = CALayer::layer();
+        root->setFrame(CGRectMake(0, 0, 20, 20));
+        auto emitter = CAEmitterLayer::layer();
+        emitter->setFrame(root->bounds());
+        emitter->setEmitterPosition({10, 10});
+        emitter->setEmitterShape(kCAEmitterLayerPoint);
+        // One particle, born half a second ago, still where it was born.
+        emitter->setSeedTime(CACurrentMediaTime() - 0.5);
+        auto cell = CAEmitterCell::emitterCell();
+        cell->setBirthRate(1);
+        cell->setLifetime(10);
+        cell->setScale(1);
+        cell->setColor(c.cell);
+        cell->setContents(CGImageCreateFilled(8, 8, c.contents));
+        emitter->setEmitterCells({cell});
+        root->addSublayer(emitter);
+        EXPECT_TRUE(pixelNear(render(), 10, 10, c.expected, 2));
+    }
+}

@@ -114,8 +114,9 @@ void printUsage(std::FILE* to) {
         "      renders every main screen in light and dark into DIR (default out/shots)\n"
         "      and writes DIR/index.html showing them side by side; with the extension,\n"
         "      the chats once more with merged and flat bubbles, time labels and\n"
-        "      nameplates on (chat-cells, private-chat-cells), and the session list with\n"
-        "      the floating glass tab bar (sessions-glass)\n"
+        "      nameplates on (chat-cells, private-chat-cells), the group chat with\n"
+        "      bubble effects (chat-effects), and the session list with the floating\n"
+        "      glass tab bar (sessions-glass)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
         "                      [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]\n"
         "      renders one screen (default file NAME-light.png or NAME-dark.png)\n"
@@ -363,6 +364,8 @@ const std::vector<ShotVariant>& shotVariants() {
         {"chat-cells", "聊天：合并、平铺、消息时间与铭牌 (chat, merged and flat, times, nameplates)", "chat", cellFeatures},
         {"private-chat-cells", "单聊：合并、平铺、消息时间与铭牌 (one-to-one chat, merged and flat, times, nameplates)",
          "private-chat", cellFeatures},
+        {"chat-effects", "聊天：气泡特效 (chat, bubble effects: a sweeping sheen, a running light, a bob)", "chat",
+         {{"bubble.fill", "2"}, {"bubble.border", "1"}, {"bubble.body", "1"}}},
         // Last: the floating bar stays on the host bar once it is made.
         {"sessions-glass", "会话列表：悬浮玻璃标签栏 (session list, floating glass tab bar)", "sessions",
          {{"liquid.enabled", "true"}, {"liquid.tabBarFloat", "true"}}},

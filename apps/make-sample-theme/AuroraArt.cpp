@@ -943,3 +943,39 @@ CGImageRef AuroraDrawSendFail(const AuroraPalette& p, CGFloat scale) {
         CGContextFillEllipseInRect(c, CGRectMake(s.width / 2 - 1.6, 15, 3.2, 3.2));
     });
 }
+
+CGImageRef AuroraDrawRedPacketCover(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraRedPacketCover;
+    return drawImage(s, scale, true, [&](const CGContextRef& c) {
+        // The card: rose at dusk, plum under the night sky.
+        linear(c, {0, 0}, {0, s.height}, AuroraColor(p.dark ? 0x9A2E55 : 0xE5475C), AuroraColor(p.dark ? 0x3C1F5E : 0xB32F5A));
+        // An aurora ribbon across the flap.
+        CGContextSaveGState(c);
+        CGContextBeginPath(c);
+        CGContextMoveToPoint(c, 0, s.height * 0.16);
+        CGContextAddCurveToPoint(c, s.width * 0.35, s.height * 0.05, s.width * 0.6, s.height * 0.3, s.width, s.height * 0.14);
+        CGContextAddLineToPoint(c, s.width, s.height * 0.24);
+        CGContextAddCurveToPoint(c, s.width * 0.6, s.height * 0.38, s.width * 0.35, s.height * 0.14, 0, s.height * 0.26);
+        CGContextClosePath(c);
+        CGContextClip(c);
+        linear(c, {0, 0}, {s.width, 0}, AuroraColor(p.ribbonLow, 0.55), AuroraColor(p.ribbonHigh, 0.35));
+        CGContextRestoreGState(c);
+        // The flap's lower edge, a shallow arc, darker below it.
+        fillColor(c, 0x000000, 0.12);
+        CGContextBeginPath(c);
+        CGContextMoveToPoint(c, 0, s.height * 0.58);
+        CGContextAddQuadCurveToPoint(c, s.width / 2, s.height * 0.7, s.width, s.height * 0.58);
+        CGContextAddLineToPoint(c, s.width, s.height);
+        CGContextAddLineToPoint(c, 0, s.height);
+        CGContextClosePath(c);
+        CGContextFillPath(c);
+        // The gold open button on the edge.
+        const CGFloat d = 84;
+        const CGRect button = CGRectMake((s.width - d) / 2, s.height * 0.64 - d / 2, d, d);
+        fillColor(c, 0xF6C667);
+        CGContextFillEllipseInRect(c, button);
+        strokeColor(c, 0xFFF1C9, 0.8);
+        CGContextSetLineWidth(c, 2);
+        CGContextStrokeEllipseInRect(c, CGRectInset(button, 5, 5));
+    });
+}

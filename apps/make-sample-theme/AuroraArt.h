@@ -95,6 +95,11 @@ CGImageRef AuroraDrawNameplate(CGFloat scale);
 /// extension stretches it around the text.
 inline constexpr CGSize kAuroraTimePill{30, 20};
 CGImageRef AuroraDrawTimePill(const AuroraPalette& palette, CGFloat scale);
+/// The cover of an opened red packet, kAuroraRedPacketCover points: a deep
+/// rose card under an aurora ribbon, its flap's curved edge and the gold
+/// open button.
+inline constexpr CGSize kAuroraRedPacketCover{300, 480};
+CGImageRef AuroraDrawRedPacketCover(const AuroraPalette& palette, CGFloat scale);
 /// The mark of a message that failed to send, kAuroraSendFail points.
 inline constexpr CGSize kAuroraSendFail{22, 22};
 CGImageRef AuroraDrawSendFail(const AuroraPalette& palette, CGFloat scale);

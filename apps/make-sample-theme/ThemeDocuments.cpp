@@ -88,6 +88,9 @@ std::string SampleThemeConfig() {
     pair(j, "bubble_recv_text_color", hex(l.recvText), hex(d.recvText));
     pair(j, "chat_name_color", hex(l.chatName), hex(d.chatName));
     pair(j, "chat_time_color", hex(l.chatTime), hex(d.chatTime));
+    // The red packet's cover: the sender's name in gold, the greeting in cream.
+    pair(j, "hb_sender_name_color", hex(0xFFE2A0), hex(0xFFD883));
+    pair(j, "hb_greeting_color", hex(0xFFF5E6), hex(0xF4E8FF));
 
     pair(j, "nav_title_color", hex(l.navTitle), hex(d.navTitle));
     pair(j, "nav_tint_color", hex(l.navTint), hex(d.navTint));

@@ -146,6 +146,8 @@ PackageFiles sampleThemeFiles() {
         // The chat's time lines and the mark of a message that failed to send.
         files[stillName("res/msg_time_bg", dark)] = png(AuroraDrawTimePill(p, kScale));
         files[stillName("res/msg_send_fail", dark)] = png(AuroraDrawSendFail(p, kScale));
+        // The cover of an opened red packet.
+        files[stillName("res/hb_cover", dark)] = png(AuroraDrawRedPacketCover(p, kScale));
 
         for (const TabIcon& tab : kTabIcons) {
             const std::string stem = std::string("res/") + tab.alias;

@@ -202,6 +202,8 @@ static void Chat_closeCover(WCChatContentViewController* self, SEL, NSObject*) {
     self->m_redEnvelopeCover->removeFromSuperview();
     self->m_redEnvelopeCover = nullptr;
 }
+// Leaving the chat closes an open cover.
+static void Chat_disappearing(WCChatContentViewController* self, bool) { Chat_closeCover(self, nullptr, nullptr); }
 static Strong<NSObject> Chat_animationController(WCChatContentViewController*, SEL, NSObject*, NSInteger operation,
                                                  UIViewController*, UIViewController*) {
     // Pushes use the system animation; leaving the chat uses the host's own.
@@ -251,7 +253,7 @@ OBJC_CLASS_IMPL(WCChatContentViewController, MMUIBaseViewController) {
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCChatContentViewController, &Chat_layout>);
     HostAddMethod(cls, "showReceiveMsgTips", &Chat_showReceiveMsgTips);
     override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCChatContentViewController, &Chat_traits>);
-    override_(cls, "viewWillDisappear:", &afterSuperBool<WCChatContentViewController>);
+    override_(cls, "viewWillDisappear:", &afterSuperBool<WCChatContentViewController, &Chat_disappearing>);
     override_(cls, "numberOfSectionsInTableView:", &Chat_numberOfSections);
     override_(cls, "tableView:numberOfRowsInSection:", &Chat_numberOfRows);
     override_(cls, "tableView:heightForRowAtIndexPath:", &Chat_heightForRow);
@@ -331,6 +333,18 @@ bool showChat(UITabBarController* tabBar, const std::string& userName, std::stri
 
 bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
     return showChat(tabBar, HostDefaultDataSet().busyChat, error);
+}
+
+bool HostTapRedPacket(WCChatContentViewController* chat) {
+    if (!chat || !chat->m_tableView || !chat->m_arrMessageNodeData) return false;
+    for (NSUInteger s = 0; s < chat->m_arrMessageNodeData->count(); ++s) {
+        auto* m = dynamic_cast<WCMessageWrap*>(chat->m_arrMessageNodeData->objectAtIndex(s));
+        if (!m || m->m_uiAppMsgKind != WCAppMessageRedEnvelope) continue;
+        Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, NSInteger(s));
+        objc::send<void>(chat, SEL_("tableView:didSelectRowAtIndexPath:"), chat->m_tableView.get(), path.get());
+        return chat->m_redEnvelopeCover != nullptr;
+    }
+    return false;
 }
 
 bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error) {

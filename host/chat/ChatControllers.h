@@ -57,6 +57,9 @@ Strong<WCChatContentViewController> HostOpenChat(UINavigationController* nav, NS
 /// The runner's "chat" screen: the Chats tab with the data set's busy group
 /// chat pushed on it.
 bool HostShowChatScreen(UITabBarController* tabBar, std::string* error);
+/// Taps the first red packet of `chat`, whose cover then lies over the
+/// window; false when there is none or no cover opened.
+bool HostTapRedPacket(WCChatContentViewController* chat);
 /// The runner's "private-chat" screen: the data set's one-to-one chat, with
 /// a shared contact card, a located message and a message that failed to send.
 bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error);

@@ -524,8 +524,10 @@ static void Cover_place(WCRedEnvelopesCoverView* self) {
     const CGFloat w = std::min<CGFloat>(300, width(self)), h = w * 1.6;
     self->m_cardView->setFrame(CGRectMake((width(self) - w) / 2, (height(self) - h) / 2, w, h));
     self->m_coverImageView->setFrame(CGRectMake(0, 0, w, h));
-    // Sender and greeting centred in the flap, above the open button.
-    self->m_senderLabel->setFrame(CGRectMake(20, h * 0.1, w - 40, 24));
+    // Sender and greeting centred in the flap, above the open button; the
+    // sender's name is a short line, the greeting spans the card.
+    const CGFloat nameW = std::min<CGFloat>(180, w - 40);
+    self->m_senderLabel->setFrame(CGRectMake((w - nameW) / 2, h * 0.1, nameW, 24));
     self->m_greetingLabel->setFrame(CGRectMake(20, h * 0.1 + 36, w - 40, 30));
 }
 OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {

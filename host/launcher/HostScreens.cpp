@@ -36,6 +36,20 @@ bool pushOnTab(UITabBarController* tabBar, std::string* error) {
     return true;
 }
 
+/// The busy chat with its red packet tapped: the packet's cover over the
+/// whole window, as a person opening it sees it.
+bool openRedPacketCover(UITabBarController* tabBar, std::string* error) {
+    if (!HostShowChatScreen(tabBar, error)) return false;
+    HostRunUntilIdle();
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
+    if (!HostTapRedPacket(chat)) {
+        if (error) *error = "the chat has no red packet to open";
+        return false;
+    }
+    return true;
+}
+
 /// The extension's own settings, reached as a person does: the Me tab's
 /// settings, then the extension's row in them.
 bool openExtensionSettings(UITabBarController* tabBar, std::string* error) {
@@ -181,6 +195,7 @@ const ScreenRoute kRoutes[] = {
     {"widget", "小组件 (widget card)", &openWidgetCard<false>, true},
     {"widget-html", "小组件 (widget card, web page)", &openWidgetCard<true>, true},
     {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
+    {"red-packet", "红包封面 (a red packet's cover over the chat)", &openRedPacketCover},
     // One page for each kind of bar the extension tells apart.
     {"mini-tasks", "小程序 (mini programs, keeps the host's bar)", &pushOnTab<2, WCMiniTaskListViewController>},
     {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},

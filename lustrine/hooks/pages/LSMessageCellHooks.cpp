@@ -15,6 +15,7 @@
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "lustrine/hooks/pages/LSNameplates.h"
+#include "lustrine/ui/LSBubbleEffects.h"
 
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSValue.h"
@@ -516,6 +517,10 @@ void LSHookMessageCell_prepareForReuse(UIView* self, SEL cmd) {
 
 void LSHookYYAsyncImageView_setFrame(UIView* self, SEL cmd, CGRect frame) {
     orig_YYAsyncImageView_setFrame(self, cmd, LSBubbleFrameWithGrowth(self, frame));
+    // The effects on the bubble's holder cover the bubble as it is now, a
+    // time label's growth included.
+    if (!LSBubbleEffectsAppliedInProcess()) return;
+    if (UIView* holder = self->superview(); holder && LSHasBubbleEffects(holder)) LSRefitBubbleEffects(holder);
 }
 
 // --- ChatContent, BubbleText, ColorFilterView

@@ -1,6 +1,8 @@
 #include "lustrine/hooks/loader/LSHooks.h"
 
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/loader/LSBubbleEffectCells.h"
+#include "lustrine/ui/LSBubbleEffects.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
@@ -288,4 +290,28 @@ void LSHookChatSearchBar_layoutSubviews(UIView* self, SEL cmd) {
     LSMakeTransparent(self->superview());
     Strong<UIImage> image = LSThemeImageForAlias("input_search");
     LSSearchFieldBackgroundWalk(self, image.get(), 0);
+}
+
+// --- UITableViewCell: the bubble effects of chat message rows
+
+void LSHookUITableViewCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_UITableViewCell_layoutSubviews(self, cmd);
+    if (!ready()) return;
+    // The rows of the chat page get their bubble effects after every
+    // layout: at once, and once more after the row has laid out its message
+    // (this runs inside the row's own layout, before the message is placed).
+    // Effects switched off are taken off the rows decorated before.
+    const bool on = LSSettings::shared()->pluginEnabled() && LSBubbleEffectsEnabled();
+    if (!on && !LSBubbleEffectsAppliedInProcess()) return;
+    if (!LSIsInsideHostController(self)) return;
+    LSApplyBubbleEffectsToCell(self);
+    if (on) LSApplyBubbleEffectsToCellLater(self);
+}
+
+void LSHookUITableViewCell_prepareForReuse(UIView* self, SEL cmd) {
+    orig_UITableViewCell_prepareForReuse(self, cmd);
+    // A reused row shows another message: whatever decorated the last one
+    // goes, whether the effects are on or not. The host lays its message
+    // views on the cell itself, so the walk starts there.
+    if (ready() && LSBubbleEffectsAppliedInProcess()) LSRemoveBubbleEffects(self, 0);
 }

@@ -142,10 +142,12 @@ TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
         available += screen.available;
     }
     EXPECT_GE(available, 4u);
-    // The chats once more with the message cells' features on.
-    for (const std::string variant : {"chat-cells", "private-chat-cells"}) {
+    // The chats once more with the message cells' features on, and with
+    // bubble effects.
+    for (const auto& [variant, plain] : {std::pair<std::string, std::string>{"chat-cells", "chat"},
+                                         {"private-chat-cells", "private-chat"},
+                                         {"chat-effects", "chat"}}) {
         EXPECT_NE(index.find("<code>" + variant + "</code>"), std::string::npos) << variant;
-        const std::string plain = variant.substr(0, variant.size() - 6);
         for (const char* look : {"light", "dark"}) {
             const std::string file = variant + "-" + look + ".png";
             EXPECT_EQ(pngSize(readFile(out / file)).first, 393u) << file;

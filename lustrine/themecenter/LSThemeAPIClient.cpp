@@ -11,8 +11,13 @@
 #include "platform/uikit/UIDevice.h"
 #include "platform/uikit/UIImage.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -353,17 +358,238 @@ void Client_fetchDownloadInfo(LSThemeAPIClient* self, SEL, NSString* themeId, NS
     });
 }
 
-/// Installs a downloaded package in `folder`, on LSThemeFolderQueue: the
-/// package must open as an archive before the folder is made or anything in
-/// it is touched, and it takes the old one's place in one rename.
-Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* themeId, NSString* name,
-                               NSString* parentId, NSDictionary* config) {
-    if (!LSZipArchive::openFile(location->path())) return clientError(kMsgBadPackage);
+// ---------------------------------------------------------------------------
+// Choosing and filling a theme's folder
+
+constexpr const char* kPackageFile = "theme.lsx";
+constexpr const char* kInfoFile = "info.json";
+constexpr const char* kConfigFile = "theme_config.json";
+/// Numbered forms "<name>_2" to "<name>_99" when the name is taken, as the
+/// registry hands them out.
+constexpr int kMaxFolderNumber = 99;
+
+bool entryExists(Arg<NSString> path) {
+    struct stat st{};
+    return ::lstat(path->UTF8String(), &st) == 0;
+}
+
+bool isRealFolder(Arg<NSString> path) {
+    struct stat st{};
+    return ::lstat(path->UTF8String(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+/// Whether `folder` is one entry directly inside the installed-themes folder
+/// and no link: the one place a theme download may write.
+bool isInstalledThemeFolder(Arg<NSString> folder) {
+    if (!nonEmpty(folder)) return false;
+    Strong<NSString> installed = LSInstalledThemesPath()->stringByStandardizingPath();
+    Strong<NSString> standard = folder->stringByStandardizingPath();
+    Strong<NSString> entry = standard->lastPathComponent();
+    if (!standard->stringByDeletingLastPathComponent()->isEqualToString(installed)) return false;
+    if (!entry || entry->length() == 0 || entry->isEqualToString(".") || entry->isEqualToString("..")) return false;
+    return !entryExists(standard) || isRealFolder(standard);
+}
+
+/// The "theme_id" that a folder's "info.json" names; empty when none.
+std::string folderThemeId(Arg<NSString> folder) {
+    Strong<NSDictionary> info = LSReadJSONDictionary(folder->stringByAppendingPathComponent(kInfoFile));
+    return NSTyped::stringValueFor(info, "theme_id", "");
+}
+
+/// Whether a folder holds any theme: a descriptor, a package or an unpacked theme.
+bool holdsATheme(Arg<NSString> folder) {
+    for (const char* name : {kInfoFile, kPackageFile, "theme.json", "config.json"}) {
+        if (entryExists(folder->stringByAppendingPathComponent(name))) return true;
+    }
+    return false;
+}
+
+/// The installed folder of the theme with this id: the one whose
+/// "info.json" names it (what the installed scan counts), else the
+/// registry's folder of the theme when it lies in the installed-themes
+/// folder and names no other id. Nil when there is none.
+Strong<NSString> installedFolderOfThemeId(NSString* themeId) {
+    if (!nonEmpty(themeId)) return nullptr;
+    Strong<NSString> installed = LSInstalledThemesPath();
+    if (Strong<NSArray> names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(installed)) {
+        for (NSObject* object : *names) {
+            auto* entry = objc::as<NSString>(object);
+            if (!entry || entry->hasPrefix(".")) continue;
+            Strong<NSString> folder = installed->stringByAppendingPathComponent(entry);
+            if (isRealFolder(folder) && folderThemeId(folder) == themeId->view()) return folder;
+        }
+    }
+    Strong<NSString> root = installedThemeRoot(themeId);
+    if (!root || !isInstalledThemeFolder(root) || !isRealFolder(root)) return nullptr;
+    const std::string named = folderThemeId(root);
+    return named.empty() || named == themeId->view() ? root : nullptr;
+}
+
+/// The folder a theme's files go to: the installed folder of its id, else
+/// the folder named after it (`folderName`) when that is free, names the
+/// same id or holds no theme (the accessories of a theme fetched before the
+/// theme itself), else the first numbered form of the name that is. Two
+/// themes whose names make one folder name never share it. Nil when every
+/// form is taken. Runs on LSThemeFolderQueue, so that two downloads never
+/// choose one free folder for two themes.
+Strong<NSString> chooseThemeFolder(NSString* themeId, NSString* folderName) {
+    if (Strong<NSString> own = installedFolderOfThemeId(themeId)) return own;
+    Strong<NSString> installed = LSInstalledThemesPath();
+    for (int n = 1; n <= kMaxFolderNumber; ++n) {
+        Strong<NSString> name = n == 1 ? Strong<NSString>(folderName) : NSString::format("%@_%d", folderName, n);
+        Strong<NSString> folder = installed->stringByAppendingPathComponent(name);
+        if (!isInstalledThemeFolder(folder)) continue;
+        if (!entryExists(folder)) return folder;
+        const std::string named = folderThemeId(folder);
+        if (named.empty() ? !holdsATheme(folder) : named == textOrEmpty(themeId)->view()) return folder;
+    }
+    return nullptr;
+}
+
+/// Makes `folder` when it is missing; `created` says whether this call made
+/// it (and so whether a failure later must take it away again).
+bool ensureFolder(NSString* folder, bool* created, Strong<NSError>* error) {
+    *created = !entryExists(folder);
+    if (LSEnsureDirectory(folder, error)) return true;
+    if (*created) NSFileManager::defaultManager()->removeItemAtPath(folder);
+    *created = false;
+    return false;
+}
+
+/// The new files of a folder, put in place together or not at all. Each new
+/// file is first written beside its target ("<name>.part"); only when every
+/// one is written do they replace their targets, each old file kept aside
+/// ("<name>.old") until all are in, so that a failure at any step puts back
+/// what was there.
+class FolderUpdate {
+public:
+    explicit FolderUpdate(NSString* folder) : m_folder(folder) {}
+    ~FolderUpdate() { discard(); }
+
+    /// Moves a file to be `name`.
+    bool stageMove(const char* name, Arg<NSString> source, Strong<NSError>* error) {
+        Strong<NSString> part = partPath(name);
+        NSFileManager::defaultManager()->removeItemAtPath(part);
+        if (!NSFileManager::defaultManager()->moveItemAtPath(source, part, error)) return false;
+        m_steps.push_back({name, true});
+        return true;
+    }
+    /// Writes `object` as JSON to be `name`.
+    bool stageJSON(const char* name, NSObject* object, NSJSONWritingOptions options, Strong<NSError>* error) {
+        Strong<NSData> data = NSJSONSerialization::dataWithJSONObject(object, options, error);
+        if (!data || !data->writeToFile(partPath(name), NSDataWritingAtomic, error)) {
+            NSFileManager::defaultManager()->removeItemAtPath(partPath(name));
+            return false;
+        }
+        m_steps.push_back({name, true});
+        return true;
+    }
+    /// Removes `name` with the rest (nothing when it is not there).
+    void stageRemoval(const char* name) { m_steps.push_back({name, false}); }
+
+    /// Puts every staged file in place; on failure everything is as before.
+    bool commit(Strong<NSError>* error) {
+        NSFileManager* fm = NSFileManager::defaultManager();
+        size_t done = 0;
+        for (; done < m_steps.size(); ++done) {
+            Step& step = m_steps[done];
+            Strong<NSString> target = targetPath(step.name);
+            fm->removeItemAtPath(oldPath(step.name));
+            step.hadOld = entryExists(target);
+            if (step.hadOld && !fm->moveItemAtPath(target, oldPath(step.name), error)) break;
+            if (step.hasNew && !fm->moveItemAtPath(partPath(step.name), target, error)) {
+                if (step.hadOld) fm->moveItemAtPath(oldPath(step.name), target);
+                break;
+            }
+        }
+        if (done < m_steps.size()) {
+            // Back to what was there, latest first.
+            while (done-- > 0) {
+                Step& step = m_steps[done];
+                Strong<NSString> target = targetPath(step.name);
+                if (step.hasNew) fm->removeItemAtPath(target);
+                if (step.hadOld) fm->moveItemAtPath(oldPath(step.name), target);
+            }
+            return false;
+        }
+        for (const Step& step : m_steps) {
+            if (step.hadOld) fm->removeItemAtPath(oldPath(step.name));
+        }
+        m_steps.clear();
+        return true;
+    }
+
+    /// Drops whatever was staged and not put in place.
+    void discard() {
+        for (const Step& step : m_steps) {
+            if (step.hasNew) NSFileManager::defaultManager()->removeItemAtPath(partPath(step.name));
+        }
+        m_steps.clear();
+    }
+
+private:
+    struct Step {
+        const char* name;
+        bool hasNew;
+        bool hadOld = false;
+    };
+    Strong<NSString> targetPath(const char* name) const { return m_folder->stringByAppendingPathComponent(name); }
+    Strong<NSString> partPath(const char* name) const { Strong<NSString> target = targetPath(name);
+        return NSString::format("%@.part", target.get()); }
+    Strong<NSString> oldPath(const char* name) const { Strong<NSString> target = targetPath(name);
+        return NSString::format("%@.old", target.get()); }
+
+    Strong<NSString> m_folder;
+    std::vector<Step> m_steps;
+};
+
+/// Whether a file begins with one of the signatures.
+bool startsWithSignature(Arg<NSString> path, std::initializer_list<std::string_view> signatures) {
+    FILE* file = std::fopen(path->UTF8String(), "rb");
+    if (!file) return false;
+    char head[12] = {};
+    size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    std::string_view bytes(head, n);
+    for (std::string_view signature : signatures) {
+        if (bytes.starts_with(signature)) return true;
+    }
+    return false;
+}
+
+constexpr std::string_view kZipSignature("PK\x03\x04", 4);
+
+/// A theme package is a ZIP archive: an error page or any other body is not.
+bool isZipFile(Arg<NSString> path) { return startsWithSignature(path, {kZipSignature}); }
+
+/// An accessory is a picture or an archive of pictures.
+bool isZipOrPictureFile(Arg<NSString> path) {
+    if (startsWithSignature(path, {kZipSignature, "\x89PNG", "\xFF\xD8\xFF", "GIF87a", "GIF89a"})) return true;
+    // WebP: "RIFF", four bytes of length, "WEBP".
+    FILE* file = std::fopen(path->UTF8String(), "rb");
+    if (!file) return false;
+    char head[12] = {};
+    size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return n == 12 && std::string_view(head, 4) == "RIFF" && std::string_view(head + 8, 4) == "WEBP";
+}
+
+/// Installs a downloaded package, on LSThemeFolderQueue: the package must
+/// be a ZIP archive that opens before a folder is chosen or anything in it
+/// is touched; the package, "info.json" and "theme_config.json" (removed
+/// when the server sent no configuration) then change together or not at
+/// all, and a folder made for this download goes again when they cannot.
+/// `installedFolder` gets the folder installed to.
+Strong<NSError> installPackage(NSURL* location, NSString* folderName, NSString* themeId, NSString* name,
+                               NSString* parentId, NSDictionary* config, Strong<NSString>* installedFolder) {
+    if (!isZipFile(location->path()) || !LSZipArchive::openFile(location->path())) return clientError(kMsgBadPackage);
+    Strong<NSString> folder = chooseThemeFolder(themeId, folderName);
+    // Every folder chosen lies in the installed-themes folder; a theme id or
+    // name never leads a write out of it.
+    if (!folder || !isInstalledThemeFolder(folder)) return clientError(kMsgNoFolder);
     Strong<NSError> error;
-    if (!LSEnsureDirectory(folder, &error)) return error ? error : clientError(kMsgNoFolder);
-    NSFileManager* fm = NSFileManager::defaultManager();
-    Strong<NSString> package = folder->stringByAppendingPathComponent("theme.lsx");
-    if (!fm->replaceItemAtPath(package, location->path(), &error)) return error;
+    bool created = false;
+    if (!ensureFolder(folder, &created, &error)) return error ? error : clientError(kMsgNoFolder);
 
     Strong<NSMutableDictionary> manifest = NSMutableDictionary::dictionary();
     manifest->setObject(themeId, "theme_id");
@@ -373,13 +599,21 @@ Strong<NSError> installPackage(NSURL* location, NSString* folder, NSString* them
     manifest->setObject(author ? Strong<NSString>(author) : NSString::string(), "author");
     manifest->setObject(version ? Strong<NSString>(version) : NSStr("1.0.0"), "version");
     if (parentId->length() > 0) manifest->setObject(parentId, "parent_theme_id");
+
     // Without its "info.json" the folder is no listed theme, and without its
-    // configuration it would load with the wrong one: either write failing
-    // fails the installation.
-    if (!writeJSON(manifest, folder->stringByAppendingPathComponent("info.json"), NSJSONWritingPrettyPrinted, &error))
+    // configuration (or with the one an earlier version left) it would load
+    // with the wrong one: any of the three failing fails the installation.
+    FolderUpdate update(folder);
+    bool staged = update.stageMove(kPackageFile, location->path(), &error) &&
+                  update.stageJSON(kInfoFile, manifest, NSJSONWritingPrettyPrinted, &error);
+    if (staged && config) staged = update.stageJSON(kConfigFile, config, 0, &error);
+    else if (staged) update.stageRemoval(kConfigFile);
+    if (!staged || !update.commit(&error)) {
+        update.discard();
+        if (created) NSFileManager::defaultManager()->removeItemAtPath(folder);
         return error ? error : clientError(kMsgDownloadFailed);
-    if (config && !writeJSON(config, folder->stringByAppendingPathComponent("theme_config.json"), 0, &error))
-        return error ? error : clientError(kMsgDownloadFailed);
+    }
+    *installedFolder = folder;
     return nullptr;
 }
 
@@ -404,13 +638,14 @@ void Client_downloadTheme(LSThemeAPIClient* self, SEL, NSString* themeId, NSStri
         // long for a file name gives way to the id.
         Strong<NSString> folderName = themeFolderName(name, requestedId);
         if (!folderName) return fail(clientError(kMsgBadArgument));
-        Strong<NSString> folder = LSInstalledThemesPath()->stringByAppendingPathComponent(folderName);
 
         client->downloadPackageFromURL(packageURL, progress, [=](NSURL* location, NSError* downloadError) {
             if (downloadError) return fail(downloadError);
             Strong<NSError> installError;
-            dispatch_sync(LSThemeFolderQueue(),
-                          [&] { installError = installPackage(location, folder, requestedId, name, parentId, config); });
+            Strong<NSString> folder;
+            dispatch_sync(LSThemeFolderQueue(), [&] {
+                installError = installPackage(location, folderName, requestedId, name, parentId, config, &folder);
+            });
             if (installError) return fail(installError);
             client->downloadPreviewForTheme(requestedId, folder, previewURL);
             if (completion) completion(folder, config, nullptr);
@@ -513,17 +748,12 @@ void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId
     Strong<NSURL> url = LSAPIURLForPath(path);
     if (!url) return finish(nullptr, clientError(kMsgBadArgument));
 
-    Strong<NSString> root = installedThemeRoot(themeId);
-    if (!root) {
-        Strong<NSString> folderName = themeFolderName(themeName, themeId);
-        if (!folderName) return finish(nullptr, clientError(kMsgBadArgument));
-        root = LSInstalledThemesPath()->stringByAppendingPathComponent(folderName);
-    }
-    Strong<NSString> folder = root->stringByAppendingPathComponent("accessories");
-    Strong<NSString> target = folder->stringByAppendingPathComponent(fileName);
+    Strong<NSString> folderName = themeFolderName(themeName, themeId);
+    if (!folderName) return finish(nullptr, clientError(kMsgBadArgument));
 
-    Strong<NSString> keptId(accessoryId);
-    auto handle = [finish, folder, target, keptId](NSURL* location, NSURLResponse* response, NSError* error) {
+    Strong<NSString> keptId(accessoryId), keptThemeId(themeId);
+    auto handle = [finish, folderName, fileName, keptId, keptThemeId](NSURL* location, NSURLResponse* response,
+                                                                     NSError* error) {
         if (error) return finish(nullptr, error);
         if (!location) return finish(nullptr, clientError(kMsgDownloadFailed));
         NSInteger status = statusOf(response);
@@ -531,14 +761,41 @@ void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId
         if (!isWholeDownload(location, response)) return finish(nullptr, clientError(kMsgDownloadFailed));
         // An accessory is a picture or an archive of pictures: a file the
         // store cannot read one from is no accessory.
-        if (!LSPackageReader::contentsOfAccessoryPackage(location->path(), keptId))
+        if (!isZipOrPictureFile(location->path()) || !LSPackageReader::contentsOfAccessoryPackage(location->path(), keptId))
             return finish(nullptr, clientError(kMsgDownloadFailed));
-        // The theme's folders are made only for a file worth keeping.
+        Strong<NSString> target;
         Strong<NSError> fileError;
-        if (!LSEnsureDirectory(folder, &fileError))
-            return finish(nullptr, fileError ? fileError : clientError(kMsgNoFolder));
-        if (!NSFileManager::defaultManager()->replaceItemAtPath(target, location->path(), &fileError))
-            return finish(nullptr, fileError);
+        dispatch_sync(LSThemeFolderQueue(), [&] {
+            // The theme's own folder when it is installed; else the folder
+            // its name gives, never one that holds another theme.
+            Strong<NSString> root = chooseThemeFolder(keptThemeId, folderName);
+            if (!root || !isInstalledThemeFolder(root)) {
+                fileError = clientError(kMsgNoFolder);
+                return;
+            }
+            // The theme's folders are made only for a file worth keeping,
+            // and go again when it cannot be stored.
+            Strong<NSString> folder = root->stringByAppendingPathComponent("accessories");
+            bool rootCreated = false, folderCreated = false;
+            if (!ensureFolder(root, &rootCreated, &fileError) || !ensureFolder(folder, &folderCreated, &fileError)) {
+                if (rootCreated) NSFileManager::defaultManager()->removeItemAtPath(root);
+                if (!fileError) fileError = clientError(kMsgNoFolder);
+                return;
+            }
+            Strong<NSString> path = folder->stringByAppendingPathComponent(fileName);
+            // Beside the target first, then over it in one rename.
+            Strong<NSString> part = NSString::format("%@.part", path.get());
+            NSFileManager* fm = NSFileManager::defaultManager();
+            fm->removeItemAtPath(part);
+            if (!fm->moveItemAtPath(location->path(), part, &fileError) || !fm->replaceItemAtPath(path, part, &fileError)) {
+                fm->removeItemAtPath(part);
+                if (rootCreated) fm->removeItemAtPath(root);
+                else if (folderCreated) fm->removeItemAtPath(folder);
+                return;
+            }
+            target = path;
+        });
+        if (!target) return finish(nullptr, fileError ? fileError : clientError(kMsgDownloadFailed));
         finish(target, nullptr);
     };
     withCap(self->downloadSession()->downloadTaskWithRequest(fileRequest(url), handle), LSAPIConfig::fileByteCap())

@@ -144,14 +144,18 @@ public:
 
     /// Fetches the download information, downloads the package and installs
     /// it in its folder under the installed-themes folder: "theme.lsx",
-    /// "info.json", "theme_config.json" when the server sent a configuration,
-    /// then starts the preview download without waiting for it. A package
-    /// that does not open as an archive gives kLSAPIErrorClient "主题包无效"
-    /// and changes nothing; the folder is made only for a good package, and
-    /// the new "theme.lsx" replaces the old in one step. The folder is named
-    /// by LSThemeFolderName of the theme's name (else of the id; neither
-    /// gives "参数无效"); a folder of that name is reused. The completion runs
-    /// on the delegate queue. "downloadThemeWithId:wxid:progress:completion:".
+    /// "info.json", "theme_config.json" when the server sent a configuration
+    /// (an earlier one is removed when it sent none), then starts the
+    /// preview download without waiting for it. A package that is no ZIP
+    /// archive, or does not open as one, gives kLSAPIErrorClient "主题包无效"
+    /// and changes nothing. The three files change together or not at all:
+    /// any failure leaves the folder as it was, and removes a folder made
+    /// for this download. The folder is the installed one of this theme id;
+    /// else the one named by LSThemeFolderName of the theme's name (else of
+    /// the id; neither gives "参数无效") when it is free, names the same id in
+    /// its "info.json" or holds no theme; else the first free numbered form
+    /// "<name>_2"… of it. The completion runs on the delegate queue.
+    /// "downloadThemeWithId:wxid:progress:completion:".
     void downloadThemeWithId(NSStringArg themeId, NSStringArg wxid, LSAPIProgressHandler progress,
                              LSAPIThemeDownloadCompletion completion) {
         objc::msg<void(NSString*, NSString*, LSAPIProgressHandler, LSAPIThemeDownloadCompletion)>(
@@ -199,12 +203,14 @@ public:
     }
 
     /// Downloads one accessory into "accessories"/<id>.lsa of the theme's
-    /// folder: the installed theme's, else a folder under the installed-themes
-    /// folder named after the theme name made safe (else the theme id). An
-    /// empty or unusable id gives "参数无效"; a reply whose status is not 2xx
-    /// gives the status and "服务器错误 (<status>)" and stores nothing; an
-    /// empty body or one short of its length gives "下载失败". The file
-    /// replaces an earlier one in one step.
+    /// folder, chosen as a theme download chooses it (the installed theme's,
+    /// else the one its name gives, never another theme's). An empty id, or
+    /// one that is no safe file name as it is, gives "参数无效"; a reply whose
+    /// status is not 2xx gives the status and "服务器错误 (<status>)" and
+    /// stores nothing; an empty body, one short of its length, or one that
+    /// is neither a picture nor a ZIP archive gives "下载失败". The file
+    /// replaces an earlier one in one step; folders made for it go again
+    /// when it cannot be stored.
     /// "downloadAccessory:themeId:themeName:completion:".
     void downloadAccessory(NSStringArg accessoryId, NSStringArg themeId, NSStringArg themeName,
                            LSAPIPathCompletion completion) {

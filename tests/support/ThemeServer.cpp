@@ -100,10 +100,25 @@ std::string storedZip(const std::vector<std::pair<std::string, std::string>>& en
     return out;
 }
 
-std::string makePackage() {
+std::string patternBytes() {
     std::string pattern(kPackageSize, '\0');
     for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>((i * 31 + 7) % 251);
-    return storedZip({{"theme.json", R"({"themeId":"aurora","name":"Aurora"})"}, {"res/pattern.bin", pattern}});
+    return pattern;
+}
+
+std::string makePackage() {
+    return storedZip({{"theme.json", R"({"themeId":"aurora","name":"Aurora"})"}, {"res/pattern.bin", patternBytes()}});
+}
+
+/// A JSON string literal of `text` (the catalogue's texts need no escapes
+/// beyond quotes and backslashes).
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 const unsigned char kPNG[] = {
@@ -314,6 +329,65 @@ void ThemeServer::setReply(Endpoint endpoint, Reply reply) {
     m_replies[endpoint] = std::move(reply);
 }
 
+void ThemeServer::setReplyForId(Endpoint endpoint, const std::string& id, Reply reply) {
+    std::lock_guard lock(m_mutex);
+    m_idReplies[{endpoint, id}] = std::move(reply);
+}
+
+std::string ThemeServer::packageFor(const std::string& themeId, const std::string& name, const std::string& version) {
+    return storedZip({{"theme.json", "{\"themeId\":" + quoted(themeId) + ",\"name\":" + quoted(name) +
+                                         ",\"version\":" + quoted(version) + "}"},
+                      {"res/pattern.bin", patternBytes()}});
+}
+
+void ThemeServer::serveThemes(std::vector<ServedTheme> themes) {
+    std::map<std::pair<Endpoint, std::string>, Reply> served;
+    auto listItem = [&](const ServedTheme& t, const std::string& parentId) {
+        std::string item = "{" + std::string(parentId.empty() ? "\"theme_id\":" : "\"variant_theme_id\":") + quoted(t.id) +
+                           (parentId.empty() ? "" : ",\"theme_id\":" + quoted(parentId)) + ",\"name\":" + quoted(t.name) +
+                           ",\"author\":" + quoted(t.author) + ",\"version\":" + quoted(t.version) +
+                           ",\"file_size\":" + std::to_string(packageFor(t.id, t.name, t.version).size());
+        if (t.withPreview) item += ",\"preview_url\":" + quoted(url("/previews/" + t.id + ".png"));
+        if (!t.weuiColours.empty()) item += ",\"weui_colors\":" + t.weuiColours;
+        if (!t.giftURL.empty()) item += ",\"gift_url\":" + quoted(t.giftURL);
+        return item;
+    };
+    auto serveOne = [&](const ServedTheme& t, const std::string& parentId) {
+        std::string data = "\"download_url\":" + quoted(url("/files/" + t.id + ".lsx")) + ",\"name\":" + quoted(t.name) +
+                           ",\"parent_theme_id\":" + quoted(parentId);
+        if (t.withConfig) data += ",\"config\":{\"author\":" + quoted(t.author) + ",\"version\":" + quoted(t.version) + "}";
+        if (t.withPreview) data += ",\"preview_url\":" + quoted(url("/previews/" + t.id + ".png"));
+        served[{Endpoint::DownloadInfo, t.id}] = Reply::json(200, "{\"code\":0,\"data\":{" + data + "}}");
+        served[{Endpoint::Package, t.id}] = Reply::bytes(packageFor(t.id, t.name, t.version));
+    };
+    std::string list = "{\"code\":0,\"msg\":\"ok\",\"data\":[";
+    for (size_t i = 0; i < themes.size(); ++i) {
+        const ServedTheme& t = themes[i];
+        serveOne(t, "");
+        std::string item = listItem(t, "");
+        item += ",\"sub_theme_count\":" + std::to_string(t.subThemes.size()) + ",\"sub_themes\":[";
+        for (size_t j = 0; j < t.subThemes.size(); ++j) {
+            serveOne(t.subThemes[j], t.id);
+            item += (j ? "," : "") + listItem(t.subThemes[j], t.id) + "}";
+        }
+        item += "]}";
+        list += (i ? "," : "") + item;
+        std::string accessories = "{\"code\":0,\"data\":[";
+        for (size_t k = 0; k < t.accessories.size(); ++k) {
+            const ServedAccessory& a = t.accessories[k];
+            const std::string bytes = a.bytes.empty() ? accessoryBytes() : a.bytes;
+            accessories += std::string(k ? "," : "") + "{\"accessory_id\":" + quoted(a.id) + ",\"name\":" + quoted(a.name) +
+                           ",\"type\":" + quoted(a.type) + ",\"file_size\":" +
+                           std::to_string(a.listedSize ? a.listedSize : static_cast<long long>(bytes.size())) + "}";
+            served[{Endpoint::AccessoryFile, a.id}] = Reply::bytes(bytes);
+        }
+        served[{Endpoint::Accessories, t.id}] = Reply::json(200, accessories + "]}");
+    }
+    std::lock_guard lock(m_mutex);
+    m_catalogue = std::move(served);
+    m_catalogueList = std::make_unique<Reply>(Reply::json(200, list + "]}"));
+}
+
 void ThemeServer::release() {
     std::lock_guard lock(m_mutex);
     m_released = true;
@@ -358,8 +432,17 @@ void ThemeServer::handle(const httplib::Request& req, httplib::Response& res) {
     {
         std::unique_lock lock(m_mutex);
         m_requests.push_back(record);
+        // A package's id is its file name without the extension.
+        std::string id = record.rawId;
+        if (record.endpoint == Endpoint::Package && id.size() > 4 && id.ends_with(".lsx")) id.resize(id.size() - 4);
+        auto byId = m_idReplies.find({record.endpoint, id});
         auto it = m_replies.find(record.endpoint);
-        reply = it != m_replies.end() ? it->second : cannedReply(record.endpoint, Outcome::Success);
+        auto served = m_catalogue.find({record.endpoint, id});
+        if (byId != m_idReplies.end()) reply = byId->second;
+        else if (it != m_replies.end()) reply = it->second;
+        else if (record.endpoint == Endpoint::ThemeList && m_catalogueList) reply = *m_catalogueList;
+        else if (served != m_catalogue.end()) reply = served->second;
+        else reply = cannedReply(record.endpoint, Outcome::Success);
         if (reply.stalled) {
             ++m_stalled;
             m_cv.notify_all();

@@ -10,6 +10,14 @@
 // nested without end. Endpoints are found by the request line's raw
 // target, so the id a client put into a path is recorded exactly as sent.
 //
+// It can also serve a catalogue (serveThemes): themes with their sub-themes
+// and accessories, each with download information, a package of its own (a
+// ZIP archive naming the theme and its version) and accessory files, so
+// that the theme centre can list, download and update several themes.
+// Replies set for one id (setReplyForId) stand before the endpoint's reply,
+// and that before the catalogue: a test makes one package fail while the
+// others download.
+//
 // The server serves the paths of kThemeServerPaths (deliberately not the
 // client's defaults, so that a client that reaches it has read its
 // configuration file); writeClientConfig writes such a file.
@@ -120,9 +128,42 @@ struct Reply {
     static Reply nested(int status, size_t depth);
     /// This reply delivered another way.
     Reply truncatedAt(size_t sent) const;
+    /// Its whole length announced, half of the body sent, then the
+    /// connection closed: a download interrupted halfway.
+    Reply closingMidBody() const { return truncatedAt(body.size() / 2); }
     Reply resetAfter(size_t sent) const;
     Reply dripping(int millis) const;
     Reply paddedTo(size_t size) const;
+};
+
+/// An accessory of a served theme.
+struct ServedAccessory {
+    std::string id;
+    std::string name;
+    std::string type = "avatar_frame";
+    /// The file; empty serves ThemeServer::accessoryBytes().
+    std::string bytes = {};
+    /// The "file_size" listed; 0 lists the size of the file.
+    long long listedSize = 0;
+};
+
+/// A theme of the catalogue; a sub-theme is one too, listed under its
+/// parent with its id as "variant_theme_id".
+struct ServedTheme {
+    std::string id;
+    std::string name;
+    std::string version = "1.0.0";
+    std::string author = "";
+    std::vector<ServedTheme> subThemes = {};
+    std::vector<ServedAccessory> accessories = {};
+    /// "weui_colors" of the list item, as JSON text; empty sends none.
+    std::string weuiColours = "";
+    /// The download information carries a "config" with author and version.
+    bool withConfig = true;
+    /// "preview_url" points at /previews/<id>.png.
+    bool withPreview = false;
+    /// "gift_url" of the list item; empty sends none.
+    std::string giftURL = "";
 };
 
 /// A request as the server saw it.
@@ -155,6 +196,16 @@ public:
     /// Every endpoint answers Success until told otherwise.
     void setOutcome(Endpoint endpoint, Outcome outcome);
     void setReply(Endpoint endpoint, Reply reply);
+    /// A reply for one id at an endpoint that takes one (the package's id is
+    /// its file name without ".lsx"); it stands before the endpoint's reply.
+    void setReplyForId(Endpoint endpoint, const std::string& id, Reply reply);
+    /// Serves these themes: the list, each one's (and each sub-theme's)
+    /// download information and package, accessory lists and files. Ids the
+    /// catalogue does not know get the canned replies.
+    void serveThemes(std::vector<ServedTheme> themes);
+    /// The package served for a theme: a stored ZIP archive of "theme.json"
+    /// with its id, name and version, and 256 KB of a fixed pattern.
+    static std::string packageFor(const std::string& themeId, const std::string& name, const std::string& version);
     /// The reply an outcome gives at an endpoint.
     Reply cannedReply(Endpoint endpoint, Outcome outcome) const;
 
@@ -197,6 +248,10 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::map<Endpoint, Reply> m_replies;
+    std::map<std::pair<Endpoint, std::string>, Reply> m_idReplies;
+    /// Replies made from the catalogue, by endpoint and id.
+    std::map<std::pair<Endpoint, std::string>, Reply> m_catalogue;
+    std::unique_ptr<Reply> m_catalogueList;
     std::vector<RecordedRequest> m_requests;
     bool m_released = false;
     int m_stalled = 0;

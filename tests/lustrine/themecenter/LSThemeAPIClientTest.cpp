@@ -7,6 +7,7 @@
 
 #include "platform/uikit/UIDevice.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -458,6 +459,9 @@ TEST_F(ThemeAPIClientTest, ThemeDownloadManifestFollowsTheDownloadInformation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case installs the theme afresh: an installed "t-1" would take
+        // the download into its own folder whatever the name.
+        std::filesystem::remove_all(installedPath());
         std::string fields = R"("download_url":")" + server.url("/files/t-1.lsx") + "\"";
         if (!c.data.empty()) fields += "," + c.data;
         server.setReply(Endpoint::DownloadInfo, Reply::json(200, R"({"code":0,"data":{)" + fields + "}}"));
@@ -480,8 +484,9 @@ TEST_F(ThemeAPIClientTest, ThemeDownloadManifestFollowsTheDownloadInformation) {
 TEST_F(ThemeAPIClientTest, ThemeDownloadIntoAnExistingFolderReplacesPackageAndManifestOnly) {
     const std::string folder = installedPath("Aurora");
     writeFile(folder + "/theme.lsx", "old package");
-    writeFile(folder + "/info.json", R"({"theme_id":"old","name":"Aurora","weui_colors":{"A":"1"}})");
+    writeFile(folder + "/info.json", R"({"theme_id":"aurora","name":"Aurora","version":"0.9","weui_colors":{"A":"1"}})");
     writeFile(folder + "/accessories/frame-1.lsa", "kept");
+    writeFile(folder + "/notes.txt", "kept too");
     Completion result;
     client()->downloadThemeWithId("aurora", "wx", nullptr, result.theme());
     ASSERT_TRUE(result.wait());
@@ -489,7 +494,17 @@ TEST_F(ThemeAPIClientTest, ThemeDownloadIntoAnExistingFolderReplacesPackageAndMa
     EXPECT_EQ(readFile(folder + "/theme.lsx"), ThemeServer::packageBytes());
     EXPECT_EQ(NSTyped::stringValueFor(readJSONFile(folder + "/info.json"), "theme_id", ""), "aurora");
     EXPECT_FALSE(NSTyped::dictFor(readJSONFile(folder + "/info.json"), "weui_colors"));
+    EXPECT_EQ(NSTyped::stringValueFor(readJSONFile(folder + "/info.json"), "version", ""), "2.1.0");
     EXPECT_EQ(readFile(folder + "/accessories/frame-1.lsa"), "kept");
+    EXPECT_EQ(readFile(folder + "/notes.txt"), "kept too");
+    std::vector<std::string> entries;
+    for (auto& e : std::filesystem::directory_iterator(folder)) {
+        // (The preview follows on its own and may be there already.)
+        if (e.path().filename() != "preview.png") entries.push_back(e.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"accessories", "info.json", "notes.txt", "theme.lsx", "theme_config.json"}))
+        << "nothing staged is left beside the files";
 }
 
 TEST_F(ThemeAPIClientTest, PackageWithoutALengthCompletesWithoutProgress) {

@@ -733,18 +733,23 @@ void Client_fetchAccessories(LSThemeAPIClient* self, SEL, NSString* themeId, LSA
     withCap(self->session()->dataTaskWithRequest(jsonRequest(url, "GET"), handle), LSAPIConfig::replyByteCap())->resume();
 }
 
+/// "<id>.lsa": the id names the stored file as well as the request, so only
+/// an id that makes a safe file name as it is, and one short enough, is
+/// taken. Nil otherwise.
+Strong<NSString> accessoryFileName(NSString* accessoryId) {
+    Strong<NSString> fileName = nonEmpty(accessoryId) ? NSString::make(accessoryId->str() + ".lsa") : nullptr;
+    Strong<NSString> safeName = LSThemeFolderName(fileName);
+    return safeName && safeName->isEqualToString(fileName) ? fileName : nullptr;
+}
+
 void Client_downloadAccessory(LSThemeAPIClient* self, SEL, NSString* accessoryId, NSString* themeId,
                               NSString* themeName, LSAPIPathCompletion completion) {
     auto finish = [completion](NSString* path, Arg<NSError> error) {
         if (completion) completion(path, error);
     };
-    // The id names the stored file as well as the request, so only an id that
-    // makes a safe file name as it is, and one short enough, is taken.
-    Strong<NSString> fileName = nonEmpty(accessoryId) ? NSString::make(accessoryId->str() + ".lsa") : nullptr;
-    Strong<NSString> safeName = LSThemeFolderName(fileName);
+    Strong<NSString> fileName = accessoryFileName(accessoryId);
     Strong<NSString> path = LSAPIPathWithId(LSAPIConfig::pathAccessoryDownload(), accessoryId);
-    if (!nonEmpty(themeId) || !safeName || !safeName->isEqualToString(fileName) || !path)
-        return finish(nullptr, clientError(kMsgBadArgument));
+    if (!nonEmpty(themeId) || !fileName || !path) return finish(nullptr, clientError(kMsgBadArgument));
     Strong<NSURL> url = LSAPIURLForPath(path);
     if (!url) return finish(nullptr, clientError(kMsgBadArgument));
 
@@ -943,6 +948,19 @@ Strong<NSURLSession> guardedSession(double deadline) {
 }
 
 } // namespace
+
+Strong<NSString> LSThemeAPIAccessoryPath(NSStringArg themeId, NSStringArg themeName, NSStringArg accessoryId) {
+    Strong<NSString> id = themeId.isNil() ? nullptr : NSString::make(themeId.view());
+    Strong<NSString> name = themeName.isNil() ? nullptr : NSString::make(themeName.view());
+    Strong<NSString> accId = accessoryId.isNil() ? nullptr : NSString::make(accessoryId.view());
+    Strong<NSString> fileName = accessoryFileName(accId);
+    Strong<NSString> folderName = themeFolderName(name, id);
+    if (!nonEmpty(id) || !fileName || !folderName) return nullptr;
+    Strong<NSString> root;
+    dispatch_sync(LSThemeFolderQueue(), [&] { root = chooseThemeFolder(id, folderName); });
+    if (!root || !isInstalledThemeFolder(root)) return nullptr;
+    return root->stringByAppendingPathComponent("accessories")->stringByAppendingPathComponent(fileName);
+}
 
 NSString* LSAPIErrorOrigin(Arg<const NSError> error) {
     if (!error || !error->domain() || !error->domain()->isEqualToString(kLSAPIErrorDomain)) return nullptr;

@@ -81,6 +81,11 @@ using LSAPIThemeDownloadCompletion = std::function<void(Arg<NSString> folder, Ar
 /// A stored file; exactly one of the two is nil.
 using LSAPIPathCompletion = std::function<void(Arg<NSString> path, Arg<NSError> error)>;
 
+/// Where downloadAccessory stores an accessory of a theme (whether or not
+/// it is there yet), found as the download finds it but creating nothing;
+/// nil when the ids cannot name a file. The screens' "downloaded" test.
+Strong<NSString> LSThemeAPIAccessoryPath(NSStringArg themeId, NSStringArg themeName, NSStringArg accessoryId);
+
 class LSThemeAPIClient : public NSObject {
     OBJC_CLASS(LSThemeAPIClient)
 public:

@@ -71,6 +71,29 @@ inline constexpr const char* kLSCentreDefaultVersion = "1.0";
 inline constexpr const char* kLSCentreTransparentValue = "transparent";
 inline constexpr const char* kLSCentreAppIcon = "AppIcon60x60";
 inline constexpr const char* kLSCentrePercentFormat = "%ld%%";
+inline constexpr const char* kLSCentreDownload = "下载";
+inline constexpr const char* kLSCentreUpdate = "更新";
+inline constexpr const char* kLSCentreDownloaded = "已下载";
+inline constexpr const char* kLSCentreThemeFallback = "主题";
+inline constexpr const char* kLSCentreSubThemeFallback = "子主题";
+inline constexpr const char* kLSCentreServerSubCountFormat = " · %ld个子主题";
+inline constexpr const char* kLSCentreSubThemeHeaderFormat = "子主题 (%lu)";
+inline constexpr const char* kLSCentreAccessoryHeaderFormat = "配套素材 (%lu)";
+inline constexpr const char* kLSCentreAccessoriesLoading = "加载配套中...";
+inline constexpr const char* kLSCentreHasUpdate = "有更新";
+inline constexpr const char* kLSCentreHasAccessories = "有配套";
+inline constexpr const char* kLSCentreViewGift = "查看赠品";
+inline constexpr const char* kLSCentreAvatarFrame = "头像框";
+inline constexpr const char* kLSCentreBanner = "横幅";
+inline constexpr const char* kLSCentreAccessoryKBFormat = "%.1f KB";
+inline constexpr const char* kLSCentreAccessoryBytesFormat = "%ld B";
+inline constexpr const char* kLSCentreDownloadFailed = "下载失败";
+inline constexpr const char* kLSCentreDownloadDone = "下载成功";
+inline constexpr const char* kLSCentreDownloadDoneFormat = "主题「%@」已下载。前往「我的主题」启用。";
+inline constexpr const char* kLSCentreSubDownloadDoneFormat = "子主题「%@」已下载。前往「我的主题」启用。";
+inline constexpr const char* kLSCentreGoActivate = "去启用";
+inline constexpr const char* kLSCentreAccessoryDoneFormat = "配件「%@」已安装";
+inline constexpr const char* kLSCentreBusyTitle = "...";
 
 // Texts of this build's own.
 /// The server tab's line when the server offers nothing.

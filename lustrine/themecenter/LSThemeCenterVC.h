@@ -53,6 +53,13 @@ inline constexpr NSInteger kLSCentreSmartDarkRowTag = 3402;
 /// The empty-list card of the server tab and its spinner.
 inline constexpr NSInteger kLSCentreServerEmptyTag = 3500;
 inline constexpr NSInteger kLSCentreServerSpinnerTag = 3501;
+/// The server tab: the card of item i (list), its header (list) or card
+/// (grid), the theme's download button, and the button of its sub-theme j
+/// at kLSCentreServerSubDownloadTag + 100 × i + j.
+inline constexpr NSInteger kLSCentreServerCardTag = 6500;
+inline constexpr NSInteger kLSCentreServerHeaderTag = 6000;
+inline constexpr NSInteger kLSCentreServerDownloadTag = 7000;
+inline constexpr NSInteger kLSCentreServerSubDownloadTag = 7500;
 /// The switch's overlay on the key window.
 inline constexpr NSInteger kLSCentreSwitchOverlayTag = 3600;
 
@@ -62,6 +69,14 @@ extern const char kLSCentreBuiltInKey[];    // "builtIn"
 extern const char kLSCentreChildIdKey[];    // "childThemeId"
 extern const char kLSCentrePreviewPathKey[]; // "prevPath"
 extern const char kLSCentrePreviewNameKey[]; // "prevName"
+/// Keys of the associated objects of the server tab's buttons.
+extern const char kLSCentreGiftURLKey[];            // "giftUrl"
+extern const char kLSCentreDownloadIndexKey[];      // "dl_theme_idx": the item's index
+extern const char kLSCentreSubThemeKey[];           // "subThemeData": the sub-theme item
+extern const char kLSCentreAccessoryIdKey[];        // "accUrl": the accessory id
+extern const char kLSCentreAccessoryNameKey[];      // "accName"
+extern const char kLSCentreAccessoryThemeIdKey[];   // "accThemeId"
+extern const char kLSCentreAccessoryThemeNameKey[]; // "accThemeName"
 
 class LSThemeCenterVC : public UIViewController {
     OBJC_CLASS(LSThemeCenterVC)
@@ -86,6 +101,11 @@ public:
     void rebuildContent() { objc::send<void>(this, SEL_("rebuildContent")); }
     void rebuildListOnly() { objc::send<void>(this, SEL_("rebuildListOnly")); }
     void scheduleCoalescedRebuild() { objc::send<void>(this, SEL_("scheduleCoalescedRebuild")); }
+    /// Shows the running download's share on its buttons.
+    void updateDownloadProgressUIForTheme(NSStringArg themeId) {
+        Strong<NSString> chosen = NSStr(themeId.view());
+        objc::send<void>(this, SEL_("updateDownloadProgressUIForTheme:"), chosen.get());
+    }
     void previewTap() { objc::send<void>(this, SEL_("previewTap")); }
     void syncConfigTap() { objc::send<void>(this, SEL_("syncConfigTap")); }
     void clearSearchTap() { objc::send<void>(this, SEL_("clearSearchTap")); }

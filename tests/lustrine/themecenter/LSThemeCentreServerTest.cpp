@@ -1,5 +1,5 @@
 // The theme centre against a theme server on 127.0.0.1: the first visit of
-// the server tab with its spinner and empty card, the server search, the
+// the server tab with its spinner, cards and empty card, the server search, the
 // accessory lists fetched for each theme, the quiet refresh that redraws
 // only when an id/version pair changed, and the configuration sync with its
 // alerts.
@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheEmptyCardAndFetchesEachThemesAccessories) {
+TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheCardsAndFetchesEachThemesAccessories) {
     server.setReply(Endpoint::ThemeList, Reply::json(200, kList));
     LSThemeCenterVC* screen = open();
     ASSERT_NE(screen, nullptr);
@@ -86,9 +86,13 @@ TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheEmptyCardAndFetch
     EXPECT_FALSE(screen->m_onlineLoading);
     EXPECT_TRUE(screen->m_onlineLoaded);
     EXPECT_EQ(screen->m_onlineThemes->count(), 2u);
-    UIView* empty = tagged(screen, kLSCentreServerEmptyTag);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_NE(labelWithText(empty, kLSCentreServerEmpty), nullptr);
+    // One card per theme and the count below them; no empty card.
+    EXPECT_EQ(tagged(screen, kLSCentreServerEmptyTag), nullptr);
+    ASSERT_NE(tagged(screen, kLSCentreServerCardTag + 0), nullptr);
+    ASSERT_NE(tagged(screen, kLSCentreServerCardTag + 1), nullptr);
+    EXPECT_EQ(tagged(screen, kLSCentreServerCardTag + 2), nullptr);
+    EXPECT_NE(labelWithText(tagged(screen, kLSCentreServerCardTag + 0), "晨光"), nullptr);
+    EXPECT_NE(labelWithText(screen->scroll(), "2 个主题"), nullptr);
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(Endpoint::Accessories).size() >= 2; }));
     ASSERT_TRUE(waitFor([&] {
         LSPlatformDrainMainQueue();

@@ -23,8 +23,6 @@ using namespace lstest;
 
 namespace {
 
-const char* const kAPI = "com.lustrine.api";
-
 /// Every file below `root`, with its contents.
 std::map<std::string, std::string> snapshot(const std::string& root) {
     std::map<std::string, std::string> files;

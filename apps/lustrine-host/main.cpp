@@ -31,6 +31,7 @@
 // theme package among it).
 #include "apps/lustrine-host/HostCentre.h"
 #include "apps/lustrine-host/HostLaunchShots.h"
+#include "apps/lustrine-host/HostThemeServer.h"
 #include "apps/lustrine-host/HostShots.h"
 #include "apps/lustrine-host/HostSwitch.h"
 #include "apps/lustrine-host/HostThemes.h"
@@ -101,6 +102,7 @@ struct Arguments {
     bool lightOnly = false;
     bool darkOnly = false;
     bool dark = false;
+    bool serveThemes = false;
     double scale = 3;
     /// Settings given with --set: preference key and value text.
     std::vector<std::pair<std::string, std::string>> settings;
@@ -158,6 +160,10 @@ void printUsage(std::FILE* to) {
         "shows both in its first row. --no-launch skips this.\n"
         "The host runs on a clock that only the runner moves, and only once the host's\n"
         "background work is done, so every run writes the same pictures.\n"
+        "--serve-themes (shots, screen, centre) runs a small theme server of the\n"
+        "runner's own on 127.0.0.1 and points the container's client configuration\n"
+        "(Documents/Lustrine/api.json) at it, so that the theme centre's server tab\n"
+        "(the screen themes-server) has themes, sub-themes and accessories to show.\n"
         "--plugin-manager starts the host with the outside plugin manager installed, so\n"
         "that the extension registers its settings with it (the \"插件\" row of the\n"
         "host's settings lists them). Screens made by the extension are skipped with\n"
@@ -220,6 +226,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
             args.noExtension = true;
         } else if (a == "--plugin-manager") {
             args.pluginManager = true;
+        } else if (a == "--serve-themes" && args.command != "list" && args.command != "switch") {
+            args.serveThemes = true;
         } else if (a == "--no-launch" && args.command == "shots") {
             args.noLaunch = true;
         } else if (a == "--light-only" && args.command == "shots") {
@@ -751,6 +759,32 @@ int runCentre(int argc, char** argv, const Arguments& args) {
     return kExitFailure;
 }
 
+/// Starts the runner's theme server and points the container at it; a run
+/// without a container gets a temporary one made here, so that the file is
+/// there before the host starts. Answers an exit code on failure.
+std::optional<int> serveThemes(HostThemeServer& server, Arguments& args) {
+    std::string error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (args.container.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "lustrine-host-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "lustrine-host: could not make a temporary container\n");
+            return kExitFailure;
+        }
+        args.container = pattern;
+        setenv(kTemporaryContainerVariable, pattern.c_str(), 1);
+    }
+    if (!server.writeClientConfig(args.container, &error)) {
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    std::printf("serving themes at %s\n", server.baseURL().c_str());
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -760,6 +794,11 @@ int main(int argc, char** argv) {
     if (args.command == "list") {
         printScreenList(stdout);
         return 0;
+    }
+    // The server lives as long as this process; a restarted host starts its own.
+    HostThemeServer themeServer;
+    if (args.serveThemes) {
+        if (auto code = serveThemes(themeServer, args)) return *code;
     }
     int code = args.command == "screen"   ? runScreen(argc, argv, args)
                : args.command == "switch" ? runSwitch(argc, argv, args)

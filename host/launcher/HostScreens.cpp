@@ -8,7 +8,11 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UISegmentedControl.h"
 #include "platform/uikit/UITabBarController.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -114,6 +118,43 @@ bool openThemeCentreSettings(UITabBarController* tabBar, std::string* error) {
     HostRunUntilIdle();
     return true;
 }
+/// The theme centre's server tab ("主题中心", the tab control's second
+/// segment) once the server's list is in, with its first card opened by its
+/// header. The list, the previews and the accessory lists come from the
+/// configured theme server; without one the tab shows its empty card.
+bool openThemeCentreServer(UITabBarController* tabBar, std::string* error) {
+    if (!openThemeCentre(tabBar, error)) return false;
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    UIView* page = nav && nav->topViewController() ? nav->topViewController()->view() : nullptr;
+    auto* tabs = page ? objc::as<UISegmentedControl>(page->viewWithTag(kHostThemeCentreTabControlTag)) : nullptr;
+    if (!tabs) {
+        if (error) *error = "the theme centre has no tab control";
+        return false;
+    }
+    tabs->simulateTapOnSegment(1);
+    // The answer comes over the network in real time; the host's clock
+    // moves on meanwhile so that a request's deadline can pass.
+    auto settle = [](double realSeconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (std::chrono::steady_clock::now() < until) {
+            HostRunUntilIdle();
+            if (LSPlatformClockIsVirtual()) LSPlatformAdvanceClock(0.05);
+            else LSPlatformRunMainLoop(0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (page->viewWithTag(kHostThemeCentreServerSpinnerTag) && std::chrono::steady_clock::now() < deadline) settle(0.05);
+    // With themes: their previews and accessory lists, and the one redraw
+    // after them; then the first card opened. The empty card waits for nothing.
+    if (page->viewWithTag(kHostThemeCentreServerHeaderTag)) {
+        settle(1.0);
+        if (tapTaggedView(tabBar, kHostThemeCentreServerHeaderTag)) settle(0.5);
+    }
+    HostRunUntilSettled(1.0);
+    return true;
+}
+
 /// The settings key under which the extension keeps the card's render mode
 /// (1: a web page; anything else: its native script).
 constexpr const char* kWidgetRenderModeKey = "com.vantrell.widget.render";
@@ -182,6 +223,7 @@ const ScreenRoute kRoutes[] = {
     {"lus", "Lus (extension settings)", &openExtensionSettings, true},
     {"themes", "主题 (theme centre)", &openThemeCentre, true},
     {"themes-settings", "应用设置 (theme centre, apply settings open)", &openThemeCentreSettings, true},
+    {"themes-server", "主题中心 (theme centre, server tab, first card open)", &openThemeCentreServer, true},
     // The pages behind the tabs' rows, each opened the way a tap does.
     {"wallet", "服务 (wallet and services)", &pushOnTab<3, MMServiceListViewController>},
     {"money", "收付款 (money buttons)", &pushOnTab<3, WCServiceButtonPageController>},

@@ -16,6 +16,11 @@ inline constexpr const char* kHostExtensionRowTitle = "Lus";
 /// of its settings and the apply-settings header of its theme centre.
 inline constexpr long kHostExtensionThemeCardTag = 600;
 inline constexpr long kHostThemeCentreSettingsHeaderTag = 3400;
+/// The theme centre's tab control, the server tab's spinner and the header
+/// of its first card.
+inline constexpr long kHostThemeCentreTabControlTag = 3100;
+inline constexpr long kHostThemeCentreServerSpinnerTag = 3501;
+inline constexpr long kHostThemeCentreServerHeaderTag = 6000;
 
 struct HostScreenInfo {
     /// The name the runner takes on its command line ("sessions", "chat", …).

@@ -208,6 +208,32 @@ TEST_F(RunnerTest, WidgetScreensShowTheCardBelowTheBarNativeAndAsAWebPage) {
     EXPECT_GT(CGImageGetPixel(page, 200, kCardTop + 134).r, 200);
 }
 
+// With a theme server of its own the runner shows the theme centre's server
+// tab as a person finds it: the first card open on the theme with its
+// preview and download button, its sub-themes and its accessories.
+TEST_F(RunnerTest, TheServerTabScreenShowsTheRunnersOwnThemesWithServeThemes) {
+    const fs::path file = m_dir / "themes-server.png";
+    RunResult r = run({"screen", "themes-server", "--serve-themes", "--out", file.string(), "--scale", "1"});
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("serving themes at http://127.0.0.1:"), std::string::npos) << r.out;
+    CGImageRef image = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(file.string()), 0);
+    ASSERT_TRUE(image);
+    auto near = [](CGPixel p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 6 && std::abs(p.g - g) <= 6 && std::abs(p.b - b) <= 6;
+    };
+    auto show = [](CGPixel p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); };
+    // The first card begins at 197; its theme row's button at 86 within it,
+    // the first accessory's button 28 + 2 × 56 + 28 + 12 below the row's end.
+    const CGPixel download = CGImageGetPixel(image, 310, 197 + 100);
+    EXPECT_TRUE(near(download, 0x6A, 0x9F, 0xD6)) << "the accent 下载 button: " << show(download);
+    const CGPixel accessory = CGImageGetPixel(image, 310, 197 + 72 + 56 + 28 + 112 + 28 + 12 + 14);
+    EXPECT_TRUE(near(accessory, 0x10, 0xB9, 0x81)) << "the green accessory button: " << show(accessory);
+    // The header's preview, drawn by the runner's server: blue at its top.
+    const CGPixel preview = CGImageGetPixel(image, 40, 197 + 12);
+    EXPECT_TRUE(preview.b > 200 && preview.r < 100) << show(preview);
+}
+
 TEST_F(RunnerTest, BadInputExitsWithTwoAndSaysWhy) {
     struct Case {
         std::vector<std::string> args;

@@ -58,9 +58,10 @@ constexpr CGFloat kRowHeight = 56;
 constexpr CGFloat kSectionHeaderHeight = 28;
 
 UIColor* hex(const char* value) {
-    // The few colours of the tab, made once each.
-    static std::map<std::string, UIColor*> s_colours;
-    UIColor*& colour = s_colours[value];
+    // The few colours of the tab, made once each and kept for the process
+    // (main thread only).
+    static auto* const s_colours = new std::map<std::string, UIColor*>();
+    UIColor*& colour = (*s_colours)[value];
     if (!colour) colour = LSColorFromHex(value).leak();
     return colour;
 }

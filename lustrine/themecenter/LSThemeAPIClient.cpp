@@ -534,10 +534,14 @@ private:
         bool hadOld = false;
     };
     Strong<NSString> targetPath(const char* name) const { return m_folder->stringByAppendingPathComponent(name); }
-    Strong<NSString> partPath(const char* name) const { Strong<NSString> target = targetPath(name);
-        return NSString::format("%@.part", target.get()); }
-    Strong<NSString> oldPath(const char* name) const { Strong<NSString> target = targetPath(name);
-        return NSString::format("%@.old", target.get()); }
+    Strong<NSString> partPath(const char* name) const {
+        Strong<NSString> target = targetPath(name);
+        return NSString::format("%@.part", target.get());
+    }
+    Strong<NSString> oldPath(const char* name) const {
+        Strong<NSString> target = targetPath(name);
+        return NSString::format("%@.old", target.get());
+    }
 
     Strong<NSString> m_folder;
     std::vector<Step> m_steps;

@@ -186,8 +186,10 @@ TEST_F(DispatchTest, SemaphoreWaitTimesOutOrTakesASignal) {
     dispatch_async(dispatch_get_global_queue(QOS_CLASS_DEFAULT, 0), [&] {
         workerResult = dispatch_semaphore_wait(sem, DISPATCH_TIME_FOREVER);
     });
-    while (dispatch_semaphore_signal(sem) == 0) {
-        // The worker has not started waiting yet: take the count back.
+    // Until the worker waits, a signal finds nobody: take the count back and
+    // try again. The worker may also take such a count itself between the
+    // signal and the take-back, and then it has its answer already.
+    while (workerResult.load() == -1 && dispatch_semaphore_signal(sem) == 0) {
         dispatch_semaphore_wait(sem, DISPATCH_TIME_NOW);
         std::this_thread::yield();
     }

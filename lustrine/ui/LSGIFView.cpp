@@ -534,7 +534,7 @@ OBJC_CLASS_IMPL(LSGIFView, UIView) {
 }
 
 LSGIFView::~LSGIFView() {
-    if (m_layer) m_layer->removeAnimationForKey(kLSGIFAnimationKey);
+    if (CALayer* layer = layerIfLoaded()) layer->removeAnimationForKey(kLSGIFAnimationKey);
 }
 
 Strong<LSGIFView> LSGIFView::viewWithGIFPath(NSStringArg path, const CGRect& frame) {

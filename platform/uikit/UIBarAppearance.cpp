@@ -33,18 +33,18 @@ Strong<UIBarButtonItemAppearance> UIBarButtonItemAppearance::initWithStyle(UIBar
 
 void UIBarButtonItemAppearance::configureWithDefaultForStyle(UIBarButtonItemAppearanceStyle) {
     for (auto* s : {m_normal.get(), m_highlighted.get(), m_disabled.get(), m_focused.get()}) {
-        s->m_titleTextAttributes = nullptr;
-        s->m_titlePositionAdjustment = UIOffsetZero;
-        s->m_backgroundImage = nullptr;
+        s->setTitleTextAttributes(nullptr);
+        s->setTitlePositionAdjustment(UIOffsetZero);
+        s->setBackgroundImage(nullptr);
     }
 }
 
 Strong<UIBarButtonItemAppearance> UIBarButtonItemAppearance::copyAppearance() const {
     auto a = objc::make<UIBarButtonItemAppearance>();
     auto copyState = [](const UIBarButtonItemStateAppearance* from, UIBarButtonItemStateAppearance* to) {
-        to->m_titleTextAttributes = from->m_titleTextAttributes;
-        to->m_titlePositionAdjustment = from->m_titlePositionAdjustment;
-        to->m_backgroundImage = from->m_backgroundImage;
+        to->setTitleTextAttributes(from->titleTextAttributes());
+        to->setTitlePositionAdjustment(from->titlePositionAdjustment());
+        to->setBackgroundImage(from->backgroundImage());
     };
     copyState(m_normal, a->m_normal);
     copyState(m_highlighted, a->m_highlighted);
@@ -103,9 +103,9 @@ UITabBarItemAppearance::UITabBarItemAppearance()
 Strong<UITabBarItemAppearance> UITabBarItemAppearance::copyAppearance() const {
     auto a = objc::make<UITabBarItemAppearance>();
     auto copyState = [](const UITabBarItemStateAppearance* from, UITabBarItemStateAppearance* to) {
-        to->m_titleTextAttributes = from->m_titleTextAttributes;
-        to->m_iconColor = from->m_iconColor;
-        to->m_badgeBackgroundColor = from->m_badgeBackgroundColor;
+        to->setTitleTextAttributes(from->titleTextAttributes());
+        to->setIconColor(from->iconColor());
+        to->setBadgeBackgroundColor(from->badgeBackgroundColor());
     };
     copyState(m_normal, a->m_normal);
     copyState(m_selected, a->m_selected);
@@ -131,6 +131,9 @@ void UITabBarAppearance::copyValuesTo(UIBarAppearance* other) const {
 }
 
 // ---------------------------------------------------------------------------
+
+struct UIBarAppearanceImpl {
+    static void UIBarAppearance_setupClass(Class cls);
 
 using Bar = UIBarAppearance;
 
@@ -172,10 +175,11 @@ static Strong<NSObject> Bar_copy(Bar* self, SEL) {
     self->copyValuesTo(copy);
     return made;
 }
+};
 
 OBJC_CLASS_IMPL(UIBarButtonItemStateAppearance, NSObject) {}
 OBJC_CLASS_IMPL(UIBarButtonItemAppearance, NSObject) {}
-OBJC_CLASS_IMPL(UIBarAppearance, NSObject) {
+OBJC_CLASS_IMPL_WITH(UIBarAppearance, NSObject, UIBarAppearanceImpl) {
     objc::class_addMethod(cls, SEL_("configureWithDefaultBackground"), &Bar_configureDefault);
     objc::class_addMethod(cls, SEL_("configureWithOpaqueBackground"), &Bar_configureOpaque);
     objc::class_addMethod(cls, SEL_("configureWithTransparentBackground"), &Bar_configureTransparent);
@@ -192,13 +196,17 @@ OBJC_CLASS_IMPL(UIBarAppearance, NSObject) {
     objc::class_addMethod(cls, SEL_("copy"), &Bar_copy);
 }
 
+struct UINavigationBarAppearanceImpl {
+    static void UINavigationBarAppearance_setupClass(Class cls);
+
 using NavAppearance = UINavigationBarAppearance;
 static NSDictionary* NavAppearance_title(NavAppearance* self, SEL) { return self->m_titleTextAttributes.get(); }
 static void NavAppearance_setTitle(NavAppearance* self, SEL, NSDictionary* a) { self->m_titleTextAttributes = a; }
 static NSDictionary* NavAppearance_largeTitle(NavAppearance* self, SEL) { return self->m_largeTitleTextAttributes.get(); }
 static void NavAppearance_setLargeTitle(NavAppearance* self, SEL, NSDictionary* a) { self->m_largeTitleTextAttributes = a; }
+};
 
-OBJC_CLASS_IMPL(UINavigationBarAppearance, UIBarAppearance) {
+OBJC_CLASS_IMPL_WITH(UINavigationBarAppearance, UIBarAppearance, UINavigationBarAppearanceImpl) {
     objc::class_addMethod(cls, SEL_("titleTextAttributes"), &NavAppearance_title);
     objc::class_addMethod(cls, SEL_("setTitleTextAttributes:"), &NavAppearance_setTitle);
     objc::class_addMethod(cls, SEL_("largeTitleTextAttributes"), &NavAppearance_largeTitle);

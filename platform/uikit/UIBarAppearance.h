@@ -28,6 +28,7 @@ public:
     UIImage* backgroundImage() const { return m_backgroundImage.get(); }
     void setBackgroundImage(UIImage* i);
 
+private:
     Strong<NSDictionary> m_titleTextAttributes;
     UIOffset m_titlePositionAdjustment{};
     Strong<UIImage> m_backgroundImage;
@@ -47,6 +48,7 @@ public:
     void configureWithDefaultForStyle(UIBarButtonItemAppearanceStyle style);
     Strong<UIBarButtonItemAppearance> copyAppearance() const;
 
+private:
     Strong<UIBarButtonItemStateAppearance> m_normal, m_highlighted, m_disabled, m_focused;
 };
 
@@ -78,6 +80,9 @@ public:
     Strong<NSObject> copyAppearance() const { return copy(); }
     /// Copies this class's values into `other` (subclasses add theirs).
     virtual void copyValuesTo(UIBarAppearance* other) const;
+
+protected:
+    friend struct UIBarAppearanceImpl;
 
     Strong<UIColor> m_backgroundColor;
     Strong<NSObject> m_backgroundEffect;
@@ -111,6 +116,9 @@ public:
 
     void copyValuesTo(UIBarAppearance* other) const override;
 
+private:
+    friend struct UINavigationBarAppearanceImpl;
+
     Strong<NSDictionary> m_titleTextAttributes;
     Strong<NSDictionary> m_largeTitleTextAttributes;
     UIOffset m_titlePositionAdjustment{};
@@ -134,6 +142,7 @@ public:
     UIColor* badgeBackgroundColor() const { return m_badgeBackgroundColor.get(); }
     void setBadgeBackgroundColor(UIColor* c);
 
+private:
     Strong<NSDictionary> m_titleTextAttributes;
     Strong<UIColor> m_iconColor;
     Strong<UIColor> m_badgeBackgroundColor;
@@ -148,6 +157,7 @@ public:
     UITabBarItemStateAppearance* disabled() const { return m_disabled.get(); }
     Strong<UITabBarItemAppearance> copyAppearance() const;
 
+private:
     Strong<UITabBarItemStateAppearance> m_normal, m_selected, m_disabled, m_focused;
 };
 
@@ -166,6 +176,7 @@ public:
 
     void copyValuesTo(UIBarAppearance* other) const override;
 
+private:
     Strong<UITabBarItemAppearance> m_stacked, m_inline, m_compactInline;
     Strong<UIColor> m_selectionIndicatorTintColor;
 };

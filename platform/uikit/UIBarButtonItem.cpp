@@ -96,6 +96,9 @@ bool UIBarButtonItem::LSTap() {
     return true;
 }
 
+struct UIBarButtonItemImpl {
+    static void UIBarButtonItem_setupClass(Class cls);
+
 using Item = UIBarButtonItem;
 
 static NSObject* Item_target(Item* self, SEL) { return self->m_target.borrow(); }
@@ -112,8 +115,9 @@ static void Item_setTintColor(Item* self, SEL, UIColor* color) {
     self->m_tintColor = color;
     self->itemDidChange();
 }
+};
 
-OBJC_CLASS_IMPL(UIBarButtonItem, UIBarItem) {
+OBJC_CLASS_IMPL_WITH(UIBarButtonItem, UIBarItem, UIBarButtonItemImpl) {
     objc::class_addMethod(cls, SEL_("target"), &Item_target);
     objc::class_addMethod(cls, SEL_("setTarget:"), &Item_setTarget);
     objc::class_addMethod(cls, SEL_("action"), &Item_action);

@@ -82,6 +82,9 @@ public:
     void itemDidChange() override;
     std::function<void()> m_onChange;
 
+private:
+    friend struct UIBarButtonItemImpl;
+
     UIBarButtonItemStyle m_style = UIBarButtonItemStylePlain;
     Weak<NSObject> m_target;
     SEL m_action = nullptr;

@@ -4,6 +4,9 @@
 
 void UIBarItem::itemDidChange() {}
 
+struct UIBarItemImpl {
+    static void UIBarItem_setupClass(Class cls);
+
 static NSString* BarItem_title(UIBarItem* self, SEL) { return self->m_title.get(); }
 static void BarItem_setTitle(UIBarItem* self, SEL, NSString* title) {
     self->m_title = title ? objc::as<NSString>(title->copy()) : nullptr;
@@ -30,8 +33,9 @@ static NSDictionary* BarItem_titleTextAttributes(UIBarItem* self, SEL, NSUIntege
     auto it = self->m_titleAttributes.find(state);
     return it == self->m_titleAttributes.end() ? nullptr : it->second.get();
 }
+};
 
-OBJC_CLASS_IMPL(UIBarItem, NSObject) {
+OBJC_CLASS_IMPL_WITH(UIBarItem, NSObject, UIBarItemImpl) {
     objc::class_addMethod(cls, SEL_("title"), &BarItem_title);
     objc::class_addMethod(cls, SEL_("setTitle:"), &BarItem_setTitle);
     objc::class_addMethod(cls, SEL_("image"), &BarItem_image);

@@ -44,6 +44,9 @@ public:
     /// Called after a property change that the bar showing the item draws.
     virtual void itemDidChange();
 
+protected:
+    friend struct UIBarItemImpl;
+
     Strong<NSString> m_title;
     Strong<UIImage> m_image;
     UIEdgeInsets m_imageInsets{};

@@ -45,8 +45,9 @@ static void TabButton_tapped(UITabBarButton* self, SEL) {
     auto bar = self->m_bar.lock();
     auto item = self->m_item.lock();
     if (!bar || !item) return;
-    for (size_t i = 0; i < bar->m_items.size(); ++i)
-        if (bar->m_items[i] == item) bar->LSTapItemAtIndex(i);
+    const std::vector<Strong<UITabBarItem>>& items = bar->LSItemList();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item) bar->LSTapItemAtIndex(i);
 }
 
 OBJC_CLASS_IMPL(UITabBarButton, UIControl) {
@@ -198,6 +199,9 @@ void UITabBar::refresh() {
 
 // ---------------------------------------------------------------------------
 
+struct UITabBarImpl {
+    static void UITabBar_setupClass(Class cls);
+
 using Tab = UITabBar;
 
 static Strong<UIView> Tab_initWithFrame(Tab* self, SEL cmd, CGRect frame) {
@@ -246,8 +250,9 @@ static void Tab_setShadowImage(Tab* self, SEL, UIImage* i) {
     self->setNeedsLayout();
 }
 static CGSize Tab_sizeThatFits(Tab*, SEL, CGSize size) { return CGSize{size.width, kLSTabBarContentHeight + 34}; }
+};
 
-OBJC_CLASS_IMPL(UITabBar, UIView) {
+OBJC_CLASS_IMPL_WITH(UITabBar, UIView, UITabBarImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Tab_initWithFrame);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &Tab_layoutSubviews);
     objc::class_addMethod(cls, SEL_("items"), &Tab_items);

@@ -61,10 +61,15 @@ public:
     bool LSTapItemAtIndex(NSUInteger index);
     /// The buttons, in item order.
     std::vector<UIView*> LSItemButtons() const;
+    /// The items, in order (what items answers, without making an array).
+    const std::vector<Strong<UITabBarItem>>& LSItemList() const { return m_items; }
     _UIBarBackground* barBackground() const { return m_background.get(); }
 
     void build();
     void refresh();
+
+private:
+    friend struct UITabBarImpl;
 
     std::vector<Strong<UITabBarItem>> m_items;
     Weak<UITabBarItem> m_selectedItem;

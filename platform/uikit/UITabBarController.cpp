@@ -106,6 +106,9 @@ bool UITabBarController::LSTapTab(NSUInteger index) {
 
 // ---------------------------------------------------------------------------
 
+struct UITabBarControllerImpl {
+    static void UITabBarController_setupClass(Class cls);
+
 static Strong<NSObject> TabVC_initWithNib(TabVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
     objc::sendSuper<Strong<NSObject>>(self, TabVC::class_(), cmd, nib, bundle);
     if (!self->m_tabBar) {
@@ -219,8 +222,9 @@ static void TabVC_itemClicked(TabVC* self, SEL, UITabBarItem* item) {
         }
 }
 static VC* TabVC_childForStatusBar(TabVC* self, SEL) { return self->selectedViewController(); }
+};
 
-OBJC_CLASS_IMPL(UITabBarController, UIViewController) {
+OBJC_CLASS_IMPL_WITH(UITabBarController, UIViewController, UITabBarControllerImpl) {
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &TabVC_initWithNib);
     objc::class_addMethod(cls, SEL_("loadView"), &TabVC_loadView);
     objc::class_addMethod(cls, SEL_("viewWillAppear:"), &TabVC_viewWillAppear);

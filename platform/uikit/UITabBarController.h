@@ -53,6 +53,9 @@ public:
     /// Shows the selected controller (with the transition when visible).
     void showSelected(UIViewController* previous);
 
+private:
+    friend struct UITabBarControllerImpl;
+
     Strong<UITabBar> m_tabBar;
     Weak<NSObject> m_delegate;
     NSUInteger m_selectedIndex = 0;

@@ -26,6 +26,9 @@ void UITabBarItem::itemDidChange() {
     if (m_onChange) m_onChange();
 }
 
+struct UITabBarItemImpl {
+    static void UITabBarItem_setupClass(Class cls);
+
 static UIImage* TabItem_selectedImage(UITabBarItem* self, SEL) {
     return self->m_selectedImage ? self->m_selectedImage.get() : self->m_image.get();
 }
@@ -38,8 +41,9 @@ static void TabItem_setBadgeValue(UITabBarItem* self, SEL, NSString* v) {
     self->m_badgeValue = v ? objc::as<NSString>(v->copy()) : nullptr;
     self->itemDidChange();
 }
+};
 
-OBJC_CLASS_IMPL(UITabBarItem, UIBarItem) {
+OBJC_CLASS_IMPL_WITH(UITabBarItem, UIBarItem, UITabBarItemImpl) {
     objc::class_addMethod(cls, SEL_("selectedImage"), &TabItem_selectedImage);
     objc::class_addMethod(cls, SEL_("setSelectedImage:"), &TabItem_setSelectedImage);
     objc::class_addMethod(cls, SEL_("badgeValue"), &TabItem_badgeValue);

@@ -46,6 +46,9 @@ public:
     void itemDidChange() override;
     std::function<void()> m_onChange;
 
+private:
+    friend struct UITabBarItemImpl;
+
     Strong<UIImage> m_selectedImage;
     Strong<NSString> m_badgeValue;
     Strong<UIColor> m_badgeColor;

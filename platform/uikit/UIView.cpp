@@ -13,19 +13,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+struct UIViewImpl {
+    static void UIView_setupClass(Class cls);
 
-LSLayerRenderFunction& renderFunction() {
+static LSLayerRenderFunction& renderFunction() {
     static LSLayerRenderFunction s_fn = &LSRenderLayer;
     return s_fn;
 }
 
-bool& layoutPassScheduled() {
+static bool& layoutPassScheduled() {
     static bool s_scheduled = false;
     return s_scheduled;
 }
 
-void scheduleLayoutPass() {
+static void scheduleLayoutPass() {
     if (layoutPassScheduled()) return;
     layoutPassScheduled() = true;
     dispatch_async(dispatch_get_main_queue(), [] {
@@ -34,7 +35,7 @@ void scheduleLayoutPass() {
     });
 }
 
-const char* gravityForContentMode(UIViewContentMode m) {
+static const char* gravityForContentMode(UIViewContentMode m) {
     switch (m) {
     case UIViewContentModeScaleAspectFit: return kCAGravityResizeAspect;
     case UIViewContentModeScaleAspectFill: return kCAGravityResizeAspectFill;
@@ -52,7 +53,7 @@ const char* gravityForContentMode(UIViewContentMode m) {
 }
 
 // The map from a view's bounds space to its superview's bounds space.
-CGAffineTransform toSuperview(const UIView* v) {
+static CGAffineTransform toSuperview(const UIView* v) {
     CALayer* l = v->layer();
     CGRect b = l->bounds();
     CGPoint a = l->anchorPoint();
@@ -65,20 +66,20 @@ CGAffineTransform toSuperview(const UIView* v) {
 }
 
 // From a view's bounds space to the bounds space of the root of its tree.
-CGAffineTransform toRoot(const UIView* v) {
+static CGAffineTransform toRoot(const UIView* v) {
     CGAffineTransform m = CGAffineTransformIdentity;
     for (const UIView* cur = v; cur->superview(); cur = cur->superview()) m = CGAffineTransformConcat(m, toSuperview(cur));
     return m;
 }
 
-const UIView* rootOf(const UIView* v) {
+static const UIView* rootOf(const UIView* v) {
     while (v->superview()) v = v->superview();
     return v;
 }
 
 // Point transform between two views of any trees: through the window
 // (screen coordinates) when the roots differ and both are windows.
-CGAffineTransform between(const UIView* from, const UIView* to) {
+static CGAffineTransform between(const UIView* from, const UIView* to) {
     const UIView* target = to ? to : rootOf(from);
     CGAffineTransform up = toRoot(from);
     CGAffineTransform down = CGAffineTransformInvert(toRoot(target));
@@ -94,14 +95,14 @@ CGAffineTransform between(const UIView* from, const UIView* to) {
 
 // The safe area of a view at the root of its tree: the screen's where a
 // window reaches into it, none for a tree without a window.
-UIEdgeInsets rootSafeArea(const UIView* root) {
+static UIEdgeInsets rootSafeArea(const UIView* root) {
     auto* w = objc::as<UIWindow>(const_cast<UIView*>(root));
     return w ? UIScreen::mainScreen()->safeAreaInsetsForRect(w->layer()->frame()) : UIEdgeInsetsZero;
 }
 
 // The safe area of `v`, which has a superview in a window, from its
 // superview's `superSafe` (the rule is in UIView.h).
-UIEdgeInsets safeAreaFromSuperview(const UIView* v, const UIEdgeInsets& superSafe) {
+static UIEdgeInsets safeAreaFromSuperview(const UIView* v, const UIEdgeInsets& superSafe) {
     CGRect sb = v->superview()->layer()->bounds();
     CGRect safe = CGRectMake(sb.origin.x + superSafe.left, sb.origin.y + superSafe.top,
                              sb.size.width - superSafe.left - superSafe.right,
@@ -114,7 +115,7 @@ UIEdgeInsets safeAreaFromSuperview(const UIView* v, const UIEdgeInsets& superSaf
     in.right = std::clamp(CGRectGetMaxX(r) - CGRectGetMaxX(safe), 0.0, r.size.width);
     if (UIViewController* vc = LSViewControllerForView(v)) {
         UIEdgeInsets o = vc->LSContentOverlayInsets();
-        UIEdgeInsets a = vc->m_additionalSafeAreaInsets;
+        UIEdgeInsets a = vc->additionalSafeAreaInsets();
         in.top = std::max(in.top, o.top) + a.top;
         in.left = std::max(in.left, o.left) + a.left;
         in.bottom = std::max(in.bottom, o.bottom) + a.bottom;
@@ -125,7 +126,7 @@ UIEdgeInsets safeAreaFromSuperview(const UIView* v, const UIEdgeInsets& superSaf
 
 // The safe area of any view, from the root of its tree down; answers
 // whether the tree has a window.
-bool computeSafeArea(const UIView* v, UIEdgeInsets* out) {
+static bool computeSafeArea(const UIView* v, UIEdgeInsets* out) {
     const UIView* super = v->superview();
     if (!super) {
         *out = rootSafeArea(v);
@@ -140,7 +141,7 @@ bool computeSafeArea(const UIView* v, UIEdgeInsets* out) {
     return true;
 }
 
-UIEdgeInsets safeAreaOf(const UIView* v) {
+static UIEdgeInsets safeAreaOf(const UIView* v) {
     UIEdgeInsets in;
     computeSafeArea(v, &in);
     return in;
@@ -148,7 +149,7 @@ UIEdgeInsets safeAreaOf(const UIView* v) {
 
 // The layout pass over a subtree. `superSafe` is the superview's safe area
 // as this pass saw it (null at the top of the walk, which computes its own).
-void layoutTree(UIView* v, const UIEdgeInsets* superSafe, bool inWindow) {
+static void layoutTree(UIView* v, const UIEdgeInsets* superSafe, bool inWindow) {
     Strong<UIView> keep(v);
     UIEdgeInsets safe = !inWindow ? UIEdgeInsetsZero : superSafe ? safeAreaFromSuperview(v, *superSafe) : safeAreaOf(v);
     v->noteSafeAreaInsets(safe);
@@ -160,33 +161,33 @@ void layoutTree(UIView* v, const UIEdgeInsets* superSafe, bool inWindow) {
     }
 }
 
-void sendWillMoveToWindow(UIView* v, UIWindow* w) {
+static void sendWillMoveToWindow(UIView* v, UIWindow* w) {
     v->willMoveToWindow(w);
     std::vector<Strong<UIView>> subs = v->subviews();
     for (auto& s : subs) sendWillMoveToWindow(s.get(), w);
 }
 
-void sendDidMoveToWindow(UIView* v) {
+static void sendDidMoveToWindow(UIView* v) {
     v->didMoveToWindow();
     std::vector<Strong<UIView>> subs = v->subviews();
     for (auto& s : subs) sendDidMoveToWindow(s.get());
 }
 
-void sendTintDidChange(UIView* v, bool self) {
+static void sendTintDidChange(UIView* v, bool self) {
     if (!self && v->m_tintColor) return;
     v->tintColorDidChange();
     std::vector<Strong<UIView>> subs = v->subviews();
     for (auto& s : subs) sendTintDidChange(s.get(), false);
 }
 
-UIColor* inheritedTint(const UIView* v) {
+static UIColor* inheritedTint(const UIView* v) {
     for (const UIView* cur = v; cur; cur = cur->superview()) {
         if (cur->m_tintColor) return cur->m_tintColor.get();
     }
     return UIColor::systemBlueColor();
 }
 
-void placeLayer(UIView* parent, UIView* child, size_t index) {
+static void placeLayer(UIView* parent, UIView* child, size_t index) {
     CALayer* pl = parent->layer();
     CALayer* cl = child->layer();
     const auto& subs = parent->m_subviews;
@@ -195,7 +196,7 @@ void placeLayer(UIView* parent, UIView* child, size_t index) {
     else pl->addSublayer(cl);
 }
 
-size_t indexOf(const UIView* parent, const UIView* child) {
+static size_t indexOf(const UIView* parent, const UIView* child) {
     const auto& subs = parent->m_subviews;
     for (size_t i = 0; i < subs.size(); ++i) {
         if (subs[i].get() == child) return i;
@@ -204,7 +205,7 @@ size_t indexOf(const UIView* parent, const UIView* child) {
 }
 
 // Moves `view` under `parent` at `index`, with every lifecycle call.
-void attach(UIView* parent, UIView* view, size_t index) {
+static void attach(UIView* parent, UIView* view, size_t index) {
     if (!view || view == parent) {
         if (view == parent) NSException::raise(NSInvalidArgumentException, "Can't add self as subview");
         return;
@@ -243,7 +244,7 @@ void attach(UIView* parent, UIView* view, size_t index) {
     view->setNeedsLayout();
 }
 
-void detach(UIView* view) {
+static void detach(UIView* view) {
     UIView* parent = view->superview();
     if (!parent) return;
     Strong<UIView> keep(view);
@@ -268,24 +269,24 @@ void detach(UIView* view) {
 // ---------------------------------------------------------------------------
 // Registered methods
 
-Strong<UIView> View_initWithFrame(UIView* self, SEL, CGRect frame) {
+static Strong<UIView> View_initWithFrame(UIView* self, SEL, CGRect frame) {
     CALayer* l = self->layer();
     l->setFrame(frame);
     self->m_lastTraits = self->computeTraitCollection();
     if (self->drawsWithDrawRect()) l->setNeedsDisplay();
     return Strong<UIView>(self);
 }
-Strong<NSObject> View_init(UIView* self, SEL) {
+static Strong<NSObject> View_init(UIView* self, SEL) {
     return objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectZero);
 }
-Class View_layerClass(NSObject*, SEL) { return CALayer::class_(); }
+static Class View_layerClass(NSObject*, SEL) { return CALayer::class_(); }
 
-CGRect View_frame(UIView* self, SEL) { return self->layer()->frame(); }
-CGRect View_bounds(UIView* self, SEL) { return self->layer()->bounds(); }
-CGPoint View_center(UIView* self, SEL) { return self->layer()->position(); }
-CGAffineTransform View_transform(UIView* self, SEL) { return self->layer()->affineTransform(); }
+static CGRect View_frame(UIView* self, SEL) { return self->layer()->frame(); }
+static CGRect View_bounds(UIView* self, SEL) { return self->layer()->bounds(); }
+static CGPoint View_center(UIView* self, SEL) { return self->layer()->position(); }
+static CGAffineTransform View_transform(UIView* self, SEL) { return self->layer()->affineTransform(); }
 
-void afterSizeChange(UIView* self, CGSize oldSize, CGSize newSize) {
+static void afterSizeChange(UIView* self, CGSize oldSize, CGSize newSize) {
     if (oldSize == newSize) return;
     self->setNeedsLayout();
     if (self->m_contentMode == UIViewContentModeRedraw) self->setNeedsDisplay();
@@ -295,7 +296,7 @@ void afterSizeChange(UIView* self, CGSize oldSize, CGSize newSize) {
     }
 }
 
-void View_setFrame(UIView* self, SEL, CGRect frame) {
+static void View_setFrame(UIView* self, SEL, CGRect frame) {
     CALayer* l = self->layer();
     CGRect oldBounds = l->bounds();
     CGPoint oldPosition = l->position();
@@ -312,7 +313,7 @@ void View_setFrame(UIView* self, SEL, CGRect frame) {
     afterSizeChange(self, oldBounds.size, newBounds.size);
 }
 
-void View_setBounds(UIView* self, SEL, CGRect bounds) {
+static void View_setBounds(UIView* self, SEL, CGRect bounds) {
     CALayer* l = self->layer();
     CGRect old = l->bounds();
     l->setBounds(bounds);
@@ -320,7 +321,7 @@ void View_setBounds(UIView* self, SEL, CGRect bounds) {
     afterSizeChange(self, old.size, bounds.size);
 }
 
-void View_setCenter(UIView* self, SEL, CGPoint center) {
+static void View_setCenter(UIView* self, SEL, CGPoint center) {
     CALayer* l = self->layer();
     CGPoint old = l->position();
     l->setPosition(center);
@@ -330,7 +331,7 @@ void View_setCenter(UIView* self, SEL, CGPoint center) {
     }
 }
 
-void View_setTransform(UIView* self, SEL, CGAffineTransform t) {
+static void View_setTransform(UIView* self, SEL, CGAffineTransform t) {
     CALayer* l = self->layer();
     CATransform3D old = l->transform();
     l->setAffineTransform(t);
@@ -338,22 +339,22 @@ void View_setTransform(UIView* self, SEL, CGAffineTransform t) {
     if (!(old == now)) LSViewAnimationRecordChange(self, "transform", CAValueWithTransform(old), CAValueWithTransform(now));
 }
 
-CGFloat View_alpha(UIView* self, SEL) { return self->layer()->opacity(); }
-void View_setAlpha(UIView* self, SEL, CGFloat alpha) {
+static CGFloat View_alpha(UIView* self, SEL) { return self->layer()->opacity(); }
+static void View_setAlpha(UIView* self, SEL, CGFloat alpha) {
     CALayer* l = self->layer();
     float old = l->opacity();
     float now = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     l->setOpacity(now);
     if (old != now) LSViewAnimationRecordChange(self, "opacity", CANumber(old), CANumber(now));
 }
-bool View_isHidden(UIView* self, SEL) { return self->layer()->isHidden(); }
-void View_setHidden(UIView* self, SEL, bool hidden) { self->layer()->setHidden(hidden); }
-bool View_isOpaque(UIView* self, SEL) { return self->layer()->isOpaque(); }
-void View_setOpaque(UIView* self, SEL, bool opaque) { self->layer()->setOpaque(opaque); }
-bool View_clipsToBounds(UIView* self, SEL) { return self->layer()->masksToBounds(); }
-void View_setClipsToBounds(UIView* self, SEL, bool clips) { self->layer()->setMasksToBounds(clips); }
-UIColor* View_backgroundColor(UIView* self, SEL) { return self->m_backgroundColor.get(); }
-void View_setBackgroundColor(UIView* self, SEL, UIColor* color) {
+static bool View_isHidden(UIView* self, SEL) { return self->layer()->isHidden(); }
+static void View_setHidden(UIView* self, SEL, bool hidden) { self->layer()->setHidden(hidden); }
+static bool View_isOpaque(UIView* self, SEL) { return self->layer()->isOpaque(); }
+static void View_setOpaque(UIView* self, SEL, bool opaque) { self->layer()->setOpaque(opaque); }
+static bool View_clipsToBounds(UIView* self, SEL) { return self->layer()->masksToBounds(); }
+static void View_setClipsToBounds(UIView* self, SEL, bool clips) { self->layer()->setMasksToBounds(clips); }
+static UIColor* View_backgroundColor(UIView* self, SEL) { return self->m_backgroundColor.get(); }
+static void View_setBackgroundColor(UIView* self, SEL, UIColor* color) {
     CGColorRef old = self->layer()->backgroundColor();
     self->m_backgroundColor = color;
     self->applyBackgroundColorToLayer();
@@ -364,44 +365,44 @@ void View_setBackgroundColor(UIView* self, SEL, UIColor* color) {
                                     CGColorObjectMake(now ? now : CGColorCreateGenericRGB(0, 0, 0, 0)));
     }
 }
-UIColor* View_tintColor(UIView* self, SEL) { return inheritedTint(self); }
-void View_setTintColor(UIView* self, SEL, UIColor* color) {
+static UIColor* View_tintColor(UIView* self, SEL) { return inheritedTint(self); }
+static void View_setTintColor(UIView* self, SEL, UIColor* color) {
     self->m_tintColor = color;
     sendTintDidChange(self, true);
 }
-void View_noop(UIView*, SEL) {}
-void View_noopView(UIView*, SEL, UIView*) {}
-void View_noopWindow(UIView*, SEL, UIWindow*) {}
-void View_traitCollectionDidChange(UIView*, SEL, UITraitCollection*) {}
-void View_setContentMode(UIView* self, SEL, NSInteger mode) {
+static void View_noop(UIView*, SEL) {}
+static void View_noopView(UIView*, SEL, UIView*) {}
+static void View_noopWindow(UIView*, SEL, UIWindow*) {}
+static void View_traitCollectionDidChange(UIView*, SEL, UITraitCollection*) {}
+static void View_setContentMode(UIView* self, SEL, NSInteger mode) {
     self->m_contentMode = static_cast<UIViewContentMode>(mode);
     self->layer()->setContentsGravity(gravityForContentMode(self->m_contentMode));
 }
-bool View_isUserInteractionEnabled(UIView* self, SEL) { return self->m_userInteractionEnabled; }
-void View_setUserInteractionEnabled(UIView* self, SEL, bool e) { self->m_userInteractionEnabled = e; }
-void View_setAutoresizingMask(UIView* self, SEL, NSUInteger mask) { self->m_autoresizingMask = mask; }
-NSInteger View_tag(UIView* self, SEL) { return self->m_tag; }
-void View_setTag(UIView* self, SEL, NSInteger tag) { self->m_tag = tag; }
-UIView* View_viewWithTag(UIView* self, SEL, NSInteger tag) {
+static bool View_isUserInteractionEnabled(UIView* self, SEL) { return self->m_userInteractionEnabled; }
+static void View_setUserInteractionEnabled(UIView* self, SEL, bool e) { self->m_userInteractionEnabled = e; }
+static void View_setAutoresizingMask(UIView* self, SEL, NSUInteger mask) { self->m_autoresizingMask = mask; }
+static NSInteger View_tag(UIView* self, SEL) { return self->m_tag; }
+static void View_setTag(UIView* self, SEL, NSInteger tag) { self->m_tag = tag; }
+static UIView* View_viewWithTag(UIView* self, SEL, NSInteger tag) {
     if (self->tag() == tag) return self;
     for (const auto& s : self->m_subviews) {
         if (UIView* found = s->viewWithTag(tag)) return found;
     }
     return nullptr;
 }
-UIWindow* View_window(UIView* self, SEL) {
+static UIWindow* View_window(UIView* self, SEL) {
     const UIView* root = rootOf(self);
     return objc::as<UIWindow>(const_cast<UIView*>(root));
 }
-Strong<NSArray> View_subviews(UIView* self, SEL) { return self->subviewsArray(); }
-UIView* View_superview(UIView* self, SEL) { return self->m_superview; }
-void View_addSubview(UIView* self, SEL, UIView* view) { attach(self, view, self->m_subviews.size()); }
-void View_insertAtIndex(UIView* self, SEL, UIView* view, NSInteger index) {
+static Strong<NSArray> View_subviews(UIView* self, SEL) { return self->subviewsArray(); }
+static UIView* View_superview(UIView* self, SEL) { return self->m_superview; }
+static void View_addSubview(UIView* self, SEL, UIView* view) { attach(self, view, self->m_subviews.size()); }
+static void View_insertAtIndex(UIView* self, SEL, UIView* view, NSInteger index) {
     size_t at = index < 0 ? 0 : static_cast<size_t>(index);
     if (view && view->superview() == self && indexOf(self, view) < at) --at;
     attach(self, view, at);
 }
-void View_insertBelow(UIView* self, SEL, UIView* view, UIView* sibling) {
+static void View_insertBelow(UIView* self, SEL, UIView* view, UIView* sibling) {
     if (!sibling || sibling->superview() != self || sibling == view) return View_addSubview(self, nullptr, view);
     if (view && view->superview() == self) {
         size_t vi = indexOf(self, view), si = indexOf(self, sibling);
@@ -410,7 +411,7 @@ void View_insertBelow(UIView* self, SEL, UIView* view, UIView* sibling) {
     }
     attach(self, view, indexOf(self, sibling));
 }
-void View_insertAbove(UIView* self, SEL, UIView* view, UIView* sibling) {
+static void View_insertAbove(UIView* self, SEL, UIView* view, UIView* sibling) {
     if (!sibling || sibling->superview() != self || sibling == view) return View_addSubview(self, nullptr, view);
     if (view && view->superview() == self) {
         size_t vi = indexOf(self, view), si = indexOf(self, sibling);
@@ -419,7 +420,7 @@ void View_insertAbove(UIView* self, SEL, UIView* view, UIView* sibling) {
     }
     attach(self, view, indexOf(self, sibling) + 1);
 }
-void moveWithin(UIView* self, UIView* view, size_t to) {
+static void moveWithin(UIView* self, UIView* view, size_t to) {
     if (!view || view->superview() != self) return;
     size_t at = indexOf(self, view);
     Strong<UIView> keep(view);
@@ -428,25 +429,25 @@ void moveWithin(UIView* self, UIView* view, size_t to) {
     self->m_subviews.insert(self->m_subviews.begin() + static_cast<long>(to), keep);
     placeLayer(self, view, to);
 }
-void View_bringToFront(UIView* self, SEL, UIView* view) { moveWithin(self, view, self->m_subviews.size()); }
-void View_sendToBack(UIView* self, SEL, UIView* view) { moveWithin(self, view, 0); }
-void View_exchange(UIView* self, SEL, NSInteger a, NSInteger b) {
+static void View_bringToFront(UIView* self, SEL, UIView* view) { moveWithin(self, view, self->m_subviews.size()); }
+static void View_sendToBack(UIView* self, SEL, UIView* view) { moveWithin(self, view, 0); }
+static void View_exchange(UIView* self, SEL, NSInteger a, NSInteger b) {
     auto& subs = self->m_subviews;
     if (a < 0 || b < 0 || static_cast<size_t>(a) >= subs.size() || static_cast<size_t>(b) >= subs.size() || a == b) return;
     std::swap(subs[static_cast<size_t>(a)], subs[static_cast<size_t>(b)]);
     // Layers follow: each view's layer goes back above its new predecessor.
     for (size_t i = 0; i < subs.size(); ++i) placeLayer(self, subs[i].get(), i);
 }
-void View_removeFromSuperview(UIView* self, SEL) { detach(self); }
+static void View_removeFromSuperview(UIView* self, SEL) { detach(self); }
 
-void View_layoutSubviews(UIView*, SEL) {}
-void View_setNeedsLayout(UIView* self, SEL) {
+static void View_layoutSubviews(UIView*, SEL) {}
+static void View_setNeedsLayout(UIView* self, SEL) {
     self->m_needsLayout = true;
     scheduleLayoutPass();
     // The layer's own layout pass (what a render starts with) reaches the view too.
     self->layer()->setNeedsLayout();
 }
-void View_layoutIfNeeded(UIView* self, SEL) {
+static void View_layoutIfNeeded(UIView* self, SEL) {
     UIView* top = self;
     for (UIView* cur = self->superview(); cur; cur = cur->superview()) {
         if (cur->m_needsLayout) top = cur;
@@ -454,24 +455,24 @@ void View_layoutIfNeeded(UIView* self, SEL) {
     top->layoutSubtreeIfNeeded();
     if (top != self) self->layoutSubtreeIfNeeded();
 }
-void View_layoutSublayersOfLayer(UIView* self, SEL, CALayer* layer) {
+static void View_layoutSublayersOfLayer(UIView* self, SEL, CALayer* layer) {
     if (layer != self->layer() || !self->m_needsLayout) return;
     Strong<UIView> keep(self);
     self->noteSafeAreaInsets(safeAreaOf(self));
     self->runLayoutSubviews();
 }
-CGSize View_sizeThatFits(UIView* self, SEL, CGSize) { return self->bounds().size; }
-void View_sizeToFit(UIView* self, SEL) {
+static CGSize View_sizeThatFits(UIView* self, SEL, CGSize) { return self->bounds().size; }
+static void View_sizeToFit(UIView* self, SEL) {
     CGRect f = self->frame();
     CGSize s = self->sizeThatFits(f.size);
     self->setFrame(CGRect{f.origin, s});
 }
-CGSize View_intrinsicContentSize(UIView*, SEL) { return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric}; }
+static CGSize View_intrinsicContentSize(UIView*, SEL) { return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric}; }
 
-UIEdgeInsets View_safeAreaInsets(UIView* self, SEL) { return safeAreaOf(self); }
+static UIEdgeInsets View_safeAreaInsets(UIView* self, SEL) { return safeAreaOf(self); }
 
-void View_drawRect(UIView*, SEL, CGRect) {}
-void View_drawLayerInContext(UIView* self, SEL, CALayer* layer, CGContextRef ctx) {
+static void View_drawRect(UIView*, SEL, CGRect) {}
+static void View_drawLayerInContext(UIView* self, SEL, CALayer* layer, CGContextRef ctx) {
     if (layer != self->layer() || !ctx) return;
     LSCurrentTraitScope scope(self->traitCollection());
     UIGraphicsPushContext(ctx);
@@ -483,14 +484,14 @@ void View_drawLayerInContext(UIView* self, SEL, CALayer* layer, CGContextRef ctx
     }
     UIGraphicsPopContext();
 }
-bool View_respondsToSelector(UIView* self, SEL, SEL sel) {
+static bool View_respondsToSelector(UIView* self, SEL, SEL sel) {
     // Only views that draw offer the layer's drawing call, so plain views
     // keep no bitmap of their own.
     if (sel == SEL_("drawLayer:inContext:")) return self->drawsWithDrawRect();
     return objc::lookupImp(self->isa(), sel) != nullptr;
 }
 
-Strong<UIView> View_snapshot(UIView* self, SEL, bool) {
+static Strong<UIView> View_snapshot(UIView* self, SEL, bool) {
     CGRect f = self->frame();
     Strong<UIView> snap = UIView::make(CGRect{CGPointZero, f.size});
     CGFloat scale = UIScreen::mainScreen()->scale();
@@ -503,23 +504,23 @@ Strong<UIView> View_snapshot(UIView* self, SEL, bool) {
     return snap;
 }
 
-CGPoint View_convertPointToView(UIView* self, SEL, CGPoint p, UIView* v) {
+static CGPoint View_convertPointToView(UIView* self, SEL, CGPoint p, UIView* v) {
     return CGPointApplyAffineTransform(p, between(self, v));
 }
-CGPoint View_convertPointFromView(UIView* self, SEL, CGPoint p, UIView* v) {
+static CGPoint View_convertPointFromView(UIView* self, SEL, CGPoint p, UIView* v) {
     if (!v) return CGPointApplyAffineTransform(p, CGAffineTransformInvert(between(self, nullptr)));
     return CGPointApplyAffineTransform(p, between(v, self));
 }
-CGRect View_convertRectToView(UIView* self, SEL, CGRect r, UIView* v) {
+static CGRect View_convertRectToView(UIView* self, SEL, CGRect r, UIView* v) {
     return CGRectApplyAffineTransform(r, between(self, v));
 }
-CGRect View_convertRectFromView(UIView* self, SEL, CGRect r, UIView* v) {
+static CGRect View_convertRectFromView(UIView* self, SEL, CGRect r, UIView* v) {
     if (!v) return CGRectApplyAffineTransform(r, CGAffineTransformInvert(between(self, nullptr)));
     return CGRectApplyAffineTransform(r, between(v, self));
 }
 
-bool View_pointInside(UIView* self, SEL, CGPoint p, NSObject*) { return CGRectContainsPoint(self->bounds(), p); }
-UIView* View_hitTest(UIView* self, SEL, CGPoint p, NSObject* event) {
+static bool View_pointInside(UIView* self, SEL, CGPoint p, NSObject*) { return CGRectContainsPoint(self->bounds(), p); }
+static UIView* View_hitTest(UIView* self, SEL, CGPoint p, NSObject* event) {
     if (self->isHidden() || !self->isUserInteractionEnabled() || self->alpha() < 0.01) return nullptr;
     if (!self->pointInside(p, event)) return nullptr;
     std::vector<Strong<UIView>> subs = self->m_subviews;
@@ -531,26 +532,26 @@ UIView* View_hitTest(UIView* self, SEL, CGPoint p, NSObject* event) {
     return self;
 }
 
-UITraitCollection* View_traitCollection(UIView* self, SEL) {
+static UITraitCollection* View_traitCollection(UIView* self, SEL) {
     // The answer is kept on the view so that callers may hold the pointer.
     Strong<UITraitCollection> t = self->computeTraitCollection();
     if (!self->m_traitCache || !self->m_traitCache->equals(t.get())) self->m_traitCache = t;
     return self->m_traitCache.get();
 }
-void View_setOverrideStyle(UIView* self, SEL, NSInteger style) {
+static void View_setOverrideStyle(UIView* self, SEL, NSInteger style) {
     self->m_overrideStyle = static_cast<UIUserInterfaceStyle>(style);
     self->deliverTraitChanges();
 }
-NSInteger View_overrideStyle(UIView* self, SEL) { return self->m_overrideStyle; }
+static NSInteger View_overrideStyle(UIView* self, SEL) { return self->m_overrideStyle; }
 
-bool View_endEditing(UIView* self, SEL, bool) {
+static bool View_endEditing(UIView* self, SEL, bool) {
     UIResponder* first = UIResponder::currentFirstResponder();
     auto* fv = objc::as<UIView>(first);
     if (!fv || !fv->isDescendantOfView(self)) return true;
     return first->resignFirstResponder();
 }
 
-void View_addGesture(UIView* self, SEL, NSObject* g) {
+static void View_addGesture(UIView* self, SEL, NSObject* g) {
     if (!g) return;
     for (const auto& e : self->m_gestureRecognizers) {
         if (e.get() == g) return;
@@ -558,7 +559,7 @@ void View_addGesture(UIView* self, SEL, NSObject* g) {
     self->m_gestureRecognizers.emplace_back(g);
     if (objc::respondsToSelector(g, SEL_("setView:"))) objc::send<void>(g, SEL_("setView:"), static_cast<NSObject*>(self));
 }
-void View_removeGesture(UIView* self, SEL, NSObject* g) {
+static void View_removeGesture(UIView* self, SEL, NSObject* g) {
     auto& v = self->m_gestureRecognizers;
     auto it = std::find_if(v.begin(), v.end(), [&](const Strong<NSObject>& e) { return e.get() == g; });
     if (it == v.end()) return;
@@ -566,18 +567,18 @@ void View_removeGesture(UIView* self, SEL, NSObject* g) {
     v.erase(it);
     if (objc::respondsToSelector(g, SEL_("setView:"))) objc::send<void>(g, SEL_("setView:"), static_cast<NSObject*>(nullptr));
 }
-Strong<NSArray> View_gestureRecognizers(UIView* self, SEL) {
+static Strong<NSArray> View_gestureRecognizers(UIView* self, SEL) {
     return NSArray::arrayWithVector(NSArray::Storage(self->m_gestureRecognizers.begin(), self->m_gestureRecognizers.end()));
 }
 
-UIResponder* View_nextResponder(UIView* self, SEL) {
+static UIResponder* View_nextResponder(UIView* self, SEL) {
     if (UIResponder* c = self->viewDelegate()) return c;
     return self->m_superview;
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(UIView, UIResponder) {
+OBJC_CLASS_IMPL_WITH(UIView, UIResponder, UIViewImpl) {
     Class meta = objc::object_getClass(cls);
     objc::class_addMethod(meta, SEL_("layerClass"), &View_layerClass);
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &View_initWithFrame);
@@ -734,7 +735,7 @@ void UIView::resizeWithOldSuperviewSize(CGSize oldSize, CGSize newSize) {
                         std::max(0.0, f.size.height + dh)));
 }
 
-void UIView::layoutSubtreeIfNeeded() { layoutTree(this, nullptr, window() != nullptr); }
+void UIView::layoutSubtreeIfNeeded() { UIViewImpl::layoutTree(this, nullptr, window() != nullptr); }
 
 void UIView::runLayoutSubviews() {
     Strong<UIView> keep(this);
@@ -833,4 +834,4 @@ void UIView::deliverTraitChanges() {
     for (auto& s : subs) s->deliverTraitChanges();
 }
 
-void LSSetLayerRenderFunction(LSLayerRenderFunction fn) { renderFunction() = fn; }
+void LSSetLayerRenderFunction(LSLayerRenderFunction fn) { UIViewImpl::renderFunction() = fn; }

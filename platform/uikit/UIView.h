@@ -166,6 +166,8 @@ public:
     UIViewContentMode contentMode() const { return m_contentMode; }
     void setContentMode(UIViewContentMode m) { objc::send<void>(this, SEL_("setContentMode:"), static_cast<NSInteger>(m)); }
     CALayer* layer() const;
+    /// The layer if it was made already (layer makes it on first use).
+    CALayer* layerIfLoaded() const { return m_layer.get(); }
 
     // --- behaviour
     bool isUserInteractionEnabled() const { return objc::send<bool>(this, SEL_("isUserInteractionEnabled")); }
@@ -277,6 +279,9 @@ public:
     /// The controller whose root view this is, or null.
     UIResponder* viewDelegate() const { return m_viewDelegate.borrow(); }
     void setViewDelegate(UIResponder* controller) { m_viewDelegate = controller; }
+
+protected:
+    friend struct UIViewImpl;
 
     // State behind the registered methods.
     mutable Strong<CALayer> m_layer;

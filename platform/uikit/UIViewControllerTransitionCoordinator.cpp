@@ -84,6 +84,9 @@ void UIViewControllerTransitionCoordinator::finish() {
 
 // ---------------------------------------------------------------------------
 
+struct UIViewControllerTransitionCoordinatorImpl {
+    static void UIViewControllerTransitionCoordinator_setupClass(Class cls);
+
 static bool Coordinator_animateAlongside(Coordinator* self, SEL, id animation, id completion) {
     if (self->finished()) {
         // The transition is over: UIKit answers NO and runs nothing.
@@ -113,8 +116,9 @@ static UIViewController* Coordinator_viewControllerForKey(Coordinator* self, SEL
 }
 static UIView* Coordinator_viewForKey(Coordinator* self, SEL, NSString* key) { return self->viewForKey(key); }
 static UIView* Coordinator_containerView(Coordinator* self, SEL) { return self->containerView(); }
+};
 
-OBJC_CLASS_IMPL_NAMED(UIViewControllerTransitionCoordinator, "_UIViewControllerTransitionCoordinator", NSObject) {
+OBJC_CLASS_IMPL_NAMED_WITH(UIViewControllerTransitionCoordinator, "_UIViewControllerTransitionCoordinator", NSObject, UIViewControllerTransitionCoordinatorImpl) {
     objc::class_addMethod(cls, SEL_("animateAlongsideTransition:completion:"), &Coordinator_animateAlongside);
     objc::class_addMethod(cls, SEL_("notifyWhenInteractionChangesUsingBlock:"), &Coordinator_notifyWhenInteractionChanges);
     objc::class_addMethod(cls, SEL_("notifyWhenInteractionEndsUsingBlock:"), &Coordinator_notifyWhenInteractionChanges);

@@ -84,6 +84,10 @@ public:
     bool started() const { return m_started; }
     bool finished() const { return m_finished; }
 
+private:
+    friend struct UIViewControllerTransitionCoordinatorImpl;
+    friend class UIViewController;  // whose transitions drive the coordinator
+
     // State; read through the accessors above.
     Weak<UIViewController> m_from;
     Weak<UIViewController> m_to;

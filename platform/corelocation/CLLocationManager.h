@@ -29,6 +29,7 @@ public:
     static Strong<CLLocation> locationWithLatitude(CLLocationDegrees latitude, CLLocationDegrees longitude);
     CLLocationCoordinate2D coordinate() const { return m_coordinate; }
 
+private:
     CLLocationCoordinate2D m_coordinate;
 };
 
@@ -48,6 +49,7 @@ public:
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return m_updating; }
 
+private:
     Weak<NSObject> m_delegate;
     CLLocationAccuracy m_desiredAccuracy = kCLLocationAccuracyBest;
     bool m_updating = false;

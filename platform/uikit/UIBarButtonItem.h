@@ -80,10 +80,11 @@ public:
 
     /// The bar that shows the item is told of changes through this.
     void itemDidChange() override;
-    std::function<void()> m_onChange;
 
 private:
     friend struct UIBarButtonItemImpl;
+
+    std::function<void()> m_onChange;
 
     UIBarButtonItemStyle m_style = UIBarButtonItemStylePlain;
     Weak<NSObject> m_target;

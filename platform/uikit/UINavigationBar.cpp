@@ -217,16 +217,16 @@ void UINavigationBar::build() {
 }
 
 void UINavigationBar::LSSetItems(Arg<NSArray> items) {
-    for (auto& i : m_items) i->m_onChange = nullptr;
+    for (auto& i : m_items) i->LSSetChangeHandler(nullptr);
     m_items.clear();
     if (items)
         for (const auto& o : *items)
             if (auto* item = objc::as<UINavigationItem>(o.get())) m_items.emplace_back(item);
     Weak<UINavigationBar> weak(this);
     for (auto& i : m_items)
-        i->m_onChange = [weak] {
+        i->LSSetChangeHandler([weak] {
             if (auto bar = weak.lock()) bar->setNeedsLayout();
-        };
+        });
     setNeedsLayout();
 }
 
@@ -275,7 +275,7 @@ void UINavigationBar::refresh() {
     UIColor* tint = tintColor();
     std::vector<Strong<UIView>> left, right;
     m_backButton = nullptr;
-    bool showBack = back && top && !top->hidesBackButton() && (top->m_leftItems.empty() || top->leftItemsSupplementBackButton());
+    bool showBack = back && top && !top->hidesBackButton() && (top->LSLeftItemList().empty() || top->leftItemsSupplementBackButton());
     if (showBack) {
         NSString* backTitle = back->backBarButtonItem() ? back->backBarButtonItem()->title()
                               : back->backButtonTitle() ? back->backButtonTitle()
@@ -288,9 +288,9 @@ void UINavigationBar::refresh() {
         left.push_back(m_backButton);
     }
     if (top) {
-        for (auto& i : top->m_leftItems)
+        for (auto& i : top->LSLeftItemList())
             if (!i->isHidden()) left.push_back(viewForItem(i, tint, buttonAttributes));
-        for (auto& i : top->m_rightItems)
+        for (auto& i : top->LSRightItemList())
             if (!i->isHidden()) right.push_back(viewForItem(i, tint, buttonAttributes));
     }
     CGFloat lw = fillStack(m_leftStack, left, false);
@@ -325,6 +325,9 @@ void UINavigationBar::refresh() {
 // Runtime methods
 
 using Bar = UINavigationBar;
+
+struct UINavigationBarImpl {
+    static void UINavigationBar_setupClass(Class cls);
 
 static Strong<UIView> Bar_initWithFrame(Bar* self, SEL cmd, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, Bar::class_(), cmd, frame);
@@ -426,7 +429,9 @@ static CGSize Bar_sizeThatFits(Bar* self, SEL, CGSize size) {
     return CGSize{size.width, kLSBarContentHeight};
 }
 
-OBJC_CLASS_IMPL(UINavigationBar, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(UINavigationBar, UIView, UINavigationBarImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Bar_initWithFrame);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &Bar_layoutSubviews);
     objc::class_addMethod(cls, SEL_("items"), &Bar_items);

@@ -57,7 +57,12 @@ public:
     /// Shows `appearance`'s background; `shadowAtTop` for tab bars.
     void apply(UIColor* color, NSObject* effect, UIImage* image, UIViewContentMode imageMode, Arg<UIColor> shadowColor,
                UIImage* shadowImage, bool shadowAtTop);
+    /// The three layers, nil until build.
+    UIImageView* imageView() const { return m_imageView.get(); }
+    UIView* effectView() const { return m_effectView.get(); }
+    UIImageView* shadowView() const { return m_shadowView.get(); }
 
+private:
     Strong<UIImageView> m_imageView;
     Strong<UIView> m_effectView;
     Strong<UIImageView> m_shadowView;
@@ -143,6 +148,12 @@ public:
     void build();
     /// Re-applies background, title and buttons from the current state.
     void refresh();
+    /// What a tap on the back button runs (the navigation controller pops).
+    const std::function<void()>& LSBackHandler() const { return m_onBack; }
+    void LSSetBackHandler(std::function<void()> handler) { m_onBack = std::move(handler); }
+
+private:
+    friend struct UINavigationBarImpl;
 
     std::vector<Strong<UINavigationItem>> m_items;
     UIBarStyle m_barStyle = UIBarStyleDefault;

@@ -48,7 +48,7 @@ public:
 
 static bool Interactive_shouldBegin(_UINavigationInteractiveTransition* self, SEL, UIGestureRecognizer*) {
     auto nav = self->m_nav.lock();
-    return nav && nav->m_children.size() > 1 && !nav->LSTransitionRunning();
+    return nav && nav->LSChildList().size() > 1 && !nav->LSTransitionRunning();
 }
 
 static void Interactive_handle(_UINavigationInteractiveTransition* self, SEL, UIGestureRecognizer* g) {
@@ -115,8 +115,8 @@ void updateBottomBar(Nav* nav) {
     UITabBarController* tab = nav->tabBarController();
     if (!tab) return;
     bool hide = false;
-    for (size_t i = 1; i < nav->m_children.size(); ++i)
-        if (nav->m_children[i]->hidesBottomBarWhenPushed()) hide = true;
+    for (size_t i = 1; i < nav->LSChildList().size(); ++i)
+        if (nav->LSChildList()[i]->hidesBottomBarWhenPushed()) hide = true;
     UITabBar* bar = tab->tabBar();
     if (bar && bar->isHidden() != hide) {
         bar->setHidden(hide);
@@ -199,15 +199,16 @@ bool UINavigationController::LSBeginInteractivePop() {
 // ---------------------------------------------------------------------------
 // Stack changes
 
-namespace {
+struct UINavigationControllerImpl {
+    static void UINavigationController_setupClass(Class cls);
 
 /// Runs the transition between the old top and the new top of the stack.
 /// `removed` are the controllers that leave the stack (their parent is
 /// cleared at the end, or restored when an interactive pop is cancelled).
-void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated, bool interactive,
-                        UINavigationControllerOperation op, std::vector<Strong<VC>> removed) {
-    if (to) to->m_movingToParent = op == UINavigationControllerOperationPush;
-    for (auto& r : removed) r->m_movingFromParent = true;
+static void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated, bool interactive,
+                               UINavigationControllerOperation op, std::vector<Strong<VC>> removed) {
+    if (to) to->LSSetMovingToParent(op == UINavigationControllerOperationPush);
+    for (auto& r : removed) r->LSSetMovingFromParent(true);
     Strong<Nav> keep(nav);
     UIView* container = nav->view();
     if (!isShowing(nav) || from == to) {
@@ -217,12 +218,12 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
             if (UIView* fv = from->viewIfLoaded(); fv && fv->superview() == container) fv->removeFromSuperview();
         }
         for (auto& r : removed) {
-            r->m_movingFromParent = false;
+            r->LSSetMovingFromParent(false);
             r->LSSetParent(nullptr);
             r->didMoveToParentViewController(nullptr);
         }
         if (to && op == UINavigationControllerOperationPush) {
-            to->m_movingToParent = false;
+            to->LSSetMovingToParent(false);
             to->didMoveToParentViewController(nav);
         }
         nav->updateNavigationBar();
@@ -273,7 +274,7 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
         if (cancelled) {
             // The pop did not happen: the stack and the views go back.
             for (auto& r : removed) {
-                r->m_movingFromParent = false;
+                r->LSSetMovingFromParent(false);
                 nav->m_children.push_back(r);
             }
             if (UIView* tv = to->viewIfLoaded()) tv->removeFromSuperview();
@@ -288,12 +289,12 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
         }
         if (UIView* tv = to->viewIfLoaded()) tv->setFrame(nav->contentFrameFor(to));
         for (auto& r : removed) {
-            r->m_movingFromParent = false;
+            r->LSSetMovingFromParent(false);
             r->LSSetParent(nullptr);
             r->didMoveToParentViewController(nullptr);
         }
         if (push) {
-            to->m_movingToParent = false;
+            to->LSSetMovingToParent(false);
             to->didMoveToParentViewController(nav);
         }
     };
@@ -305,7 +306,7 @@ void runStackTransition(Nav* nav, Strong<VC> from, Strong<VC> to, bool animated,
 
 /// Takes the controllers above index `keep` off the stack (they keep their
 /// parent until the transition ends).
-std::vector<Strong<VC>> takeAbove(Nav* nav, size_t keep) {
+static std::vector<Strong<VC>> takeAbove(Nav* nav, size_t keep) {
     std::vector<Strong<VC>> removed;
     while (nav->m_children.size() > keep + 1) {
         Strong<VC> c = nav->m_children.back();
@@ -316,13 +317,11 @@ std::vector<Strong<VC>> takeAbove(Nav* nav, size_t keep) {
     return removed;
 }
 
-Strong<NSArray> arrayOf(const std::vector<Strong<VC>>& v) {
+static Strong<NSArray> arrayOf(const std::vector<Strong<VC>>& v) {
     if (v.empty()) return nullptr;
     NSArray::Storage s(v.begin(), v.end());
     return NSArray::arrayWithVector(std::move(s));
 }
-
-} // namespace
 
 static Strong<NSObject> Nav_initWithRoot(Nav* self, SEL, VC* root) {
     objc::send<Strong<NSObject>>(self, SEL_("initWithNibName:bundle:"), static_cast<NSString*>(nullptr),
@@ -336,9 +335,9 @@ static Strong<NSObject> Nav_initWithNib(Nav* self, SEL cmd, NSString* nib, NSObj
     if (!self->m_navigationBar) {
         self->m_navigationBar = UIView::make<UINavigationBar>(CGRectMake(0, 47, 393, kLSNavigationBarHeight));
         Weak<Nav> weak(self);
-        self->m_navigationBar->m_onBack = [weak] {
+        self->m_navigationBar->LSSetBackHandler([weak] {
             if (auto nav = weak.lock()) nav->popViewControllerAnimated(true);
-        };
+        });
         auto handler = objc::make<_UINavigationInteractiveTransition>();
         handler->m_nav = self;
         self->m_interactiveTransition = handler;
@@ -487,7 +486,7 @@ static void Nav_setNavigationBar(Nav* self, SEL, UINavigationBar* bar) {
     if (!bar || bar == self->m_navigationBar.get()) return;
     UIView* v = self->viewIfLoaded();
     if (self->m_navigationBar) {
-        bar->m_onBack = self->m_navigationBar->m_onBack;
+        bar->LSSetBackHandler(self->m_navigationBar->LSBackHandler());
         if (v && self->m_navigationBar->superview() == v) self->m_navigationBar->removeFromSuperview();
     }
     self->m_navigationBar = bar;
@@ -495,7 +494,9 @@ static void Nav_setNavigationBar(Nav* self, SEL, UINavigationBar* bar) {
     self->updateNavigationBar();
 }
 
-OBJC_CLASS_IMPL(UINavigationController, UIViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(UINavigationController, UIViewController, UINavigationControllerImpl) {
     objc::class_addMethod(cls, SEL_("initWithRootViewController:"), &Nav_initWithRoot);
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &Nav_initWithNib);
     objc::class_addMethod(cls, SEL_("loadView"), &Nav_loadView);

@@ -112,6 +112,9 @@ public:
     /// Begins the interactive pop (the edge pan's began state).
     bool LSBeginInteractivePop();
 
+private:
+    friend struct UINavigationControllerImpl;
+
     Strong<UINavigationBar> m_navigationBar;
     Strong<UIScreenEdgePanGestureRecognizer> m_interactivePop;
     Strong<NSObject> m_interactiveTransition;

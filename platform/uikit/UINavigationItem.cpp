@@ -20,23 +20,22 @@ void UINavigationItem::setCompactScrollEdgeAppearance(UINavigationBarAppearance*
     changed();
 }
 
-namespace {
+struct UINavigationItemImpl {
+    static void UINavigationItem_setupClass(Class cls);
 
-Strong<NSArray> itemsArray(const std::vector<Strong<UIBarButtonItem>>& items) {
+static Strong<NSArray> itemsArray(const std::vector<Strong<UIBarButtonItem>>& items) {
     if (items.empty()) return nullptr;
     NSArray::Storage out(items.begin(), items.end());
     return NSArray::arrayWithVector(std::move(out));
 }
 
-std::vector<Strong<UIBarButtonItem>> itemsFrom(NSArray* items) {
+static std::vector<Strong<UIBarButtonItem>> itemsFrom(NSArray* items) {
     std::vector<Strong<UIBarButtonItem>> out;
     if (!items) return out;
     for (const auto& o : *items)
         if (auto* b = objc::as<UIBarButtonItem>(o.get())) out.emplace_back(b);
     return out;
 }
-
-} // namespace
 
 static NSString* NavItem_title(NavItem* self, SEL) { return self->m_title.get(); }
 static void NavItem_setTitle(NavItem* self, SEL, NSString* title) {
@@ -87,7 +86,9 @@ static void NavItem_setHidesBack(NavItem* self, SEL, bool h) {
     self->changed();
 }
 
-OBJC_CLASS_IMPL(UINavigationItem, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(UINavigationItem, NSObject, UINavigationItemImpl) {
     objc::class_addMethod(cls, SEL_("title"), &NavItem_title);
     objc::class_addMethod(cls, SEL_("setTitle:"), &NavItem_setTitle);
     objc::class_addMethod(cls, SEL_("titleView"), &NavItem_titleView);

@@ -82,9 +82,18 @@ public:
     bool hidesSearchBarWhenScrolling() const { return m_hidesSearchBarWhenScrolling; }
     void setHidesSearchBarWhenScrolling(bool v) { m_hidesSearchBarWhenScrolling = v; }
 
+    /// The bar button items, in order (what leftBarButtonItems and
+    /// rightBarButtonItems answer, without making an array).
+    const std::vector<Strong<UIBarButtonItem>>& LSLeftItemList() const { return m_leftItems; }
+    const std::vector<Strong<UIBarButtonItem>>& LSRightItemList() const { return m_rightItems; }
     /// The bar showing the item relays out on changes (set by the bar).
-    std::function<void()> m_onChange;
+    void LSSetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
     void changed() const { if (m_onChange) m_onChange(); }
+
+private:
+    friend struct UINavigationItemImpl;
+
+    std::function<void()> m_onChange;
 
     Strong<NSString> m_title;
     Strong<UIView> m_titleView;

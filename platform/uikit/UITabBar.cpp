@@ -219,16 +219,16 @@ static Strong<NSArray> Tab_items(Tab* self, SEL) {
     return NSArray::arrayWithVector(std::move(s));
 }
 static void Tab_setItems(Tab* self, SEL, NSArray* items, bool) {
-    for (auto& i : self->m_items) i->m_onChange = nullptr;
+    for (auto& i : self->m_items) i->LSSetChangeHandler(nullptr);
     self->m_items.clear();
     if (items)
         for (const auto& o : *items)
             if (auto* item = objc::as<UITabBarItem>(o.get())) self->m_items.emplace_back(item);
     Weak<Tab> weak(self);
     for (auto& i : self->m_items)
-        i->m_onChange = [weak] {
+        i->LSSetChangeHandler([weak] {
             if (auto bar = weak.lock()) bar->setNeedsLayout();
-        };
+        });
     if (auto sel = self->m_selectedItem.lock();
         sel && std::find(self->m_items.begin(), self->m_items.end(), sel) == self->m_items.end())
         self->m_selectedItem = nullptr;

@@ -44,10 +44,13 @@ public:
     void setTitlePositionAdjustment(UIOffset o) { m_titlePositionAdjustment = o; itemDidChange(); }
 
     void itemDidChange() override;
-    std::function<void()> m_onChange;
+    /// The tab bar showing the item relays out on changes (set by the bar).
+    void LSSetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
 
 private:
     friend struct UITabBarItemImpl;
+
+    std::function<void()> m_onChange;
 
     Strong<UIImage> m_selectedImage;
     Strong<NSString> m_badgeValue;

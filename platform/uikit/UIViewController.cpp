@@ -48,7 +48,12 @@ void updateStatusBar(UIWindow* window) {
         scene->statusBarManager()->LSSetStatusBarStyle(s_statusBarStyle);
 }
 
-void completeTransition(const std::shared_ptr<LSRunningTransition>& run, bool cancelled) {
+} // namespace
+
+// The transitions' helpers that reach the controllers' state.
+struct UIViewControllerImpl {
+
+static void completeTransition(const std::shared_ptr<LSRunningTransition>& run, bool cancelled) {
     if (run->completed) return;
     run->completed = true;
     VC::Transition& t = run->t;
@@ -78,7 +83,7 @@ void completeTransition(const std::shared_ptr<LSRunningTransition>& run, bool ca
     if (t.done) t.done(cancelled);
 }
 
-} // namespace
+};
 
 // ---------------------------------------------------------------------------
 // Appearance
@@ -143,7 +148,7 @@ void UIViewController::LSRunTransition(Transition t) {
     if (tr.to && tr.toAppears) tr.to->beginAppearanceTransition(true, tr.animated);
     if (tr.prepare) tr.prepare();
     if (!run->coordinator) {
-        completeTransition(run, false);
+        UIViewControllerImpl::completeTransition(run, false);
         return;
     }
     if (tr.interactive) {
@@ -156,7 +161,7 @@ void UIViewController::LSRunTransition(Transition t) {
             if (run->t.animate) run->t.animate();
             run->coordinator->start();
         },
-        [run](bool) { completeTransition(run, false); });
+        [run](bool) { UIViewControllerImpl::completeTransition(run, false); });
 }
 
 void UIViewController::LSUpdateInteractiveTransition(UIViewController* owner, double percent) {
@@ -176,7 +181,7 @@ void UIViewController::LSEndInteractiveTransition(UIViewController* owner, bool 
     double p = run->coordinator->m_percent;
     double remaining = (cancelled ? p : 1 - p) * run->t.duration;
     if (remaining <= 0) {
-        completeTransition(run, cancelled);
+        UIViewControllerImpl::completeTransition(run, cancelled);
         return;
     }
     UIViewAnimation::animateWithDuration(
@@ -188,7 +193,7 @@ void UIViewController::LSEndInteractiveTransition(UIViewController* owner, bool 
                 run->t.animate();
             }
         },
-        [run, cancelled](bool) { completeTransition(run, cancelled); });
+        [run, cancelled](bool) { UIViewControllerImpl::completeTransition(run, cancelled); });
 }
 
 void UIViewController::LSCompleteRunningTransition(UIViewController* owner) {
@@ -198,7 +203,7 @@ void UIViewController::LSCompleteRunningTransition(UIViewController* owner) {
     std::shared_ptr<LSRunningTransition> run = it->second;
     if (run->t.interactive && run->coordinator->isInteractive()) run->coordinator->endInteraction(false);
     if (!run->t.interactive && run->t.animate) run->t.animate();
-    completeTransition(run, run->coordinator && run->coordinator->m_cancelled);
+    UIViewControllerImpl::completeTransition(run, run->coordinator && run->coordinator->m_cancelled);
 }
 
 bool UIViewController::LSTransitionRunning() const { return runningTransitions().count(this) > 0; }
@@ -245,19 +250,21 @@ void UIViewController::LSWindowDidSetRootViewController(UIWindow* window, UIResp
 // ---------------------------------------------------------------------------
 // Presentation
 
-namespace {
+// The registered bodies and their helpers, which reach the controllers' state.
+struct UIViewControllerMethods {
+    static void UIViewController_setupClass(Class cls);
 
-std::vector<Weak<VC>>& presentedControllers() {
+static std::vector<Weak<VC>>& presentedControllers() {
     static std::vector<Weak<VC>> s_presented;
     return s_presented;
 }
 
 /// Styles that take the presenter off screen.
-bool coversPresenter(UIModalPresentationStyle s) {
+static bool coversPresenter(UIModalPresentationStyle s) {
     return s == UIModalPresentationFullScreen || s == UIModalPresentationCurrentContext;
 }
 
-CGRect presentedFrame(UIModalPresentationStyle s, const CGRect& bounds) {
+static CGRect presentedFrame(UIModalPresentationStyle s, const CGRect& bounds) {
     if (s == UIModalPresentationPageSheet || s == UIModalPresentationFormSheet || s == UIModalPresentationPopover) {
         CGFloat top = UIScreen::mainScreen()->safeAreaInsets().top + 10;
         return CGRectMake(bounds.origin.x, bounds.origin.y + top, bounds.size.width, bounds.size.height - top);
@@ -265,29 +272,19 @@ CGRect presentedFrame(UIModalPresentationStyle s, const CGRect& bounds) {
     return bounds;
 }
 
-UIModalPresentationStyle effectiveStyle(const VC* vc) {
+static UIModalPresentationStyle effectiveStyle(const VC* vc) {
     UIModalPresentationStyle s = vc->modalPresentationStyle();
     return s == UIModalPresentationAutomatic ? UIModalPresentationPageSheet : s;
 }
 
 /// The controller a presentation from `vc` is made by: the root of its
 /// containment tree, unless one on the way defines the context.
-VC* presentationContext(VC* vc) {
+static VC* presentationContext(VC* vc) {
     VC* cur = vc;
     while (cur->parentViewController() && !cur->definesPresentationContext()) cur = cur->parentViewController();
     return cur;
 }
 
-} // namespace
-
-std::vector<UIViewController*> UIViewController::LSPresentedControllers() {
-    std::vector<VC*> out;
-    auto& list = presentedControllers();
-    std::erase_if(list, [](const Weak<VC>& w) { return w.expired(); });
-    for (const auto& w : list)
-        if (auto vc = w.lock()) out.push_back(vc.get());
-    return out;
-}
 
 static void VC_present(VC* self, SEL, VC* vc, bool animated, id completion) {
     if (!vc || vc == self) return;
@@ -421,54 +418,6 @@ static void VC_dismiss(VC* self, SEL, bool animated, id completion) {
     };
     t.done = [done](bool) { objc::callBlock<void()>(done.get()); };
     VC::LSRunTransition(std::move(t));
-}
-
-// ---------------------------------------------------------------------------
-// Status bar
-
-UIStatusBarStyle LSStatusBarStyleForWindow(UIWindow* window) {
-    if (!window) return UIStatusBarStyleDefault;
-    VC* vc = objc::as<VC>(window->rootViewController());
-    if (!vc) return UIStatusBarStyleDefault;
-    for (int guard = 0; guard < 64; ++guard) {
-        VC* presented = vc->m_presented.get();
-        if (presented && !presented->m_beingDismissed && coversPresenter(effectiveStyle(presented))) {
-            vc = presented;
-            continue;
-        }
-        VC* child = vc->childViewControllerForStatusBarStyle();
-        if (child && child != vc) {
-            vc = child;
-            continue;
-        }
-        break;
-    }
-    return vc->preferredStatusBarStyle();
-}
-
-UIStatusBarStyle LSCurrentStatusBarStyle() { return s_statusBarStyle; }
-NSUInteger LSStatusBarUpdateCount() { return s_statusBarUpdates; }
-
-UIViewController* LSViewControllerForView(const UIView* view) {
-    return view ? objc::as<VC>(view->viewDelegate()) : nullptr;
-}
-
-// ---------------------------------------------------------------------------
-// Object life
-
-UIViewController::~UIViewController() {
-    if (m_view && m_view->viewDelegate() == this) m_view->setViewDelegate(nullptr);
-    for (auto& c : m_children)
-        if (c->m_parent.borrow() == nullptr) c->m_parent = nullptr;
-}
-
-Strong<UIViewController> UIViewController::createOfClass(Class cls) {
-    if (!cls || !objc::class_isSubclassOf(cls, VC::class_())) return nullptr;
-    Strong<NSObject> obj = objc::class_createInstance(cls);
-    auto* vc = objc::as<VC>(obj.get());
-    if (!vc) return nullptr;
-    vc->init();
-    return Strong<VC>(vc);
 }
 
 // ---------------------------------------------------------------------------
@@ -640,7 +589,29 @@ static UIResponder* VC_nextResponder(VC* self, SEL) {
     return nullptr;
 }
 
-OBJC_CLASS_IMPL(UIViewController, UIResponder) {
+
+static UIStatusBarStyle statusBarStyleForWindow(UIWindow* window) {
+    if (!window) return UIStatusBarStyleDefault;
+    VC* vc = objc::as<VC>(window->rootViewController());
+    if (!vc) return UIStatusBarStyleDefault;
+    for (int guard = 0; guard < 64; ++guard) {
+        VC* presented = vc->m_presented.get();
+        if (presented && !presented->m_beingDismissed && coversPresenter(effectiveStyle(presented))) {
+            vc = presented;
+            continue;
+        }
+        VC* child = vc->childViewControllerForStatusBarStyle();
+        if (child && child != vc) {
+            vc = child;
+            continue;
+        }
+        break;
+    }
+    return vc->preferredStatusBarStyle();
+}
+};
+
+OBJC_CLASS_IMPL_WITH(UIViewController, UIResponder, UIViewControllerMethods) {
     objc::class_addMethod(cls, SEL_("init"), &VC_init);
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &VC_initWithNib);
     objc::class_addMethod(cls, SEL_("view"), &VC_view);
@@ -695,6 +666,45 @@ OBJC_CLASS_IMPL(UIViewController, UIResponder) {
     objc::class_addIvar(cls, "_presentedViewController", &VC::m_presented);
     objc::class_addIvar(cls, "_modalPresentationStyle", &VC::m_modalPresentationStyle);
     LSSetRootViewControllerInstaller(&VC::LSWindowDidSetRootViewController);
+}
+
+std::vector<UIViewController*> UIViewController::LSPresentedControllers() {
+    std::vector<VC*> out;
+    auto& list = UIViewControllerMethods::presentedControllers();
+    std::erase_if(list, [](const Weak<VC>& w) { return w.expired(); });
+    for (const auto& w : list)
+        if (auto vc = w.lock()) out.push_back(vc.get());
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+UIStatusBarStyle LSStatusBarStyleForWindow(UIWindow* window) { return UIViewControllerMethods::statusBarStyleForWindow(window); }
+
+UIStatusBarStyle LSCurrentStatusBarStyle() { return s_statusBarStyle; }
+NSUInteger LSStatusBarUpdateCount() { return s_statusBarUpdates; }
+
+UIViewController* LSViewControllerForView(const UIView* view) {
+    return view ? objc::as<VC>(view->viewDelegate()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Object life
+
+UIViewController::~UIViewController() {
+    if (m_view && m_view->viewDelegate() == this) m_view->setViewDelegate(nullptr);
+    for (auto& c : m_children)
+        if (c->m_parent.borrow() == nullptr) c->m_parent = nullptr;
+}
+
+Strong<UIViewController> UIViewController::createOfClass(Class cls) {
+    if (!cls || !objc::class_isSubclassOf(cls, VC::class_())) return nullptr;
+    Strong<NSObject> obj = objc::class_createInstance(cls);
+    auto* vc = objc::as<VC>(obj.get());
+    if (!vc) return nullptr;
+    vc->init();
+    return Strong<VC>(vc);
 }
 
 // Out of line: the container classes are only declared in the header.

@@ -262,10 +262,18 @@ public:
     virtual UIEdgeInsets LSContentOverlayInsetsForChild(const UIViewController* child) const;
     /// Every controller presented now, in presentation order.
     static std::vector<UIViewController*> LSPresentedControllers();
-    /// The coordinator of the transition this controller runs itself.
-    Strong<UIViewControllerTransitionCoordinator> m_ownCoordinator;
     /// Containers set the parent of their children through this.
     void LSSetParent(UIViewController* parent) { m_parent = parent; }
+    /// The children, in order (what childViewControllers answers, without making an array).
+    const std::vector<Strong<UIViewController>>& LSChildList() const { return m_children; }
+    /// Containers mark a child that is moving onto or off their stack
+    /// (isMovingToParentViewController, isMovingFromParentViewController).
+    void LSSetMovingToParent(bool moving) { m_movingToParent = moving; }
+    void LSSetMovingFromParent(bool moving) { m_movingFromParent = moving; }
+    /// Stands in for the coordinator of a transition this controller runs
+    /// itself (what transitionCoordinator answers while it is unfinished);
+    /// nil takes it away.
+    void LSSetOwnTransitionCoordinator(UIViewControllerTransitionCoordinator* coordinator) { m_ownCoordinator = coordinator; }
 
     /// A transition between two controllers, run by a container (see the
     /// order above). `prepare` puts the new view in place (between the will-
@@ -305,7 +313,14 @@ public:
     static void LSCompleteRunningTransition(UIViewController* owner);
     bool LSTransitionRunning() const;
 
-    // State; read through the accessors above.
+protected:
+    friend struct UIViewControllerImpl;
+    friend struct UIViewControllerMethods;
+
+    // State; read through the accessors above. Protected for the platform's
+    // containers, which keep their children in m_children.
+    /// The coordinator of the transition this controller runs itself.
+    Strong<UIViewControllerTransitionCoordinator> m_ownCoordinator;
     Strong<UIView> m_view;
     Strong<NSString> m_title;
     Strong<UINavigationItem> m_navigationItem;

@@ -187,11 +187,12 @@ OBJC_CLASS_IMPL(WKNavigationAction, NSObject) {}
 // ---------------------------------------------------------------------------
 // The content view
 
-namespace {
+struct LSWKContentViewImpl {
+    static void LSWKContentView_setupClass(Class cls);
 
-bool Content_canBecomeFirstResponder(LSWKContentView*, SEL) { return true; }
+static bool Content_canBecomeFirstResponder(LSWKContentView*, SEL) { return true; }
 
-bool Content_resignFirstResponder(LSWKContentView* self, SEL) {
+static bool Content_resignFirstResponder(LSWKContentView* self, SEL) {
     const bool wasFirst = self->isFirstResponder();
     if (!objc::sendSuper<bool>(self, LSWKContentView::class_(), SEL_("resignFirstResponder"))) return false;
     if (!wasFirst) return true;
@@ -202,9 +203,9 @@ bool Content_resignFirstResponder(LSWKContentView* self, SEL) {
     return true;
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL_NAMED(LSWKContentView, "WKContentView", UIView) {
+OBJC_CLASS_IMPL_NAMED_WITH(LSWKContentView, "WKContentView", UIView, LSWKContentViewImpl) {
     objc::class_addMethod(cls, SEL_("canBecomeFirstResponder"), &Content_canBecomeFirstResponder);
     objc::class_addMethod(cls, SEL_("resignFirstResponder"), &Content_resignFirstResponder);
 }
@@ -271,7 +272,20 @@ bool engineBusy() {
     return false;
 }
 
-void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+} // namespace
+
+struct WKWebViewImpl {
+    static void WKWebView_setupClass(Class cls);
+
+static Strong<WKScriptMessage> makeMessage(const std::string& name, Strong<NSObject> body, WKWebView* webView) {
+    auto message = objc::make<WKScriptMessage>();
+    message->m_name = NSStr(name);
+    message->m_body = std::move(body);
+    message->m_webView = webView;
+    return message;
+}
+
+static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
     if (!engine->owner) return;
     // The signal's detail is the handler's name; read it back from the
@@ -283,7 +297,7 @@ void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     keep->deliverMessage(name, objectFromJSC(webkit_javascript_result_get_js_value(result)));
 }
 
-void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
     if (event != WEBKIT_LOAD_FINISHED || !engine->owner) return;
     engine->loads = 0;
@@ -296,7 +310,7 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         objc::send<void>(delegate.get(), sel, static_cast<NSObject*>(view.get()), static_cast<NSObject*>(nullptr));
 }
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !engine->owner) return FALSE;
     Strong<WKWebView> view(engine->owner);
@@ -323,7 +337,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return TRUE;
 }
 
-void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto* engine = static_cast<WKWebView::Engine*>(data);
     engine->loads = 0;
     if (!engine->owner) return;
@@ -333,7 +347,7 @@ void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpoi
     if (delegate && delegate->respondsToSelector(sel)) objc::send<void>(delegate.get(), sel, static_cast<NSObject*>(view.get()));
 }
 
-void buildEngine(WKWebView* self) {
+static void buildEngine(WKWebView* self) {
     if (!ensureGtk()) return;
     auto engine = std::make_unique<WKWebView::Engine>();
     engine->owner = self;
@@ -358,7 +372,7 @@ void buildEngine(WKWebView* self) {
     addScript(kFocusScript, true, true);
     if (controller) {
         for (const Strong<WKUserScript>& s : controller->userScripts())
-            addScript(s->m_source, s->m_time == WKUserScriptInjectionTimeAtDocumentStart, s->m_mainFrameOnly);
+            addScript(s->source(), s->injectionTime() == WKUserScriptInjectionTimeAtDocumentStart, s->isForMainFrameOnly());
     }
     engine->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", gtk().context,
                                                 "user-content-manager", engine->manager, nullptr));
@@ -378,7 +392,7 @@ void buildEngine(WKWebView* self) {
 
 // --- runtime methods
 
-Strong<UIView> Web_initWithFrame(WKWebView* self, SEL, CGRect frame) {
+static Strong<UIView> Web_initWithFrame(WKWebView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, WKWebView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->m_scrollView = UIView::make<UIScrollView>(self->bounds());
@@ -392,19 +406,19 @@ Strong<UIView> Web_initWithFrame(WKWebView* self, SEL, CGRect frame) {
     return v;
 }
 
-void Web_setFrame(WKWebView* self, SEL, CGRect frame) {
+static void Web_setFrame(WKWebView* self, SEL, CGRect frame) {
     objc::sendSuper<void>(self, WKWebView::class_(), SEL_("setFrame:"), frame);
     self->resizeEngine();
 }
 
-void Web_setBounds(WKWebView* self, SEL, CGRect bounds) {
+static void Web_setBounds(WKWebView* self, SEL, CGRect bounds) {
     objc::sendSuper<void>(self, WKWebView::class_(), SEL_("setBounds:"), bounds);
     self->resizeEngine();
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(WKWebView, UIView) {
+OBJC_CLASS_IMPL_WITH(WKWebView, UIView, WKWebViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Web_initWithFrame);
     objc::class_addMethod(cls, SEL_("setFrame:"), &Web_setFrame);
     objc::class_addMethod(cls, SEL_("setBounds:"), &Web_setBounds);
@@ -422,7 +436,7 @@ Strong<WKWebView> WKWebView::makeWithConfiguration(const CGRect& frame, WKWebVie
     Strong<UIView> inited = view->initWithFrame(frame);
     auto* web = objc::as<WKWebView>(inited.get());
     if (!web) return nullptr;
-    buildEngine(web);
+    WKWebViewImpl::buildEngine(web);
     return Strong<WKWebView>(web);
 }
 
@@ -487,17 +501,17 @@ void WKWebView::evaluateJavaScript(NSStringArg script, WKJavaScriptCompletion co
         pending);
 }
 
-namespace {
+struct WKWebViewSnapshots {
 
 // The page's pixels exist once it has drawn a frame: a snapshot asked for
 // before (right after a load, or after a change the page made) comes back
 // empty. It waits for the second frame from now, in a world of its own so
 // that the page's scripts cannot stand in for the frame callback; a page
 // that draws no frames (nothing to draw) is snapshot after a short wait.
-constexpr const char* kNextFrameScript =
+static constexpr const char* kNextFrameScript =
     "return await new Promise(function(done){var over=false;function end(){if(!over){over=true;done(true);}}"
     "requestAnimationFrame(function(){requestAnimationFrame(end);});setTimeout(end,500);});";
-constexpr const char* kPlatformWorld = "lustrine-platform";
+static constexpr const char* kPlatformWorld = "lustrine-platform";
 
 using SnapshotDone = std::function<void(UIImage*)>;
 
@@ -511,7 +525,7 @@ struct FrameWait {
     uint64_t generation = 0;
 };
 
-void snapshotNow(WKWebView* view, std::vector<SnapshotDone> completions) {
+static void snapshotNow(WKWebView* view, std::vector<SnapshotDone> completions) {
     auto* round = new SnapshotRound{Weak<WKWebView>(view), std::move(completions)};
     webkit_web_view_get_snapshot(
         view->m_engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
@@ -541,7 +555,7 @@ void snapshotNow(WKWebView* view, std::vector<SnapshotDone> completions) {
 
 // The frame came (or the wait for it ended): one snapshot answers everyone
 // who asked meanwhile.
-void frameReady(WKWebView* view, uint64_t generation) {
+static void frameReady(WKWebView* view, uint64_t generation) {
     if (!view || !view->m_engine || view->m_engine->frameWait != generation) return;
     WKWebView::Engine* engine = view->m_engine.get();
     engine->frameWait = 0;
@@ -554,7 +568,7 @@ void frameReady(WKWebView* view, uint64_t generation) {
     snapshotNow(view, std::move(completions));
 }
 
-void waitForFrame(WKWebView* view) {
+static void waitForFrame(WKWebView* view) {
     WKWebView::Engine* engine = view->m_engine.get();
     const uint64_t generation = ++engine->frameGenerations;
     engine->frameWait = generation;
@@ -584,7 +598,7 @@ void waitForFrame(WKWebView* view) {
         new FrameWait{Weak<WKWebView>(view), generation}, [](gpointer data) { delete static_cast<FrameWait*>(data); });
 }
 
-} // namespace
+};
 
 void WKWebView::takeSnapshot(std::function<void(UIImage*)> completion) {
     if (!m_engine) {
@@ -593,7 +607,7 @@ void WKWebView::takeSnapshot(std::function<void(UIImage*)> completion) {
     }
     m_engine->beginWork(m_engine->snapshots);
     m_engine->snapshotWaiters.push_back(std::move(completion));
-    if (!m_engine->frameWait) waitForFrame(this);
+    if (!m_engine->frameWait) WKWebViewSnapshots::waitForFrame(this);
 }
 
 void WKWebView::terminateContentProcess() {
@@ -610,10 +624,7 @@ void WKWebView::deliverMessage(const std::string& name, Strong<NSObject> body) {
     Strong<NSObject> handler = controller ? controller->handlerForName(name) : nullptr;
     SEL sel = SEL_("userContentController:didReceiveScriptMessage:");
     if (!handler || !handler->respondsToSelector(sel)) return;
-    auto message = objc::make<WKScriptMessage>();
-    message->m_name = NSStr(name);
-    message->m_body = std::move(body);
-    message->m_webView = this;
+    Strong<WKScriptMessage> message = WKWebViewImpl::makeMessage(name, std::move(body), this);
     objc::send<void>(handler.get(), sel, static_cast<NSObject*>(controller), static_cast<NSObject*>(message.get()));
 }
 

@@ -68,6 +68,9 @@ public:
     NSObject* body() const { return m_body.get(); }
     WKWebView* webView() const;
 
+private:
+    friend struct WKWebViewImpl;
+
     Strong<NSString> m_name;
     Strong<NSObject> m_body;
     Weak<NSObject> m_webView;
@@ -83,6 +86,11 @@ class WKUserScript : public NSObject {
 public:
     WKUserScript() = default;
     static Strong<WKUserScript> make(NSStringArg source, WKUserScriptInjectionTime time, bool forMainFrameOnly);
+    const std::string& source() const { return m_source; }
+    WKUserScriptInjectionTime injectionTime() const { return m_time; }
+    bool isForMainFrameOnly() const { return m_mainFrameOnly; }
+
+private:
     std::string m_source;
     WKUserScriptInjectionTime m_time = WKUserScriptInjectionTimeAtDocumentStart;
     bool m_mainFrameOnly = true;
@@ -101,6 +109,7 @@ public:
     Strong<NSObject> handlerForName(const std::string& name) const;
     const std::vector<Strong<WKUserScript>>& userScripts() const { return m_scripts; }
 
+private:
     std::map<std::string, Weak<NSObject>> m_handlers;
     std::vector<Strong<WKUserScript>> m_scripts;
 };
@@ -113,6 +122,7 @@ public:
     WKUserContentController* userContentController() const { return m_controller.get(); }
     void setUserContentController(WKUserContentController* c) { m_controller = c; }
 
+private:
     Strong<WKUserContentController> m_controller;
 };
 
@@ -122,6 +132,10 @@ class WKNavigationAction : public NSObject {
 public:
     WKNavigationAction() = default;
     NSURLRequest* request() const { return m_request.get(); }
+
+private:
+    friend struct WKWebViewImpl;
+
     Strong<NSURLRequest> m_request;
 };
 
@@ -136,6 +150,11 @@ class LSWKContentView : public UIView {
     OBJC_CLASS(LSWKContentView)
 public:
     LSWKContentView() = default;
+
+private:
+    friend struct LSWKContentViewImpl;
+    friend struct WKWebViewImpl;  // which sets the web view the content view belongs to
+
     Weak<NSObject> m_webView;
 };
 
@@ -182,6 +201,11 @@ public:
 
     // Engine side.
     struct Engine;
+
+private:
+    friend struct WKWebViewImpl;
+    friend struct WKWebViewSnapshots;
+
     std::unique_ptr<Engine> m_engine;
     Strong<WKWebViewConfiguration> m_configuration;
     Weak<NSObject> m_navigationDelegate;

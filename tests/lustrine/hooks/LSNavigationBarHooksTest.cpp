@@ -291,7 +291,7 @@ TEST_F(NavigationBarHooksTest, TheBlurOfAThemedClearBarStaysHiddenAndElsewhereDo
         SCOPED_TRACE(c.screen);
         show(c.screen);
         UINavigationBar* bar = visibleNav()->navigationBar();
-        UIView* blur = bar->barBackground()->m_effectView.get();
+        UIView* blur = bar->barBackground()->effectView();
         ASSERT_NE(objc::as<UIVisualEffectView>(blur), nullptr);
         blur->setHidden(false);
         EXPECT_EQ(blur->isHidden(), c.keptHidden);

@@ -198,11 +198,11 @@ TEST_F(PageHookOrderTest, ABasePageHandsTwoBarJobsToTheTransitionThatShowsIt) {
     Page p = pageOf(subclassOf(MMPageViewController::class_(), "PBOrderBasePage"));
     Strong<UIViewControllerTransitionCoordinator> coordinator = objc::make<UIViewControllerTransitionCoordinator>(
         nullptr, p.page.get(), p.navigation->view(), 0.35, true, false);
-    p.page->m_ownCoordinator = coordinator;
+    p.page->LSSetOwnTransitionCoordinator(coordinator);
     EXPECT_EQ(noted([&] { sendFlag(p.page.get(), "viewWillAppear:"); }), (Calls{kNavBar, kHost, kTablePage, kNavBar}));
     EXPECT_EQ(noted([&] { coordinator->start(); }), (Calls{kNavBar}));
     EXPECT_EQ(noted([&] { coordinator->finish(); }), (Calls{kNavBar}));
-    p.page->m_ownCoordinator = nullptr;
+    p.page->LSSetOwnTransitionCoordinator(nullptr);
     // Without a transition the page hands nothing on.
     EXPECT_EQ(p.page->transitionCoordinator(), nullptr);
     EXPECT_EQ(noted([&] { sendFlag(p.page.get(), "viewWillAppear:"); }), (Calls{kNavBar, kHost, kTablePage, kNavBar}));

@@ -11,20 +11,19 @@
 #include <string>
 #include <string_view>
 
-namespace {
+struct LSThemeResourceLookups {
 
 using Store = LSThemeResourceStore;
 
 /// Names that the host uses for the red-packet detail mask, which a theme
 /// picture must never replace.
-constexpr std::string_view kRedPacketMaskName = "detail_skin_hb_mask";
+static constexpr std::string_view kRedPacketMaskName = "detail_skin_hb_mask";
 
-std::string_view viewOf(const NSString* s) { return s ? s->view() : std::string_view(); }
+static std::string_view viewOf(const NSString* s) { return s ? s->view() : std::string_view(); }
 
-bool isPackageRef(std::string_view reference) { return reference.starts_with(kLSPackageRefPrefix); }
+static bool isPackageRef(std::string_view reference) { return reference.starts_with(kLSPackageRefPrefix); }
 
-
-NSString* stringIn(const NSDictionary* table, std::string_view key) {
+static NSString* stringIn(const NSDictionary* table, std::string_view key) {
     NSObject* value = table->objectForKey(key);
     // The tables hold the plain strings loading made; the class test spares
     // the hit path a full dynamic cast.
@@ -33,22 +32,22 @@ NSString* stringIn(const NSDictionary* table, std::string_view key) {
     return dynamic_cast<NSString*>(value);
 }
 
-Strong<UIImage> cachedImage(Store* self, const NSObject* key) {
+static Strong<UIImage> cachedImage(Store* self, const NSObject* key) {
     Strong<NSObject> hit = self->m_cache->objectForKey(key);
     return Strong<UIImage>(dynamic_cast<UIImage*>(hit.get()));
 }
 
-Strong<UIImage> decodedImage(Store* self, NSString* reference) { return self->decodedImage(reference); }
+static Strong<UIImage> decodedImage(Store* self, NSString* reference) { return self->decodedImage(reference); }
 
 /// Smart dark's strength for a name, 0 when it does not darken it.
-NSInteger smartDarkIntensity(std::string_view name) {
+static NSInteger smartDarkIntensity(std::string_view name) {
     const NSInteger category = LSSmartDarkCategoryForName(name);
     return category == kLSSmartDarkNone ? 0 : LSSmartDarkIntensityForCategory(category);
 }
 
 /// Cap insets of a bubble: the configuration's, mirrored for received
 /// bubbles, else the middle of the picture.
-std::optional<UIEdgeInsets> bubbleInsets(Store* self, const UIImage* image, bool received) {
+static std::optional<UIEdgeInsets> bubbleInsets(Store* self, const UIImage* image, bool received) {
     LSThemeConfig* config = self->m_activeConfig.get();
     if (config && config->hasBubbleEdge()) {
         UIEdgeInsets insets = config->bubbleEdge();
@@ -61,7 +60,7 @@ std::optional<UIEdgeInsets> bubbleInsets(Store* self, const UIImage* image, bool
 }
 
 /// "w*h" or one number for both; nothing for other forms or sizes not above 0.
-std::optional<CGSize> arrowSizeOf(const LSThemeConfig* config) {
+static std::optional<CGSize> arrowSizeOf(const LSThemeConfig* config) {
     NSString* text = config ? config->arrowSize() : nullptr;
     if (!text || text->view().empty()) return std::nullopt;
     Strong<NSArray> parts = text->componentsSeparatedByString("*");
@@ -79,7 +78,7 @@ std::optional<CGSize> arrowSizeOf(const LSThemeConfig* config) {
 }
 
 /// The arrow drawn to `pixels` at its own scale (3 when it states none).
-Strong<UIImage> resizedArrow(UIImage* image, CGSize pixels) {
+static Strong<UIImage> resizedArrow(UIImage* image, CGSize pixels) {
     const CGFloat scale = image->scale() > 0 ? image->scale() : 3;
     const CGSize points{pixels.width / scale, pixels.height / scale};
     CGContextRef ctx = LSCreateUIKitBitmapContext(points, false, scale);
@@ -91,7 +90,7 @@ Strong<UIImage> resizedArrow(UIImage* image, CGSize pixels) {
 }
 
 /// The first of table[name], table[base] and table[sizeless] that is present.
-NSString* firstOf(const NSDictionary* table, std::string_view name, std::string_view base,
+static NSString* firstOf(const NSDictionary* table, std::string_view name, std::string_view base,
                   const std::optional<std::string_view>& third) {
     if (table->empty()) return nullptr;
     if (NSString* hit = stringIn(table, name)) return hit;
@@ -105,7 +104,7 @@ NSString* firstOf(const NSDictionary* table, std::string_view name, std::string_
 enum class Source { Light, Dark, Icons };
 
 /// The alias lookup shared by dataForAlias: and refForAlias:.
-NSString* aliasReference(Store* self, std::string_view alias, bool dark) {
+static NSString* aliasReference(Store* self, std::string_view alias, bool dark) {
     if (alias.empty()) return nullptr;
     const std::string_view key = LSStripScaleSuffix(alias);
     if (dark && !self->m_aliasDarkMappings->empty()) {
@@ -115,7 +114,7 @@ NSString* aliasReference(Store* self, std::string_view alias, bool dark) {
     return stringIn(self->m_aliasMappings, key);
 }
 
-NSString* asString(NSObject* o) {
+static NSString* asString(NSObject* o) {
     static const Class s_string = NSString::class_();
     if (!o) return nullptr;
     if (o->isa() == s_string) return static_cast<NSString*>(o);
@@ -127,13 +126,13 @@ NSString* asString(NSObject* o) {
 /// full cast. Hooks see the same signature, as every object pointer counts
 /// as an object to the runtime.
 template <Strong<UIImage> (*Lookup)(Store*, SEL, NSString*)>
-Strong<UIImage> untypedNameLookup(Store* self, SEL cmd, NSObject* name) {
+static Strong<UIImage> untypedNameLookup(Store* self, SEL cmd, NSObject* name) {
     return Lookup(self, cmd, asString(name));
 }
 
 // --- runtime methods
 
-Strong<UIImage> Store_imageForHostImageName(Store* self, SEL, NSString* nameObject) {
+static Strong<UIImage> Store_imageForHostImageName(Store* self, SEL, NSString* nameObject) {
     const std::string_view name = viewOf(nameObject);
     if (name.empty() || !LSSettings::shared()->pluginEnabled()) return nullptr;
     if (self->m_mappings->empty() && self->m_darkMappings->empty() && self->m_iconMappings->empty()) return nullptr;
@@ -200,7 +199,7 @@ Strong<UIImage> Store_imageForHostImageName(Store* self, SEL, NSString* nameObje
     return image;
 }
 
-Strong<UIImage> Store_imageForSVGName(Store* self, SEL, NSString* nameObject) {
+static Strong<UIImage> Store_imageForSVGName(Store* self, SEL, NSString* nameObject) {
     const std::string_view name = viewOf(nameObject);
     if (name.empty() || !LSSettings::shared()->pluginEnabled() || self->m_iconMappings->empty()) return nullptr;
     if (name.find(kRedPacketMaskName) != std::string_view::npos) return nullptr;
@@ -208,7 +207,7 @@ Strong<UIImage> Store_imageForSVGName(Store* self, SEL, NSString* nameObject) {
     return reference ? decodedImage(self, reference) : nullptr;
 }
 
-Strong<UIImage> Store_imageForAlias(Store* self, SEL, NSString* aliasObject) {
+static Strong<UIImage> Store_imageForAlias(Store* self, SEL, NSString* aliasObject) {
     const std::string_view alias = viewOf(aliasObject);
     if (alias.empty() || alias.find(kRedPacketMaskName) != std::string_view::npos) return nullptr;
     const std::string_view key = LSStripScaleSuffix(alias);
@@ -248,34 +247,34 @@ Strong<UIImage> Store_imageForAlias(Store* self, SEL, NSString* aliasObject) {
     return darkened;
 }
 
-Strong<NSData> Store_dataForAliasDarkMode(Store* self, SEL, NSString* alias, BOOL dark) {
+static Strong<NSData> Store_dataForAliasDarkMode(Store* self, SEL, NSString* alias, BOOL dark) {
     NSString* reference = aliasReference(self, viewOf(alias), dark);
     return reference ? self->loadDataFromRef(reference) : nullptr;
 }
 
-Strong<NSData> Store_dataForAlias(Store* self, SEL, NSString* alias) {
+static Strong<NSData> Store_dataForAlias(Store* self, SEL, NSString* alias) {
     return self->dataForAlias(alias, LSCurrentTraitIsDark());
 }
 
-Strong<NSString> Store_refForAliasDarkMode(Store* self, SEL, NSString* alias, BOOL dark) {
+static Strong<NSString> Store_refForAliasDarkMode(Store* self, SEL, NSString* alias, BOOL dark) {
     NSString* reference = aliasReference(self, viewOf(alias), dark);
     // Entries of a package have no path a caller could open.
     if (!reference || isPackageRef(reference->view())) return nullptr;
     return Strong<NSString>(reference);
 }
 
-Strong<NSString> Store_refForAlias(Store* self, SEL, NSString* alias) {
+static Strong<NSString> Store_refForAlias(Store* self, SEL, NSString* alias) {
     return self->refForAlias(alias, LSCurrentTraitIsDark());
 }
 
-BOOL Store_hasAlias(Store* self, SEL, NSString* aliasObject) {
+static BOOL Store_hasAlias(Store* self, SEL, NSString* aliasObject) {
     const std::string_view alias = viewOf(aliasObject);
     if (alias.empty()) return NO;
     const std::string_view key = LSStripScaleSuffix(alias);
     return self->m_aliasMappings->objectForKey(key) || self->m_aliasDarkMappings->objectForKey(key);
 }
 
-BOOL Store_isGIFAlias(Store* self, SEL, NSString* aliasObject) {
+static BOOL Store_isGIFAlias(Store* self, SEL, NSString* aliasObject) {
     const std::string_view alias = viewOf(aliasObject);
     if (alias.empty()) return NO;
     const std::string_view key = LSStripScaleSuffix(alias);
@@ -284,12 +283,12 @@ BOOL Store_isGIFAlias(Store* self, SEL, NSString* aliasObject) {
     return reference && LSExtensionIs(LSPathExtension(reference->view()), "gif");
 }
 
-NSInteger Store_bubbleVariantCount(Store* self, SEL, NSString* base) {
+static NSInteger Store_bubbleVariantCount(Store* self, SEL, NSString* base) {
     auto* list = dynamic_cast<NSArray*>(self->m_bubbleVariants->objectForKey(viewOf(base)));
     return list ? static_cast<NSInteger>(list->count()) : 0;
 }
 
-Strong<UIImage> Store_bubbleVariantForBase(Store* self, SEL, NSString* baseObject, NSInteger index) {
+static Strong<UIImage> Store_bubbleVariantForBase(Store* self, SEL, NSString* baseObject, NSInteger index) {
     const std::string_view base = viewOf(baseObject);
     NSArray* list = nullptr;
     if (LSCurrentTraitIsDark()) {
@@ -314,7 +313,7 @@ Strong<UIImage> Store_bubbleVariantForBase(Store* self, SEL, NSString* baseObjec
     return image;
 }
 
-Strong<UIImage> Store_accessoryImageForRef(Store* self, SEL, NSString* idObject) {
+static Strong<UIImage> Store_accessoryImageForRef(Store* self, SEL, NSString* idObject) {
     const std::string_view accessoryId = viewOf(idObject);
     // An id never leads out of the accessories folder.
     if (accessoryId.empty() || accessoryId.find('/') != std::string_view::npos) return nullptr;
@@ -347,7 +346,7 @@ Strong<UIImage> Store_accessoryImageForRef(Store* self, SEL, NSString* idObject)
     return image;
 }
 
-Strong<UIImage> Store_loadImageFromRef(Store* self, SEL, NSString* reference) {
+static Strong<UIImage> Store_loadImageFromRef(Store* self, SEL, NSString* reference) {
     const std::string_view ref = viewOf(reference);
     if (ref.empty()) return nullptr;
     Strong<NSData> data = isPackageRef(ref) ? self->loadDataFromRef(reference) : NSData::dataWithContentsOfFile(reference);
@@ -361,7 +360,7 @@ Strong<UIImage> Store_loadImageFromRef(Store* self, SEL, NSString* reference) {
     return UIImage::imageWithCGImage(image->CGImage(), scale, image->imageOrientation());
 }
 
-Strong<NSData> Store_loadDataFromRef(Store* self, SEL, NSString* reference) {
+static Strong<NSData> Store_loadDataFromRef(Store* self, SEL, NSString* reference) {
     const std::string_view ref = viewOf(reference);
     if (ref.empty()) return nullptr;
     if (!isPackageRef(ref)) return NSData::dataWithContentsOfFile(reference);
@@ -380,16 +379,8 @@ Strong<NSData> Store_loadDataFromRef(Store* self, SEL, NSString* reference) {
     return LSPackageReader::resourceFromPackage(path, themeId, entryName, nullptr, LSThemePackageLimits());
 }
 
-} // namespace
 
-Strong<NSString> LSSmartDarkCacheKey(NSStringArg reference, NSInteger intensity) {
-    std::string key = "sd:" + std::to_string(intensity);
-    key += ':';
-    key += reference.view();
-    return NSString::make(key);
-}
-
-void LSThemeResourceStoreAddLookupMethods(Class cls) {
+static void addMethods(Class cls) {
     objc::class_addMethod(cls, SEL_("imageForHostImageName:"), &untypedNameLookup<&Store_imageForHostImageName>);
     objc::class_addMethod(cls, SEL_("imageForSVGName:"), &Store_imageForSVGName);
     objc::class_addMethod(cls, SEL_("imageForAlias:"), &untypedNameLookup<&Store_imageForAlias>);
@@ -405,3 +396,14 @@ void LSThemeResourceStoreAddLookupMethods(Class cls) {
     objc::class_addMethod(cls, SEL_("loadImageFromRef:"), &Store_loadImageFromRef);
     objc::class_addMethod(cls, SEL_("loadDataFromRef:"), &Store_loadDataFromRef);
 }
+};
+
+
+Strong<NSString> LSSmartDarkCacheKey(NSStringArg reference, NSInteger intensity) {
+    std::string key = "sd:" + std::to_string(intensity);
+    key += ':';
+    key += reference.view();
+    return NSString::make(key);
+}
+
+void LSThemeResourceStoreAddLookupMethods(Class cls) { LSThemeResourceLookups::addMethods(cls); }

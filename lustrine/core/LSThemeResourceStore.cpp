@@ -27,18 +27,19 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+struct LSThemeResourceStoreImpl {
+    static void LSThemeResourceStore_setupClass(Class cls);
 
 using Store = LSThemeResourceStore;
 
 // Like files (LSIsThemeFile), folders count only when they are real ones.
-bool isRealDirectory(const std::string& path) {
+static bool isRealDirectory(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 /// The first of root/first and root/second that is a real folder; nil for none.
-Strong<NSString> firstFolder(NSString* root, const char* first, const char* second) {
+static Strong<NSString> firstFolder(NSString* root, const char* first, const char* second) {
     if (!root || root->view().empty()) return nullptr;
     for (const char* name : {first, second}) {
         Strong<NSString> dir = root->stringByAppendingPathComponent(name);
@@ -48,7 +49,7 @@ Strong<NSString> firstFolder(NSString* root, const char* first, const char* seco
 }
 
 /// Hidden files and everything inside hidden folders stay out.
-bool hasHiddenComponent(std::string_view relative) {
+static bool hasHiddenComponent(std::string_view relative) {
     size_t start = 0;
     while (start <= relative.size()) {
         if (start < relative.size() && relative[start] == '.') return true;
@@ -61,7 +62,7 @@ bool hasHiddenComponent(std::string_view relative) {
 
 /// The configuration in root/name; nil when the file is missing or cannot
 /// be read, which the store notes as the load's failure.
-Strong<LSThemeConfig> configFromFile(Store* store, NSString* root, const char* name) {
+static Strong<LSThemeConfig> configFromFile(Store* store, NSString* root, const char* name) {
     Strong<NSError> unreadable;
     Strong<NSDictionary> dict = LSReadJSONDictionary(root->stringByAppendingPathComponent(name), &unreadable);
     if (unreadable) {
@@ -74,7 +75,7 @@ Strong<LSThemeConfig> configFromFile(Store* store, NSString* root, const char* n
 /// The entries of `from` whose values are hex colours, without the spaces
 /// around them. A theme's colour table goes straight into the host's, where
 /// any other value would be read as a colour by code that does not expect it.
-Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
+static Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
     Strong<NSMutableDictionary> colours = NSMutableDictionary::dictionary();
     if (!from) return colours;
     for (const NSDictionary::Entry& entry : *from) {
@@ -85,7 +86,7 @@ Strong<NSMutableDictionary> hexColoursOf(const NSDictionary* from) {
 
 /// An entry name of an archive that loading looks at: no resource forks,
 /// hidden files or entries inside hidden folders.
-bool isLoadableEntry(std::string_view name) {
+static bool isLoadableEntry(std::string_view name) {
     if (name.empty() || name.find("__MACOSX") != std::string_view::npos) return false;
     if (name.front() == '.' || name.find("/.") != std::string_view::npos) return false;
     return true;
@@ -101,11 +102,11 @@ struct PackageLoad {
     std::shared_ptr<const LSZipListing> listing;
     std::shared_ptr<LSEarlyFill> fill;
 };
-thread_local PackageLoad* t_packageLoad = nullptr;
+inline static thread_local PackageLoad* t_packageLoad = nullptr;
 
 /// The load under way for these bytes of this store, if any; a load that
 /// another has replaced meanwhile no longer counts.
-PackageLoad* packageLoadFor(const Store* self, const NSData* bytes) {
+static PackageLoad* packageLoadFor(const Store* self, const NSData* bytes) {
     PackageLoad* load = t_packageLoad;
     if (!load || !bytes || load->store != self || load->bytes != bytes || load->generation != self->m_loadGeneration) return nullptr;
     return load;
@@ -113,7 +114,7 @@ PackageLoad* packageLoadFor(const Store* self, const NSData* bytes) {
 
 // --- runtime methods
 
-void Store_reloadActiveTheme(Store* self, SEL) {
+static void Store_reloadActiveTheme(Store* self, SEL) {
     ++self->m_loadGeneration;
     self->forgetDecodedImages();
     self->m_openedArchive.reset();
@@ -181,14 +182,14 @@ void Store_reloadActiveTheme(Store* self, SEL) {
     LSPickForceLightForLoadedTheme(theme->themeId(), self->hasDarkVariants());
 }
 
-void Store_invalidateCache(Store* self, SEL) {
+static void Store_invalidateCache(Store* self, SEL) {
     self->forgetDecodedImages();
     self->m_cache->removeAllObjects();
     self->entryStore()->removeAllObjects();
     self->m_resourceStoreReady = false;
 }
 
-void Store_applyWeuiColorOverrides(Store* self, SEL) {
+static void Store_applyWeuiColorOverrides(Store* self, SEL) {
     NSDictionary* overrides = self->m_activeConfig ? self->m_activeConfig->weuiColors() : nullptr;
     if (!overrides || overrides->empty()) return;
     Strong<NSMutableDictionary> colours = hexColoursOf(overrides);
@@ -197,7 +198,7 @@ void Store_applyWeuiColorOverrides(Store* self, SEL) {
     if (Strong<NSMutableDictionary> table = LSHostColourTable()) table->addEntriesFromDictionary(colours);
 }
 
-void Store_loadFromFileSystem(Store* self, SEL, NSString* root) {
+static void Store_loadFromFileSystem(Store* self, SEL, NSString* root) {
     if (!root || root->view().empty()) return;
     for (const char* name : {"theme_config.json", "theme.json", "config.json"}) {
         if ((self->m_activeConfig = configFromFile(self, root, name))) break;
@@ -206,7 +207,7 @@ void Store_loadFromFileSystem(Store* self, SEL, NSString* root) {
     self->loadIconsForRoot(root);
 }
 
-void Store_loadResForRoot(Store* self, SEL, NSString* root) {
+static void Store_loadResForRoot(Store* self, SEL, NSString* root) {
     // Remembered answers were read from the tables about to change.
     self->forgetDecodedImages();
     Strong<NSString> dir = firstFolder(root, "res", "skin");
@@ -223,7 +224,7 @@ void Store_loadResForRoot(Store* self, SEL, NSString* root) {
     }
 }
 
-void Store_loadIconsForRoot(Store* self, SEL, NSString* root) {
+static void Store_loadIconsForRoot(Store* self, SEL, NSString* root) {
     // Remembered answers were read from the tables about to change.
     self->forgetDecodedImages();
     Strong<NSString> dir = firstFolder(root, "icons", "svg");
@@ -240,7 +241,7 @@ void Store_loadIconsForRoot(Store* self, SEL, NSString* root) {
     }
 }
 
-void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, NSString* themeId) {
+static void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, NSString* themeId) {
     self->m_isLSXTheme = YES;
     self->m_currentThemeId = themeId;
     self->m_currentLSXPath = packagePath;
@@ -309,7 +310,7 @@ void Store_loadPackage(Store* self, SEL, NSString* packagePath, NSString* root, 
     self->buildResourceStoreFromZipData(archive);
 }
 
-void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
+static void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
     // Remembered answers were read from the tables about to change.
     self->forgetDecodedImages();
     const LSZipLimits limits = LSThemePackageLimits();
@@ -346,7 +347,7 @@ void Store_buildMappingsFromZipData(Store* self, SEL, NSData* zipData) {
     }
 }
 
-void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
+static void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
     if (!zipData || zipData->length() == 0) return;
     self->observeBackground();
     // Set at once, so that lookups meanwhile read single entries from the
@@ -373,7 +374,7 @@ void Store_buildResourceStoreFromZipData(Store* self, SEL, NSData* zipData) {
     });
 }
 
-void Store_rebuildResourceStoreLazy(Store* self, SEL) {
+static void Store_rebuildResourceStoreLazy(Store* self, SEL) {
     if (self->m_resourceStoreReady.exchange(true)) return;
     Strong<NSString> path = self->m_currentLSXPath;
     Strong<NSString> themeId = self->m_currentThemeId;
@@ -389,31 +390,32 @@ void Store_rebuildResourceStoreLazy(Store* self, SEL) {
     });
 }
 
-BOOL Store_hasResources(Store* self, SEL) {
+static BOOL Store_hasResources(Store* self, SEL) {
     return !self->m_mappings->empty() || !self->m_iconMappings->empty() || !self->m_aliasMappings->empty() ||
            !self->m_aliasDarkMappings->empty();
 }
 
-BOOL Store_hasDarkVariants(Store* self, SEL) { return !self->m_darkMappings->empty() || !self->m_aliasDarkMappings->empty(); }
-LSThemeConfig* Store_activeConfig(Store* self, SEL) { return self->m_activeConfig.get(); }
-NSError* Store_lastLoadError(Store* self, SEL) { return self->m_lastLoadError.get(); }
-BOOL Store_isLSXTheme(Store* self, SEL) { return self->m_isLSXTheme; }
-NSString* Store_currentLSXPath(Store* self, SEL) { return self->m_currentLSXPath.get(); }
-NSString* Store_currentThemeId(Store* self, SEL) { return self->m_currentThemeId.get(); }
-BOOL Store_resourceStoreReady(Store* self, SEL) { return self->m_resourceStoreReady.load(); }
-NSMutableDictionary* Store_mappings(Store* self, SEL) { return self->m_mappings.get(); }
-NSMutableDictionary* Store_darkMappings(Store* self, SEL) { return self->m_darkMappings.get(); }
-NSMutableDictionary* Store_iconMappings(Store* self, SEL) { return self->m_iconMappings.get(); }
-NSMutableDictionary* Store_aliasMappings(Store* self, SEL) { return self->m_aliasMappings.get(); }
-NSMutableDictionary* Store_aliasDarkMappings(Store* self, SEL) { return self->m_aliasDarkMappings.get(); }
-NSMutableDictionary* Store_bubbleVariants(Store* self, SEL) { return self->m_bubbleVariants.get(); }
-NSMutableDictionary* Store_darkBubbleVariants(Store* self, SEL) { return self->m_darkBubbleVariants.get(); }
-NSCache* Store_imageCache(Store* self, SEL) { return self->m_cache.get(); }
-Strong<NSCache> Store_resourceStore(Store* self, SEL) { return self->entryStore(); }
+static BOOL Store_hasDarkVariants(Store* self, SEL) { return !self->m_darkMappings->empty() || !self->m_aliasDarkMappings->empty(); }
+static LSThemeConfig* Store_activeConfig(Store* self, SEL) { return self->m_activeConfig.get(); }
+static NSError* Store_lastLoadError(Store* self, SEL) { return self->m_lastLoadError.get(); }
+static BOOL Store_isLSXTheme(Store* self, SEL) { return self->m_isLSXTheme; }
+static NSString* Store_currentLSXPath(Store* self, SEL) { return self->m_currentLSXPath.get(); }
+static NSString* Store_currentThemeId(Store* self, SEL) { return self->m_currentThemeId.get(); }
+static BOOL Store_resourceStoreReady(Store* self, SEL) { return self->m_resourceStoreReady.load(); }
+static NSMutableDictionary* Store_mappings(Store* self, SEL) { return self->m_mappings.get(); }
+static NSMutableDictionary* Store_darkMappings(Store* self, SEL) { return self->m_darkMappings.get(); }
+static NSMutableDictionary* Store_iconMappings(Store* self, SEL) { return self->m_iconMappings.get(); }
+static NSMutableDictionary* Store_aliasMappings(Store* self, SEL) { return self->m_aliasMappings.get(); }
+static NSMutableDictionary* Store_aliasDarkMappings(Store* self, SEL) { return self->m_aliasDarkMappings.get(); }
+static NSMutableDictionary* Store_bubbleVariants(Store* self, SEL) { return self->m_bubbleVariants.get(); }
+static NSMutableDictionary* Store_darkBubbleVariants(Store* self, SEL) { return self->m_darkBubbleVariants.get(); }
+static NSCache* Store_imageCache(Store* self, SEL) { return self->m_cache.get(); }
+static Strong<NSCache> Store_resourceStore(Store* self, SEL) { return self->entryStore(); }
 
-id Store_classShared(id, SEL) { return LSThemeResourceStore::shared(); }
+static id Store_classShared(id, SEL) { return LSThemeResourceStore::shared(); }
 
-} // namespace
+};
+
 
 bool LSIsThemeFile(const std::string& path) {
     struct stat st {};
@@ -430,7 +432,7 @@ LSZipLimits LSThemePackageLimits() {
     return limits;
 }
 
-OBJC_CLASS_IMPL(LSThemeResourceStore, NSObject) {
+OBJC_CLASS_IMPL_WITH(LSThemeResourceStore, NSObject, LSThemeResourceStoreImpl) {
     objc::class_addMethod(cls, SEL_("reloadActiveTheme"), &Store_reloadActiveTheme);
     objc::class_addMethod(cls, SEL_("invalidateCache"), &Store_invalidateCache);
     objc::class_addMethod(cls, SEL_("applyWeuiColorOverrides"), &Store_applyWeuiColorOverrides);

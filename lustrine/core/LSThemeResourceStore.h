@@ -28,6 +28,7 @@
 #include <unordered_map>
 
 class LSZipArchive;
+struct LSEarlyFill;
 
 /// Prefix of the references to entries of a package held in memory.
 inline constexpr std::string_view kLSPackageRefPrefix = "lsx://";
@@ -277,24 +278,12 @@ public:
         return objc::send<Strong<NSData>>(this, SEL_("loadDataFromRef:"), reference.object());
     }
 
-    // State of the store, for its runtime methods.
-    Strong<NSMutableDictionary> m_mappings, m_darkMappings, m_iconMappings, m_aliasMappings, m_aliasDarkMappings;
-    Strong<NSCache> m_cache;
-    Strong<NSMutableDictionary> m_bubbleVariants, m_darkBubbleVariants;
-    Strong<LSThemeConfig> m_activeConfig;
-    Strong<NSString> m_currentLSXPath, m_currentThemeId;
-    BOOL m_isLSXTheme = NO;
-    Strong<NSError> m_lastLoadError;
     /// Keeps the first failure of a load: later ones are its consequences
     /// or lesser.
     void noteLoadFailure(NSInteger code, NSStringArg message, NSStringArg reason, NSError* underlying);
-    std::atomic<bool> m_resourceStoreReady{false};
-    /// Counts loads, so that a fill started for an earlier load is dropped.
-    uint64_t m_loadGeneration = 0;
-    Strong<NSObject> m_backgroundObserver;
-    std::once_flag m_backgroundObserverOnce;
-    /// Fills that came back to the main queue, kept or dropped.
-    std::atomic<NSUInteger> m_entryStoreHandOvers{0};
+    /// Counts the loads of the store; what was made for an earlier load
+    /// (a fill, a page background) is out of date.
+    uint64_t loadGeneration() const { return m_loadGeneration; }
 
     /// How many entry store fills have come back to the main queue, whether
     /// they were kept or dropped; tests wait on it instead of on time.
@@ -305,12 +294,6 @@ public:
     Strong<NSCache> entryStore() const;
     void setEntryStore(Strong<NSCache> store);
 
-    /// The archive that buildMappingsFromZipData opened, with its bytes: the
-    /// fill of the same bytes takes it over, so that a load parses its
-    /// package once.
-    std::shared_ptr<LSZipArchive> m_openedArchive;
-    Strong<NSData> m_openedArchiveBytes;
-
     /// The untreated image of a reference, from the image cache (decoded and
     /// stored there on a miss). Lookups go through it.
     Strong<UIImage> decodedImage(NSString* reference);
@@ -318,6 +301,37 @@ public:
     void forgetDecodedImages();
 
 private:
+    friend struct LSThemeResourceStoreImpl;
+    friend struct LSThemeResourceLookups;
+    friend void LSRegisterThemeResource(LSThemeResourceStore*, std::string_view, Arg<NSString>);
+    friend void LSRegisterThemeIcon(LSThemeResourceStore*, std::string_view, Arg<NSString>);
+    friend void LSHandOverEntryStoreOnMain(Weak<LSThemeResourceStore>, uint64_t, Strong<NSCache>, bool);
+    friend std::shared_ptr<LSEarlyFill> LSStartEarlyFill(LSThemeResourceStore*, std::shared_ptr<const LSZipArchive>);
+    friend void LSAdoptEarlyFill(LSThemeResourceStore*, LSEarlyFill&);
+
+    // State of the store, for its runtime methods (LSThemeResourceStoreImpl
+    // and LSThemeResourceLookups) and the name registration and background
+    // fill beside them.
+    Strong<NSMutableDictionary> m_mappings, m_darkMappings, m_iconMappings, m_aliasMappings, m_aliasDarkMappings;
+    Strong<NSCache> m_cache;
+    Strong<NSMutableDictionary> m_bubbleVariants, m_darkBubbleVariants;
+    Strong<LSThemeConfig> m_activeConfig;
+    Strong<NSString> m_currentLSXPath, m_currentThemeId;
+    BOOL m_isLSXTheme = NO;
+    Strong<NSError> m_lastLoadError;
+    std::atomic<bool> m_resourceStoreReady{false};
+    /// Counts loads, so that a fill started for an earlier load is dropped.
+    uint64_t m_loadGeneration = 0;
+    Strong<NSObject> m_backgroundObserver;
+    std::once_flag m_backgroundObserverOnce;
+    /// Fills that came back to the main queue, kept or dropped.
+    std::atomic<NSUInteger> m_entryStoreHandOvers{0};
+    /// The archive that buildMappingsFromZipData opened, with its bytes: the
+    /// fill of the same bytes takes it over, so that a load parses its
+    /// package once.
+    std::shared_ptr<LSZipArchive> m_openedArchive;
+    Strong<NSData> m_openedArchiveBytes;
+
     NSMutableDictionary* table(SEL sel) const { return objc::send<NSMutableDictionary*>(this, sel); }
     void send1(SEL sel, NSStringArg path) { objc::send<void>(this, sel, NSStr(path.view())); }
     /// Image lookups are sent as answering a plain object and converted here

@@ -222,15 +222,16 @@ void LSGIFFrameCache::registerMemoryWarningObserver() {
 // ---------------------------------------------------------------------------
 // Decoding
 
-namespace {
+struct LSGIFViewImpl {
+    static void LSGIFView_setupClass(Class cls);
 
-OS_dispatch_queue* decodeQueue() {
+static OS_dispatch_queue* decodeQueue() {
     // Never destroyed: a decode may still run on it while the process exits.
     static OS_dispatch_queue* const s_queue = dispatch_queue_create(kLSGIFDecodeQueueLabel, DISPATCH_QUEUE_SERIAL).leak();
     return s_queue;
 }
 
-CGImageSourceThumbnailOptions thumbnailOptions(size_t maxPixelSize) {
+static CGImageSourceThumbnailOptions thumbnailOptions(size_t maxPixelSize) {
     CGImageSourceThumbnailOptions options;
     options.createThumbnailFromImageAlways = true;
     options.createThumbnailWithTransform = true;
@@ -241,7 +242,7 @@ CGImageSourceThumbnailOptions thumbnailOptions(size_t maxPixelSize) {
 /// Draws a frame into a bitmap of its own so that showing it later costs no
 /// decoding on the main thread. Null when the image is empty or no bitmap
 /// can be made.
-CGImageRef forceDecoded(const CGImageRef& image) {
+static CGImageRef forceDecoded(const CGImageRef& image) {
     const size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
     if (width == 0 || height == 0) return nullptr;
     CGContextRef ctx = CGBitmapContextCreate(nullptr, width, height, 8, width * 4, CGColorSpaceCreateDeviceRGB(),
@@ -251,13 +252,13 @@ CGImageRef forceDecoded(const CGImageRef& image) {
     return CGBitmapContextCreateImage(ctx);
 }
 
-CGImageRef decodedFrame(const CGImageSourceRef& source, size_t index, size_t maxPixelSize) {
+static CGImageRef decodedFrame(const CGImageSourceRef& source, size_t index, size_t maxPixelSize) {
     return forceDecoded(CGImageSourceCreateThumbnailAtIndex(source, index, thumbnailOptions(maxPixelSize)));
 }
 
 /// Decodes the frames that the plan chooses, `first` (frame 0, possibly
 /// null) already made; null when fewer than two can be made.
-Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t count, const LSGIFDecodeBound& bound,
+static Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t count, const LSGIFDecodeBound& bound,
                                      CGImageRef first) {
     std::vector<double> delays;
     delays.reserve(count);
@@ -294,7 +295,7 @@ Strong<LSGIFFrameSet> decodeFrameSet(const CGImageSourceRef& source, size_t coun
     return objc::make<LSGIFFrameSet>(std::move(frames), std::move(keyTimes), total);
 }
 
-void applyFrameSet(LSGIFView* view, LSGIFFrameSet* set) {
+static void applyFrameSet(LSGIFView* view, LSGIFFrameSet* set) {
     CALayer* layer = view->layer();
     if (CGImageRef poster = set->posterCGImage()) layer->setContents(poster);
     if (set->cgImages().size() < 2) return;
@@ -313,7 +314,7 @@ void applyFrameSet(LSGIFView* view, LSGIFFrameSet* set) {
     view->m_animating = true;
 }
 
-void fadeIn(LSGIFView* view) {
+static void fadeIn(LSGIFView* view) {
     Strong<CATransition> fade = CATransition::animation();
     fade->setType(kCATransitionFade);
     fade->setDuration(0.3);
@@ -323,7 +324,7 @@ void fadeIn(LSGIFView* view) {
 /// The cached set for `key`, unless it was decoded from another version of
 /// the file (`file` is the signature now, empty for GIF bytes). A stale set
 /// leaves the cache at once, so a replaced file never shows its old frames.
-Strong<LSGIFFrameSet> cachedFrameSet(const std::string& key, const std::optional<LSGIFFileSignature>& file) {
+static Strong<LSGIFFrameSet> cachedFrameSet(const std::string& key, const std::optional<LSGIFFileSignature>& file) {
     Strong<LSGIFFrameSet> set = LSGIFFrameCache::shared().objectForKey(key);
     if (!set || set->fileSignature() == file) return set;
     LSGIFFrameCache::shared().removeObjectForKey(key, set.get());
@@ -340,14 +341,14 @@ struct DecodeInput {
     size_t pixelLimit = 0;
 };
 
-bool readFile(const std::string& path, std::vector<uint8_t>* out) {
+static bool readFile(const std::string& path, std::vector<uint8_t>* out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad() && !out->empty();
 }
 
-void deliverFrameSet(const Weak<LSGIFView>& weakView, Strong<LSGIFFrameSet> set) {
+static void deliverFrameSet(const Weak<LSGIFView>& weakView, Strong<LSGIFFrameSet> set) {
     dispatch_async(dispatch_get_main_queue(), [weakView, set] {
         Strong<LSGIFView> view = weakView.lock();
         if (!view) return;
@@ -358,7 +359,7 @@ void deliverFrameSet(const Weak<LSGIFView>& weakView, Strong<LSGIFFrameSet> set)
 
 /// The decode job (decode queue): reads the GIF, shows frame 0 as soon as
 /// it is made, then decodes, caches and delivers the frames to play.
-void decodeJob(DecodeInput& input, const Weak<LSGIFView>& weakView) {
+static void decodeJob(DecodeInput& input, const Weak<LSGIFView>& weakView) {
     // Views made for one GIF before its first decode finished (a list of
     // cells with the same nameplate) find the frames here, one job later.
     if (Strong<LSGIFFrameSet> set = cachedFrameSet(input.key, input.file)) return deliverFrameSet(weakView, set);
@@ -396,7 +397,7 @@ void decodeJob(DecodeInput& input, const Weak<LSGIFView>& weakView) {
 }
 
 /// Hands everything that reads or decodes the GIF to the decode queue.
-void submitDecode(LSGIFView* view, DecodeInput input) {
+static void submitDecode(LSGIFView* view, DecodeInput input) {
     input.key = NSStringArg(view->cacheKey()).str();
     // Read here: the screen is the main thread's.
     input.pixelLimit = LSGIFView::thumbnailLimit();
@@ -405,7 +406,7 @@ void submitDecode(LSGIFView* view, DecodeInput input) {
 }
 
 /// Applies a cached set for the view's key; false when there is none.
-bool applyCachedFrameSet(LSGIFView* view, const std::optional<LSGIFFileSignature>& file) {
+static bool applyCachedFrameSet(LSGIFView* view, const std::optional<LSGIFFileSignature>& file) {
     if (!view->cacheKey()) return false;
     Strong<LSGIFFrameSet> set = cachedFrameSet(NSStringArg(view->cacheKey()).str(), file);
     if (!set) return false;
@@ -414,7 +415,7 @@ bool applyCachedFrameSet(LSGIFView* view, const std::optional<LSGIFFileSignature
 }
 
 /// The plain view initialiser and the set-up that both GIF initialisers share.
-LSGIFView* initBase(LSGIFView* self, CGRect frame) {
+static LSGIFView* initBase(LSGIFView* self, CGRect frame) {
     Strong<UIView> base = objc::sendSuper<Strong<UIView>>(self, LSGIFView::class_(), SEL_("initWithFrame:"), frame);
     auto* view = objc::as<LSGIFView>(base.get());
     if (!view) return nullptr;
@@ -428,7 +429,7 @@ LSGIFView* initBase(LSGIFView* self, CGRect frame) {
 // ---------------------------------------------------------------------------
 // Runtime methods
 
-Strong<LSGIFView> GIFView_initWithGIFPath(LSGIFView* self, SEL, NSString* path, CGRect frame) {
+static Strong<LSGIFView> GIFView_initWithGIFPath(LSGIFView* self, SEL, NSString* path, CGRect frame) {
     LSGIFView* view = initBase(self, frame);
     if (!view) return nullptr;
     view->m_cacheKey = path;
@@ -445,7 +446,7 @@ Strong<LSGIFView> GIFView_initWithGIFPath(LSGIFView* self, SEL, NSString* path, 
     return view;
 }
 
-Strong<LSGIFView> GIFView_initWithGIFData(LSGIFView* self, SEL, NSData* data, CGRect frame) {
+static Strong<LSGIFView> GIFView_initWithGIFData(LSGIFView* self, SEL, NSData* data, CGRect frame) {
     if (!data || data->length() == 0) return nullptr;
     LSGIFView* view = initBase(self, frame);
     if (!view) return nullptr;
@@ -458,7 +459,7 @@ Strong<LSGIFView> GIFView_initWithGIFData(LSGIFView* self, SEL, NSData* data, CG
     return view;
 }
 
-void GIFView_startAnimating(LSGIFView* self, SEL) {
+static void GIFView_startAnimating(LSGIFView* self, SEL) {
     if (self->m_animating || !self->m_animationSubmitted) return;
     // The layer's clock was stopped at the frame on screen; it goes on from
     // there rather than jumping to where it would be had it never stopped.
@@ -471,7 +472,7 @@ void GIFView_startAnimating(LSGIFView* self, SEL) {
     self->m_animating = true;
 }
 
-void GIFView_stopAnimating(LSGIFView* self, SEL) {
+static void GIFView_stopAnimating(LSGIFView* self, SEL) {
     if (!self->m_animating) return;
     CALayer* layer = self->layer();
     const CFTimeInterval now = layer->convertTimeFromLayer(CACurrentMediaTime(), nullptr);
@@ -480,7 +481,7 @@ void GIFView_stopAnimating(LSGIFView* self, SEL) {
     self->m_animating = false;
 }
 
-void GIFView_invalidate(LSGIFView* self, SEL) {
+static void GIFView_invalidate(LSGIFView* self, SEL) {
     CALayer* layer = self->layer();
     layer->removeAnimationForKey(kLSGIFAnimationKey);
     // A paused clock would also freeze whatever is added to the layer later.
@@ -491,30 +492,31 @@ void GIFView_invalidate(LSGIFView* self, SEL) {
     self->m_animationSubmitted = false;
 }
 
-bool GIFView_isAnimating(LSGIFView* self, SEL) { return self->m_animating; }
+static bool GIFView_isAnimating(LSGIFView* self, SEL) { return self->m_animating; }
 
-void GIFView_willMoveToWindow(LSGIFView* self, SEL, UIWindow* window) {
+static void GIFView_willMoveToWindow(LSGIFView* self, SEL, UIWindow* window) {
     objc::sendSuper<void>(self, LSGIFView::class_(), SEL_("willMoveToWindow:"), window);
     if (!window) self->stopAnimating();
 }
 
-void GIFView_didMoveToWindow(LSGIFView* self, SEL) {
+static void GIFView_didMoveToWindow(LSGIFView* self, SEL) {
     objc::sendSuper<void>(self, LSGIFView::class_(), SEL_("didMoveToWindow"));
     if (self->window() && self->m_animationSubmitted) self->startAnimating();
 }
 
-void GIFView_removeFromSuperview(LSGIFView* self, SEL) {
+static void GIFView_removeFromSuperview(LSGIFView* self, SEL) {
     self->invalidate();
     objc::sendSuper<void>(self, LSGIFView::class_(), SEL_("removeFromSuperview"));
 }
 
-void GIFView_clearFrameCache(Class, SEL) { LSGIFFrameCache::shared().removeAllObjects(); }
-void GIFView_preloadAtPath(Class, SEL, NSString*) {}
-void GIFView_preloadDataKey(Class, SEL, NSData*, NSString*) {}
+static void GIFView_clearFrameCache(Class, SEL) { LSGIFFrameCache::shared().removeAllObjects(); }
+static void GIFView_preloadAtPath(Class, SEL, NSString*) {}
+static void GIFView_preloadDataKey(Class, SEL, NSData*, NSString*) {}
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSGIFView, UIView) {
+
+OBJC_CLASS_IMPL_WITH(LSGIFView, UIView, LSGIFViewImpl) {
     Class meta = objc::object_getClass(cls);
     objc::class_addMethod(meta, SEL_("clearFrameCache"), &GIFView_clearFrameCache);
     objc::class_addMethod(meta, SEL_("preloadAtPath:"), &GIFView_preloadAtPath);
@@ -561,9 +563,9 @@ void LSGIFView::preloadData(Arg<NSData> data, NSStringArg key) {
     objc::msg<void(NSData*, NSString*)>(class_(), SEL_("preloadData:key:"), data, k.get());
 }
 
-void LSGIFView::waitForPendingDecodes() { dispatch_sync(decodeQueue(), [] {}); }
+void LSGIFView::waitForPendingDecodes() { dispatch_sync(LSGIFViewImpl::decodeQueue(), [] {}); }
 
-void LSGIFView::enqueueOnDecodeQueue(std::function<void()> job) { dispatch_async(decodeQueue(), std::move(job)); }
+void LSGIFView::enqueueOnDecodeQueue(std::function<void()> job) { dispatch_async(LSGIFViewImpl::decodeQueue(), std::move(job)); }
 
 size_t LSGIFView::thumbnailLimit() {
     static const size_t s_limit = size_t(UIScreen::mainScreen()->bounds().size.height * 1.5);

@@ -228,6 +228,9 @@ public:
     static Strong<NSObject> animationValueForFrame(const CGImageRef& image);
     static CGImageRef frameForAnimationValue(Arg<NSObject> value);
 
+private:
+    friend struct LSGIFViewImpl;
+
     Strong<NSString> m_cacheKey;
     bool m_animating = false;
     bool m_animationSubmitted = false;

@@ -11,19 +11,20 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
+struct LSGlassCardImpl {
+    static void LSGlassCard_setupClass(Class cls);
 
-constexpr CGFloat kSaturationBoost = 1.6;
+static constexpr CGFloat kSaturationBoost = 1.6;
 
-bool isDark(const UIView* view) {
+static bool isDark(const UIView* view) {
     UITraitCollection* traits = view->traitCollection();
     return traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
 }
 
-CGColorRef white(CGFloat alpha) { return CGColorCreateSRGB(1, 1, 1, alpha); }
-CGColorRef rgb(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) { return CGColorCreateSRGB(r, g, b, alpha); }
+static CGColorRef white(CGFloat alpha) { return CGColorCreateSRGB(1, 1, 1, alpha); }
+static CGColorRef rgb(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) { return CGColorCreateSRGB(r, g, b, alpha); }
 
-bool nameContainsBackdrop(const NSObject* object) {
+static bool nameContainsBackdrop(const NSObject* object) {
     const std::string_view name = objc::class_getName(objc::object_getClass(object));
     return name.find("Backdrop") != std::string_view::npos || name.find("_backdrop") != std::string_view::npos;
 }
@@ -31,7 +32,7 @@ bool nameContainsBackdrop(const NSObject* object) {
 /// Raises the saturation filter of the blur's backdrop so that the colours
 /// behind a card glow through. A platform without such a view or filter
 /// keeps its blur as it is.
-void boostSaturation(UIVisualEffectView* blur) {
+static void boostSaturation(UIVisualEffectView* blur) {
     try {
         std::vector<Strong<UIView>> backdrops;
         for (const Strong<UIView>& sub : blur->subviews()) {
@@ -57,14 +58,14 @@ void boostSaturation(UIVisualEffectView* blur) {
     }
 }
 
-Strong<CAShapeLayer> maskOf(const CGPathRef& path, bool evenOdd = false) {
+static Strong<CAShapeLayer> maskOf(const CGPathRef& path, bool evenOdd = false) {
     Strong<CAShapeLayer> mask = CAShapeLayer::layer();
     mask->setPath(path);
     if (evenOdd) mask->setFillRule(kCAFillRuleEvenOdd);
     return mask;
 }
 
-Strong<UIView> GlassCard_initWithFrame(LSGlassCard* self, SEL, CGRect frame) {
+static Strong<UIView> GlassCard_initWithFrame(LSGlassCard* self, SEL, CGRect frame) {
     Strong<UIView> view = objc::sendSuper<Strong<UIView>>(self, LSGlassCard::class_(), SEL_("initWithFrame:"), frame);
     if (!view) return view;
     self->m_borderWidth = 0.5;
@@ -89,7 +90,7 @@ Strong<UIView> GlassCard_initWithFrame(LSGlassCard* self, SEL, CGRect frame) {
     return view;
 }
 
-Strong<LSGlassCard> GlassCard_initWithStyle(LSGlassCard* self, SEL, NSInteger style) {
+static Strong<LSGlassCard> GlassCard_initWithStyle(LSGlassCard* self, SEL, NSInteger style) {
     Strong<UIView> view = self->initWithFrame(CGRectZero);
     auto* card = objc::as<LSGlassCard>(view.get());
     if (!card) return nullptr;
@@ -97,7 +98,7 @@ Strong<LSGlassCard> GlassCard_initWithStyle(LSGlassCard* self, SEL, NSInteger st
     return Strong<LSGlassCard>(card);
 }
 
-void GlassCard_layoutSubviews(LSGlassCard* self, SEL cmd) {
+static void GlassCard_layoutSubviews(LSGlassCard* self, SEL cmd) {
     objc::sendSuper<void>(self, LSGlassCard::class_(), cmd);
     CALayer* layer = self->layer();
     const CGFloat r = layer->cornerRadius();
@@ -165,14 +166,14 @@ void GlassCard_layoutSubviews(LSGlassCard* self, SEL cmd) {
     layer->addSublayer(border.get());
 }
 
-void GlassCard_traitCollectionDidChange(LSGlassCard* self, SEL cmd, UITraitCollection* previous) {
+static void GlassCard_traitCollectionDidChange(LSGlassCard* self, SEL cmd, UITraitCollection* previous) {
     objc::sendSuper<void>(self, LSGlassCard::class_(), cmd, previous);
     self->applyColours();
     self->setNeedsLayout();
 }
 
 /// The elastic press: a spring towards `scale` that lets touches through.
-void press(LSGlassCard* self, double duration, CGFloat damping, CGFloat velocity, CGFloat scale) {
+static void press(LSGlassCard* self, double duration, CGFloat damping, CGFloat velocity, CGFloat scale) {
     Strong<LSGlassCard> card(self);
     UIViewAnimation::animateWithDuration(
         duration, 0, damping, velocity, UIViewAnimationOptionAllowUserInteraction,
@@ -180,24 +181,25 @@ void press(LSGlassCard* self, double duration, CGFloat damping, CGFloat velocity
         nullptr);
 }
 
-void GlassCard_touchesBegan(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void GlassCard_touchesBegan(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSGlassCard::class_(), cmd, touches, event);
     if (self->m_elasticPress) press(self, 0.15, 0.8, 0.5, 0.97);
 }
 
-void GlassCard_touchesEnded(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void GlassCard_touchesEnded(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSGlassCard::class_(), cmd, touches, event);
     if (self->m_elasticPress) press(self, 0.4, 0.5, 0.8, 1);
 }
 
-void GlassCard_touchesCancelled(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void GlassCard_touchesCancelled(LSGlassCard* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSGlassCard::class_(), cmd, touches, event);
     if (self->m_elasticPress) press(self, 0.3, 0.6, 0.5, 1);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSGlassCard, UIView) {
+
+OBJC_CLASS_IMPL_WITH(LSGlassCard, UIView, LSGlassCardImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &GlassCard_initWithFrame);
     objc::class_addMethod(cls, SEL_("initWithStyle:"), &GlassCard_initWithStyle);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &GlassCard_layoutSubviews);
@@ -232,7 +234,7 @@ CALayer* LSGlassCard::namedLayer(std::string_view name) const {
 }
 
 void LSGlassCard::applyColours() {
-    const bool dark = isDark(this);
+    const bool dark = LSGlassCardImpl::isDark(this);
     if (m_tintOverlay) m_tintOverlay->setBackgroundColor(UIColor::colorWithWhite(dark ? 0.08 : 1, dark ? 0.5 : 0.55));
     CALayer* l = layer();
     l->setShadowColor(CGColorCreateSRGB(0, 0, 0, 1));
@@ -240,5 +242,5 @@ void LSGlassCard::applyColours() {
     l->setShadowRadius(dark ? 16 : 12);
     l->setShadowOpacity(dark ? 0.25f : 0.05f);
     l->setBorderWidth(0.5);
-    l->setBorderColor(white(dark ? 0.1 : 0.65));
+    l->setBorderColor(LSGlassCardImpl::white(dark ? 0.1 : 0.65));
 }

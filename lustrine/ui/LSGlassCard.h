@@ -44,6 +44,9 @@ public:
     /// Sets the tint, shadow and border colours for the current appearance.
     void applyColours();
 
+private:
+    friend struct LSGlassCardImpl;
+
     NSInteger m_glassStyle = 0;
     double m_borderWidth = 0.5;
     bool m_elasticPress = false;

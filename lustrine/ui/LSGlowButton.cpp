@@ -7,16 +7,18 @@
 #include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIViewAnimation.h"
 
-namespace {
+struct LSGlowButtonImpl {
+    static void LSGlowButton_setupClass(Class cls);
+    static void LSPowerToggle_setupClass(Class cls);
 
-constexpr float kLightShadowOpacity = 0.9f;
-constexpr float kDarkShadowOpacity = 0.32f;
+static constexpr float kLightShadowOpacity = 0.9f;
+static constexpr float kDarkShadowOpacity = 0.32f;
 
 struct GlowColour {
     CGFloat red, green, blue, alpha;
 };
 
-bool glowColourFor(NSInteger code, GlowColour* out) {
+static bool glowColourFor(NSInteger code, GlowColour* out) {
     switch (code) {
     case 1: *out = {0.51, 0.65, 0.86, 0.22}; return true;
     case 2: *out = {0.82, 0.67, 0.51, 0.18}; return true;
@@ -25,11 +27,11 @@ bool glowColourFor(NSInteger code, GlowColour* out) {
     }
 }
 
-CGColorRef hexCG(const char* hex, CGFloat alpha = 1) {
+static CGColorRef hexCG(const char* hex, CGFloat alpha = 1) {
     return LSColorFromHex(hex)->colorWithAlphaComponent(alpha)->CGColor();
 }
 
-Strong<CALayer> shadowLayer(UIView* content, const char* colourHex, CGColorRef shadowColour, CGSize offset,
+static Strong<CALayer> shadowLayer(UIView* content, const char* colourHex, CGColorRef shadowColour, CGSize offset,
                             float opacity) {
     Strong<CALayer> shadow = CALayer::layer();
     shadow->setFrame(content->frame());
@@ -46,7 +48,7 @@ Strong<CALayer> shadowLayer(UIView* content, const char* colourHex, CGColorRef s
 
 // --- glow button
 
-Strong<LSGlowButton> GlowButton_initWithSize(LSGlowButton* self, SEL, double d) {
+static Strong<LSGlowButton> GlowButton_initWithSize(LSGlowButton* self, SEL, double d) {
     Strong<UIView> view = self->initWithFrame(CGRectMake(0, 0, d, d));
     if (!view) return nullptr;
     const double R = d / 2;
@@ -78,7 +80,7 @@ Strong<LSGlowButton> GlowButton_initWithSize(LSGlowButton* self, SEL, double d) 
     return Strong<LSGlowButton>(self);
 }
 
-void GlowButton_setGlowColor(LSGlowButton* self, SEL, NSInteger code) {
+static void GlowButton_setGlowColor(LSGlowButton* self, SEL, NSInteger code) {
     self->m_glowColor = code;
     if (self->m_glowLayer) self->m_glowLayer->removeFromSuperlayer();
     self->m_glowLayer = nullptr;
@@ -96,7 +98,7 @@ void GlowButton_setGlowColor(LSGlowButton* self, SEL, NSInteger code) {
     self->m_glowLayer = glow;
 }
 
-void GlowButton_setHighlighted(LSGlowButton* self, SEL cmd, bool highlighted) {
+static void GlowButton_setHighlighted(LSGlowButton* self, SEL cmd, bool highlighted) {
     objc::sendSuper<void>(self, LSGlowButton::class_(), cmd, highlighted);
     Strong<LSGlowButton> button(self);
     UIViewAnimation::animateWithDuration(
@@ -111,18 +113,18 @@ void GlowButton_setHighlighted(LSGlowButton* self, SEL cmd, bool highlighted) {
         nullptr);
 }
 
-CGSize GlowButton_intrinsicContentSize(LSGlowButton* self, SEL) { return CGSizeMake(self->m_size, self->m_size); }
+static CGSize GlowButton_intrinsicContentSize(LSGlowButton* self, SEL) { return CGSizeMake(self->m_size, self->m_size); }
 
 // --- power toggle
 
-void PowerToggle_tapped(LSPowerToggle* self, SEL) {
+static void PowerToggle_tapped(LSPowerToggle* self, SEL) {
     self->m_on = !self->m_on;
     Strong<LSPowerToggle> toggle(self);
     UIViewAnimation::animateWithDuration(0.35, 0, 0.7, 0.5, 0, [toggle] { toggle->drawState(); }, nullptr);
     if (self->onValueChanged) self->onValueChanged(self->m_on);
 }
 
-Strong<LSPowerToggle> PowerToggle_initWithSize(LSPowerToggle* self, SEL, double d) {
+static Strong<LSPowerToggle> PowerToggle_initWithSize(LSPowerToggle* self, SEL, double d) {
     Strong<UIView> view = self->initWithFrame(CGRectMake(0, 0, d, d));
     if (!view) return nullptr;
     self->m_sz = d;
@@ -145,44 +147,45 @@ Strong<LSPowerToggle> PowerToggle_initWithSize(LSPowerToggle* self, SEL, double 
     return Strong<LSPowerToggle>(self);
 }
 
-void PowerToggle_setOn(LSPowerToggle* self, SEL, bool on) {
+static void PowerToggle_setOn(LSPowerToggle* self, SEL, bool on) {
     self->m_on = on;
     UIViewAnimation::performWithoutAnimation([self] { self->drawState(); });
 }
 
 // The glass card sets its own tint for the new appearance; it takes the
 // change first, so that the state drawn over it is not undone afterwards.
-void PowerToggle_traitCollectionDidChange(LSPowerToggle* self, SEL cmd, UITraitCollection* previous) {
+static void PowerToggle_traitCollectionDidChange(LSPowerToggle* self, SEL cmd, UITraitCollection* previous) {
     objc::sendSuper<void>(self, LSPowerToggle::class_(), cmd, previous);
     if (self->m_glassWrap) self->m_glassWrap->deliverTraitChanges();
     self->drawState();
 }
 
-void PowerToggle_scale(LSPowerToggle* self, double duration, CGFloat scale) {
+static void PowerToggle_scale(LSPowerToggle* self, double duration, CGFloat scale) {
     Strong<LSPowerToggle> toggle(self);
     UIViewAnimation::animateWithDuration(duration, [toggle, scale] {
         toggle->setTransform(scale == 1 ? CGAffineTransformIdentity : CGAffineTransformMakeScale(scale, scale));
     });
 }
 
-void PowerToggle_touchesBegan(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void PowerToggle_touchesBegan(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSPowerToggle::class_(), cmd, touches, event);
     PowerToggle_scale(self, 0.1, 0.86);
 }
 
-void PowerToggle_touchesEnded(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void PowerToggle_touchesEnded(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSPowerToggle::class_(), cmd, touches, event);
     PowerToggle_scale(self, 0.2, 1);
 }
 
-void PowerToggle_touchesCancelled(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
+static void PowerToggle_touchesCancelled(LSPowerToggle* self, SEL cmd, NSObject* touches, NSObject* event) {
     objc::sendSuper<void>(self, LSPowerToggle::class_(), cmd, touches, event);
     PowerToggle_scale(self, 0.2, 1);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSGlowButton, UIControl) {
+
+OBJC_CLASS_IMPL_WITH(LSGlowButton, UIControl, LSGlowButtonImpl) {
     objc::class_addMethod(cls, SEL_("initWithSize:"), &GlowButton_initWithSize);
     objc::class_addMethod(cls, SEL_("setGlowColor:"), &GlowButton_setGlowColor);
     objc::class_addMethod(cls, SEL_("setHighlighted:"), &GlowButton_setHighlighted);
@@ -200,7 +203,7 @@ Strong<LSGlowButton> LSGlowButton::makeWithSize(double diameter) {
     return objc::send<Strong<LSGlowButton>>(button.get(), SEL_("initWithSize:"), diameter);
 }
 
-OBJC_CLASS_IMPL(LSPowerToggle, UIControl) {
+OBJC_CLASS_IMPL_WITH(LSPowerToggle, UIControl, LSGlowButtonImpl) {
     objc::class_addMethod(cls, SEL_("initWithSize:"), &PowerToggle_initWithSize);
     objc::class_addMethod(cls, SEL_("setOn:"), &PowerToggle_setOn);
     objc::class_addMethod(cls, SEL_("isOn"), +[](LSPowerToggle* self, SEL) { return self->m_on; });
@@ -229,7 +232,7 @@ void LSPowerToggle::drawState() {
     if (m_on) {
         if (tint) tint->setBackgroundColor(LSColorFromHex(kLSAccentHex)->colorWithAlphaComponent(0.75));
         if (m_iconView) m_iconView->setTintColor(UIColor::whiteColor());
-        l->setShadowColor(hexCG(kLSAccentHex));
+        l->setShadowColor(LSGlowButtonImpl::hexCG(kLSAccentHex));
         l->setShadowOffset(CGSizeMake(0, 4));
         l->setShadowRadius(14);
         l->setShadowOpacity(0.25f);

@@ -31,6 +31,9 @@ public:
     CAGradientLayer* glowLayer() const { return m_glowLayer.get(); }
     double size() const { return m_size; }
 
+private:
+    friend struct LSGlowButtonImpl;
+
     Strong<UIView> m_contentView;
     NSInteger m_glowColor = 0;
     Strong<CALayer> m_shadowLight, m_shadowDark;
@@ -58,6 +61,9 @@ public:
 
     /// Draws the on or off state (inside an animation block when animated).
     void drawState();
+
+private:
+    friend struct LSGlowButtonImpl;
 
     bool m_on = false;
     Strong<LSGlassCard> m_glassWrap;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace {
+struct LSSwitchImpl {
+    static void LSSwitch_setupClass(Class cls);
+    static void LSSlider_setupClass(Class cls);
 
-Strong<UIView> plainView(const CGRect& frame, CGFloat radius) {
+static Strong<UIView> plainView(const CGRect& frame, CGFloat radius) {
     Strong<UIView> view = UIView::make(frame);
     view->layer()->setCornerRadius(radius);
     view->setUserInteractionEnabled(false);
@@ -17,7 +19,7 @@ Strong<UIView> plainView(const CGRect& frame, CGFloat radius) {
 
 // --- switch
 
-Strong<UIView> Switch_initWithFrame(LSSwitch* self, SEL, CGRect) {
+static Strong<UIView> Switch_initWithFrame(LSSwitch* self, SEL, CGRect) {
     Strong<UIView> view = objc::sendSuper<Strong<UIView>>(self, LSSwitch::class_(), SEL_("initWithFrame:"),
                                                           CGRectMake(0, 0, LSSwitch::kSize.width, LSSwitch::kSize.height));
     if (!view) return view;
@@ -36,21 +38,21 @@ Strong<UIView> Switch_initWithFrame(LSSwitch* self, SEL, CGRect) {
     return view;
 }
 
-void Switch_tapped(LSSwitch* self, SEL) {
+static void Switch_tapped(LSSwitch* self, SEL) {
     self->m_on = !self->m_on;
     Strong<LSSwitch> keep(self);
     UIViewAnimation::animateWithDuration(0.3, 0, 0.75, 0.5, 0, [keep] { keep->drawState(); }, nullptr);
     if (self->onValueChanged) self->onValueChanged(self->m_on);
 }
 
-void Switch_setOn(LSSwitch* self, SEL, bool on) {
+static void Switch_setOn(LSSwitch* self, SEL, bool on) {
     self->m_on = on;
     UIViewAnimation::performWithoutAnimation([self] { self->drawState(); });
 }
 
 // --- slider
 
-Strong<UIView> Slider_initWithFrame(LSSlider* self, SEL, CGRect) {
+static Strong<UIView> Slider_initWithFrame(LSSlider* self, SEL, CGRect) {
     Strong<UIView> view = objc::sendSuper<Strong<UIView>>(self, LSSlider::class_(), SEL_("initWithFrame:"),
                                                           CGRectMake(0, 0, 200, 30));
     if (!view) return view;
@@ -71,7 +73,7 @@ Strong<UIView> Slider_initWithFrame(LSSlider* self, SEL, CGRect) {
     return view;
 }
 
-void Slider_layoutSubviews(LSSlider* self, SEL cmd) {
+static void Slider_layoutSubviews(LSSlider* self, SEL cmd) {
     objc::sendSuper<void>(self, LSSlider::class_(), cmd);
     const CGRect b = self->bounds();
     const CGFloat w = b.size.width, h = b.size.height;
@@ -83,7 +85,7 @@ void Slider_layoutSubviews(LSSlider* self, SEL cmd) {
     self->m_fill->setFrame(CGRectMake(inset, (h - 4) / 2, thumbX, 4));
 }
 
-bool Slider_track(LSSlider* self, SEL, NSObject* touch, NSObject*) {
+static bool Slider_track(LSSlider* self, SEL, NSObject* touch, NSObject*) {
     const double f = LSSlider::fractionForTouch(LSTouchLocation(touch, self).x, self->bounds().size.width);
     self->m_value = self->m_minimumValue + f * (self->m_maximumValue - self->m_minimumValue);
     self->setNeedsLayout();
@@ -92,9 +94,10 @@ bool Slider_track(LSSlider* self, SEL, NSObject* touch, NSObject*) {
     return true;
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSSwitch, UIControl) {
+
+OBJC_CLASS_IMPL_WITH(LSSwitch, UIControl, LSSwitchImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Switch_initWithFrame);
     objc::class_addMethod(cls, SEL_("setOn:"), &Switch_setOn);
     objc::class_addMethod(cls, SEL_("isOn"), +[](LSSwitch* self, SEL) { return self->m_on; });
@@ -114,7 +117,7 @@ void LSSwitch::drawState() {
     m_knob->setFrame(CGRectMake(m_on ? 21 : 3, 3, 20, 20));
 }
 
-OBJC_CLASS_IMPL(LSSlider, UIControl) {
+OBJC_CLASS_IMPL_WITH(LSSlider, UIControl, LSSwitchImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Slider_initWithFrame);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &Slider_layoutSubviews);
     objc::class_addMethod(cls, SEL_("beginTrackingWithTouch:withEvent:"), &Slider_track);

@@ -27,6 +27,9 @@ public:
     UIView* knob() const { return m_knob.get(); }
     void drawState();
 
+private:
+    friend struct LSSwitchImpl;
+
     bool m_on = false;
     Strong<UIView> m_track, m_knob;
 };
@@ -62,6 +65,9 @@ public:
     /// the track, 1 right of it, and 0 when the slider is too narrow to have
     /// a track.
     static double fractionForTouch(CGFloat x, CGFloat width);
+
+private:
+    friend struct LSSwitchImpl;
 
     double m_value = 0, m_minimumValue = 0, m_maximumValue = 1;
     Strong<UIView> m_track, m_fill, m_thumb;

@@ -2,9 +2,10 @@
 
 #include "platform/foundation/NSString.h"
 
-namespace {
+struct LSWeakProxyImpl {
+    static void LSWeakProxy_setupClass(Class cls);
 
-Strong<LSWeakProxy> WeakProxy_proxyWithTarget(Class, SEL, NSObject* target) {
+static Strong<LSWeakProxy> WeakProxy_proxyWithTarget(Class, SEL, NSObject* target) {
     // Proxies have no initialiser: the object is ready as soon as it is made.
     auto proxy = objc::make<LSWeakProxy>();
     proxy->m_target = target;
@@ -12,24 +13,25 @@ Strong<LSWeakProxy> WeakProxy_proxyWithTarget(Class, SEL, NSObject* target) {
 }
 
 // The fast path: while the target lives every message goes to it unchanged.
-Strong<NSObject> WeakProxy_forwardingTargetForSelector(LSWeakProxy* self, SEL, SEL) { return self->target(); }
+static Strong<NSObject> WeakProxy_forwardingTargetForSelector(LSWeakProxy* self, SEL, SEL) { return self->target(); }
 
 // Once the target is gone the runtime asks for a signature before it hands the
 // message to forwardInvocation:. Every selector gets the signature of
 // NSObject's init (an object result, no arguments), which any message can be
 // swallowed under.
-Strong<NSString> WeakProxy_methodSignatureForSelector(LSWeakProxy*, SEL, SEL) {
+static Strong<NSString> WeakProxy_methodSignatureForSelector(LSWeakProxy*, SEL, SEL) {
     const char* types = objc::method_getTypeEncoding(NSObject::class_(), SEL_("init"));
     return NSStr(types ? types : "@@:");
 }
 
 // Swallows the message. The runtime gives the sender a zero value (nil, 0, NO)
 // for a swallowed message, which is the nil return value the invocation gets.
-void WeakProxy_forwardInvocation(LSWeakProxy*, SEL, NSObject*) {}
+static void WeakProxy_forwardInvocation(LSWeakProxy*, SEL, NSObject*) {}
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSWeakProxy, NSProxy) {
+
+OBJC_CLASS_IMPL_WITH(LSWeakProxy, NSProxy, LSWeakProxyImpl) {
     objc::class_addMethod(objc::object_getClass(cls), SEL_("proxyWithTarget:"), &WeakProxy_proxyWithTarget);
     objc::class_addMethod(cls, SEL_("forwardingTargetForSelector:"), &WeakProxy_forwardingTargetForSelector);
     objc::class_addMethod(cls, SEL_("methodSignatureForSelector:"), &WeakProxy_methodSignatureForSelector);

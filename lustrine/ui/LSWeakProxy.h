@@ -18,5 +18,8 @@ public:
     /// The target while it lives; null once it has been released.
     Strong<NSObject> target() const { return m_target.lock(); }
 
+private:
+    friend struct LSWeakProxyImpl;
+
     Weak<NSObject> m_target;
 };

@@ -181,10 +181,11 @@ void LSWidgetClearImageMemoryCache() { loader().memory->removeAllObjects(); }
 // ---------------------------------------------------------------------------
 // Drawing
 
-namespace {
+struct LSWidgetCanvasViewImpl {
+    static void LSWidgetCanvasView_setupClass(Class cls);
 
 /// The element's number, when it is usable geometry.
-std::optional<double> coordinate(const NSDictionary* e, const char* key) {
+static std::optional<double> coordinate(const NSDictionary* e, const char* key) {
     NSNumber* n = NSTyped::numberFor(e, key);
     if (!n) return std::nullopt;
     const double v = n->doubleValue();
@@ -192,7 +193,7 @@ std::optional<double> coordinate(const NSDictionary* e, const char* key) {
     return v;
 }
 
-std::optional<double> extent(const NSDictionary* e, const char* key) {
+static std::optional<double> extent(const NSDictionary* e, const char* key) {
     std::optional<double> v = coordinate(e, key);
     if (v && *v < 0) return std::nullopt;
     return v;
@@ -200,35 +201,35 @@ std::optional<double> extent(const NSDictionary* e, const char* key) {
 
 /// A value that only shapes the drawing: held to [low, high], `fallback`
 /// when it is not a number.
-double clamped(const NSDictionary* e, const char* key, double low, double high, double fallback) {
+static double clamped(const NSDictionary* e, const char* key, double low, double high, double fallback) {
     NSNumber* n = NSTyped::numberFor(e, key);
     const double v = n ? n->doubleValue() : NAN;
     if (std::isnan(v)) return fallback;
     return std::clamp(v, low, high);
 }
 
-std::string textFor(const NSDictionary* e, const char* key) {
+static std::string textFor(const NSDictionary* e, const char* key) {
     NSString* s = NSTyped::stringFor(e, key);
     return s ? s->str() : std::string();
 }
 
-Strong<UIColor> colorFor(const NSDictionary* e, const char* key) { return LSWidgetColorFromString(textFor(e, key)); }
+static Strong<UIColor> colorFor(const NSDictionary* e, const char* key) { return LSWidgetColorFromString(textFor(e, key)); }
 
-std::optional<CGRect> frameOf(const NSDictionary* e) {
+static std::optional<CGRect> frameOf(const NSDictionary* e) {
     auto x = coordinate(e, "x"), y = coordinate(e, "y"), w = extent(e, "w"), h = extent(e, "h");
     if (!x || !y || !w || !h) return std::nullopt;
     return CGRectMake(*x, *y, *w, *h);
 }
 
-double cornerFor(const NSDictionary* e) { return clamped(e, "cr", 0, kLSWidgetMaxCoordinate, 0); }
+static double cornerFor(const NSDictionary* e) { return clamped(e, "cr", 0, kLSWidgetMaxCoordinate, 0); }
 
-Strong<UIView> plainView(const CGRect& frame) {
+static Strong<UIView> plainView(const CGRect& frame) {
     Strong<UIView> v = UIView::make(frame);
     v->setUserInteractionEnabled(false);
     return v;
 }
 
-UIFontWeight weightFor(const std::string& w) {
+static UIFontWeight weightFor(const std::string& w) {
     if (w == "heavy") return UIFontWeightHeavy;
     if (w == "bold") return UIFontWeightBold;
     if (w == "semibold") return UIFontWeightSemibold;
@@ -238,7 +239,7 @@ UIFontWeight weightFor(const std::string& w) {
     return UIFontWeightRegular;
 }
 
-UIBlurEffectStyle blurStyleFor(const std::string& s) {
+static UIBlurEffectStyle blurStyleFor(const std::string& s) {
     if (s == "light") return UIBlurEffectStyleExtraLight;
     if (s == "dark") return UIBlurEffectStyleDark;
     if (s == "thin") return UIBlurEffectStyleSystemThinMaterial;
@@ -246,7 +247,7 @@ UIBlurEffectStyle blurStyleFor(const std::string& s) {
 }
 
 /// Draws one element; false when it was skipped.
-bool drawElement(LSWidgetCanvasView* canvas, const NSDictionary* e) {
+static bool drawElement(LSWidgetCanvasView* canvas, const NSDictionary* e) {
     const std::string type = textFor(e, "type");
     if (type == "rect") {
         auto frame = frameOf(e);
@@ -420,13 +421,14 @@ bool drawElement(LSWidgetCanvasView* canvas, const NSDictionary* e) {
     return false;
 }
 
-void Canvas_render(LSWidgetCanvasView* self, SEL, NSString* script, double width, double height) {
+static void Canvas_render(LSWidgetCanvasView* self, SEL, NSString* script, double width, double height) {
     self->renderElements(LSWidgetEngine::executeScript(script, width, height));
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSWidgetCanvasView, UIView) {
+
+OBJC_CLASS_IMPL_WITH(LSWidgetCanvasView, UIView, LSWidgetCanvasViewImpl) {
     objc::class_addMethod(cls, SEL_("renderWithScript:width:height:"), &Canvas_render);
 }
 
@@ -443,6 +445,6 @@ void LSWidgetCanvasView::renderElements(Arg<const NSArray> elements) {
     m_drawn = 0;
     for (NSUInteger i = 0; elements && i < elements->count(); ++i) {
         auto* e = objc::as<NSDictionary>(elements->objectAtIndex(i));
-        if (e && drawElement(this, e)) ++m_drawn;
+        if (e && LSWidgetCanvasViewImpl::drawElement(this, e)) ++m_drawn;
     }
 }

@@ -31,6 +31,9 @@ public:
     /// How many elements the last render drew (skipped ones not counted).
     size_t drawnCount() const { return m_drawn; }
 
+private:
+    friend struct LSWidgetCanvasViewImpl;
+
     size_t m_drawn = 0;
 };
 

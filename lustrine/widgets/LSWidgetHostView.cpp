@@ -23,15 +23,16 @@ std::string LSWidgetHTMLPage() {
     return LSWidgetEngine::templateScriptAtIndex(t >= 0 && LSWidgetEngine::templateIsHTMLAtIndex(t) ? t : 3);
 }
 
-namespace {
+struct LSWidgetHostViewImpl {
+    static void LSWidgetHostView_setupClass(Class cls);
 
-std::string contentKey(const std::string& text, double w, double h) {
+static std::string contentKey(const std::string& text, double w, double h) {
     char size[64];
     std::snprintf(size, sizeof size, "_%.0f_%.0f", w, h);
     return LSWidgetSHA256Hex(text) + size;
 }
 
-Strong<UIView> Host_initWithFrame(LSWidgetHostView* self, SEL, CGRect frame) {
+static Strong<UIView> Host_initWithFrame(LSWidgetHostView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, LSWidgetHostView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     self->setBackgroundColor(UIColor::clearColor());
@@ -51,12 +52,12 @@ Strong<UIView> Host_initWithFrame(LSWidgetHostView* self, SEL, CGRect frame) {
     return v;
 }
 
-void Host_layoutSubviews(LSWidgetHostView* self, SEL) {
+static void Host_layoutSubviews(LSWidgetHostView* self, SEL) {
     objc::sendSuper<void>(self, LSWidgetHostView::class_(), SEL_("layoutSubviews"));
     self->m_bgView->setFrame(self->bounds());
 }
 
-void Host_configure(LSWidgetHostView* self, SEL) {
+static void Host_configure(LSWidgetHostView* self, SEL) {
     LSSettings* s = LSSettings::shared();
     const CGSize size = self->bounds().size;
     if (!s || !(size.width > 0) || !(size.height > 0) || LSWidgetKeyboardShown()) return;
@@ -150,13 +151,13 @@ void Host_configure(LSWidgetHostView* self, SEL) {
                                                                       s->widgetContentOffsetY() / scale));
 }
 
-void Host_forceReconfigure(LSWidgetHostView* self, SEL) {
+static void Host_forceReconfigure(LSWidgetHostView* self, SEL) {
     self->m_lastScriptHash.clear();
     self->m_bgApplied = false;
     self->configureFromSettings();
 }
 
-void Host_tickRefresh(LSWidgetHostView* self, SEL) {
+static void Host_tickRefresh(LSWidgetHostView* self, SEL) {
     const CGSize size = self->bounds().size;
     LSSettings* s = LSSettings::shared();
     if (!s || LSWidgetKeyboardShown() || !(size.width > 0) || !(size.height > 0)) return;
@@ -169,14 +170,14 @@ void Host_tickRefresh(LSWidgetHostView* self, SEL) {
     if (self->m_webView) self->m_webView->refreshData(size.width, size.height);
 }
 
-bool Host_endEditing(LSWidgetHostView* self, SEL, bool force) {
+static bool Host_endEditing(LSWidgetHostView* self, SEL, bool force) {
     if (LSWidgetKeyboardShown() && self->m_webView && !self->m_webView->isHidden()) return false;
     return objc::sendSuper<bool>(self, LSWidgetHostView::class_(), SEL_("endEditing:"), force);
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSWidgetHostView, UIView) {
+OBJC_CLASS_IMPL_WITH(LSWidgetHostView, UIView, LSWidgetHostViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Host_initWithFrame);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &Host_layoutSubviews);
     objc::class_addMethod(cls, SEL_("configureFromSettings"), &Host_configure);

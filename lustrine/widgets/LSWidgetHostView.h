@@ -29,6 +29,9 @@ public:
     size_t renderCount() const { return m_renders; }
     size_t loadCount() const { return m_loads; }
 
+private:
+    friend struct LSWidgetHostViewImpl;
+
     Strong<UIImageView> m_bgView;
     Strong<UIView> m_contentContainer;
     Strong<LSWidgetCanvasView> m_canvas;

@@ -62,6 +62,7 @@ public:
     void contentProcessEnded();
     void sendReply(const std::string& callbackId, const std::string& arguments);
 
+private:
     Strong<WKWebView> m_wk;
     LSWidgetWebMode m_mode = LSWidgetWebMode::None;
     std::string m_lastHTMLHash;

@@ -101,7 +101,7 @@ NSCache* gifDataCache() {
 std::string gifDataKey(NSString* alias) {
     std::string key = NSStringArg(alias).str();
     key += LSIsDarkAppearance() ? "|dark|" : "|light|";
-    key += std::to_string(LSThemeResourceStore::shared()->m_loadGeneration);
+    key += std::to_string(LSThemeResourceStore::shared()->loadGeneration());
     return key;
 }
 

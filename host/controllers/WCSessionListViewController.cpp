@@ -14,8 +14,8 @@ MMSessionInfo* sessionAt(NSInteger row) {
     MMSessionMgr* mgr = HostSessionMgr();
     if (!mgr || row < 0) return nullptr;
     NSUInteger r = NSUInteger(row);
-    NSMutableArray* top = mgr->m_topSessions.get();
-    NSMutableArray* normal = mgr->m_normalSessions.get();
+    NSMutableArray* top = mgr->topSessions();
+    NSMutableArray* normal = mgr->normalSessions();
     const NSUInteger topCount = top ? top->count() : 0;
     if (r < topCount) return dynamic_cast<MMSessionInfo*>(top->objectAtIndex(r));
     r -= topCount;
@@ -25,7 +25,9 @@ MMSessionInfo* sessionAt(NSInteger row) {
 NSInteger sessionCount() {
     MMSessionMgr* mgr = HostSessionMgr();
     if (!mgr) return 0;
-    return NSInteger((mgr->m_topSessions ? mgr->m_topSessions->count() : 0) + (mgr->m_normalSessions ? mgr->m_normalSessions->count() : 0));
+    NSMutableArray* top = mgr->topSessions();
+    NSMutableArray* normal = mgr->normalSessions();
+    return NSInteger((top ? top->count() : 0) + (normal ? normal->count() : 0));
 }
 
 } // namespace
@@ -65,7 +67,7 @@ static void Sessions_commitEditing(WCSessionListViewController*, SEL, UITableVie
     MMSessionMgr* mgr = HostSessionMgr();
     MMSessionInfo* session = sessionAt(path->row());
     if (!mgr || !session) return;
-    for (NSMutableArray* list : {mgr->m_topSessions.get(), mgr->m_normalSessions.get()}) {
+    for (NSMutableArray* list : {mgr->topSessions(), mgr->normalSessions()}) {
         if (list) list->removeObject(session);
     }
     table->reloadData();

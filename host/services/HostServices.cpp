@@ -41,6 +41,9 @@ uint32_t contactType(const std::string& user) {
 
 // --- MMAccountService
 
+struct MMAccountServiceImpl {
+    static void MMAccountService_setupClass(Class cls);
+
 static Strong<NSObject> MMAccountService_init(MMAccountService* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, MMAccountService::class_(), cmd);
     const HostDataSet& data = HostDefaultDataSet();
@@ -56,7 +59,9 @@ static NSString* MMAccountService_currentUserName(MMAccountService* self, SEL) {
     return self->m_account ? self->m_account->m_nsUsrName.get() : nullptr;
 }
 
-OBJC_CLASS_IMPL(MMAccountService, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMAccountService, NSObject, MMAccountServiceImpl) {
     HostAddMethod(cls, "init", &MMAccountService_init);
     HostAddMethod(cls, "getCurrentAccount", &MMAccountService_currentAccount);
     HostAddMethod(cls, "getCurrentUserName", &MMAccountService_currentUserName);
@@ -64,6 +69,9 @@ OBJC_CLASS_IMPL(MMAccountService, NSObject) {
 }
 
 // --- MMContactMgr
+
+struct MMContactMgrImpl {
+    static void MMContactMgr_setupClass(Class cls);
 
 static Strong<NSObject> MMContactMgr_init(MMContactMgr* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, MMContactMgr::class_(), cmd);
@@ -101,7 +109,9 @@ static Strong<NSArray> MMContactMgr_friendContacts(MMContactMgr* self, SEL) {
     return result;
 }
 
-OBJC_CLASS_IMPL(MMContactMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMContactMgr, NSObject, MMContactMgrImpl) {
     HostAddMethod(cls, "init", &MMContactMgr_init);
     HostAddMethod(cls, "getSelfContact", &MMContactMgr_selfContact);
     HostAddMethod(cls, "getContactByName:", &MMContactMgr_contactByName);
@@ -113,6 +123,9 @@ OBJC_CLASS_IMPL(MMContactMgr, NSObject) {
 }
 
 // --- MMSessionMgr
+
+struct MMSessionMgrImpl {
+    static void MMSessionMgr_setupClass(Class cls);
 
 static Strong<NSObject> MMSessionMgr_init(MMSessionMgr* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, MMSessionMgr::class_(), cmd);
@@ -170,7 +183,9 @@ static void MMSessionMgr_clearUnread(MMSessionMgr* self, SEL, NSString* name) {
     }
 }
 
-OBJC_CLASS_IMPL(MMSessionMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMSessionMgr, NSObject, MMSessionMgrImpl) {
     HostAddMethod(cls, "init", &MMSessionMgr_init);
     HostAddMethod(cls, "getAllSessions", &MMSessionMgr_allSessions);
     HostAddMethod(cls, "getSessionByUserName:", &MMSessionMgr_sessionByUserName);
@@ -182,9 +197,10 @@ OBJC_CLASS_IMPL(MMSessionMgr, NSObject) {
 
 // --- MMMessageMgr
 
-namespace {
+struct MMMessageMgrImpl {
+    static void MMMessageMgr_setupClass(Class cls);
 
-Strong<NSMutableArray> makeMessages(const std::string& chat, const std::vector<HostMessageRecord>& records) {
+static Strong<NSMutableArray> makeMessages(const std::string& chat, const std::vector<HostMessageRecord>& records) {
     const HostDataSet& data = HostDefaultDataSet();
     MMContactMgr* contacts = HostContactMgr();
     const bool group = chat.ends_with("@chatroom");
@@ -229,8 +245,6 @@ Strong<NSMutableArray> makeMessages(const std::string& chat, const std::vector<H
     return list;
 }
 
-} // namespace
-
 static Strong<NSObject> MMMessageMgr_init(MMMessageMgr* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, MMMessageMgr::class_(), cmd);
     const HostDataSet& data = HostDefaultDataSet();
@@ -244,13 +258,18 @@ static Strong<NSArray> MMMessageMgr_messagesForChat(MMMessageMgr* self, SEL, NSS
     return list ? NSArray::arrayWithArray(list) : NSArray::array();
 }
 
-OBJC_CLASS_IMPL(MMMessageMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMMessageMgr, NSObject, MMMessageMgrImpl) {
     HostAddMethod(cls, "init", &MMMessageMgr_init);
     HostAddMethod(cls, "getMessagesForChat:", &MMMessageMgr_messagesForChat);
     objc::class_addIvar(cls, "m_dicChats", &MMMessageMgr::m_dicChats);
 }
 
 // --- WCTimeLineMgr
+
+struct WCTimeLineMgrImpl {
+    static void WCTimeLineMgr_setupClass(Class cls);
 
 static Strong<NSObject> WCTimeLineMgr_init(WCTimeLineMgr* self, SEL cmd) {
     objc::sendSuper<Strong<NSObject>>(self, WCTimeLineMgr::class_(), cmd);
@@ -285,7 +304,9 @@ static Strong<NSArray> WCTimeLineMgr_itemsForUser(WCTimeLineMgr* self, SEL, NSSt
     return result;
 }
 
-OBJC_CLASS_IMPL(WCTimeLineMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineMgr, NSObject, WCTimeLineMgrImpl) {
     HostAddMethod(cls, "init", &WCTimeLineMgr_init);
     HostAddMethod(cls, "getTimeLineItems", &WCTimeLineMgr_items);
     HostAddMethod(cls, "getItemsForUser:", &WCTimeLineMgr_itemsForUser);

@@ -17,6 +17,9 @@ public:
     /// "getCurrentUserName": the own wxid.
     NSString* currentUserName() const { return objc::send<NSString*>(this, SEL_("getCurrentUserName")); }
 
+private:
+    friend struct MMAccountServiceImpl;
+
     Strong<MMAccountInfo> m_account;
 };
 
@@ -38,6 +41,9 @@ public:
 
     static Strong<NSString> HostName(NSStringArg s) { return NSString::make(s.view()); }
 
+private:
+    friend struct MMContactMgrImpl;
+
     Strong<WCContact> m_selfContact;
     Strong<NSMutableArray> m_arrContacts;
     Strong<NSMutableDictionary> m_dicContacts;
@@ -49,6 +55,10 @@ class MMSessionMgr : public NSObject {
     OBJC_CLASS(MMSessionMgr)
 public:
     MMSessionMgr() = default;
+    /// The lists themselves ("_topSessions", "_normalSessions"), as a key
+    /// may have replaced them.
+    NSMutableArray* topSessions() const { return m_topSessions.get(); }
+    NSMutableArray* normalSessions() const { return m_normalSessions.get(); }
     /// "getAllSessions": pinned first, then the others.
     Strong<NSArray> allSessions() const { return objc::send<Strong<NSArray>>(this, SEL_("getAllSessions")); }
     /// "getSessionByUserName:".
@@ -61,6 +71,9 @@ public:
     void clearUnread(NSStringArg userName) {
         objc::send<void>(this, SEL_("clearUnreadForUserName:"), NSString::make(userName.view()));
     }
+
+private:
+    friend struct MMSessionMgrImpl;
 
     Strong<NSMutableArray> m_normalSessions;
     Strong<NSMutableArray> m_topSessions;
@@ -75,6 +88,10 @@ public:
     Strong<NSArray> messagesForChat(NSStringArg userName) const {
         return objc::send<Strong<NSArray>>(this, SEL_("getMessagesForChat:"), NSString::make(userName.view()));
     }
+
+private:
+    friend struct MMMessageMgrImpl;
+
     Strong<NSMutableDictionary> m_dicChats;   // user name -> NSMutableArray of WCMessageWrap
 };
 
@@ -89,6 +106,10 @@ public:
     Strong<NSArray> itemsForUser(NSStringArg userName) const {
         return objc::send<Strong<NSArray>>(this, SEL_("getItemsForUser:"), NSString::make(userName.view()));
     }
+
+private:
+    friend struct WCTimeLineMgrImpl;
+
     Strong<NSMutableArray> m_arrItems;
 };
 

@@ -3,6 +3,9 @@
 #include "host/HostSupport.h"
 #include "host/assets/HostAssets.h"
 
+struct MMBubbleImageProviderImpl {
+    static void MMBubbleImageProvider_setupClass(Class cls);
+
 static MMBubbleImageProvider* Bubble_providerForSender(NSObject*, SEL, bool sender) {
     return MMBubbleImageProvider::providerForSender(sender);
 }
@@ -31,7 +34,9 @@ static Strong<UIImage> Bubble_getBubbleImage(MMBubbleImageProvider* self, SEL, N
     return image;
 }
 
-OBJC_CLASS_IMPL(MMBubbleImageProvider, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMBubbleImageProvider, NSObject, MMBubbleImageProviderImpl) {
     HostAddClassMethod(cls, "providerForSender:", &Bubble_providerForSender);
     HostAddMethod(cls, "getBubbleImage:isDarkMode:useCache:", &Bubble_getBubbleImage);
     HostAddMethod(cls, "edgeInsets", &Bubble_edgeInsets);

@@ -26,6 +26,11 @@ public:
                                                                  nullptr, darkMode, true);
     }
     UIEdgeInsets edgeInsets() const { return objc::send<UIEdgeInsets>(this, SEL_("edgeInsets")); }
+    /// The name of the side's bubble picture ("m_nsBubbleImageName").
+    NSString* bubbleImageName() const { return m_nsBubbleImageName.get(); }
+
+private:
+    friend struct MMBubbleImageProviderImpl;
 
     Strong<NSString> m_nsBubbleImageName;
     std::map<std::string, Strong<UIImage>> m_cache;

@@ -3,6 +3,9 @@
 #include "host/HostSupport.h"
 #include "host/services/WCColorMgr.h"
 
+struct MMChatBackgroundMgrImpl {
+    static void MMChatBackgroundMgr_setupClass(Class cls);
+
 static Strong<UIView> ChatBg_viewForUser(MMChatBackgroundMgr* self, SEL, NSString* userName) {
     Strong<UIImageView> view = UIView::make<UIImageView>(CGRectMake(0, 0, 393, 852));
     view->setContentMode(UIViewContentModeScaleAspectFill);
@@ -33,7 +36,9 @@ static void ChatBg_addMask(MMChatBackgroundMgr*, SEL, UIImageView* imageView) {
                              }));
 }
 
-OBJC_CLASS_IMPL(MMChatBackgroundMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatBackgroundMgr, NSObject, MMChatBackgroundMgrImpl) {
     HostAddMethod(cls, "getChatBackgroundViewForUser:", &ChatBg_viewForUser);
     HostAddMethod(cls, "addBgMaskToImageView:", &ChatBg_addMask);
     objc::class_addIvar(cls, "m_dicWallpapers", &MMChatBackgroundMgr::m_dicWallpapers);

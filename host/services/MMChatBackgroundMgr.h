@@ -21,6 +21,9 @@ public:
     /// Chooses a wallpaper (a host image name) for a chat; nil clears it.
     void setWallpaper(NSStringArg userName, NSStringArg imageName);
 
+private:
+    friend struct MMChatBackgroundMgrImpl;
+
     /// user name -> host image name of the chosen wallpaper
     Strong<NSMutableDictionary> m_dicWallpapers = NSMutableDictionary::dictionary();
 };

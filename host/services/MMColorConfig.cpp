@@ -49,6 +49,9 @@ std::string_view HostColorXML() {
     return s_xml;
 }
 
+struct MMColorConfigImpl {
+    static void MMColorConfig_setupClass(Class cls);
+
 static MMColorConfig* MMColorConfig_sharedConfig(NSObject*, SEL) { return MMColorConfig::sharedConfig(); }
 
 static void MMColorConfig_loadColorFromXML(MMColorConfig* self, SEL) {
@@ -66,7 +69,9 @@ static void MMColorConfig_loadColorFromXML(MMColorConfig* self, SEL) {
     self->m_loadedCount = count;
 }
 
-OBJC_CLASS_IMPL(MMColorConfig, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMColorConfig, NSObject, MMColorConfigImpl) {
     HostAddClassMethod(cls, "sharedConfig", &MMColorConfig_sharedConfig);
     HostAddMethod(cls, "loadColorFromXML", &MMColorConfig_loadColorFromXML);
     objc::class_addIvar(cls, "m_loadedCount", &MMColorConfig::m_loadedCount);

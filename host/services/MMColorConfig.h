@@ -18,6 +18,9 @@ public:
     /// of the file replace what the table holds under the same names.
     void loadColorFromXML() { objc::send<void>(this, SEL_("loadColorFromXML")); }
 
+private:
+    friend struct MMColorConfigImpl;
+
     /// The colour file's text (the host's built-in one unless replaced).
     std::string m_xml;
     /// Number of colours the last load read.

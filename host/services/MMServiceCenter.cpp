@@ -2,6 +2,9 @@
 
 #include "host/HostSupport.h"
 
+struct MMServiceCenterImpl {
+    static void MMServiceCenter_setupClass(Class cls);
+
 static MMServiceCenter* MMServiceCenter_defaultCenter(NSObject*, SEL) { return MMServiceCenter::defaultCenter(); }
 
 static NSObject* MMServiceCenter_getService(MMServiceCenter* self, SEL, Class serviceClass) {
@@ -19,7 +22,9 @@ static NSObject* MMServiceCenter_getService(MMServiceCenter* self, SEL, Class se
     return result;
 }
 
-OBJC_CLASS_IMPL(MMServiceCenter, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMServiceCenter, NSObject, MMServiceCenterImpl) {
     HostAddClassMethod(cls, "defaultCenter", &MMServiceCenter_defaultCenter);
     HostAddMethod(cls, "getService:", &MMServiceCenter_getService);
 }

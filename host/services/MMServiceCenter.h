@@ -24,6 +24,9 @@ public:
     /// Drops every service (the data set is loaded again on next use).
     void removeAllServices();
 
+private:
+    friend struct MMServiceCenterImpl;
+
     std::map<Class, Strong<NSObject>> m_services;
     mutable std::recursive_mutex m_lock;
 };

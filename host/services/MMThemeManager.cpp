@@ -6,9 +6,10 @@
 
 #include "platform/uikit/UIGraphics.h"
 
-namespace {
+struct MMThemeManagerImpl {
+    static void MMThemeManager_setupClass(Class cls);
 
-void noteMissing(MMThemeManager* self, NSString* name) {
+static void noteMissing(MMThemeManager* self, NSString* name) {
     if (!name) return;
     for (NSObject* o : *self->m_missingNames) {
         if (o->isEqual(name)) return;
@@ -16,7 +17,7 @@ void noteMissing(MMThemeManager* self, NSString* name) {
     self->m_missingNames->addObject(name);
 }
 
-Strong<UIImage> withAlpha(UIImage* image, CGFloat alpha) {
+static Strong<UIImage> withAlpha(UIImage* image, CGFloat alpha) {
     if (!image || alpha >= 1) return Strong<UIImage>(image);
     auto format = UIGraphicsImageRendererFormat::defaultFormat();
     format->setScale(image->scale());
@@ -25,8 +26,6 @@ Strong<UIImage> withAlpha(UIImage* image, CGFloat alpha) {
         image->drawInRect(CGRectMake(0, 0, image->size().width, image->size().height), kCGBlendModeNormal, alpha);
     });
 }
-
-} // namespace
 
 static Strong<UIImage> Theme_imageNamedWarn(MMThemeManager* self, SEL, NSString* name, bool warn) {
     if (HostIsEmpty(name)) return nullptr;
@@ -55,7 +54,9 @@ static Strong<UIImage> Theme_svgImageNamed(MMThemeManager* self, SEL, NSString* 
     return image;
 }
 
-OBJC_CLASS_IMPL(MMThemeManager, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMThemeManager, NSObject, MMThemeManagerImpl) {
     HostAddMethod(cls, "imageNamed:", &Theme_imageNamed);
     HostAddMethod(cls, "imageNamed:warnIfNotFound:", &Theme_imageNamedWarn);
     HostAddMethod(cls, "imageNamed:Alpha:Suffix:", &Theme_imageNamedAlphaSuffix);

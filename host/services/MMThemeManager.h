@@ -19,6 +19,11 @@ public:
 
     Strong<UIImage> imageNamed(NSStringArg name) const;
     Strong<UIImage> svgImageNamed(NSStringArg name, CGSize size, UIColor* color) const;
+    /// The names asked for that had no image ("m_missingNames").
+    NSMutableArray* missingNames() const { return m_missingNames.get(); }
+
+private:
+    friend struct MMThemeManagerImpl;
 
     /// Names asked for that had no image (the host warns about them once).
     Strong<NSMutableArray> m_missingNames = NSMutableArray::array();

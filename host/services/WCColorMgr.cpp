@@ -45,6 +45,9 @@ Strong<UIColor> HostColor(std::string_view name, UIColor* fallback) {
     });
 }
 
+struct WCColorMgrImpl {
+    static void WCColorMgr_setupClass(Class cls);
+
 static WCColorMgr* WCColorMgr_sharedInstance(NSObject*, SEL) { return WCColorMgr::sharedInstance(); }
 static NSMutableDictionary* WCColorMgr_colorDic(WCColorMgr* self, SEL) { return self->m_colorDic.get(); }
 static Strong<UIColor> WCColorMgr_colorForKey(WCColorMgr* self, SEL, NSString* name) {
@@ -52,7 +55,9 @@ static Strong<UIColor> WCColorMgr_colorForKey(WCColorMgr* self, SEL, NSString* n
     return colorOfEntry(self->m_colorDic->objectForKey(name->view()));
 }
 
-OBJC_CLASS_IMPL(WCColorMgr, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCColorMgr, NSObject, WCColorMgrImpl) {
     HostAddClassMethod(cls, "sharedInstance", &WCColorMgr_sharedInstance);
     HostAddMethod(cls, "colorDic", &WCColorMgr_colorDic);
     HostAddMethod(cls, "colorForKey:", &WCColorMgr_colorForKey);

@@ -22,6 +22,9 @@ public:
     /// "colorForKey:": the entry as a colour (hex strings parsed), nil when missing.
     Strong<UIColor> colorForKey(std::string_view name) const;
 
+private:
+    friend struct WCColorMgrImpl;
+
     Strong<NSMutableDictionary> m_colorDic = NSMutableDictionary::dictionary();
 };
 

@@ -17,13 +17,16 @@ void Settings_openPluginManager(MMUIBaseViewController* self, SEL) {
 Strong<NSIndexPath> HostSettingsRowTitled(UIViewController* page, std::string_view title) {
     const objc::Ivar* ivar = page ? objc::class_getInstanceVariable(objc::object_getClass(page), "m_tableViewMgr") : nullptr;
     auto* manager = ivar ? dynamic_cast<WCTableViewManager*>(objc::object_getIvar(page, ivar)) : nullptr;
-    if (!manager || !manager->m_sections) return nullptr;
-    for (NSUInteger s = 0; s < manager->m_sections->count(); ++s) {
-        auto* section = dynamic_cast<WCTableViewSectionManager*>(manager->m_sections->objectAtIndex(s));
-        if (!section) continue;
-        for (NSUInteger r = 0; r < section->m_cells->count(); ++r) {
-            auto* cell = dynamic_cast<WCTableViewCellManager*>(section->m_cells->objectAtIndex(r));
-            if (cell && cell->m_title && cell->m_title->view() == title)
+    NSMutableArray* sections = manager ? manager->sections() : nullptr;
+    if (!sections) return nullptr;
+    for (NSUInteger s = 0; s < sections->count(); ++s) {
+        auto* section = dynamic_cast<WCTableViewSectionManager*>(sections->objectAtIndex(s));
+        NSMutableArray* cells = section ? section->cells() : nullptr;
+        if (!cells) continue;
+        for (NSUInteger r = 0; r < cells->count(); ++r) {
+            auto* cell = dynamic_cast<WCTableViewCellManager*>(cells->objectAtIndex(r));
+            NSString* cellTitle = cell ? cell->title() : nullptr;
+            if (cellTitle && cellTitle->view() == title)
                 return NSIndexPath::indexPathForRow(NSInteger(r), NSInteger(s));
         }
     }

@@ -6,22 +6,10 @@
 #include "platform/foundation/NSValue.h"
 #include "platform/uikit/NSIndexPath.h"
 
-namespace {
-
-WCTableViewSectionManager* sectionAt(WCTableViewManager* self, NSInteger i) {
-    return self->m_sections && i >= 0 && NSUInteger(i) < self->m_sections->count()
-               ? dynamic_cast<WCTableViewSectionManager*>(self->m_sections->objectAtIndex(NSUInteger(i)))
-               : nullptr;
-}
-WCTableViewCellManager* cellAt(WCTableViewManager* self, NSIndexPath* path) {
-    WCTableViewSectionManager* s = path ? sectionAt(self, path->section()) : nullptr;
-    if (!s || path->row() < 0 || NSUInteger(path->row()) >= s->m_cells->count()) return nullptr;
-    return dynamic_cast<WCTableViewCellManager*>(s->m_cells->objectAtIndex(NSUInteger(path->row())));
-}
-
-} // namespace
-
 // --- cell info
+
+struct WCTableViewCellManagerImpl {
+    static void WCTableViewCellManager_setupClass(Class cls);
 
 static Strong<WCTableViewCellManager> CellInfo_normal(NSObject*, SEL, SEL action, NSObject* target, NSString* title,
                                                       NSString* rightValue, NSInteger accessory) {
@@ -43,7 +31,9 @@ static Strong<WCTableViewCellManager> CellInfo_center(NSObject* cls, SEL, SEL ac
 }
 static NSString* CellInfo_title(WCTableViewCellManager* self, SEL) { return self->m_title.get(); }
 
-OBJC_CLASS_IMPL(WCTableViewCellManager, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTableViewCellManager, NSObject, WCTableViewCellManagerImpl) {
     HostAddClassMethod(cls, "normalCellForSel:target:title:rightValue:accessoryType:", &CellInfo_normal);
     HostAddClassMethod(cls, "normalCellForSel:target:title:", &CellInfo_normalShort);
     HostAddClassMethod(cls, "centerCellForSel:target:title:", &CellInfo_center);
@@ -69,13 +59,18 @@ Strong<WCTableViewCellManager> WCTableViewCellManager::centerCell(SEL action, NS
 
 // --- section
 
+struct WCTableViewSectionManagerImpl {
+    static void WCTableViewSectionManager_setupClass(Class cls);
+
 static Strong<WCTableViewSectionManager> Section_default(NSObject*, SEL) { return objc::make<WCTableViewSectionManager>(); }
 static void Section_addCell(WCTableViewSectionManager* self, SEL, NSObject* cell) {
     if (cell) self->m_cells->addObject(cell);
 }
 static NSMutableArray* Section_cells(WCTableViewSectionManager* self, SEL) { return self->m_cells.get(); }
 
-OBJC_CLASS_IMPL(WCTableViewSectionManager, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTableViewSectionManager, NSObject, WCTableViewSectionManagerImpl) {
     HostAddClassMethod(cls, "defaultSection", &Section_default);
     HostAddMethod(cls, "addCell:", &Section_addCell);
     HostAddMethod(cls, "cells", &Section_cells);
@@ -87,6 +82,20 @@ Strong<WCTableViewSectionManager> WCTableViewSectionManager::defaultSection() {
 }
 
 // --- manager
+
+struct WCTableViewManagerImpl {
+    static void WCTableViewManager_setupClass(Class cls);
+
+static WCTableViewSectionManager* sectionAt(WCTableViewManager* self, NSInteger i) {
+    return self->m_sections && i >= 0 && NSUInteger(i) < self->m_sections->count()
+               ? dynamic_cast<WCTableViewSectionManager*>(self->m_sections->objectAtIndex(NSUInteger(i)))
+               : nullptr;
+}
+static WCTableViewCellManager* cellAt(WCTableViewManager* self, NSIndexPath* path) {
+    WCTableViewSectionManager* s = path ? sectionAt(self, path->section()) : nullptr;
+    if (!s || path->row() < 0 || NSUInteger(path->row()) >= s->m_cells->count()) return nullptr;
+    return dynamic_cast<WCTableViewCellManager*>(s->m_cells->objectAtIndex(NSUInteger(path->row())));
+}
 
 static NSMutableArray* Mgr_sections(WCTableViewManager* self, SEL) { return self->m_sections.get(); }
 static Strong<UITableView> Mgr_tableView(WCTableViewManager* self, SEL) { return self->m_tableView.lock(); }
@@ -133,7 +142,9 @@ static void Mgr_didSelect(WCTableViewManager* self, SEL, UITableView* table, NSI
     if (target && info->m_sel && target->respondsToSelector(info->m_sel)) target->performSelector(info->m_sel);
 }
 
-OBJC_CLASS_IMPL(WCTableViewManager, NSObject) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTableViewManager, NSObject, WCTableViewManagerImpl) {
     HostAddMethod(cls, "sections", &Mgr_sections);
     HostAddMethod(cls, "tableView", &Mgr_tableView);
     HostAddMethod(cls, "setSections:", &Mgr_setSections);

@@ -19,6 +19,15 @@ public:
     /// "+centerCellForSel:target:title:" → Strong<WCTableViewCellManager>: a
     /// row whose title stands centred, without an arrow (切换账号, 退出登录).
     static Strong<WCTableViewCellManager> centerCell(SEL action, NSObject* target, NSStringArg title);
+    /// "title".
+    NSString* title() const { return objc::send<NSString*>(this, SEL_("title")); }
+    /// The row's accessory ("m_accessoryType"): 1 the arrow, 0 none.
+    NSInteger accessoryType() const { return m_accessoryType; }
+
+private:
+    friend struct WCTableViewCellManagerImpl;
+    friend struct WCTableViewManagerImpl;  // which shows the rows the infos describe
+
     SEL m_sel = nullptr;
     Weak<NSObject> m_target;
     Strong<NSString> m_title, m_rightValue, m_iconName;
@@ -35,6 +44,13 @@ public:
     static Strong<WCTableViewSectionManager> defaultSection();
     /// "addCell:".
     void addCell(Arg<WCTableViewCellManager> cell) { objc::send<void>(this, SEL_("addCell:"), cell); }
+    /// "cells": the section's cell infos, in order.
+    NSMutableArray* cells() const { return objc::send<NSMutableArray*>(this, SEL_("cells")); }
+
+private:
+    friend struct WCTableViewSectionManagerImpl;
+    friend struct WCTableViewManagerImpl;  // which reads the header height
+
     Strong<NSMutableArray> m_cells = NSMutableArray::array();
     Strong<NSString> m_headerTitle;
     CGFloat m_headerHeight = 8;
@@ -52,6 +68,9 @@ public:
     /// "clearAllSection".
     void clearAllSections() { objc::send<void>(this, SEL_("clearAllSection")); }
     UITableView* tableView() const { return m_tableView.borrow(); }
+
+private:
+    friend struct WCTableViewManagerImpl;
 
     Strong<NSMutableArray> m_sections = NSMutableArray::array();
     Weak<UITableView> m_tableView;

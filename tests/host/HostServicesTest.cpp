@@ -222,7 +222,7 @@ TEST(HostAssets, SVGIconsAreTintedAndSized) {
     EXPECT_NE(theme->imageNamed("tabbar_mainSelected"), nullptr);
     EXPECT_NE(theme->svgImageNamed("plus_regular", CGSizeMake(24, 24), nullptr), nullptr);
     EXPECT_EQ(theme->imageNamed("no_such_icon"), nullptr);
-    EXPECT_EQ(theme->m_missingNames->count(), 1u);
+    EXPECT_EQ(theme->missingNames()->count(), 1u);
 }
 
 TEST(HostBubbles, ProvidersDrawResizableBubblesWithMirroredInsets) {
@@ -238,5 +238,5 @@ TEST(HostBubbles, ProvidersDrawResizableBubblesWithMirroredInsets) {
     EXPECT_EQ(s.right, r.left);
     EXPECT_NE(s.left, s.right);
     EXPECT_NE(recv->bubbleImage(true), nullptr);
-    EXPECT_TRUE(recv->m_nsBubbleImageName->containsString("Receiver"));
+    EXPECT_TRUE(recv->bubbleImageName()->containsString("Receiver"));
 }

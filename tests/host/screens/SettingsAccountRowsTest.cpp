@@ -23,7 +23,7 @@ TEST(SettingsAccountRows, CentreCellsStandCentredWithoutAnArrow) {
         HostStr("退出登录"));
     ASSERT_NE(centre, nullptr);
     EXPECT_TRUE(objc::as<NSNumber>(centre->valueForKey("m_isCenter"))->boolValue());
-    EXPECT_EQ(centre->m_accessoryType, 0);
+    EXPECT_EQ(centre->accessoryType(), 0);
     section->addCell(WCTableViewCellManager::normalCell(SEL_("description"), target.get(), "通用", nullptr, 1));
     section->addCell(centre.get());
     mgr->addSection(section.get());

@@ -176,9 +176,9 @@ TEST_F(SettingsEntryTest, APageWithoutSectionsGetsOneBarButtonAndTheRowOnceSecti
     Strong<NSIndexPath> row = HostSettingsRowTitled(page.get(), kLSEntryTitle);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->section(), 0);
-    EXPECT_EQ(page->m_tableViewMgr->m_sections->count(), 2u);
+    EXPECT_EQ(page->m_tableViewMgr->sections()->count(), 2u);
     LSInstallSettingsEntry(page.get());
-    EXPECT_EQ(page->m_tableViewMgr->m_sections->count(), 2u);
+    EXPECT_EQ(page->m_tableViewMgr->sections()->count(), 2u);
 }
 
 TEST_F(SettingsEntryTest, OnlyTheHostsOwnSettingsScreensCountAsThem) {

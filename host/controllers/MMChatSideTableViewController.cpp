@@ -4,6 +4,9 @@
 
 using namespace host;
 
+struct MMChatSideTableViewControllerImpl {
+    static void MMChatSideTableViewController_setupClass(Class cls);
+
 static void ChatSide_build(MMUIBaseViewController* vc) {
     listPage(vc, "聊天信息", MMBackgroundTableView::class_(), UITableViewStyleGrouped,
              {{{"查找聊天记录"}}, {{"消息免打扰"}, {"置顶聊天"}, {"提醒"}}, {{"设置当前聊天背景"}}, {{"清空聊天记录"}}});
@@ -28,7 +31,9 @@ static Strong<UITableViewCell> ChatSide_cellForRow(MMChatSideTableViewController
     content->insertSubview(container.get(), 0);
     return cell;
 }
-OBJC_CLASS_IMPL(MMChatSideTableViewController, MMPageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatSideTableViewController, MMPageViewController, MMChatSideTableViewControllerImpl) {
     pageBuilders()[cls] = &ChatSide_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<MMChatSideTableViewController, &fillTable<MMChatSideTableViewController>>);
     override_(cls, "tableView:cellForRowAtIndexPath:", &ChatSide_cellForRow);

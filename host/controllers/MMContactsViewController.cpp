@@ -14,11 +14,12 @@
 
 using namespace host;
 
-namespace {
+struct MMContactsViewControllerImpl {
+    static void MMContactsViewController_setupClass(Class cls);
 
 /// The index letter of a display name: its first Latin letter, or the
 /// initial of the reading of its first Chinese character; "#" otherwise.
-std::string indexLetter(const std::string& name) {
+static std::string indexLetter(const std::string& name) {
     if (name.empty()) return "#";
     const unsigned char first = static_cast<unsigned char>(name[0]);
     if (std::isalpha(first)) return std::string(1, char(std::toupper(first)));
@@ -37,7 +38,7 @@ std::string indexLetter(const std::string& name) {
     return it == s_initials.end() ? "#" : std::string(1, it->second);
 }
 
-void contactRows(MMContactsViewController* vc) {
+static void contactRows(MMContactsViewController* vc) {
     std::vector<HostRow> top = {{"新的朋友"}, {"仅聊天的朋友"}, {"群聊"}, {"标签"}, {"公众号"}};
     const std::pair<const char*, const char*> tiles[] = {{"icons_outlined_addoutline", "Orange"}, {"icons_outlined_me", "Orange"},
                                                          {"icons_outlined_contacts", "Brand"}, {"icons_outlined_star", "Blue"},
@@ -75,8 +76,6 @@ void contactRows(MMContactsViewController* vc) {
         vc->m_indexTitles.push_back("#");
     }
 }
-
-} // namespace
 
 static void Contacts_rows(MMUIBaseViewController* vc) { contactRows(page<MMContactsViewController>(vc)); }
 static void Contacts_build(MMUIBaseViewController* vc) {
@@ -157,12 +156,14 @@ static void Contacts_didSelect(MMContactsViewController* self, SEL, UITableView*
     else if (s == 0 && r == 4) next = UIViewController::create<WCBrandSessionListViewController>();
     else if (s > 0) {
         Strong<WCContactProfileViewController> profile = UIViewController::create<WCContactProfileViewController>();
-        if (MMContactMgr* mgr = HostContactMgr()) profile->m_contact = mgr->contactByName(self->m_rows[s][r].userName);
+        if (MMContactMgr* mgr = HostContactMgr()) profile->setContact(mgr->contactByName(self->m_rows[s][r].userName));
         next = profile;
     }
     if (next) nav->pushViewController(next.get(), true);
 }
-OBJC_CLASS_IMPL(MMContactsViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMContactsViewController, MMUIBaseViewController, MMContactsViewControllerImpl) {
     pageBuilders()[cls] = &Contacts_build;
     rowMakers()[cls] = &Contacts_rows;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMContactsViewController>);

@@ -10,6 +10,9 @@ inline constexpr size_t kHostEnterpriseEntryRow = 5;
 inline constexpr const char* kHostEnterpriseEntryTitle = "企业微信联系人";
 
 HOST_PAGE(MMContactsViewController, MMUIBaseViewController)
+private:
+    friend struct MMContactsViewControllerImpl;
+
     Strong<UIView> m_searchContainer;
     Strong<MMSearchBarView> m_searchBar;
     Strong<UIView> m_indexView;

@@ -7,5 +7,9 @@ class MMInAppNotifyViewController : public UIViewController {
     OBJC_CLASS(MMInAppNotifyViewController)
 public:
     MMInAppNotifyViewController() = default;
+
+private:
+    friend struct MMInAppNotifyViewControllerImpl;
+
     Strong<MMInAppNotifyBannerView> m_msgPushNotifyView;
 };

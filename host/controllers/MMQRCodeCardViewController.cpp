@@ -6,6 +6,9 @@
 
 using namespace host;
 
+struct MMQRCodeCardViewControllerImpl {
+    static void MMQRCodeCardViewController_setupClass(Class cls);
+
 static void QRCard_build(MMUIBaseViewController* vc) {
     auto* self = page<MMQRCodeCardViewController>(vc);
     self->setTitle("我的二维码");
@@ -33,7 +36,9 @@ static void QRCard_layout(MMQRCodeCardViewController* self) {
     if (self->m_closeButton) self->m_closeButton->setFrame(CGRectMake(8, self->view()->safeAreaInsets().top, 44, 44));
     if (self->m_cardView) self->m_cardView->setCenter(CGPointMake(viewWidth(self) / 2, self->view()->bounds().size.height / 2));
 }
-OBJC_CLASS_IMPL(MMQRCodeCardViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMQRCodeCardViewController, MMUIBaseViewController, MMQRCodeCardViewControllerImpl) {
     pageBuilders()[cls] = &QRCard_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<MMQRCodeCardViewController, &QRCard_layout>);
 }

@@ -25,6 +25,9 @@ OBJC_CLASS_IMPL(MMEmoticonStorePageViewController, MMUIBaseViewController) {
     override_(cls, "viewDidLayoutSubviews", &afterSuper<MMEmoticonStorePageViewController, &fillTable<MMEmoticonStorePageViewController>>);
 }
 
+struct MMSegmentContainerControllerImpl {
+    static void MMSegmentContainerController_setupClass(Class cls);
+
 static void Container_loadView(MMSegmentContainerController* self, SEL) {
     Strong<UIView> view = UIView::make<MMSegmentContainerView>(CGRectMake(0, 0, 393, 852));
     view->setBackgroundColor(HostColor("BG_0"));
@@ -66,7 +69,9 @@ static void Container_appearing(MMSegmentContainerController* self, bool animate
     UINavigationController* nav = self->navigationController();
     if (nav && nav->isNavigationBarHidden()) nav->setNavigationBarHidden(false, animated);
 }
-OBJC_CLASS_IMPL(MMSegmentContainerController, UIViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMSegmentContainerController, UIViewController, MMSegmentContainerControllerImpl) {
     override_(cls, "viewWillAppear:", &afterSuperBool<MMSegmentContainerController, &Container_appearing>);
     override_(cls, "loadView", &Container_loadView);
     override_(cls, "viewDidLoad", &Container_viewDidLoad);

@@ -19,6 +19,12 @@ class MMSegmentContainerController : public UIViewController {
     OBJC_CLASS(MMSegmentContainerController)
 public:
     MMSegmentContainerController() { setHidesBottomBarWhenPushed(true); }
+    /// The segment's page ("m_page").
+    MMEmoticonStorePageViewController* page() const { return m_page.get(); }
+
+private:
+    friend struct MMSegmentContainerControllerImpl;
+
     Strong<MMEmoticonStorePageViewController> m_page;
     Strong<UIView> m_segmentStrip;
 };

@@ -9,6 +9,9 @@
 
 using namespace host;
 
+struct WCContactProfileViewControllerImpl {
+    static void WCContactProfileViewController_setupClass(Class cls);
+
 static void Profile_build(MMUIBaseViewController* vc) {
     auto* self = page<WCContactProfileViewController>(vc);
     if (!self->m_contact && HostContactMgr()) self->m_contact = HostContactMgr()->contactByName("wxid_a7k2m9q4");
@@ -29,7 +32,9 @@ static void Profile_leaving(WCContactProfileViewController* self, bool) {
     UINavigationController* nav = self->navigationController();
     if (UINavigationBar* bar = nav ? nav->navigationBar() : nullptr) bar->setAlpha(1);
 }
-OBJC_CLASS_IMPL(WCContactProfileViewController, MMPageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCContactProfileViewController, MMPageViewController, WCContactProfileViewControllerImpl) {
     pageBuilders()[cls] = &Profile_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCContactProfileViewController, &Profile_layout>);
     override_(cls, "viewWillDisappear:", &afterSuperBool<WCContactProfileViewController, &Profile_leaving>);

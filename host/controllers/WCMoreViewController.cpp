@@ -14,6 +14,9 @@
 
 using namespace host;
 
+struct WCMoreViewControllerImpl {
+    static void WCMoreViewController_setupClass(Class cls);
+
 // The Me tab: the header card (a white button), then rows.
 static void Me_rows(MMUIBaseViewController* vc) {
     const Strong<UITraitCollection> held = vc->traitCollection();
@@ -83,7 +86,9 @@ static void Me_didSelect(WCMoreViewController* self, SEL, UITableView* table, NS
     if (next) nav->pushViewController(next.get(), true);
 }
 static void Me_scrolled(WCMoreViewController*, SEL, UIScrollView*) {}
-OBJC_CLASS_IMPL(WCMoreViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCMoreViewController, MMUIBaseViewController, WCMoreViewControllerImpl) {
     pageBuilders()[cls] = &Me_build;
     rowMakers()[cls] = &Me_rows;
     override_(cls, "viewDidLoad", &afterSuper<WCMoreViewController>);

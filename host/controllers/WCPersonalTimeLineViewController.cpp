@@ -5,9 +5,11 @@
 
 using namespace host;
 
+struct WCPersonalTimeLineViewControllerImpl {
+    static void WCPersonalTimeLineViewController_setupClass(Class cls);
+
 // One person's posts, one row each.
-namespace {
-std::vector<HostRow> momentRows(NSStringArg user) {
+static std::vector<HostRow> momentRows(NSStringArg user) {
     std::vector<HostRow> posts;
     WCTimeLineMgr* mgr = HostTimeLineMgr();
     if (!mgr) return posts;
@@ -18,14 +20,15 @@ std::vector<HostRow> momentRows(NSStringArg user) {
     }
     return posts;
 }
-} // namespace
 
 static void Album_build(MMUIBaseViewController* vc) {
     auto* self = page<WCPersonalTimeLineViewController>(vc);
     if (!self->m_nsUsrName) self->m_nsUsrName = HostStr("wxid_b3n8q1w6");
     listPage(vc, "朋友圈", UITableView::class_(), UITableViewStylePlain, {momentRows(self->m_nsUsrName.get())});
 }
-OBJC_CLASS_IMPL(WCPersonalTimeLineViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCPersonalTimeLineViewController, MMUIBaseViewController, WCPersonalTimeLineViewControllerImpl) {
     pageBuilders()[cls] = &Album_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCPersonalTimeLineViewController, &fillTable<WCPersonalTimeLineViewController>>);
     objc::class_addIvar(cls, "m_nsUsrName", &WCPersonalTimeLineViewController::m_nsUsrName);

@@ -4,6 +4,9 @@
 
 using namespace host;
 
+struct WCStoryContactFrontViewControllerImpl {
+    static void WCStoryContactFrontViewController_setupClass(Class cls);
+
 static void Story_build(MMUIBaseViewController* vc) {
     auto* self = page<WCStoryContactFrontViewController>(vc);
     listPage(vc, "", UITableView::class_(), UITableViewStylePlain, {{{"朋友的状态"}, {"最近"}}});
@@ -31,7 +34,9 @@ static void Story_setupTextStateView(WCStoryContactFrontViewController* self, SE
     self->m_textStateView->setBackgroundColor(HostColor("BG_1"));
     self->m_frontView->addSubview(self->m_textStateView.get());
 }
-OBJC_CLASS_IMPL(WCStoryContactFrontViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCStoryContactFrontViewController, MMUIBaseViewController, WCStoryContactFrontViewControllerImpl) {
     pageBuilders()[cls] = &Story_build;
     HostAddMethod(cls, "wrapFrontView", &Story_wrapFrontView);
     HostAddMethod(cls, "setupNoStoryView", &Story_setupNoStoryView);

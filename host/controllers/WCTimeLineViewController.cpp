@@ -11,17 +11,19 @@
 
 using namespace host;
 
+struct WCTimeLineViewControllerImpl {
+    static void WCTimeLineViewController_setupClass(Class cls);
+
 // Moments: one section per post. Row 0 is the post's head, then its
 // pictures (when it has any), its likes (when any) and one row per comment.
-namespace {
 enum class MomentRow { Head, Media, Likes, Comment, None };
-WCTimeLineItem* momentAt(WCTimeLineViewController* self, NSInteger section) {
+static WCTimeLineItem* momentAt(WCTimeLineViewController* self, NSInteger section) {
     NSArray* items = self->m_items.get();
     return items && section >= 0 && NSUInteger(section) < items->count() ? dynamic_cast<WCTimeLineItem*>(items->objectAtIndex(NSUInteger(section)))
                                                                         : nullptr;
 }
-NSUInteger countOf(NSArray* a) { return a ? a->count() : 0; }
-MomentRow momentRowKind(WCTimeLineItem* item, NSInteger row, NSUInteger* comment = nullptr) {
+static NSUInteger countOf(NSArray* a) { return a ? a->count() : 0; }
+static MomentRow momentRowKind(WCTimeLineItem* item, NSInteger row, NSUInteger* comment = nullptr) {
     if (!item || row < 0) return MomentRow::None;
     if (row == 0) return MomentRow::Head;
     NSInteger r = row - 1;
@@ -33,12 +35,11 @@ MomentRow momentRowKind(WCTimeLineItem* item, NSInteger row, NSUInteger* comment
     }
     return MomentRow::None;
 }
-std::string displayNameOf(NSString* userName) {
+static std::string displayNameOf(NSString* userName) {
     MMContactMgr* mgr = HostContactMgr();
     WCContact* c = mgr ? mgr->contactByName(HostText(userName)) : nullptr;
     return c ? HostText(c->displayName()) : HostText(userName);
 }
-} // namespace
 
 static void Moments_build(MMUIBaseViewController* vc) {
     auto* self = page<WCTimeLineViewController>(vc);
@@ -170,7 +171,9 @@ static void Moments_layout(WCTimeLineViewController* self) {
         self->view()->bringSubviewToFront(b);
     }
 }
-OBJC_CLASS_IMPL(WCTimeLineViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineViewController, MMUIBaseViewController, WCTimeLineViewControllerImpl) {
     pageBuilders()[cls] = &Moments_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<WCTimeLineViewController>);
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCTimeLineViewController, &Moments_layout>);

@@ -198,9 +198,9 @@ TEST_P(IconRenderAppearanceTest, TheTabBarDiscoverAndMeShowTheThemesIcons) {
                                                                  {"表情", "icons_outlined_sticker"},
                                                                  {"设置", "icons_outlined_setting"}});
     EXPECT_EQ(spots.size(), 6u);
-    spots.push_back({"QR code", more->m_qrView.get(), "icons_outlined_scan"});
-    for (const Strong<UIView>& s : more->m_headerCard->subviews()) {
-        if (objc::as<UIImageView>(s.get()) && s->frame().origin.x > more->m_qrView->frame().origin.x)
+    spots.push_back({"QR code", more->qrView(), "icons_outlined_scan"});
+    for (const Strong<UIView>& s : more->headerCard()->subviews()) {
+        if (objc::as<UIImageView>(s.get()) && s->frame().origin.x > more->qrView()->frame().origin.x)
             spots.push_back({"header arrow", s.get(), "arrow_right"});
     }
     EXPECT_EQ(expectSpots(me, spots, kAboveTabBar), 8);

@@ -55,7 +55,7 @@ UIViewController* visiblePage() {
     UINavigationController* nav = visibleNav();
     UIViewController* top = nav ? nav->topViewController() : nullptr;
     // The sticker store's page lives inside its container.
-    if (auto* container = objc::as<MMSegmentContainerController>(top)) return container->m_page.get();
+    if (auto* container = objc::as<MMSegmentContainerController>(top)) return container->page();
     return top;
 }
 
@@ -214,8 +214,8 @@ TEST_F(NavigationBarHooksTest, AnOwnHeaderPageIsSkinnedByOneWeakDisplayLinkWhile
     EXPECT_NE(objc::as<LSWeakProxy>(link->target()), nullptr);
 
     // The page's header shows the bar image once the header shows its blur.
-    UIView* header = moments->m_effectView.get();
-    moments->m_effectView->m_effectView->setAlpha(1);
+    UIView* header = moments->effectView();
+    moments->effectView()->m_effectView->setAlpha(1);
     const uint64_t ticks = link->tickCount();
     advance(1.0);
     EXPECT_GE(link->tickCount() - ticks, 3u);

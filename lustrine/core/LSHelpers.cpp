@@ -200,6 +200,14 @@ Strong<NSString> LSSanitizedFileName(NSStringArg name) {
     return result;
 }
 
+Strong<NSString> LSPathInFolder(NSStringArg folder, NSStringArg name) {
+    const std::string_view n = name.view();
+    if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
+        n.find('\0') != std::string_view::npos)
+        return nullptr;
+    return NSString::make(folder.view())->stringByAppendingPathComponent(name);
+}
+
 // ---------------------------------------------------------------------------
 // Image and view
 

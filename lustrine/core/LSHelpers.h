@@ -94,6 +94,10 @@ void LSClearImageCache();
 /// `name` made safe as one path component: trimmed, / : \ * ? " < > | and NUL
 /// replaced by "_", leading dots removed. Nil when nothing usable remains.
 Strong<NSString> LSSanitizedFileName(NSStringArg name);
+/// The file `name` of `folder`, only when the name is one plain path
+/// component (not empty, "." or "..", without "/" or NUL): a stored asset
+/// name never reaches outside its folder. Nil otherwise.
+Strong<NSString> LSPathInFolder(NSStringArg folder, NSStringArg name);
 
 // --- image and view
 

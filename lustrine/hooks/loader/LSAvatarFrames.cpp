@@ -40,7 +40,8 @@ std::string_view ownerName(UIView* view) { return classNameOf(LSOwningViewContro
 Strong<UIImage> frameImage(NSString* name) {
     const std::string_view text = name ? name->view() : std::string_view();
     if (text.starts_with("lsa:")) return LSThemeResourceStore::shared()->accessoryImageForRef(text.substr(4));
-    return LSCachedImageAtPath(NSStringArg(LSAvatarAssetsPath()->str() + "/" + std::string(text)));
+    Strong<NSString> path = LSPathInFolder(LSAvatarAssetsPath(), text);
+    return path ? LSCachedImageAtPath(path) : nullptr;
 }
 
 Strong<NSString> trimmed(const Strong<NSString>& s) { return s ? LSTrimmedString(s) : nullptr; }

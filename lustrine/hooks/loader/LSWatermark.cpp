@@ -49,15 +49,8 @@ bool markingEnabled() {
     return s->watermarkEnabled() || s->screenshotShellEnabled();
 }
 
-/// A file of `folder` named by `name`, only when the name is one plain path
-/// component; anything that would step out of the folder counts as no name.
-Strong<NSString> fileInFolder(NSString* folder, NSString* name) {
-    if (!name) return nullptr;
-    const std::string n = name->str();
-    if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos || n.find('\0') != std::string::npos)
-        return nullptr;
-    return folder->stringByAppendingPathComponent(name);
-}
+/// A name that would step out of its folder counts as no name.
+Strong<NSString> fileInFolder(NSString* folder, NSString* name) { return LSPathInFolder(folder, name); }
 
 Strong<UIImage> cachedImage(NSString* folder, NSString* name) {
     Strong<NSString> path = fileInFolder(folder, name);

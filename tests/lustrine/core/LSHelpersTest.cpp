@@ -354,6 +354,28 @@ TEST_F(LSHelpersTest, SanitizedFileNameReplacesForbiddenCharactersAndLeadingDots
     EXPECT_EQ(LSSanitizedFileName(nullptr), nullptr);
 }
 
+TEST(LSHelpers, APathInAFolderTakesOnlyOnePlainComponent) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"frame.png", "/a/b/frame.png"}, {"two words.png", "/a/b/two words.png"}, {"..hidden", "/a/b/..hidden"},
+        {"", nullptr},      {".", nullptr},   {"..", nullptr},           {"../x.png", nullptr},
+        {"sub/x.png", nullptr}, {"/etc/x.png", nullptr}, {"x.png/", nullptr},
+    };
+    for (const Case& c : cases) {
+        Strong<NSString> path = LSPathInFolder("/a/b", c.name);
+        if (c.expected) {
+            ASSERT_NE(path, nullptr) << c.name;
+            EXPECT_EQ(path->str(), c.expected);
+        } else {
+            EXPECT_EQ(path, nullptr) << c.name;
+        }
+    }
+    EXPECT_EQ(LSPathInFolder("/a/b", std::string_view("x\0.png", 6)), nullptr);
+    EXPECT_EQ(LSPathInFolder("/a/b", nullptr), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Trimming transparent edges
 

@@ -340,6 +340,7 @@ TEST_F(MessageCellLayoutTest, AnAvatarFrameFitsThePaddedAvatarAndIsTakenAwayAgai
     ASSERT_TRUE(LSEnsureDirectory(LSAvatarAssetsPath()));
     startThemed();
     themedhost::writeBytes(LSAvatarAssetsPath()->str() + "/frame.png", png({0, 0, 255, 255}, 100, 120));
+    themedhost::writeBytes(LSAvatarAssetsPath()->str() + "/../escape.png", png({0, 0, 255, 255}, 100, 120));
     LSSettings* s = LSSettings::shared();
     s->setAvatarFrameEnabled(true);
     s->setAvatarFrameAssetName("frame.png");
@@ -373,9 +374,11 @@ TEST_F(MessageCellLayoutTest, AnAvatarFrameFitsThePaddedAvatarAndIsTakenAwayAgai
     ASSERT_NE(row, nullptr);
     LSApplyAvatarFrame(row->m_headImageView.get(), row->m_headImageView->m_headImageView.get(), YES, NO);
     EXPECT_TRUE(chat()->m_tableView->clipsToBounds());
-    // Switched off, or an accessory the theme lacks: the frame goes.
+    // Switched off, an accessory the theme lacks, or a name that leaves the
+    // frames' folder: the frame goes.
     for (const std::function<void()>& turnOff : std::vector<std::function<void()>>{
-             [&] { s->setAvatarFrameEnabled(false); }, [&] { s->setAvatarFrameAssetName("lsa:missing"); }}) {
+             [&] { s->setAvatarFrameEnabled(false); }, [&] { s->setAvatarFrameAssetName("lsa:missing"); },
+             [&] { s->setAvatarFrameAssetName("../escape.png"); }}) {
         s->setAvatarFrameEnabled(true);
         s->setAvatarFrameAssetName("frame.png");
         LSApplyAvatarFrame(container.get(), avatar.get(), NO, NO);

@@ -117,7 +117,8 @@ void printUsage(std::FILE* to) {
         "      and writes DIR/index.html showing them side by side; with the extension,\n"
         "      the chats once more with merged and flat bubbles, time labels and\n"
         "      nameplates on (chat-cells, private-chat-cells), the group chat with\n"
-        "      bubble effects (chat-effects), and the session list with the floating\n"
+        "      bubble effects (chat-effects), the chat in the glass style (chat-glass,\n"
+        "      chat-panel-glass) and the session list with the floating\n"
         "      glass tab bar (sessions-glass)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
         "                      [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]\n"
@@ -374,6 +375,8 @@ const std::vector<ShotVariant>& shotVariants() {
          "private-chat", cellFeatures},
         {"chat-effects", "聊天：气泡特效 (chat, bubble effects: a sweeping sheen, a running light, a bob)", "chat",
          {{"bubble.fill", "2"}, {"bubble.border", "1"}, {"bubble.body", "1"}}},
+        {"chat-glass", "聊天：玻璃风格 (chat, glass bars)", "chat", {{"liquid.enabled", "true"}}},
+        {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
         // Last: the floating bar stays on the host bar once it is made.
         {"sessions-glass", "会话列表：悬浮玻璃标签栏 (session list, floating glass tab bar)", "sessions",
          {{"liquid.enabled", "true"}, {"liquid.tabBarFloat", "true"}}},

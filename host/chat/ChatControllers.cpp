@@ -350,3 +350,15 @@ bool HostTapRedPacket(WCChatContentViewController* chat) {
 bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error) {
     return showChat(tabBar, HostDefaultDataSet().shortChat, error);
 }
+
+bool HostShowChatPanelScreen(UITabBarController* tabBar, std::string* error) {
+    if (!showChat(tabBar, HostDefaultDataSet().busyChat, error)) return false;
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
+    if (!chat || !chat->m_inputToolView) {
+        if (error) *error = "the chat has no input bar";
+        return false;
+    }
+    chat->m_inputToolView->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    return true;
+}

@@ -63,3 +63,6 @@ bool HostTapRedPacket(WCChatContentViewController* chat);
 /// The runner's "private-chat" screen: the data set's one-to-one chat, with
 /// a shared contact card, a located message and a message that failed to send.
 bool HostShowPrivateChatScreen(UITabBarController* tabBar, std::string* error);
+/// The runner's "chat-panel" screen: the busy group chat with its attachment
+/// panel open, as a tap on "+" opens it.
+bool HostShowChatPanelScreen(UITabBarController* tabBar, std::string* error);

@@ -192,15 +192,15 @@ OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
     objc::class_addIvar(cls, "m_textView", &MMInputTextFieldView::m_textView);
 }
 
+OBJC_CLASS_IMPL(MMInputTextBackgroundView, UIView) {}
+
 static void TextContainer_build(MMInputTextContainerView* self) {
-    self->m_contentView = addTo(self, UIView::make());
+    self->m_contentView = addTo(self, UIView::make<MMInputTextBackgroundView>());
     self->m_frameImageView = addTo(self->m_contentView.get(), host::imageView("input_text_bg"));
-    self->m_textField = addTo(self, UIView::make<MMInputTextFieldView>());
 }
 static void TextContainer_layout(MMInputTextContainerView* self) {
     self->m_contentView->setFrame(self->bounds());
     self->m_frameImageView->setFrame(self->bounds());
-    self->m_textField->setFrame(self->bounds());
 }
 static void TextContainer_traits(MMInputTextContainerView* self, UITraitCollection*) {
     followAppearance(self->m_frameImageView.get(), "input_text_bg");
@@ -225,9 +225,12 @@ Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
 } // namespace
 
 static void ToolBar_build(MMInputToolViewBar* self) {
-    self->m_backgroundImageView = addTo(self, host::imageView("buttontoolbarBkg_white"));
+    Strong<UIImageView> backdrop = UIView::make<MMToolBarBackdropView>();
+    backdrop->setImage(UIImage::imageNamed("buttontoolbarBkg_white"));
+    self->m_backgroundImageView = addTo(self, backdrop);
     self->m_voiceButton = toolButton(self, "voice_circle_regular");
     self->m_textContainer = addTo(self, UIView::make<MMInputTextContainerView>());
+    self->m_textContainer->m_textField = addTo(self, UIView::make<MMInputTextFieldView>());
     self->m_talkButton = addTo<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
     self->m_talkButton->setTitle("按住 说话", UIControlStateNormal);
     self->m_talkButton->setHidden(true);
@@ -246,12 +249,14 @@ static void ToolBar_layout(MMInputToolViewBar* self) {
     self->m_emoticonButton->setFrame(CGRectMake(w - 8 - side * 2 - 6, top, side, side));
     const CGRect text = CGRectMake(52, top - 2, std::max<CGFloat>(0, w - 52 - (8 + side * 2 + 6 + 8)), side + 4);
     self->m_textContainer->setFrame(text);
+    self->m_textContainer->m_textField->setFrame(text);
     self->m_talkButton->setFrame(text);
     self->m_topLine->setFrame(CGRectMake(0, 0, w, 0.5));
 }
 static void ToolBar_traits(MMInputToolViewBar* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "buttontoolbarBkg_white");
 }
+OBJC_CLASS_IMPL(MMToolBarBackdropView, UIImageView) {}
 OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMInputToolViewBar, &ToolBar_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputToolViewBar, &ToolBar_traits>);
@@ -272,7 +277,9 @@ static void InputTool_build(MMChatInputToolView* self) {
     self->m_sendButton->setBackgroundColor(HostColor("Brand"));
     self->m_sendButton->layer()->setCornerRadius(6);
     self->m_sendButton->setHidden(true);
-    self->setBackgroundColor(MMInputToolBarStyle::toolBarBackgroundColor());
+    // The bar's backdrop reaches down under the home indicator, the panel
+    // has its own: the container itself is clear.
+    self->setBackgroundColor(UIColor::clearColor());
 }
 static void InputTool_layout(MMChatInputToolView* self) {
     const CGFloat w = width(self);

@@ -57,11 +57,20 @@ HOST_VIEW(MMInputTextFieldView, UIView)
     Strong<UIImageView> m_backgroundImageView;
     Strong<UITextView> m_textView;
 };
-/// Frame around the text field, with its own background image views.
+/// The frame picture behind the text field.
+HOST_VIEW(MMInputTextBackgroundView, UIView) };
+/// Frame around the text field, with its own background image views; the
+/// field itself lies on the tool bar at the container's place, over it.
 HOST_VIEW(MMInputTextContainerView, UIView)
-    Strong<UIView> m_contentView;
+    Strong<MMInputTextBackgroundView> m_contentView;
     Strong<UIImageView> m_frameImageView;
     Strong<MMInputTextFieldView> m_textField;
+};
+/// The picture behind the tool bar row (its class name carries "Backdrop").
+class MMToolBarBackdropView : public UIImageView {
+    OBJC_CLASS(MMToolBarBackdropView)
+public:
+    MMToolBarBackdropView() = default;
 };
 /// The tool bar row of the input bar (class name carries "InputToolViewBar").
 HOST_VIEW(MMInputToolViewBar, UIView)

@@ -1,5 +1,7 @@
 #include "host/data/HostData.h"
 
+#include "host/services/HostAvatarServer.h"
+
 namespace {
 
 HostContactRecord friendRecord(std::string user, std::string nick, std::string remark, uint32_t sex, std::string region,
@@ -179,5 +181,7 @@ const HostDataSet& HostDefaultDataSet() {
 }
 
 std::string HostAvatarURL(const std::string& userName, bool large) {
-    return "http://127.0.0.1:18080/avatar/" + userName + (large ? "/0" : "/132");
+    // The launcher's avatar server, once it runs; the host's usual port before.
+    const int port = HostAvatarServerPort();
+    return "http://127.0.0.1:" + std::to_string(port ? port : 18080) + "/avatar/" + userName + (large ? "/0" : "/132");
 }

@@ -1,5 +1,7 @@
 #include "host/launcher/HostLauncher.h"
 
+#include "host/services/HostAvatarServer.h"
+
 #include "platform/foundation/NSDateFormatter.h"
 
 #include "host/plugin/PMPluginManager.h"
@@ -126,6 +128,8 @@ bool openExtension(const HostLaunchOptions& options, HostLaunchResult& result) {
 
 HostLaunchResult launch(const HostLaunchOptions& options, bool openLibrary) {
     HostLaunchResult result;
+    // Before the data set is made: the contacts' head images point at it.
+    HostStartAvatarServer();
     if (!prepare(options, result)) return result;
     if (openLibrary && !openExtension(options, result)) return result;
 

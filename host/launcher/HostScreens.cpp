@@ -238,6 +238,7 @@ const ScreenRoute kRoutes[] = {
     {"widget-html", "小组件 (widget card, web page)", &openWidgetCard<true>, true},
     {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
     {"red-packet", "红包封面 (a red packet's cover over the chat)", &openRedPacketCover},
+    {"chat-panel", "聊天：更多面板 (chat, attachment panel open)", &HostShowChatPanelScreen},
     // One page for each kind of bar the extension tells apart.
     {"mini-tasks", "小程序 (mini programs, keeps the host's bar)", &pushOnTab<2, WCMiniTaskListViewController>},
     {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},

@@ -431,8 +431,11 @@ static CGSize Bar_sizeThatFits(Bar* self, SEL, CGSize size) {
 
 };
 
+static void Bar_backButtonAction(UINavigationBar* self, SEL, NSObject*) { self->LSTapBackButton(); }
+
 OBJC_CLASS_IMPL_WITH(UINavigationBar, UIView, UINavigationBarImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Bar_initWithFrame);
+    objc::class_addMethod(cls, SEL_("_backButtonAction:"), &Bar_backButtonAction);
     objc::class_addMethod(cls, SEL_("layoutSubviews"), &Bar_layoutSubviews);
     objc::class_addMethod(cls, SEL_("items"), &Bar_items);
     objc::class_addMethod(cls, SEL_("setItems:animated:"), &Bar_setItems);

@@ -141,7 +141,10 @@ public:
     UIView* rightStack() const { return m_rightStack.get(); }
     /// The back button shown now, or nil.
     UIView* backButton() const { return m_backButton.get(); }
-    /// Taps the back button (what the navigation controller pops on).
+    /// Taps the back button (what the navigation controller pops on). The
+    /// action method "_backButtonAction:" (v@:@) does the same for a control
+    /// that stands in for the back button: the navigation controller pops
+    /// animated, whatever the sender.
     void LSTapBackButton();
 
     /// Builds the subviews once (the first layout does it too).

@@ -314,3 +314,39 @@ inline constexpr size_t kLSNavBarWordCount = static_cast<size_t>(LSNavBarWord::S
 
 /// The text of a navigation bar word, unscrambled once and then kept.
 const std::string& LSNavBarWordText(LSNavBarWord word);
+
+// --- The glass style: the class-name fragments by which the glass bars find
+// the host's bar views, backdrops, input bar and text fields, the host's
+// contact lookup and its keys, stored scrambled like the names above.
+
+enum class LSGlassHostName : uint8_t {
+    /// A host navigation bar view inside a page's root view.
+    NavBarView,
+    /// Pages whose bar buttons become glass "plus" buttons.
+    PlusPage,
+    /// Backdrop views the glass passes hide: two fragments and a suffix.
+    BackdropA,
+    BackdropB,
+    BackdropSuffix,
+    /// The chat's input container and its tool bar row.
+    InputContainer,
+    InputToolBar,
+    /// Text-like views of the input bar, and the text field's background views.
+    TextLikeA,
+    TextLikeB,
+    TextFieldBackground,
+    /// The contact manager service, its lookup by user name and the keys of a contact.
+    ContactManager,
+    ContactLookup,
+    DisplayNameKey,
+    SecondNameKey,
+    HeadImageKey,
+    HeadImageKey2,
+    UserNameKey,
+    /// The view the chat table keeps fixed while the messages scroll.
+    FixedChatView,
+};
+inline constexpr size_t kLSGlassHostNameCount = static_cast<size_t>(LSGlassHostName::FixedChatView) + 1;
+
+/// The text of a glass style host name, unscrambled once and then kept.
+const std::string& LSGlassHostNameText(LSGlassHostName name);

@@ -142,11 +142,14 @@ TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
         available += screen.available;
     }
     EXPECT_GE(available, 4u);
-    // The chats once more with the message cells' features on, and with
-    // bubble effects.
+    // The chats once more with the message cells' features on, with bubble
+    // effects, and the glass style on the chat, its panel and the session list.
     for (const auto& [variant, plain] : {std::pair<std::string, std::string>{"chat-cells", "chat"},
                                          {"private-chat-cells", "private-chat"},
-                                         {"chat-effects", "chat"}}) {
+                                         {"chat-effects", "chat"},
+                                         {"chat-glass", "chat"},
+                                         {"chat-panel-glass", "chat-panel"},
+                                         {"sessions-glass", "sessions"}}) {
         EXPECT_NE(index.find("<code>" + variant + "</code>"), std::string::npos) << variant;
         for (const char* look : {"light", "dark"}) {
             const std::string file = variant + "-" + look + ".png";

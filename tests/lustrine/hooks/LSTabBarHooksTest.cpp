@@ -89,7 +89,9 @@ TEST_F(FloatingTabBarTest, HoversAboveTheHostBarWithItsContentHiddenAndMirrorsTi
     EXPECT_EQ(floating->frame(), CGRectMake(16, -20, bar->bounds().size.width - 32, 72));
     EXPECT_EQ(bar->subviews().back().get(), floating);
     for (const Strong<UIView>& v : bar->subviews()) {
-        if (v.get() != floating) EXPECT_TRUE(v->isHidden()) << objc::class_getName(objc::object_getClass(v.get()));
+        if (v.get() != floating) {
+            EXPECT_TRUE(v->isHidden()) << objc::class_getName(objc::object_getClass(v.get()));
+        }
     }
 
     const char* titles[] = {"微信", "通讯录", "发现", "我"};

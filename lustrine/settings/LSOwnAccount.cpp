@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 #include <span>
 #include <string>
 
@@ -77,6 +78,12 @@ Strong<NSObject> selfContact() {
 Strong<UIImage> s_avatar;
 Strong<NSString> s_avatarAddress;
 bool s_downloading = false;
+/// Callers that asked while a download was under way: each gets the avatar
+/// it brings, since the screen that asked may have been built again since.
+std::vector<LSAvatarCompletion>& waitingForDownload() {
+    static auto* s_waiting = new std::vector<LSAvatarCompletion>();
+    return *s_waiting;
+}
 
 constexpr double kAvatarRecheckDelay = 2.0;
 constexpr double kAvatarDownloadWait = 10.0;
@@ -151,10 +158,13 @@ void downloadAvatar(Strong<NSString> address, LSAvatarCompletion completion) {
         }
         dispatch_async(dispatch_get_main_queue(), [address, completion, image] {
             s_downloading = false;
+            std::vector<LSAvatarCompletion> waiting;
+            waiting.swap(waitingForDownload());
             if (!image) return;
             s_avatar = image;
             s_avatarAddress = NSString::make(address->view());
             if (completion) completion(image.get());
+            for (const LSAvatarCompletion& next : waiting) next(image.get());
         });
     });
 }
@@ -257,7 +267,10 @@ void LSSelfAvatarImage(LSAvatarCompletion completion) {
         s_avatar = cached;
         if (completion) completion(cached.get());
     }
-    if (s_downloading) return;
+    if (s_downloading) {
+        if (completion) waitingForDownload().push_back(std::move(completion));
+        return;
+    }
 
     Strong<NSString> address = avatarAddress();
     if (!address) {
@@ -298,4 +311,5 @@ void LSResetSelfAvatarForTesting() {
     s_avatar = nullptr;
     s_avatarAddress = nullptr;
     s_downloading = false;
+    waitingForDownload().clear();
 }

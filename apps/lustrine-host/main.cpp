@@ -10,7 +10,7 @@
 //   lustrine-host centre [THEME_ID] [--container DIR] [--theme PATH] [--plugin-manager]
 //
 // --set KEY=VALUE (either command, repeatable) writes one of the extension's
-// settings into the host's user defaults before the screens are rendered.
+// settings into the host's user defaults before the host starts.
 //
 // --theme imports and activates a theme package, then the program runs
 // itself again in the same container, so that the extension starts with the
@@ -141,7 +141,7 @@ void printUsage(std::FILE* to) {
         "      package without making it active. Exit code 0 when the theme is active\n"
         "      and the session list and the chat show it.\n"
         "--set KEY=VALUE (shots and screen, may be given more than once) writes a\n"
-        "setting of the extension before the screens are rendered: KEY is the\n"
+        "setting of the extension before the host starts: KEY is the\n"
         "preference key after \"com.vantrell.\" (or a full key), VALUE true or false,\n"
         "a number or text. For a chat with merged and flat bubbles, time labels and\n"
         "nameplates: --set bubble.merge=true --set bubble.flat=true\n"
@@ -347,8 +347,11 @@ void writeSetting(const std::string& key, const std::string& text) {
     }
 }
 
-/// Writes the --set settings into the host's standard user defaults, where
-/// the extension reads them at the next layout.
+/// Writes the --set settings into the host's standard user defaults. The
+/// extension reads its settings again at each layout but is told of no
+/// change, and some of what they turn on is made only at a view's first
+/// layout (the floating tab bar); so they are written before the host starts,
+/// as a user's earlier run would have left them.
 void applySettings(const Arguments& args) {
     for (const auto& [name, text] : args.settings) {
         const std::string key = settingKey(name);
@@ -422,6 +425,7 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     options.loadExtension = !args.noExtension;
     options.pluginManagerPresent = args.pluginManager;
     options.appearance = appearance;
+    if (args.command == "shots" || args.command == "screen") options.beforeStart = [&args] { applySettings(args); };
     HostInstallExitRecorder();
     HostLaunchResult host = HostLaunch(options);
     const char* temporary = std::getenv(kTemporaryContainerVariable);
@@ -511,7 +515,6 @@ int runShots(int argc, char** argv, const Arguments& args) {
     // The theme's own restart also answers an exit request from start-up.
     if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
-    applySettings(args);
 
     HostShotSet set;
     set.folder = args.out.empty() ? "out/shots" : args.out;
@@ -632,7 +635,6 @@ int runScreen(int argc, char** argv, const Arguments& args) {
     // The theme's own restart also answers an exit request from start-up.
     if (!args.theme.empty()) return applyTheme(argc, argv, args, *host);
     restartIfAsked(argc, argv, *host);
-    applySettings(args);
 
     const char* look = args.dark ? "dark" : "light";
     std::string file = args.out.empty() ? args.screen + "-" + look + ".png" : args.out;

@@ -131,6 +131,7 @@ HostLaunchResult launch(const HostLaunchOptions& options, bool openLibrary) {
     // Before the data set is made: the contacts' head images point at it.
     HostStartAvatarServer();
     if (!prepare(options, result)) return result;
+    if (options.beforeStart) options.beforeStart();
     if (openLibrary && !openExtension(options, result)) return result;
 
     LauncherState& s = state();

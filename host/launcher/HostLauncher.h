@@ -18,6 +18,7 @@
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIWindow.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,10 @@ struct HostLaunchOptions {
     bool loadExtension = true;
     /// The extension library; empty means HostDefaultExtensionPath().
     std::string extensionPath;
+    /// Runs once the container is in place, before the extension starts and
+    /// the host lays out its first screen: preferences written here are
+    /// there from the start, as an earlier run would have left them.
+    std::function<void()> beforeStart;
 };
 
 /// What a launch brought up. The launcher keeps the window alive (as the app

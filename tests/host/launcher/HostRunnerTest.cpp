@@ -237,6 +237,37 @@ TEST_F(RunnerTest, TheServerTabScreenShowsTheRunnersOwnThemesWithServeThemes) {
     EXPECT_TRUE(preview.b > 200 && preview.r < 100) << show(preview);
 }
 
+// Settings given with --set are there before the host's first layout, as a
+// user's earlier run would have left them: the floating tab bar, which the
+// tab bar makes only on a layout with the style on, shows on the first
+// screen without any later layout pass.
+TEST_F(RunnerTest, SettingsGivenWithSetAreThereWhenTheHostFirstLaysOut) {
+    const fs::path file = m_dir / "sessions.png";
+    RunResult r = run({"screen", "sessions", "--set", "liquid.enabled=true", "--set", "liquid.tabBarFloat=true", "--out",
+                       file.string(), "--scale", "1"});
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_LT(r.out.find("setting com.vantrell.liquid.tabBarFloat = true"), r.out.find("host started")) << r.out;
+    CGImageRef image = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(file.string()), 0);
+    ASSERT_TRUE(image);
+    // The floating bar rises 20 points above the host bar (852 − 83) and is
+    // inset 16 points; its first slot's icon centres 25 points below its top
+    // in the label colour, where the host's own selected icon is green.
+    const CGFloat top = 852 - 83 - 20, slot = (393 - 32) / 4.0;
+    size_t dark = 0;
+    for (size_t y = size_t(top + 15); y < size_t(top + 35); ++y) {
+        for (size_t x = size_t(16 + slot / 2 - 10); x < size_t(16 + slot / 2 + 10); ++x) {
+            const CGPixel p = CGImageGetPixel(image, x, y);
+            dark += p.r < 90 && p.g < 90 && p.b < 90;
+        }
+    }
+    EXPECT_GE(dark, 40u);
+    // The unread total mirrored as a red badge 11 points right of the slot's centre.
+    const CGPixel badge = CGImageGetPixel(image, size_t(16 + slot / 2 + 11 + 4), size_t(top + 8 + 9));
+    EXPECT_TRUE(badge.r > 200 && badge.g < 110 && badge.b < 110)
+        << int(badge.r) << "," << int(badge.g) << "," << int(badge.b);
+}
+
 TEST_F(RunnerTest, BadInputExitsWithTwoAndSaysWhy) {
     struct Case {
         std::vector<std::string> args;

@@ -21,6 +21,7 @@
 #include "platform/uikit/UIVisualEffectView.h"
 #include "platform/uikit/UIWindow.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -152,6 +153,32 @@ NSInteger selectedSlot(UITabBar* bar, NSInteger otherwise) {
         if (items->objectAtIndex(i) == selected) return NSInteger(i);
     }
     return otherwise;
+}
+
+/// What a mirrored badge shows: whether it is hidden, its text, dot or pill.
+struct BadgeLook {
+    bool hidden;
+    std::string text;
+    CGFloat radius;
+    bool operator==(const BadgeLook&) const = default;
+};
+
+/// Mirrors the host's badges again and answers whether any mirrored badge
+/// changed. The host sets a badge on its item and lays its bar out again,
+/// which leaves the floating bar's frame as it was.
+bool badgesChanged(LSFloatingTabBarView* bar) {
+    auto look = [bar] {
+        std::array<BadgeLook, kLSFloatingTabSlots> all;
+        for (size_t i = 0; i < kLSFloatingTabSlots; ++i) {
+            UILabel* label = bar->badgeLabel(i);
+            NSString* text = label->text();
+            all[i] = {label->isHidden(), text ? std::string(text->view()) : std::string(), label->layer()->cornerRadius()};
+        }
+        return all;
+    };
+    const auto before = look();
+    bar->syncBadgesFromBar();
+    return look() != before;
 }
 
 void clearPopGuard(UINavigationController* nav) {
@@ -352,9 +379,10 @@ void LSHookMMTabBar_layoutSubviews(UIView* self, SEL cmd) {
     if (!(floating->frame() == target)) {
         floating->setFrame(target);
         if (glassBar) glassBar->layoutButtons();
-    } else if (glassBar && selectedSlot(objc::as<UITabBar>(self), glassBar->currentIndex()) != glassBar->currentIndex()) {
+    } else if (glassBar && (selectedSlot(objc::as<UITabBar>(self), glassBar->currentIndex()) != glassBar->currentIndex() ||
+                            badgesChanged(glassBar))) {
         // The host selected another tab from its code (no tap on the
-        // floating bar): the pill follows it.
+        // floating bar), or changed a badge: the pill and the badges follow.
         glassBar->layoutButtons();
     }
     self->bringSubviewToFront(floating);

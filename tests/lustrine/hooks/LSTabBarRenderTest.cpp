@@ -144,5 +144,103 @@ TEST_P(TabBarRenderTest, TheFloatingBarsPillLightsTheSelectedSlot) {
     }
 }
 
+// The host's pages pushed over a tab cover the tab bar, the floating bar
+// with it, as the chat does; after the pop the floating bar is back over its
+// tab's slot.
+TEST_P(TabBarRenderTest, PagesPushedOverATabHideTheFloatingBarUntilThePop) {
+    LSSettings::shared()->setLiquidChatEnabled(YES);
+    LSSettings::shared()->setLiquidTabBarFloat(YES);
+    start(GetParam());
+    show("contacts");
+    show("sessions");
+    auto* floating = objc::as<LSFloatingTabBarView>(objc::objc_getAssociatedObject(tabs()->tabBar(), &lsFloatingTabBarKey));
+    ASSERT_TRUE(floating);
+    // The pixels of the floating bar's place that the bar itself draws:
+    // the window once more with the bar hidden, compared.
+    auto drawnByTheBar = [&](CGImageRef image) {
+        const bool wasHidden = floating->isHidden();
+        floating->setHidden(true);
+        CGImageRef bare = LSRenderLayer(HostKeyWindow()->layer(), 1);
+        floating->setHidden(wasHidden);
+        const CGRect place = CGRectMake(16, tabs()->tabBar()->frame().origin.y - 20, floating->frame().size.width, 72);
+        size_t changed = 0;
+        for (size_t y = size_t(place.origin.y); y < size_t(CGRectGetMaxY(place)); ++y) {
+            for (size_t x = size_t(place.origin.x); x < size_t(CGRectGetMaxX(place)); ++x)
+                changed += !near(CGImageGetPixel(image, x, y), CGImageGetPixel(bare, x, y));
+        }
+        return changed;
+    };
+    struct Case {
+        const char* page;
+        NSUInteger tab;
+    };
+    const Case cases[] = {{"profile", 1}, {"moments", 2}, {"mini-tasks", 2}, {"settings", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        show(c.page);
+        CGImageRef pushed = renderAfterNextLayout(std::string("floating-") + c.page + look());
+        ASSERT_TRUE(pushed);
+        EXPECT_TRUE(tabs()->tabBar()->isHidden());
+        EXPECT_EQ(drawnByTheBar(pushed), 0u);
+
+        auto* nav = objc::as<UINavigationController>(tabs()->selectedViewController());
+        ASSERT_TRUE(nav);
+        nav->popViewControllerAnimated(true);
+        CGImageRef popped = renderAfterNextLayout(std::string("floating-") + c.page + "-after-pop" + look());
+        ASSERT_TRUE(popped);
+        EXPECT_FALSE(tabs()->tabBar()->isHidden());
+        EXPECT_EQ(floating->superview(), tabs()->tabBar());
+        EXPECT_EQ(floating->currentIndex(), NSInteger(c.tab));
+        // Most of the bar's rounded body, 361 × 72 points, is its own.
+        EXPECT_GE(double(drawnByTheBar(popped)), 0.5 * floating->frame().size.width * 72);
+    }
+}
+
+// The host sets a badge on its tab item and lays its bar out again, which
+// leaves the floating bar's frame as it was: the mirrored badges follow all
+// the same, a new one shows and one the host takes away goes.
+TEST_P(TabBarRenderTest, TheFloatingBarsBadgesFollowTheHostsBadgeValues) {
+    LSSettings::shared()->setLiquidChatEnabled(YES);
+    LSSettings::shared()->setLiquidTabBarFloat(YES);
+    start(GetParam());
+    show("contacts");
+    show("sessions");
+    HostRunUntilIdle();
+    auto* floating = objc::as<LSFloatingTabBarView>(objc::objc_getAssociatedObject(tabs()->tabBar(), &lsFloatingTabBarKey));
+    ASSERT_TRUE(floating);
+    Strong<NSArray> pages = tabs()->viewControllers();
+    UITabBarItem* chats = objc::as<UIViewController>(pages->objectAtIndex(0))->tabBarItem();
+    UITabBarItem* contacts = objc::as<UIViewController>(pages->objectAtIndex(1))->tabBarItem();
+    ASSERT_TRUE(chats->badgeValue());
+    ASSERT_FALSE(contacts->badgeValue());
+
+    // Red pixels where slot i's badge would lie, 11 points right of its centre.
+    auto redAt = [&](CGImageRef image, size_t slot) {
+        const CGFloat quarter = floating->bounds().size.width / 4;
+        const CGRect box = floating->convertRectToView(CGRectMake(quarter * CGFloat(slot) + quarter / 2 + 11, 8, 18, 18), nullptr);
+        size_t red = 0;
+        for (size_t y = size_t(box.origin.y); y < size_t(CGRectGetMaxY(box)); ++y) {
+            for (size_t x = size_t(box.origin.x); x < size_t(CGRectGetMaxX(box)); ++x) {
+                const CGPixel p = CGImageGetPixel(image, x, y);
+                red += p.r > 180 && p.g < 110 && p.b < 110;
+            }
+        }
+        return red;
+    };
+    CGImageRef before = LSRenderLayer(HostKeyWindow()->layer(), 1);
+    EXPECT_GE(redAt(before, 0), 100u);
+    EXPECT_EQ(redAt(before, 1), 0u);
+
+    const CGRect frame = floating->frame();
+    contacts->setBadgeValue(std::string("3"));
+    chats->setBadgeValue(static_cast<NSString*>(nullptr));
+    HostRunUntilIdle();
+    EXPECT_EQ(floating->frame(), frame);
+    CGImageRef after = LSRenderLayer(HostKeyWindow()->layer(), 1);
+    EXPECT_GE(redAt(after, 1), 100u);
+    EXPECT_EQ(redAt(after, 0), 0u);
+    EXPECT_EQ(floating->badgeLabel(1)->text()->view(), "3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Appearances, TabBarRenderTest, ::testing::Values(HostAppearance::Light, HostAppearance::Dark),
                          [](const auto& info) { return info.param == HostAppearance::Dark ? "Dark" : "Light"; });

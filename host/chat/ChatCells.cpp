@@ -5,6 +5,7 @@
 #include "host/services/HostServices.h"
 #include "host/services/MMBubbleImageProvider.h"
 
+#include "platform/quartzcore/CAGradientLayer.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
 
@@ -329,10 +330,61 @@ void ChatTimeTableViewCell::setTimeNode(MMChatTimeNode* node) {
 
 // --- tables
 
-// The unread hint stays at the top of the visible rect while the messages scroll.
-static void ChatTable_scrolled(MMChatMessageTableView* self) {
-    if (self->m_floatingHint) self->m_floatingHint->setTransform(CGAffineTransformMakeTranslation(0, self->contentOffset().y));
+struct MMChatTableBackdropViewImpl {
+    static void MMChatTableBackdropView_setupClass(Class cls);
+
+    static void build(MMChatTableBackdropView* self) {
+        self->setUserInteractionEnabled(false);
+        Strong<CAGradientLayer> shade = CAGradientLayer::layer();
+        self->layer()->addSublayer(shade.get());
+        self->m_shadeLayer = shade;
+    }
+    /// Drawn for the view's own appearance at each layout.
+    static void layout(MMChatTableBackdropView* self) {
+        auto* shade = objc::as<CAGradientLayer>(self->m_shadeLayer.get());
+        if (!shade) return;
+        shade->setFrame(self->bounds());
+        const CGColorRef colour = HostColor("Nav_BG")->CGColorForTraits(self->traitCollection());
+        shade->setColors(std::vector<CGColorRef>{colour, CGColorCreateCopyWithAlpha(colour, 0)});
+    }
+    static void traits(MMChatTableBackdropView* self, UITraitCollection*) { self->setNeedsLayout(); }
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatTableBackdropView, UIView, MMChatTableBackdropViewImpl) {
+    override_(cls, "initWithFrame:", &host::initWithFrame<MMChatTableBackdropView, &MMChatTableBackdropViewImpl::build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatTableBackdropView, &MMChatTableBackdropViewImpl::layout>);
+    override_(cls, "traitCollectionDidChange:",
+              &host::afterSuperTraits<MMChatTableBackdropView, &MMChatTableBackdropViewImpl::traits>);
 }
-OBJC_CLASS_IMPL(MMChatMessageTableView, UITableView) {
-    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMChatMessageTableView, &ChatTable_scrolled>);
+
+struct MMChatMessageTableViewImpl {
+    static void MMChatMessageTableView_setupClass(Class cls);
+
+    // The unread hint stays at the top of the visible rect while the messages scroll.
+    static void scrolled(MMChatMessageTableView* self) {
+        if (self->m_floatingHint)
+            self->m_floatingHint->setTransform(CGAffineTransformMakeTranslation(0, self->contentOffset().y));
+    }
+    /// The backdrop lies at the top of the content, behind every row. Placed
+    /// by its bounds and centre, which a transform leaves alone.
+    static void layout(MMChatMessageTableView* self) {
+        if (!self->m_backdropView) {
+            self->m_backdropView = UIView::make<MMChatTableBackdropView>();
+            self->insertSubview(self->m_backdropView.get(), 0);
+        }
+        MMChatTableBackdropView* backdrop = self->m_backdropView.get();
+        const CGFloat w = width(self);
+        const CGRect bounds = CGRectMake(0, 0, w, kChatTableBackdropHeight);
+        if (!(backdrop->bounds() == bounds)) {
+            backdrop->setBounds(bounds);
+            backdrop->setCenter(CGPointMake(w / 2, kChatTableBackdropHeight / 2));
+        }
+        if (self->subviews().front().get() != backdrop) self->sendSubviewToBack(backdrop);
+    }
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatMessageTableView, UITableView, MMChatMessageTableViewImpl) {
+    override_(cls, "setContentOffset:", &host::afterSuperOffset<MMChatMessageTableView, &MMChatMessageTableViewImpl::scrolled>);
+    override_(cls, "layoutSubviews", &afterSuper<MMChatMessageTableView, &MMChatMessageTableViewImpl::layout>);
+    objc::class_addIvar(cls, "m_backdropView", &MMChatMessageTableView::m_backdropView);
 }

@@ -55,10 +55,33 @@ HOST_CELL(ChatTimeTableViewCell)
 /// The side of the failed-send button and its gap to the bubble.
 inline constexpr CGFloat kChatFailButtonSide = 22;
 inline constexpr CGFloat kChatFailButtonGap = 8;
+/// The chat table's backdrop: the bar's colour carried on below the bar at
+/// the top of the message list, fading out downwards, behind the rows. It
+/// lies in the table's content and scrolls away with the first rows; it
+/// shows only over a chat background of another colour (a wallpaper).
+class MMChatTableBackdropView : public UIView {
+    OBJC_CLASS(MMChatTableBackdropView)
+    friend struct MMChatTableBackdropViewImpl;
+
+public:
+    MMChatTableBackdropView() = default;
+
+private:
+    Strong<CALayer> m_shadeLayer;
+};
+inline constexpr CGFloat kChatTableBackdropHeight = 96;
+
 class MMChatMessageTableView : public UITableView {
     OBJC_CLASS(MMChatMessageTableView)
+    friend struct MMChatMessageTableViewImpl;
+
 public:
     MMChatMessageTableView() = default;
+    /// Made at the table's first layout ("m_backdropView").
+    MMChatTableBackdropView* backdropView() const { return m_backdropView.get(); }
     /// The unread-messages hint kept in place while the content scrolls.
     Strong<UIView> m_floatingHint;
+
+private:
+    Strong<MMChatTableBackdropView> m_backdropView;
 };

@@ -420,3 +420,61 @@ TEST_F(LiquidTest, APanelsGlassStopsAboveTheHomeIndicatorWhenItHasRoomAndTheRadi
         EXPECT_TRUE(CGPathContainsPoint(mask->path(), nullptr, CGPointMake(edge + 0.5, edge + 0.5), false));
     }
 }
+
+// The chat table's backdrop, the bar's colour fading out at the top of the
+// message list, shows over a chat background of another colour. The host
+// lets it scroll away with the first rows; under the glass bar it stays at
+// the top of the visible messages while they scroll.
+TEST_F(ThemedHostTest, UnderTheGlassBarTheChatTablesBackdropStaysAtTheTopOfTheVisibleMessages) {
+    installTheme("wallpaper", {{"res/bg_chat.png", themedhost::png({200, 40, 160, 255})}});
+    start();
+    show("chat");
+    LSPlatformAdvanceClock(1);
+    HostRunUntilIdle();
+    UITableView* table = chat()->m_tableView.get();
+    UIView* backdrop = nullptr;
+    for (const Strong<UIView>& v : table->subviews()) {
+        if (std::string_view(objc::class_getName(objc::object_getClass(v.get()))) == "MMChatTableBackdropView") backdrop = v.get();
+    }
+    ASSERT_TRUE(backdrop);
+    const CGRect tableFrame = table->convertRectToView(table->bounds(), nullptr);
+    // Where on screen the backdrop itself draws: the window with it and
+    // without it, compared.
+    struct Drawn {
+        size_t inside = 0, outside = 0;
+    };
+    auto drawnByTheBackdrop = [&](const std::string& name) {
+        HostRunUntilIdle();
+        CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
+        writeRender(image, name);
+        backdrop->setHidden(true);
+        CGImageRef bare = LSRenderLayer(HostKeyWindow()->layer(), 1);
+        backdrop->setHidden(false);
+        const CGRect top = CGRectMake(0, tableFrame.origin.y, tableFrame.size.width, 96);
+        Drawn drawn;
+        for (size_t y = 0; y < CGImageGetHeight(image); ++y) {
+            for (size_t x = 0; x < CGImageGetWidth(image); ++x) {
+                const CGPixel a = CGImageGetPixel(image, x, y), b = CGImageGetPixel(bare, x, y);
+                if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+                (CGRectContainsPoint(top, CGPointMake(CGFloat(x) + 0.5, CGFloat(y) + 0.5)) ? drawn.inside : drawn.outside)++;
+            }
+        }
+        return drawn;
+    };
+    // The chat opens on its newest messages, far below the first rows.
+    ASSERT_GT(table->contentOffset().y, 400);
+    const CGPoint scrolled = CGPointMake(0, table->contentOffset().y - 120);
+
+    table->setContentOffset(scrolled);
+    EXPECT_TRUE(CGAffineTransformIsIdentity(backdrop->transform()));
+    Drawn plain = drawnByTheBackdrop("chat-backdrop-plain");
+    EXPECT_EQ(plain.inside + plain.outside, 0u);
+
+    LSSettings::shared()->setLiquidChatEnabled(YES);
+    table->setContentOffset(CGPointMake(0, scrolled.y + 40));
+    EXPECT_EQ(backdrop->transform().ty, scrolled.y + 40);
+    Drawn glass = drawnByTheBackdrop("chat-backdrop-glass");
+    // Between the rows the fade shows over the wallpaper, nowhere else.
+    EXPECT_GE(glass.inside, 1000u);
+    EXPECT_EQ(glass.outside, 0u);
+}

@@ -29,13 +29,12 @@
 // messages in the chat, visible cells, views marked per pass before timing
 // and after it (a growing count means a hook adds views at every layout).
 
+#include "bench/support/HostSceneBench.h"
 #include "bench/support/TwinProcessBench.h"
 #include "host/chat/ChatControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
-#include "lustrine/core/LSThemeInfo.h"
-#include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/foundation/Clock.h"
@@ -75,22 +74,6 @@ constexpr double kSettleSeconds = 1.0;
 /// milliseconds, short against changes of the machine's load.
 constexpr uint32_t kPassesPerTurn = 30;
 
-/// The repository: two folders above this file, or, when the compiler cache
-/// gave the file's path relative to the build folder, two above the
-/// program's bin/ folder.
-fs::path repository() {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path();
-    std::error_code ec;
-    if (source.is_absolute()) return source;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path();
-}
-
-fs::path samplePackage() {
-    const fs::path zip = repository() / "examples" / "themes" / "sample.zip";
-    std::error_code ec;
-    return fs::exists(zip, ec) ? zip : repository() / "examples" / "themes" / "sample";
-}
-
 /// The chat screen on top of the launched host.
 struct ChatScreen {
     Strong<WCChatContentViewController> chat;
@@ -99,13 +82,8 @@ struct ChatScreen {
     size_t messages = 0;
 };
 
-/// The process: its container, the host as last launched and which side of
-/// the comparison it is on.
-struct Session {
-    fs::path container;
-    std::string error;
-    bool hostUp = false;
-    bool extensionStarted = false;
+/// The process's host, with the screen it measures.
+struct Session : hostscene::HostScene {
     ChatScreen screen;
 };
 
@@ -114,41 +92,9 @@ Session& session() {
     return s_session;
 }
 
-bool fail(Session& s, std::string why) {
-    s.error = std::move(why);
-    return false;
-}
-
-HostLaunchOptions launchOptions(const Session& s) {
-    HostLaunchOptions o;
-    o.containerRoot = s.container.string();
-    // With the plugin manager installed every class of the install table
-    // exists, so every hook is in place.
-    o.pluginManagerPresent = true;
-    o.appearance = HostAppearance::Light;
-    return o;
-}
-
-/// Imports the sample package and makes it the active theme; only the
-/// extension's core is used, no hook is installed by it.
-bool installSampleTheme(Session& s) {
-    LSThemeRegistry* registry = LSThemeRegistry::shared();
-    Strong<NSError> error;
-    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()), &error))
-        return fail(s, "the sample theme could not be imported: " +
-                           (error ? error->localizedDescription()->str() : std::string("no reason given")));
-    Strong<NSArray> themes = registry->themes();
-    for (NSObject* object : *themes) {
-        auto* info = objc::as<LSThemeInfo>(object);
-        if (!info || info->builtIn()) continue;
-        if (registry->activateThemeWithId(info->themeId())) return true;
-    }
-    return fail(s, "the imported sample theme could not be activated");
-}
-
 bool openChat(Session& s) {
     std::string error;
-    if (!HostShowScreen("chat", &error)) return fail(s, "the chat screen did not open: " + error);
+    if (!HostShowScreen("chat", &error)) return s.fail("the chat screen did not open: " + error);
     // The chat is pushed with the system's animation; time has to pass for
     // it to end, and for start-up's delayed colour merge when the extension
     // runs.
@@ -159,7 +105,7 @@ bool openChat(Session& s) {
     auto* tabs = window ? objc::as<UITabBarController>(window->rootViewController()) : nullptr;
     auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
     auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
-    if (!chat) return fail(s, "the chat controller is not on top of the Chats tab");
+    if (!chat) return s.fail("the chat controller is not on top of the Chats tab");
     ChatScreen screen;
     screen.chat = Strong<WCChatContentViewController>(chat);
     screen.root = Strong<UIView>(chat->view());
@@ -169,8 +115,8 @@ bool openChat(Session& s) {
         for (NSObject* node : *nodes) screen.messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
     }
     if (screen.messages != kMessages)
-        return fail(s, "the chat holds " + std::to_string(screen.messages) + " messages, not " +
-                           std::to_string(kMessages));
+        return s.fail("the chat holds " + std::to_string(screen.messages) + " messages, not " +
+                      std::to_string(kMessages));
     s.screen = std::move(screen);
     return true;
 }
@@ -178,16 +124,7 @@ bool openChat(Session& s) {
 /// The host alone, with the sample theme waiting in its container.
 bool bringUpHost(Session& s) {
     if (s.hostUp) return s.error.empty();
-    s.hostUp = true;
-    LSPlatformUseVirtualClock();
-    std::string pattern = (fs::temp_directory_path() / "ls-bench-chat-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fail(s, "no temporary container");
-    s.container = pattern;
-    LSPlatformSetContainerRoot(s.container.string());
-    if (!installSampleTheme(s)) return false;
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch: " + host.error);
-    HostRunUntilIdle();
+    if (!s.launchHost("ls-bench-chat")) return false;
     return openChat(s);
 }
 
@@ -196,36 +133,14 @@ bool bringUpHost(Session& s) {
 bool startExtension(Session& s) {
     if (!bringUpHost(s)) return false;
     if (s.extensionStarted) return s.error.empty();
-    s.extensionStarted = true;
     s.screen = ChatScreen();
-    LSStartup();
-    if (!LSStartupReady()) return fail(s, "the extension started but did not load the theme");
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch again: " + host.error);
-    HostRunUntilIdle();
-    if (!openChat(s)) return false;
-    if (!LSThemingActive()) return fail(s, "theming is not active after start-up");
-    return true;
-}
-
-void markSubtree(UIView* view, size_t* views) {
-    view->setNeedsLayout();
-    ++*views;
-    // By index, since a hook on setNeedsLayout may add or remove subviews.
-    const std::vector<Strong<UIView>>& subviews = view->subviews();
-    for (size_t i = 0; i < subviews.size(); ++i) markSubtree(subviews[i].get(), views);
+    if (!s.launchWithExtension()) return false;
+    return openChat(s);
 }
 
 /// One layout pass of the chat screen; answers how many views it marked.
 size_t layoutPass(const ChatScreen& screen) {
-    size_t views = 0;
-    markSubtree(screen.root.get(), &views);
-    markSubtree(screen.navigationBar.get(), &views);
-    screen.root->layoutIfNeeded();
-    screen.navigationBar->layoutIfNeeded();
-    CATransaction::flush();
-    LSPlatformDrainMainQueue();
-    return views;
+    return hostscene::layoutPass(screen.root.get(), screen.navigationBar.get());
 }
 
 size_t visibleCells(const ChatScreen& screen) {
@@ -269,10 +184,7 @@ int64_t passInTwin(uint32_t passes) {
 }
 
 void startTwin() {
-    twin().start(&passInTwin, [] {
-        std::error_code ec;
-        if (!session().container.empty()) fs::remove_all(session().container, ec);
-    });
+    twin().start(&passInTwin, [] { session().removeContainer(); });
 }
 
 /// The twin's time for `passes` passes in seconds, or a negative value.
@@ -423,10 +335,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     twin().stop();
-    const fs::path container = session().container;
-    if (!container.empty()) {
-        std::error_code ec;
-        fs::remove_all(container, ec);
-    }
+    session().removeContainer();
     return 0;
 }

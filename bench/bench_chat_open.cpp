@@ -19,12 +19,11 @@
 // without the extension and opens the chat when asked; this process opens
 // it with the extension, both pinned to one processor.
 
+#include "bench/support/HostSceneBench.h"
 #include "bench/support/TwinProcessBench.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
-#include "lustrine/core/LSThemeInfo.h"
-#include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
@@ -58,60 +57,11 @@ constexpr uint32_t kOpensPerTurn = 3;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kTargetExtraMs = 16.0;
 
-/// The repository: two folders above this file, or, when the compiler cache
-/// gave the file's path relative to the build folder, two above the
-/// program's bin/ folder.
-fs::path repository() {
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path();
-    std::error_code ec;
-    if (source.is_absolute()) return source;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().parent_path();
-}
-
-fs::path samplePackage() {
-    const fs::path zip = repository() / "examples" / "themes" / "sample.zip";
-    std::error_code ec;
-    return fs::exists(zip, ec) ? zip : repository() / "examples" / "themes" / "sample";
-}
-
-struct Session {
-    fs::path container;
-    std::string error;
-    bool hostUp = false;
-    bool extensionStarted = false;
-};
+struct Session : hostscene::HostScene {};
 
 Session& session() {
     static Session s_session;
     return s_session;
-}
-
-bool fail(Session& s, std::string why) {
-    s.error = std::move(why);
-    return false;
-}
-
-HostLaunchOptions launchOptions(const Session& s) {
-    HostLaunchOptions o;
-    o.containerRoot = s.container.string();
-    o.pluginManagerPresent = true;
-    o.appearance = HostAppearance::Light;
-    return o;
-}
-
-bool installSampleTheme(Session& s) {
-    LSThemeRegistry* registry = LSThemeRegistry::shared();
-    Strong<NSError> error;
-    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()), &error))
-        return fail(s, "the sample theme could not be imported: " +
-                           (error ? error->localizedDescription()->str() : std::string("no reason given")));
-    Strong<NSArray> themes = registry->themes();
-    for (NSObject* object : *themes) {
-        auto* info = objc::as<LSThemeInfo>(object);
-        if (!info || info->builtIn()) continue;
-        if (registry->activateThemeWithId(info->themeId())) return true;
-    }
-    return fail(s, "the imported sample theme could not be activated");
 }
 
 /// Every queue drained: the decode queue's work handed back and applied.
@@ -136,7 +86,7 @@ struct OpenTime {
 /// One opening of the chat from the session list at rest.
 bool openChat(Session& s, bool cold, OpenTime* time) {
     std::string error;
-    if (!HostShowScreen("sessions", &error)) return fail(s, "the session list did not open: " + error);
+    if (!HostShowScreen("sessions", &error)) return s.fail("the session list did not open: " + error);
     drainQueues();
     if (s.extensionStarted) {
         LSGIFView::clearFrameCache();
@@ -144,7 +94,7 @@ bool openChat(Session& s, bool cold, OpenTime* time) {
     }
     const double cpu = threadSeconds();
     const auto wall = std::chrono::steady_clock::now();
-    if (!HostShowScreen("chat", &error)) return fail(s, "the chat screen did not open: " + error);
+    if (!HostShowScreen("chat", &error)) return s.fail("the chat screen did not open: " + error);
     drainQueues();
     LSPlatformAdvanceClock(kSettleSeconds);
     drainQueues();
@@ -166,16 +116,7 @@ bool playsGIF(UIView* view) {
 
 bool bringUpHost(Session& s) {
     if (s.hostUp) return s.error.empty();
-    s.hostUp = true;
-    LSPlatformUseVirtualClock();
-    std::string pattern = (fs::temp_directory_path() / "ls-bench-open-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fail(s, "no temporary container");
-    s.container = pattern;
-    LSPlatformSetContainerRoot(s.container.string());
-    if (!installSampleTheme(s)) return false;
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch: " + host.error);
-    HostRunUntilIdle();
+    if (!s.launchHost("ls-bench-open")) return false;
     for (int i = 0; i < kWarmUpOpens; ++i)
         if (!openChat(s, false, nullptr)) return false;
     return true;
@@ -184,20 +125,14 @@ bool bringUpHost(Session& s) {
 bool startExtension(Session& s) {
     if (!bringUpHost(s)) return false;
     if (s.extensionStarted) return s.error.empty();
-    s.extensionStarted = true;
-    LSStartup();
-    if (!LSStartupReady()) return fail(s, "the extension started but did not load the theme");
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch again: " + host.error);
-    HostRunUntilIdle();
+    if (!s.launchWithExtension()) return false;
     // Past start-up's delayed jobs (the colour merge at 0.5 s).
     LSPlatformAdvanceClock(kSettleSeconds);
     HostRunUntilIdle();
-    if (!LSThemingActive()) return fail(s, "theming is not active after start-up");
-    if (!LSThemeAliasIsGIF("bg_chat")) return fail(s, "the sample theme's chat background is not a GIF");
+    if (!LSThemeAliasIsGIF("bg_chat")) return s.fail("the sample theme's chat background is not a GIF");
     for (int i = 0; i < kWarmUpOpens; ++i)
         if (!openChat(s, false, nullptr)) return false;
-    if (!playsGIF(HostKeyWindow())) return fail(s, "the chat shows no animated background");
+    if (!playsGIF(HostKeyWindow())) return s.fail("the chat shows no animated background");
     return true;
 }
 
@@ -229,10 +164,7 @@ TwinAnswer openInTwin(uint32_t opens) {
 }
 
 void startTwin() {
-    twin().start(&openInTwin, [] {
-        std::error_code ec;
-        if (!session().container.empty()) fs::remove_all(session().container, ec);
-    });
+    twin().start(&openInTwin, [] { session().removeContainer(); });
 }
 
 /// The twin's times for `opens` openings, or false.
@@ -340,10 +272,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     twin().stop();
-    const fs::path container = session().container;
-    if (!container.empty()) {
-        std::error_code ec;
-        fs::remove_all(container, ec);
-    }
+    session().removeContainer();
     return 0;
 }

@@ -16,11 +16,10 @@
 // sees the same screen. Counters: views marked per pass before timing and
 // after it (a growing count means a hook adds views at every layout).
 
+#include "bench/support/HostSceneBench.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
-#include "lustrine/core/LSThemeInfo.h"
-#include "lustrine/core/LSThemeRegistry.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/foundation/Clock.h"
@@ -48,16 +47,6 @@ constexpr int kWarmUpPasses = 3;
 /// and the pages' delayed re-clears.
 constexpr double kSettleSeconds = 1.0;
 
-// The source tree as the build names it: a path from this file's name
-// would be relative to the build folder when the compiler cache shortens it.
-fs::path repository() { return LUSTRINE_SOURCE_DIR; }
-
-fs::path samplePackage() {
-    const fs::path zip = repository() / "examples" / "themes" / "sample.zip";
-    std::error_code ec;
-    return fs::exists(zip, ec) ? zip : repository() / "examples" / "themes" / "sample";
-}
-
 /// The contacts page on top of the launched host, and its bar.
 struct ContactsScreen {
     Strong<UIViewController> page;
@@ -65,13 +54,8 @@ struct ContactsScreen {
     Strong<UIView> navigationBar;
 };
 
-/// The process: its container, the host as last launched and which side of
-/// the comparison it is on.
-struct Session {
-    fs::path container;
-    std::string error;
-    bool hostUp = false;
-    bool extensionStarted = false;
+/// The process's host, with the screen it measures.
+struct Session : hostscene::HostScene {
     ContactsScreen screen;
 };
 
@@ -80,41 +64,9 @@ Session& session() {
     return s_session;
 }
 
-bool fail(Session& s, std::string why) {
-    s.error = std::move(why);
-    return false;
-}
-
-HostLaunchOptions launchOptions(const Session& s) {
-    HostLaunchOptions o;
-    o.containerRoot = s.container.string();
-    // With the plugin manager installed every class of the install table
-    // exists, so every hook is in place.
-    o.pluginManagerPresent = true;
-    o.appearance = HostAppearance::Light;
-    return o;
-}
-
-/// Imports the sample package and makes it the active theme; only the
-/// extension's core is used, no hook is installed by it.
-bool installSampleTheme(Session& s) {
-    LSThemeRegistry* registry = LSThemeRegistry::shared();
-    Strong<NSError> error;
-    if (!registry->importFromURL(NSURL::fileURLWithPath(samplePackage().string()), &error))
-        return fail(s, "the sample theme could not be imported: " +
-                           (error ? error->localizedDescription()->str() : std::string("no reason given")));
-    Strong<NSArray> themes = registry->themes();
-    for (NSObject* object : *themes) {
-        auto* info = objc::as<LSThemeInfo>(object);
-        if (!info || info->builtIn()) continue;
-        if (registry->activateThemeWithId(info->themeId())) return true;
-    }
-    return fail(s, "the imported sample theme could not be activated");
-}
-
 bool openContacts(Session& s) {
     std::string error;
-    if (!HostShowScreen("contacts", &error)) return fail(s, "the contacts page did not open: " + error);
+    if (!HostShowScreen("contacts", &error)) return s.fail("the contacts page did not open: " + error);
     HostRunUntilIdle();
     LSPlatformAdvanceClock(kSettleSeconds);
     HostRunUntilIdle();
@@ -122,58 +74,27 @@ bool openContacts(Session& s) {
     auto* tabs = window ? objc::as<UITabBarController>(window->rootViewController()) : nullptr;
     auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
     UIViewController* page = nav ? nav->topViewController() : nullptr;
-    if (!page || !nav->navigationBar() || nav->isNavigationBarHidden()) return fail(s, "the contacts page shows no navigation bar");
+    if (!page || !nav->navigationBar() || nav->isNavigationBarHidden()) return s.fail("the contacts page shows no navigation bar");
     s.screen = ContactsScreen{Strong<UIViewController>(page), Strong<UIView>(page->view()), Strong<UIView>(nav->navigationBar())};
     return true;
 }
 
 bool bringUpHost(Session& s) {
     if (s.hostUp) return s.error.empty();
-    s.hostUp = true;
-    LSPlatformUseVirtualClock();
-    std::string pattern = (fs::temp_directory_path() / "ls-bench-contacts-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fail(s, "no temporary container");
-    s.container = pattern;
-    LSPlatformSetContainerRoot(s.container.string());
-    if (!installSampleTheme(s)) return false;
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch: " + host.error);
-    HostRunUntilIdle();
+    if (!s.launchHost("ls-bench-contacts")) return false;
     return openContacts(s);
 }
 
 bool startExtension(Session& s) {
     if (!bringUpHost(s)) return false;
     if (s.extensionStarted) return s.error.empty();
-    s.extensionStarted = true;
     s.screen = ContactsScreen();
-    LSStartup();
-    if (!LSStartupReady()) return fail(s, "the extension started but did not load the theme");
-    HostLaunchResult host = HostLaunchInProcess(launchOptions(s));
-    if (!host.ok) return fail(s, "the host did not launch again: " + host.error);
-    HostRunUntilIdle();
-    if (!openContacts(s)) return false;
-    if (!LSThemingActive()) return fail(s, "theming is not active after start-up");
-    return true;
-}
-
-void markSubtree(UIView* view, size_t* views) {
-    view->setNeedsLayout();
-    ++*views;
-    // By index, since a hook on setNeedsLayout may add or remove subviews.
-    const std::vector<Strong<UIView>>& subviews = view->subviews();
-    for (size_t i = 0; i < subviews.size(); ++i) markSubtree(subviews[i].get(), views);
+    if (!s.launchWithExtension()) return false;
+    return openContacts(s);
 }
 
 size_t layoutPass(const ContactsScreen& screen) {
-    size_t views = 0;
-    markSubtree(screen.root.get(), &views);
-    markSubtree(screen.navigationBar.get(), &views);
-    screen.root->layoutIfNeeded();
-    screen.navigationBar->layoutIfNeeded();
-    CATransaction::flush();
-    LSPlatformDrainMainQueue();
-    return views;
+    return hostscene::layoutPass(screen.root.get(), screen.navigationBar.get());
 }
 
 void measure(benchmark::State& state, const ContactsScreen& screen) {
@@ -262,10 +183,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const fs::path container = session().container;
-    if (!container.empty()) {
-        std::error_code ec;
-        fs::remove_all(container, ec);
-    }
+    session().removeContainer();
     return 0;
 }

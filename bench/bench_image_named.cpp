@@ -125,7 +125,8 @@ void BM_ImageNamedHost(benchmark::State& state) { run(state, false); }
 void BM_ImageNamedTheme(benchmark::State& state) { run(state, true); }
 
 /// What the theming gate's read of the extension's switch costs alone: every
-/// themed answer pays it once (the switch's mirror file is checked each time).
+/// themed answer pays it (the mirror file's reading is kept for the main
+/// loop's turn, and none passes while timing, so this is the kept reading).
 void BM_PluginEnabledRead(benchmark::State& state) {
     if (!startExtension(session())) {
         state.SkipWithError(session().error.c_str());

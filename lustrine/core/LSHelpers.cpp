@@ -7,6 +7,7 @@
 #include "platform/uikit/UIViewController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -23,6 +24,7 @@ namespace {
 
 std::mutex s_documentsMutex;
 Strong<NSString> s_documentsPath;
+std::atomic<uint64_t> s_documentsGeneration{1};
 
 Strong<NSString> join(const Strong<NSString>& base, const char* component) {
     return base->stringByAppendingPathComponent(component);
@@ -43,7 +45,10 @@ Strong<NSString> LSDocumentsPath() {
 void LSResetDocumentsPathForTesting() {
     std::lock_guard lock(s_documentsMutex);
     s_documentsPath.reset();
+    s_documentsGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
+
+uint64_t LSDocumentsPathGeneration() { return s_documentsGeneration.load(std::memory_order_acquire); }
 
 Strong<NSString> LSThemesPath() { return join(LSDocumentsPath(), "Lustrine/Themes"); }
 Strong<NSString> LSInstalledThemesPath() { return join(LSThemesPath(), "installed"); }

@@ -34,6 +34,9 @@ Strong<NSString> LSDocumentsPath();
 /// Forgets the Documents path found earlier, so that a test which points the
 /// container elsewhere gets the new one.
 void LSResetDocumentsPathForTesting();
+/// Moves on whenever the documents path is forgotten, so that a reading
+/// kept for one documents folder can tell it may no longer hold.
+uint64_t LSDocumentsPathGeneration();
 /// Documents/Lustrine/Themes: root of theme storage.
 Strong<NSString> LSThemesPath();
 /// Themes/installed: one folder per installed theme.

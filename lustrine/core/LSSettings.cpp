@@ -2,6 +2,7 @@
 
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettingsKeys.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIColor.h"
@@ -128,9 +129,15 @@ Strong<NSString> s_activeThemeId;
 // the file costs several system calls. The reading is kept until the file
 // may have changed. An inotify watch on the themes folder queues an event
 // within the writer's own call for every change of an entry in it, from this
-// process or any other, so an empty queue (one cheap FIONREAD) means the
-// file is as last read. Without a watch (no themes folder, no inotify) the
-// file's identity from stat() decides instead.
+// process or any other, so an empty queue (one FIONREAD) means the file is
+// as last read. Without a watch (no themes folder, no inotify) the file's
+// identity from stat() decides instead.
+//
+// Even the FIONREAD is a system call, several times the cost of the hooked
+// call it guards, and one layout pass asks hundreds of times. So whatever
+// the file said is also kept for the rest of the main loop's turn: another
+// process's change is seen from the next turn on (a layout, a tap, a timer),
+// this process's own setter at once.
 
 /// What the mirror file says: a clear "0" or "1", or nothing the switch
 /// takes (a missing file, another text, a failed read).
@@ -258,9 +265,31 @@ MirrorVerdict readMirror(const std::string& path) {
     return MirrorVerdict::Unclear;
 }
 
+/// The verdict kept for the rest of one turn: the turn shifted left by two,
+/// the verdict in the low bits; 0 when none is kept. Written under
+/// s_pluginMirrorMutex, read without it.
+std::atomic<uint64_t> s_turnVerdict{0};
+/// The documents generation the kept verdict was read for.
+std::atomic<uint64_t> s_turnVerdictGeneration{0};
+
+uint64_t turnStamp(uint64_t turn, MirrorVerdict verdict) { return (turn << 2) | uint64_t(verdict); }
+
+MirrorVerdict pluginMirrorVerdictLocked(PluginMirrorCache& cache);
+
 MirrorVerdict pluginMirrorVerdict() {
+    const uint64_t turn = LSPlatformMainLoopTurn();
+    const uint64_t generation = LSDocumentsPathGeneration();
+    const uint64_t kept = s_turnVerdict.load(std::memory_order_acquire);
+    if ((kept >> 2) == turn && s_turnVerdictGeneration.load(std::memory_order_acquire) == generation)
+        return MirrorVerdict(kept & 3);
     std::lock_guard lock(s_pluginMirrorMutex);
-    PluginMirrorCache& cache = s_pluginMirror;
+    const MirrorVerdict verdict = pluginMirrorVerdictLocked(s_pluginMirror);
+    s_turnVerdictGeneration.store(generation, std::memory_order_release);
+    s_turnVerdict.store(turnStamp(turn, verdict), std::memory_order_release);
+    return verdict;
+}
+
+MirrorVerdict pluginMirrorVerdictLocked(PluginMirrorCache& cache) {
     Strong<NSString> documents = LSDocumentsPath();
     if (documents.get() != cache.documents.get()) {
         dropWatch(cache);
@@ -299,10 +328,12 @@ MirrorVerdict pluginMirrorVerdict() {
 void invalidatePluginMirror() {
     std::lock_guard lock(s_pluginMirrorMutex);
     s_pluginMirror.valid = false;
+    s_turnVerdict.store(0, std::memory_order_release);
 }
 
 void forgetPluginMirror() {
     std::lock_guard lock(s_pluginMirrorMutex);
+    s_turnVerdict.store(0, std::memory_order_release);
     dropWatch(s_pluginMirror);
     s_pluginMirror = PluginMirrorCache();
 }

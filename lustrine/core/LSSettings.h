@@ -49,6 +49,9 @@ public:
     /// its last reading. `notify`: a watch on the themes folder (the
     /// default); otherwise the file's identity from stat(), trusted once the
     /// file is `settleSeconds` old (default 1) and read at every call before.
+    /// Either way the answer is kept for the rest of the main loop's turn
+    /// (LSPlatformMainLoopTurn): a change by another process is seen from the
+    /// next turn on, setPluginEnabled at once.
     static void setMirrorWatchForTesting(bool notify, double settleSeconds = 1.0);
 
 #define LS_SETTING(Type, name, Name, ...) \

@@ -147,10 +147,16 @@ bool popMain(dispatch_block_t& out) {
     return true;
 }
 
+std::atomic<uint64_t> g_mainLoopTurn{1};
+
+void nextTurn() { g_mainLoopTurn.fetch_add(1, std::memory_order_acq_rel); }
+
 size_t drainMain() {
     size_t ran = 0;
     dispatch_block_t block;
+    nextTurn();
     while (ran < kDrainLimit && popMain(block)) {
+        nextTurn();
         lsdispatch::CurrentQueueScope scope(dispatch_get_main_queue());
         dispatch_block_t run = std::move(block);
         block = nullptr;
@@ -385,6 +391,7 @@ void LSPlatformAdvanceClock(double seconds) {
             hand(std::move(item));
             continue;
         }
+        nextTurn();
         lsdispatch::CurrentQueueScope scope(dispatch_get_main_queue());
         auto work = item.work;
         item = TimedItem();
@@ -400,6 +407,8 @@ void LSPlatformAdvanceClock(double seconds) {
     }
     drainMain();
 }
+
+uint64_t LSPlatformMainLoopTurn() { return g_mainLoopTurn.load(std::memory_order_acquire); }
 
 size_t LSPlatformDrainMainQueue() {
     claimMainThread();

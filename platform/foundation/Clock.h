@@ -79,6 +79,13 @@ void LSPlatformAdvanceClock(double seconds);
 /// ran.
 size_t LSPlatformDrainMainQueue();
 
+/// A count that moves on whenever the main loop turns: at each drain of the
+/// main queue and before each main-queue block or timer it runs. A reading
+/// kept "for the rest of this turn" stays good while the count is the same,
+/// so work on the main thread sees what changed outside at its next turn.
+/// Never 0. Lock-free; any thread may read it.
+uint64_t LSPlatformMainLoopTurn();
+
 /// Runs the main loop on the real clock for `seconds` of real time (programs).
 /// Under the virtual clock it only drains the main queue as blocks arrive.
 void LSPlatformRunMainLoop(double seconds);

@@ -5,10 +5,14 @@
 // store can notice a change: the watch on the themes folder, and without it
 // the file's identity from stat(), both while the file is young (read at
 // every call) and with the settle time off (the kept reading is trusted as
-// long as stat() shows the same file).
+// long as stat() shows the same file). Whatever the way, the reading holds
+// for the rest of a turn of the main loop, so each outside change is
+// followed by a turn before it is looked for.
 
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "support/FreshContainer.h"
@@ -86,7 +90,12 @@ protected:
         }
         if (s.key < 0) ud()->removeObjectForKey(kKey);
         else ud()->setBool(s.key == 1, kKey);
+        nextTurn();
     }
+
+    /// The store keeps the file's reading for the rest of a turn of the main
+    /// loop; an outside writer's change is looked for at the next one.
+    static void nextTurn() { LSPlatformDrainMainQueue(); }
 
     std::unique_ptr<FreshContainer> m_container;
 };
@@ -161,6 +170,7 @@ TEST_P(LSSettingsMirrorTest, AnotherContainerHasItsOwnFile) {
     ASSERT_TRUE(LSEnsureDirectory(LSThemesPath()));
     std::ofstream(mirror(), std::ios::binary) << "1";
     ud()->setBool(NO, kKey);
+    // Within the same turn: a new documents folder is a new file all the same.
     EXPECT_TRUE(settings()->pluginEnabled());
     m_container->reset();
     std::filesystem::remove_all(other);
@@ -184,6 +194,7 @@ TEST_P(LSSettingsMirrorTest, TheThemesFolderMayComeAndGo) {
     ASSERT_FALSE(settings()->pluginEnabled());
 
     std::filesystem::remove_all(folder);
+    nextTurn();
     EXPECT_TRUE(settings()->pluginEnabled());
     ud()->setBool(NO, kKey);
     EXPECT_FALSE(settings()->pluginEnabled());
@@ -201,6 +212,42 @@ TEST_P(LSSettingsMirrorTest, TheThemesFolderMayComeAndGo) {
     apply({Write::Replace, "1", 0, true});
     EXPECT_TRUE(settings()->pluginEnabled());
     std::filesystem::remove_all(folder + ".old");
+}
+
+// Another process rewrites the file while this one is inside a turn (a
+// layout pass asking the gate many times): the pass keeps one answer, and
+// the next turn, whatever starts it, sees the change.
+TEST_P(LSSettingsMirrorTest, AnotherProcessesChangeIsSeenFromTheNextTurnOn) {
+    apply({Write::InPlace, "1", 0, true});
+    ASSERT_TRUE(settings()->pluginEnabled());
+    const auto outside = [](const char* text) {
+        const std::string command = "printf '" + std::string(text) + "' > '" + mirror() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+
+    outside("0");
+    EXPECT_TRUE(settings()->pluginEnabled()) << "one answer for the rest of the turn";
+    // A main-queue block is a turn of its own.
+    int inBlock = -1;
+    dispatch_async(dispatch_get_main_queue(), [&] { inBlock = settings()->pluginEnabled(); });
+    LSPlatformDrainMainQueue();
+    EXPECT_EQ(inBlock, 0);
+    EXPECT_FALSE(settings()->pluginEnabled());
+
+    // Removed by the other process: the key decides from the next turn on.
+    ASSERT_EQ(std::system(("rm '" + mirror() + "'").c_str()), 0);
+    EXPECT_FALSE(settings()->pluginEnabled());
+    nextTurn();
+    EXPECT_FALSE(settings()->pluginEnabled());
+    ud()->setBool(YES, kKey);
+    EXPECT_TRUE(settings()->pluginEnabled()) << "without a clear file the key is read at every call";
+
+    outside("0");
+    nextTurn();
+    EXPECT_FALSE(settings()->pluginEnabled());
+    // This process's own setter is seen at once, inside the turn.
+    settings()->setPluginEnabled(YES);
+    EXPECT_TRUE(settings()->pluginEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LSSettingsMirrorTest, ::testing::Values(kWatched, kStatYoung, kStatTrusted), modeName);

@@ -433,6 +433,8 @@ TEST_F(LSSettingsTest, PluginEnabledPrefersAClearMirrorFile) {
         if (c.file) writeFile(LSPluginEnabledBackupPath(), c.file);
         if (c.key < 0) ud()->removeObjectForKey("com.vantrell.plugin.enabled");
         else ud()->setBool(c.key == 1, "com.vantrell.plugin.enabled");
+        // The file's reading is kept for the rest of the main loop's turn.
+        LSPlatformDrainMainQueue();
         EXPECT_EQ(settings()->pluginEnabled(), c.expected);
     }
 }

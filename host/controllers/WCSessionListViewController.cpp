@@ -5,29 +5,30 @@
 #include "host/services/HostServices.h"
 
 #include "platform/uikit/NSIndexPath.h"
+#include "platform/uikit/UISwipeActionsConfiguration.h"
 
 using namespace host;
 
 namespace {
 
-MMSessionInfo* sessionAt(NSInteger row) {
+// The list's sections: the host's entries above the chats (none in this
+// build), the pinned chats, then the others.
+constexpr NSInteger kEntriesSection = 0;
+constexpr NSInteger kTopSection = 1;
+constexpr NSInteger kNormalSection = 2;
+
+NSMutableArray* sessionsOf(NSInteger section) {
     MMSessionMgr* mgr = HostSessionMgr();
-    if (!mgr || row < 0) return nullptr;
-    NSUInteger r = NSUInteger(row);
-    NSMutableArray* top = mgr->topSessions();
-    NSMutableArray* normal = mgr->normalSessions();
-    const NSUInteger topCount = top ? top->count() : 0;
-    if (r < topCount) return dynamic_cast<MMSessionInfo*>(top->objectAtIndex(r));
-    r -= topCount;
-    return normal && r < normal->count() ? dynamic_cast<MMSessionInfo*>(normal->objectAtIndex(r)) : nullptr;
+    if (!mgr) return nullptr;
+    if (section == kTopSection) return mgr->topSessions();
+    if (section == kNormalSection) return mgr->normalSessions();
+    return nullptr;
 }
 
-NSInteger sessionCount() {
-    MMSessionMgr* mgr = HostSessionMgr();
-    if (!mgr) return 0;
-    NSMutableArray* top = mgr->topSessions();
-    NSMutableArray* normal = mgr->normalSessions();
-    return NSInteger((top ? top->count() : 0) + (normal ? normal->count() : 0));
+MMSessionInfo* sessionAt(NSIndexPath* path) {
+    NSMutableArray* list = path ? sessionsOf(path->section()) : nullptr;
+    if (!list || path->row() < 0 || NSUInteger(path->row()) >= list->count()) return nullptr;
+    return dynamic_cast<MMSessionInfo*>(list->objectAtIndex(NSUInteger(path->row())));
 }
 
 } // namespace
@@ -42,38 +43,54 @@ static void Sessions_build(MMUIBaseViewController* vc) {
     table->setTableHeaderView(self->m_searchContainer.get());
     setBarButton(self, "icons_outlined_addoutline");
 }
-static NSInteger Sessions_numberOfSections(WCSessionListViewController*, SEL, UITableView*) { return 2; }
+static NSInteger Sessions_numberOfSections(WCSessionListViewController*, SEL, UITableView*) { return 3; }
 static NSInteger Sessions_numberOfRows(WCSessionListViewController*, SEL, UITableView*, NSInteger section) {
-    // Section 0 holds the host's entries above the chats (none in this build).
-    return section == 1 ? sessionCount() : 0;
+    if (section == kEntriesSection) return 0;
+    NSMutableArray* list = sessionsOf(section);
+    return list ? NSInteger(list->count()) : 0;
 }
 static CGFloat Sessions_heightForRow(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) { return kHostSessionRowHeight; }
 static Strong<UITableViewCell> Sessions_cellForRow(WCSessionListViewController*, SEL, UITableView* table, NSIndexPath* path) {
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("SessionCell");
     if (!cell) cell = UITableViewCell::makeOfClass(WCSessionTableViewCell::class_(), UITableViewCellStyleDefault, "SessionCell");
-    if (auto* c = objc::as<WCSessionTableViewCell>(cell.get())) c->setSession(sessionAt(path->row()));
+    if (auto* c = objc::as<WCSessionTableViewCell>(cell.get())) c->setSession(sessionAt(path));
     return cell;
 }
 static void Sessions_didSelect(WCSessionListViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     table->deselectRowAtIndexPath(path, false);
-    MMSessionInfo* session = sessionAt(path->row());
+    MMSessionInfo* session = sessionAt(path);
     if (!session || !self->navigationController()) return;
     HostOpenChat(self->navigationController(), HostText(session->userName()));
 }
 static void Sessions_willBeginEditing(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) {}
 static void Sessions_didEndEditing(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) {}
+/// A deleted chat leaves its list and its row goes in place; the rows
+/// around it keep their cells.
 static void Sessions_commitEditing(WCSessionListViewController*, SEL, UITableView* table, NSInteger style, NSIndexPath* path) {
     if (style != UITableViewCellEditingStyleDelete) return;
-    MMSessionMgr* mgr = HostSessionMgr();
-    MMSessionInfo* session = sessionAt(path->row());
-    if (!mgr || !session) return;
-    for (NSMutableArray* list : {mgr->topSessions(), mgr->normalSessions()}) {
-        if (list) list->removeObject(session);
-    }
-    table->reloadData();
+    NSMutableArray* list = path ? sessionsOf(path->section()) : nullptr;
+    MMSessionInfo* session = sessionAt(path);
+    if (!list || !session) return;
+    list->removeObjectAtIndex(NSUInteger(path->row()));
+    table->deleteRowsAtIndexPaths(NSArray::arrayWithObject(path), UITableViewRowAnimationAutomatic);
 }
-static Strong<UISwipeActionsConfiguration> Sessions_leadingSwipe(WCSessionListViewController*, SEL, UITableView*, NSIndexPath*) {
-    return nullptr;
+/// From the left: mark the chat read or unread.
+static Strong<UISwipeActionsConfiguration> Sessions_leadingSwipe(WCSessionListViewController*, SEL, UITableView* table, NSIndexPath* path) {
+    Strong<MMSessionInfo> session = sessionAt(path);
+    if (!session) return nullptr;
+    const bool unread = session->m_uUnReadCount > 0;
+    Weak<UITableView> weakTable = table;
+    Strong<NSIndexPath> at = path;
+    Strong<UIContextualAction> action = UIContextualAction::contextualActionWithStyle(
+        UIContextualActionStyleNormal, unread ? "标为已读" : "标为未读",
+        [session, unread, weakTable, at](UIContextualAction*, UIView*, UIContextualActionCompletion* completion) {
+            session->m_uUnReadCount = unread ? 0 : 1;
+            if (Strong<UITableView> t = weakTable.lock()) t->reloadRowsAtIndexPaths(NSArray::arrayWithObject(at.get()), UITableViewRowAnimationNone);
+            if (completion) (*completion)(true);
+        });
+    Strong<UIColor> blue = HostColor("Link");
+    action->setBackgroundColor(blue.get());
+    return UISwipeActionsConfiguration::configurationWithActions({action});
 }
 static CGFloat Sessions_heightForHeader(WCSessionListViewController*, SEL, UITableView*, NSInteger) { return 0; }
 static Strong<UIView> Sessions_viewForHeader(WCSessionListViewController*, SEL, UITableView*, NSInteger) { return nullptr; }

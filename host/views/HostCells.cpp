@@ -318,6 +318,15 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
     else if (session->m_bIsMuted) m_badgeView->setBadgeValue("");
     else m_badgeView->setBadgeValue(session->m_uUnReadCount > 99 ? std::string("…") : std::to_string(session->m_uUnReadCount));
     setBackgroundColor(session->m_bIsTop ? HostColor("BG_1") : HostColor("BG_2"));
+    // Pinned chats sit on the host's shaded card.
+    if (session->m_bIsTop) {
+        if (!objc::as<MMCardCellBackgroundView>(backgroundView())) {
+            Strong<MMCardCellBackgroundView> card = UIView::make<MMCardCellBackgroundView>(bounds());
+            setBackgroundView(card.get());
+        }
+    } else if (backgroundView()) {
+        setBackgroundView(nullptr);
+    }
 }
 
 // --- tables

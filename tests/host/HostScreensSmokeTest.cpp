@@ -72,14 +72,16 @@ TEST(HostScreens, SessionListRowsFollowTheSessionArrays) {
     HostLoadModel();
     Strong<UIViewController> list = UIViewController::createOfClass(objc::objc_getClass("WCSessionListViewController"));
     showInWindow(list.get());
-    auto rows = [&] {
-        return objc::send<NSInteger>(list.get(), SEL_("tableView:numberOfRowsInSection:"), static_cast<UITableView*>(nullptr), NSInteger(1));
+    auto rows = [&](NSInteger section) {
+        return objc::send<NSInteger>(list.get(), SEL_("tableView:numberOfRowsInSection:"), static_cast<UITableView*>(nullptr), section);
     };
-    EXPECT_EQ(rows(), NSInteger(HostDefaultDataSet().sessions.size()));
+    EXPECT_EQ(rows(1) + rows(2), NSInteger(HostDefaultDataSet().sessions.size()));
+    EXPECT_EQ(rows(1), 2);
     NSObject* mgr = HostSessionMgr();
     Strong<NSObject> saved = mgr->valueForKey("_normalSessions");
     mgr->setValueForKey(NSMutableArray::array(), "_normalSessions");
-    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(2), 0);
+    EXPECT_EQ(rows(1), 2);
     mgr->setValueForKey(saved.get(), "_normalSessions");
 }
 

@@ -146,15 +146,23 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     auto normal = objc::as<NSArray>(mgr->valueForKey("_normalSessions"));
     ASSERT_TRUE(pinned && normal);
     ASSERT_GT(pinned->count(), 0u);
-    EXPECT_EQ(table->numberOfRowsInSection(1), NSInteger(pinned->count() + normal->count()));
+    // The host's entries (none here), the pinned chats, the others.
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table->numberOfRowsInSection(1), NSInteger(pinned->count()));
+    EXPECT_EQ(table->numberOfRowsInSection(2), NSInteger(normal->count()));
 
-    // Pinned rows come first on the grey of pinned chats.
+    // Pinned rows on the grey of pinned chats, over the host's card background.
     Strong<UITableViewCell> first = cell(list, 1, 0);
     auto* row = objc::as<WCSessionTableViewCell>(first.get());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->m_session.get(), pinned->objectAtIndex(0));
     UITraitCollection* traits = row->traitCollection();
     EXPECT_TRUE(CGColorEqualToColor(row->backgroundColor()->CGColorForTraits(traits), HostColor("BG_1")->CGColorForTraits(traits)));
+    EXPECT_NE(objc::as<MMCardCellBackgroundView>(row->backgroundView()), nullptr);
+    Strong<UITableViewCell> ordinary = cell(list, 2, 0);
+    EXPECT_EQ(objc::as<WCSessionTableViewCell>(ordinary.get())->m_session.get(), normal->objectAtIndex(0));
+    EXPECT_EQ(ordinary->backgroundView(), nullptr);
 
     // The extension swaps the arrays by key and reloads: the table follows.
     Strong<NSMutableArray> one = NSMutableArray::array();
@@ -165,8 +173,9 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     mgr->setValueForKey(one.get(), "_normalSessions");
     table->reloadData();
     HostRunUntilIdle();
-    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
-    auto* shown = objc::as<WCSessionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
+    EXPECT_EQ(table->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 1);
+    auto* shown = objc::as<WCSessionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2)));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_session.get(), one->objectAtIndex(0));
     mgr->setValueForKey(savedTop.get(), "_topSessions");
@@ -175,8 +184,9 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
 
 TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
     auto* list = top<WCSessionListViewController>(HostTabChats);
-    for (NSInteger r = 0; r < rows(list, 1); ++r) {
-        Strong<UITableViewCell> c = cell(list, 1, r);
+    for (NSInteger section : {1, 2})
+    for (NSInteger r = 0; r < rows(list, section); ++r) {
+        Strong<UITableViewCell> c = cell(list, section, r);
         auto* row = objc::as<WCSessionTableViewCell>(c.get());
         ASSERT_NE(row, nullptr);
         MMSessionInfo* s = row->m_session.get();
@@ -203,6 +213,33 @@ TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
         EXPECT_EQ(row->m_muteView->isHidden(), !s->m_bIsMuted);
         EXPECT_EQ(text(row->m_nameLabel->text()), text(s->m_contact->displayName()));
     }
+}
+
+// A deleted chat goes in place: the rows around it keep their cells. A swipe
+// from the left marks a chat read or unread.
+TEST_F(RootScreensTest, SessionRowsAreDeletedInPlaceAndMarkedFromTheLeft) {
+    auto* list = top<WCSessionListViewController>(HostTabChats);
+    Strong<UITableView> table = tableOf(list);
+    table->layoutIfNeeded();
+    MMSessionMgr* mgr = HostSessionMgr();
+    const NSUInteger before = mgr->normalSessions()->count();
+    Strong<NSObject> second = mgr->normalSessions()->objectAtIndex(1);
+    UITableViewCell* kept = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 2));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(table->simulateSwipeRow(NSIndexPath::indexPathForRow(0, 2), false), nullptr);
+    ASSERT_TRUE(table->tapSwipeAction(0));
+    HostRunUntilIdle();
+    EXPECT_EQ(mgr->normalSessions()->count(), before - 1);
+    EXPECT_EQ(mgr->normalSessions()->objectAtIndex(0), second.get());
+    EXPECT_EQ(table->numberOfRowsInSection(2), NSInteger(before - 1));
+    EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2)), kept);
+
+    auto* session = dynamic_cast<MMSessionInfo*>(mgr->normalSessions()->objectAtIndex(0));
+    const uint32_t unread = session->m_uUnReadCount;
+    ASSERT_NE(table->simulateSwipeRow(NSIndexPath::indexPathForRow(0, 2), true), nullptr);
+    ASSERT_TRUE(table->tapSwipeAction(0));
+    HostRunUntilIdle();
+    EXPECT_EQ(session->m_uUnReadCount > 0, unread == 0);
 }
 
 TEST_F(RootScreensTest, ListsCarryTheHostSearchBarInsideASystemSearchBar) {

@@ -372,6 +372,9 @@ struct ShotVariant {
 const std::vector<ShotVariant>& shotVariants() {
     static const std::vector<std::pair<std::string, std::string>> cellFeatures = {
         {"bubble.merge", "true"}, {"bubble.flat", "true"}, {"msgtime.enabled", "true"}, {"np.enabled", "true"}};
+    static const std::vector<std::pair<std::string, std::string>> sessionFeatures = {
+        {"session.filter", "true"}, {"session.mode", "1"}, {"rc.home", "true"}, {"widget.on", "true"},
+        {"theme.cellAlpha", "70"}};
     static const std::vector<ShotVariant> variants = {
         {"chat-cells", "聊天：合并、平铺、消息时间与铭牌 (chat, merged and flat, times, nameplates)", "chat", cellFeatures},
         {"private-chat-cells", "单聊：合并、平铺、消息时间与铭牌 (one-to-one chat, merged and flat, times, nameplates)",
@@ -380,6 +383,8 @@ const std::vector<ShotVariant>& shotVariants() {
          {{"bubble.fill", "2"}, {"bubble.border", "1"}, {"bubble.body", "1"}}},
         {"chat-glass", "聊天：玻璃风格 (chat, glass bars)", "chat", {{"liquid.enabled", "true"}}},
         {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
+        {"sessions-cards", "会话列表：筛选栏、圆角卡片与小组件 (session list, filter bar, round cards, widget row)", "sessions",
+         sessionFeatures},
         // Last: the floating bar stays on the host bar once it is made.
         {"sessions-glass", "会话列表：悬浮玻璃标签栏 (session list, floating glass tab bar)", "sessions",
          {{"liquid.enabled", "true"}, {"liquid.tabBarFloat", "true"}}},

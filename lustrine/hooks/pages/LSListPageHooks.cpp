@@ -63,3 +63,13 @@ void LSHookChatPageTable_viewDidLayoutSubviews(UIViewController* self, SEL cmd) 
         LSClearSearchBarWalk(s.get(), 0);
     }
 }
+
+// --- RoundCardTable
+
+void LSHookRoundCardTable_layoutSubviews(UIView* self, SEL cmd) {
+    orig_RoundCardTable_layoutSubviews(self, cmd);
+    // Round-card tables keep their section headers and tall backdrops
+    // clear, so that the gaps between the cards show the page.
+    if (!LSStartupReady()) return;
+    LSClearSectionHeaders(objc::as<UITableView>(self));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The host names that the session list, its filter and the round cards read:
+// the session manager and its arrays, a session's keys, and the class-name
+// words by which round cards tell the host's lists apart. Stored scrambled
+// like the class names of the host-name table.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class LSSessionListHostName : uint8_t {
+    ServiceCenterClass,   ///< the host's service centre ("defaultCenter", "getService:")
+    SessionManagerClass,  ///< the session manager service
+    SessionInfoClass,     ///< one session of the list
+    NormalSessionsKey,    ///< manager: the ordinary sessions
+    TopSessionsKey,       ///< manager: the pinned sessions
+    SessionUserNameIvar,  ///< session: the chat's account id
+    SessionMutedKey,      ///< session: muted flag
+    SessionUnreadKey,     ///< session: unread count
+    ListTableIvar,        ///< list controller: its table
+    HomeListWord,         ///< the session list controllers
+    ContactsListWord,     ///< the contacts-style list: sections under thin headers continue a card
+    ServiceListWord,      ///< the list whose sections 1 to the last form one card
+    DiscoverWord,
+    MeWord,
+    SettingsWord,
+    NeverTimelineWord,    ///< never carded (compared without case)
+    NeverFinderWord,      ///< never carded
+    NeverChatWord,        ///< never carded: the chat screen
+    OwnLayoutListA,       ///< lists that lay their cells out themselves
+    OwnLayoutListB,
+    SkippedCellReuse,     ///< the one cell kind round cards leave flat
+    SkippedLayerWord,     ///< layer-name word removed from that kind's cells
+};
+inline constexpr size_t kLSSessionListHostNameCount = static_cast<size_t>(LSSessionListHostName::SkippedLayerWord) + 1;
+
+/// The text of a session list host name, unscrambled once and then kept.
+const std::string& LSSessionListHostNameText(LSSessionListHostName name);

@@ -95,14 +95,14 @@ void removeNamed(CALayer* parent, std::string_view name) {
     if (CAShapeLayer* l = namedShape(parent, name)) l->removeFromSuperlayer();
 }
 
-CAShapeLayer* ensureShape(CALayer* parent, const char* name, CGFloat z) {
-    if (CAShapeLayer* l = namedShape(parent, name)) return l;
+Strong<CAShapeLayer> ensureShape(CALayer* parent, const char* name, CGFloat z) {
+    if (CAShapeLayer* l = namedShape(parent, name)) return Strong<CAShapeLayer>(l);
     Strong<CAShapeLayer> layer = CAShapeLayer::layer();
     layer->setName(name);
     layer->setZPosition(z);
     layer->setFillColor(nullptr);
     parent->addSublayer(layer.get());
-    return layer.get();
+    return layer;
 }
 
 /// The skipped cell kind: flat, and no layer of ours left on it.
@@ -300,7 +300,7 @@ void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger co
     Strong<UIColor> colour = hex && hex->length() > 0 ? LSColorFromHex(hex.get()) : nullptr;
     if (w > 0 && colour) {
         const NSInteger style = settings->roundCardBorderStyle();
-        CAShapeLayer* outer = ensureShape(cardLayer, "rcBorder", 100);
+        Strong<CAShapeLayer> outer = ensureShape(cardLayer, "rcBorder", 100);
         outer->setFrame(bounds);
         outer->setPath(borderPath(bounds.size, corners, r, w));
         outer->setStrokeColor(colour->CGColor());
@@ -311,7 +311,7 @@ void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger co
         else outer->setLineDashPattern(std::vector<CGFloat>{});
         if (style == 2) {
             const CGFloat inset = w + 1.5;
-            CAShapeLayer* inner = ensureShape(cardLayer, "rcBorder2", 101);
+            Strong<CAShapeLayer> inner = ensureShape(cardLayer, "rcBorder2", 101);
             inner->setFrame(bounds);
             inner->setPath(roundedPath(CGRectInset(bounds, inset, inset), corners, std::max<CGFloat>(r - inset, 0)));
             inner->setStrokeColor(colour->CGColor());

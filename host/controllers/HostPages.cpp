@@ -83,12 +83,14 @@ Strong<UIView> searchHeader(CGFloat width, Strong<MMSearchBarView>& searchBar) {
     container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     Strong<UISearchBar> system = UIView::make<UISearchBar>(container->bounds());
     system->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    system->setPlaceholder("搜索");
     system->setBackgroundColor(HostColor("BG_0"));
     container->addSubview(system.get());
-    searchBar = UIView::make<MMSearchBarView>(system->bounds());
+    // The host's box lies over the system field, beside it in the bar's
+    // content view, and shows the one placeholder: the system field has none.
+    UIView* content = system->subviews().empty() ? static_cast<UIView*>(system.get()) : system->subviews().front().get();
+    searchBar = UIView::make<MMSearchBarView>(content->bounds());
     searchBar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    system->addSubview(searchBar.get());
+    content->addSubview(searchBar.get());
     objc::send<void>(searchBar.get(), SEL_("initContanerView"));
     objc::send<void>(searchBar.get(), SEL_("setUnactiveStyle"));
     return container;

@@ -1,5 +1,6 @@
 #pragma once
-// The host names that the session list, its filter and the round cards read:
+// The host names that the session list, its filter, the round cards and the
+// search bar above the list read:
 // the session manager and its arrays, a session's keys, and the class-name
 // words by which round cards tell the host's lists apart. Stored scrambled
 // like the class names of the host-name table.
@@ -31,8 +32,12 @@ enum class LSSessionListHostName : uint8_t {
     OwnLayoutListB,
     SkippedCellReuse,     ///< the one cell kind round cards leave flat
     SkippedLayerWord,     ///< layer-name word removed from that kind's cells
+    SearchFieldContainerWord,   ///< search bar: the view holding the search field
+    SearchTextFieldWord,        ///< search bar: the search field
+    SearchBackgroundWord,       ///< search bar: its background picture
+    SearchFieldBackgroundWord,  ///< search field: its rounded background
 };
-inline constexpr size_t kLSSessionListHostNameCount = static_cast<size_t>(LSSessionListHostName::SkippedLayerWord) + 1;
+inline constexpr size_t kLSSessionListHostNameCount = static_cast<size_t>(LSSessionListHostName::SearchFieldBackgroundWord) + 1;
 
 /// The text of a session list host name, unscrambled once and then kept.
 const std::string& LSSessionListHostNameText(LSSessionListHostName name);

@@ -251,7 +251,12 @@ TEST_F(RootScreensTest, ListsCarryTheHostSearchBarInsideASystemSearchBar) {
         ASSERT_NE(header, nullptr);
         auto* search = objc::as<MMSearchBarView>(find(header, [](UIView* v) { return objc::as<MMSearchBarView>(v) != nullptr; }));
         ASSERT_NE(search, nullptr);
-        EXPECT_NE(objc::as<UISearchBar>(search->superview()), nullptr);
+        // Inside the system bar, over its field, which shows no placeholder of its own.
+        UISearchBar* system = nullptr;
+        for (UIView* v = search->superview(); v && !system; v = v->superview()) system = objc::as<UISearchBar>(v);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->placeholder(), nullptr);
+        EXPECT_EQ(search->superview()->superview(), system);
         EXPECT_NE(objc::send<UIView*>(search, SEL_("searchBoxContainer")), nullptr);
         EXPECT_NE(objc::send<UIView*>(search, SEL_("bottomLineView")), nullptr);
         EXPECT_NE(search->window(), nullptr);

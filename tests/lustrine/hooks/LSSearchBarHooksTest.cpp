@@ -1,0 +1,172 @@
+// The host's search box over the session list: the theme's "input_search"
+// picture in its own image view with everything behind it cleared (one
+// placeholder left), the clearing pass over the system bar around it, the
+// round-card inset of that bar with its 1-point tolerance and its mark, and
+// the picture read again when the appearance changes.
+
+#include "support/ThemedHost.h"
+
+#include "host/controllers/HostControllers.h"
+#include "host/views/HostViews.h"
+#include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/chat/LSSearchBarHooks.h"
+#include "platform/foundation/NSValue.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UISearchBar.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr CGPixel kBoxLight{240, 200, 10, 255};
+constexpr CGPixel kBoxDark{10, 90, 160, 255};
+
+CGPixel middleOf(UIImage* image) {
+    CGImageRef cg = image ? image->CGImage() : CGImageRef();
+    return cg ? CGImageGetPixel(cg, CGImageGetWidth(cg) / 2, CGImageGetHeight(cg) / 2) : CGPixel{};
+}
+
+class SearchBarHooksTest : public ThemedHostTest {
+protected:
+    void startWith(bool box) {
+        std::vector<themedhost::ThemeFile> files = {{"res/bg_home.png", themedhost::png(CGPixel{30, 30, 90, 255})}};
+        if (box) {
+            files.push_back({"res/input_search.png", themedhost::png(kBoxLight, 12, 12)});
+            files.push_back({"res/input_search_dark.png", themedhost::png(kBoxDark, 12, 12)});
+        }
+        installTheme("search", files);
+        start();
+        show("sessions");
+    }
+    static WCSessionListViewController* list() {
+        auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
+        auto* nav = objc::as<UINavigationController>(tabs->selectedViewController());
+        return objc::as<WCSessionListViewController>(nav->topViewController());
+    }
+    static MMSearchBarView* bar() { return list()->m_searchBar.get(); }
+    static UISearchBar* systemBar() {
+        for (UIView* v = bar()->superview(); v; v = v->superview())
+            if (auto* s = objc::as<UISearchBar>(v)) return s;
+        return nullptr;
+    }
+    static UIImageView* box() { return objc::as<UIImageView>(bar()->m_searchBoxContainer->viewWithTag(kLSSearchBoxImageTag)); }
+    static void layout() {
+        bar()->setNeedsLayout();
+        bar()->layoutIfNeeded();
+    }
+    template <class T>
+    static T* find(UIView* root) {
+        if (auto* t = objc::as<T>(root)) return t;
+        for (const Strong<UIView>& s : root->subviews())
+            if (T* t = find<T>(s.get())) return t;
+        return nullptr;
+    }
+};
+
+TEST_F(SearchBarHooksTest, TheBoxShowsTheThemesPictureAndNothingBehindIt) {
+    startWith(true);
+    objc::send<void>(bar(), SEL_("setUnactiveStyle"));
+    UIView* container = bar()->m_searchBoxContainer.get();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(container->subviews().front().get(), box());
+    EXPECT_EQ(box()->frame(), container->bounds());
+    EXPECT_EQ(box()->alpha(), 1);
+    EXPECT_FALSE(box()->isUserInteractionEnabled());
+    EXPECT_EQ(box()->layer()->cornerRadius(), container->layer()->cornerRadius());
+    EXPECT_EQ(middleOf(box()->image()), kBoxLight);
+    EXPECT_TRUE(bar()->m_iconView->isHidden()) << "the host's own icon picture gives way";
+    EXPECT_EQ(container->backgroundColor()->alphaComponent(), 0);
+    EXPECT_TRUE(bar()->m_bottomLineView->isHidden());
+    EXPECT_EQ(systemBar()->backgroundColor()->alphaComponent(), 0);
+    // The placeholder is the host's, shown once.
+    EXPECT_FALSE(bar()->m_placeholderLabel->isHidden());
+    EXPECT_EQ(systemBar()->placeholder(), nullptr);
+
+    // The host's other ways into its unactive style come back to the box.
+    for (const char* selector : {"restore", "setUnactiveStyleWithEnableRestore", "initContanerView"}) {
+        SCOPED_TRACE(selector);
+        box()->removeFromSuperview();
+        objc::send<void>(bar(), objc::sel_registerName(selector));
+        EXPECT_NE(box(), nullptr);
+    }
+
+    // The layout pass clears the system bar's pictures and field behind it.
+    layout();
+    auto* background = find<UISearchBarBackground>(systemBar());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->image(), nullptr);
+    EXPECT_EQ(background->alpha(), 0);
+    UISearchBarTextField* field = systemBar()->searchTextField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->leftView(), nullptr);
+    EXPECT_EQ(field->leftView()->alpha(), 0);
+    for (const Strong<UIView>& part : field->subviews()) {
+        if (objc::as<LSSearchFieldBackgroundView>(part.get())) {
+            EXPECT_EQ(part->alpha(), 0);
+        }
+    }
+}
+
+TEST_F(SearchBarHooksTest, WithoutTheThemesBoxNothingChanges) {
+    startWith(false);
+    UIView* container = bar()->m_searchBoxContainer.get();
+    objc::send<void>(bar(), SEL_("setUnactiveStyle"));
+    layout();
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_FALSE(bar()->m_iconView->isHidden());
+    // The host's own box colour stays.
+    EXPECT_GT(container->backgroundColor()->alphaComponent(), 0);
+    EXPECT_EQ(objc::objc_getAssociatedObject(systemBar(), &lsSearchBarFrameFixedKey), nullptr);
+}
+
+TEST_F(SearchBarHooksTest, RoundCardsInsetTheSystemBarOnceWithinAPoint) {
+    startWith(false);
+    LSSettings::shared()->setRoundCardSearchBarEnabled(YES);
+    LSSettings::shared()->setRoundCardRadius(14);
+    UISearchBar* system = systemBar();
+    const CGFloat parent = system->superview()->bounds().size.width;
+    struct Case {
+        NSInteger margin;
+        CGFloat x, width;  // the bar before the layout
+        CGFloat expectedX;
+        bool moved;
+    };
+    const Case cases[] = {
+        {20, 0, parent, 12, true},             // margin less 8
+        {8, 0, parent, 0, false},              // flush already: not marked, asked again
+        {4, 0.5, parent - 1, 0.5, false},      // within a point: left as it is
+        {4, 3, parent - 6, 0, true},           // never below 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        objc::objc_setAssociatedObject(system, &lsSearchBarFrameFixedKey, nullptr, objc::AssociationPolicy::RetainNonatomic);
+        LSSettings::shared()->setRoundCardMargin(c.margin);
+        system->setFrame(CGRectMake(c.x, system->frame().origin.y, c.width, system->frame().size.height));
+        layout();
+        EXPECT_NEAR(system->frame().origin.x, c.expectedX, 1e-6);
+        EXPECT_EQ(objc::objc_getAssociatedObject(system, &lsSearchBarFrameFixedKey) != nullptr, c.moved);
+        EXPECT_EQ(system->layer()->cornerRadius(), 14);
+        EXPECT_EQ(bar()->m_searchBoxContainer->layer()->cornerRadius(), 14);
+    }
+    // Once marked the bar is never moved again.
+    system->setFrame(CGRectMake(40, system->frame().origin.y, 100, system->frame().size.height));
+    layout();
+    EXPECT_EQ(system->frame().origin.x, 40);
+}
+
+TEST_F(SearchBarHooksTest, ADarkSwitchReadsThePictureAgain) {
+    startWith(true);
+    objc::send<void>(bar(), SEL_("setUnactiveStyle"));
+    ASSERT_EQ(middleOf(box()->image()), kBoxLight);
+    HostSetAppearance(HostAppearance::Dark);
+    HostRunUntilIdle();
+    EXPECT_EQ(middleOf(box()->image()), kBoxDark);
+    HostSetAppearance(HostAppearance::Light);
+    HostRunUntilIdle();
+    EXPECT_EQ(middleOf(box()->image()), kBoxLight);
+}
+
+} // namespace

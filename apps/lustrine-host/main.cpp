@@ -374,7 +374,7 @@ const std::vector<ShotVariant>& shotVariants() {
         {"bubble.merge", "true"}, {"bubble.flat", "true"}, {"msgtime.enabled", "true"}, {"np.enabled", "true"}};
     static const std::vector<std::pair<std::string, std::string>> sessionFeatures = {
         {"session.filter", "true"}, {"session.mode", "1"}, {"rc.home", "true"}, {"widget.on", "true"},
-        {"theme.cellAlpha", "70"}};
+        {"theme.cellAlpha", "70"}, {"nav.enabled", "true"}};
     static const std::vector<ShotVariant> variants = {
         {"chat-cells", "聊天：合并、平铺、消息时间与铭牌 (chat, merged and flat, times, nameplates)", "chat", cellFeatures},
         {"private-chat-cells", "单聊：合并、平铺、消息时间与铭牌 (one-to-one chat, merged and flat, times, nameplates)",

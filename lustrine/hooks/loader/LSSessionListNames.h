@@ -36,8 +36,13 @@ enum class LSSessionListHostName : uint8_t {
     SearchTextFieldWord,        ///< search bar: the search field
     SearchBackgroundWord,       ///< search bar: its background picture
     SearchFieldBackgroundWord,  ///< search field: its rounded background
+    ContactManagerClass,        ///< the contact manager service ("getSelfContact")
+    ContactNickNameKey,         ///< contact: nickname
+    ContactHeadHDImageKey,      ///< contact: address of the large head image
+    ContactHeadImageKey,        ///< contact: address of the head image
+    DefaultHeadImageName,       ///< the host's picture of a head without an avatar
 };
-inline constexpr size_t kLSSessionListHostNameCount = static_cast<size_t>(LSSessionListHostName::SearchFieldBackgroundWord) + 1;
+inline constexpr size_t kLSSessionListHostNameCount = static_cast<size_t>(LSSessionListHostName::DefaultHeadImageName) + 1;
 
 /// The text of a session list host name, unscrambled once and then kept.
 const std::string& LSSessionListHostNameText(LSSessionListHostName name);

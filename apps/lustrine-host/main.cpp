@@ -596,6 +596,9 @@ int runShots(int argc, char** argv, const Arguments& args) {
                 ScopedSettings on(variant.settings);
                 rendered = HostRenderScreen(variant.screen, appearance, (fs::path(set.folder) / file).string(), set.scale, &error);
             }
+            // The settings are back: another tab is shown in between, so that
+            // the next shot's screen appears afresh and reads them again.
+            if (rendered && HostShowScreen("contacts", nullptr)) HostRunUntilSettled();
             if (!rendered) {
                 std::printf("failed\n");
                 std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());

@@ -413,6 +413,10 @@ void LSHookSessionList_viewWillAppear(UIViewController* self, SEL cmd, BOOL anim
     if (settings->sessionFilterEnabled()) {
         LSFilterSessions();
         if (table) LSUpdateFilterBadges(table->viewWithTag(kLSFilterContainerTag));
+    } else if (LSSessionFilterApplied()) {
+        // Switched off while a group was applied: the host gets every chat back.
+        LSRestoreSessions();
+        if (table) table->reloadData();
     }
 }
 
@@ -516,7 +520,12 @@ Strong<NSObject> LSHookSessionList_tableView_cellForRowAtIndexPath(UIViewControl
     if (table && row.kind == LSSessionListRowKind::Filter) return filterBarCell(self, table);
     Strong<NSObject> made = orig_SessionList_tableView_cellForRowAtIndexPath(self, cmd, tableView, row.host ? row.host.get() : path);
     auto* cell = objc::as<UITableViewCell>(made.get());
-    if (!cell || !table || !LSRoundCardEnabledForTable(table)) return made;
+    if (!cell || !table) return made;
+    if (!LSRoundCardEnabledForTable(table)) {
+        // A cell carded before round cards were switched off is flat again.
+        LSRemoveRoundCard(cell);
+        return made;
+    }
     NSString* reuse = cell->reuseIdentifier();
     if (reuse && reuse->view() == LSSessionListHostNameText(LSSessionListHostName::SkippedCellReuse)) return made;
     // The table places the cell after this answer; its frame is set here

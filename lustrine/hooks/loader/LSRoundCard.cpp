@@ -17,6 +17,9 @@ const char lsCardEditingKey = 0;
 
 namespace {
 
+/// content subview → its autoresizing mask before the card widened it.
+const char lsCardHostMaskKey = 0;
+
 using Name = LSSessionListHostName;
 
 bool contains(std::string_view name, Name word) { return name.find(LSSessionListHostNameText(word)) != std::string_view::npos; }
@@ -339,6 +342,10 @@ void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger co
     const CGFloat right = content->bounds().size.width;
     for (const Strong<UIView>& s : content->subviews()) {
         if (s.get() == card) continue;
+        // The host's own mask is kept, to be put back when the card goes.
+        if (!objc::objc_getAssociatedObject(s.get(), &lsCardHostMaskKey))
+            objc::objc_setAssociatedObject(s.get(), &lsCardHostMaskKey, NSNumber::numberWithUnsignedInteger(s->autoresizingMask()),
+                                           objc::AssociationPolicy::Retain);
         s->setAutoresizingMask(s->autoresizingMask() | UIViewAutoresizingFlexibleWidth);
         if (auto* label = objc::as<UILabel>(s.get())) {
             label->setNumberOfLines(1);
@@ -351,4 +358,39 @@ void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger co
             }
         }
     }
+}
+
+void LSRemoveRoundCard(UITableViewCell* cell) {
+    if (!cell) return;
+    UIView* card = cell->contentView()->viewWithTag(kLSRoundCardViewTag);
+    const bool inset = objc::objc_getAssociatedObject(cell, &lsRoundCardInsetKey) != nullptr;
+    if (!card && !inset) return;
+    if (card) card->removeFromSuperview();
+    objc::objc_setAssociatedObject(cell, &lsRoundCardInsetKey, nullptr, objc::AssociationPolicy::Retain);
+    objc::objc_setAssociatedObject(cell, &lsCardEditingKey, nullptr, objc::AssociationPolicy::Retain);
+    cell->layer()->setMask(nullptr);
+    cell->layer()->setMaskedCorners(kLSCornersAll);
+    cell->layer()->setCornerRadius(0);
+    cell->setClipsToBounds(false);
+    // Back across the table's width. The card made the content's views
+    // follow its width; they get the host's own masks back and keep the
+    // sizes the host gave them.
+    UIView* content = cell->contentView();
+    for (const Strong<UIView>& s : content->subviews()) {
+        auto* mask = objc::as<NSNumber>(objc::objc_getAssociatedObject(s.get(), &lsCardHostMaskKey));
+        if (!mask) continue;
+        s->setAutoresizingMask(UIViewAutoresizing(mask->unsignedIntegerValue()));
+        objc::objc_setAssociatedObject(s.get(), &lsCardHostMaskKey, nullptr, objc::AssociationPolicy::Retain);
+    }
+    const bool autoresizes = content->autoresizesSubviews();
+    content->setAutoresizesSubviews(false);
+    if (UIView* table = cell->superview()) {
+        CGRect f = cell->frame();
+        f.origin.x = 0;
+        f.size.width = table->bounds().size.width;
+        cell->setFrame(f);
+        content->setFrame(cell->bounds());
+    }
+    content->setAutoresizesSubviews(autoresizes);
+    cell->setNeedsLayout();
 }

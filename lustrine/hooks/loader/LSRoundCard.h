@@ -61,6 +61,10 @@ void LSApplyRoundCard(UITableViewCell* cell);
 /// at `path` of `table` with the corners `corners`.
 void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger corners);
 
+/// Takes a cell's card away again: its card view, border, mask, rounded
+/// corners and kept inset. Nothing for a cell that has none.
+void LSRemoveRoundCard(UITableViewCell* cell);
+
 /// The filter bar's row of the session list table's filter section, set by
 /// the session list hooks for the corner rule; -1 when there is none.
 void LSSetRoundCardFilterPlace(NSInteger section, NSInteger row);

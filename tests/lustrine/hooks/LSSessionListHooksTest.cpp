@@ -359,3 +359,38 @@ TEST_F(SessionListHooksTest, TheOwnHeaderGoesAsSoonAsTheNavigationAvatarIsOff) {
 }
 
 } // namespace
+
+namespace {
+
+// Switched off while on: the next appearance gives the host every chat back
+// and the cards go from the cells the table reuses.
+TEST_F(SessionListHooksTest, SwitchingOffGivesTheHostItsChatsAndFlatCellsBack) {
+    const NSUInteger full = normalCount();
+    settings()->setSessionFilterEnabled(YES);
+    settings()->setSessionFilterMode(2);
+    settings()->setRoundCardHomeEnabled(YES);
+    WCSessionListViewController* list = open();
+    ASSERT_LT(normalCount(), full);
+    UITableViewCell* carded = table(list)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2));
+    ASSERT_NE(carded, nullptr);
+    ASSERT_NE(carded->contentView()->viewWithTag(kLSRoundCardViewTag), nullptr);
+
+    settings()->setSessionFilterEnabled(NO);
+    settings()->setRoundCardHomeEnabled(NO);
+    list = open();
+    EXPECT_EQ(normalCount(), full);
+    EXPECT_FALSE(LSSessionFilterApplied());
+    for (NSInteger row = 0; row < 3; ++row) {
+        UITableViewCell* cell = table(list)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 2));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->contentView()->viewWithTag(kLSRoundCardViewTag), nullptr) << row;
+        EXPECT_EQ(cell->layer()->mask(), nullptr) << row;
+        EXPECT_EQ(cell->frame().origin.x, 0) << row;
+        EXPECT_EQ(cell->frame().size.width, table(list)->bounds().size.width) << row;
+        auto* session = objc::as<WCSessionTableViewCell>(cell);
+        ASSERT_NE(session, nullptr);
+        EXPECT_LE(session->m_badgeView->frame().size.width, 40) << "the badge keeps the host's size";
+    }
+}
+
+} // namespace

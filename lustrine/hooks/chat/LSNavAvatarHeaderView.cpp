@@ -4,6 +4,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/chat/LSNavAvatarFiles.h"
 #include "lustrine/hooks/loader/LSSessionListNames.h"
+#include "lustrine/settings/LSOwnAccount.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSURLSession.h"
@@ -23,9 +24,7 @@
 namespace {
 
 constexpr double kAvatarWaitSeconds = 8;
-constexpr double kOwnAvatarWaitSeconds = 10;
 
-Strong<UIImage> s_ownAvatar;
 
 CGSize measure(UILabel* label, CGFloat maxWidth, CGFloat maxHeight) {
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
@@ -222,62 +221,22 @@ void Header_avatarTapped(LSNavAvatarHeaderView* self, SEL) {
     top->presentViewController(nav.get(), true);
 }
 
-/// The own header's content: the chosen picture, else the downloaded own
-/// avatar, with the own nickname; without a picture the own head image is
-/// fetched once and shown when it arrives.
+/// The own header's content: the chosen picture, else the own avatar that
+/// the extension's settings show too (held, from its cache file, or fetched
+/// once per process), with the own nickname.
 void Header_fillHomeHeader(LSNavAvatarHeaderView* self, SEL) {
     LSSettings* settings = LSSettings::shared();
-    NSFileManager* fm = NSFileManager::defaultManager();
     Strong<UIImage> image;
-    if (settings->navAvatarSelfCustomEnabled() && fm->fileExistsAtPath(LSSelfAvatarPath()))
+    if (settings->navAvatarSelfCustomEnabled() && NSFileManager::defaultManager()->fileExistsAtPath(LSSelfAvatarPath()))
         image = UIImage::imageWithContentsOfFile(LSSelfAvatarPath());
-    Strong<NSString> cacheFile = LSNavAvatarPath()->stringByAppendingPathComponent(".self_cache.jpg");
-    if (!image) image = s_ownAvatar;
-    if (!image && fm->fileExistsAtPath(cacheFile)) image = s_ownAvatar = UIImage::imageWithContentsOfFile(cacheFile);
-    // The own contact: the host's contact manager through its service centre.
-    Strong<NSObject> contact;
-    try {
-        Class centreClass = objc::objc_getClass(LSSessionListHostNameText(LSSessionListHostName::ServiceCenterClass).c_str());
-        Class contactsClass = objc::objc_getClass(LSSessionListHostNameText(LSSessionListHostName::ContactManagerClass).c_str());
-        if (centreClass && contactsClass) {
-            Strong<objc::Object> centre = objc::sendBoxed(reinterpret_cast<id>(centreClass), SEL_("defaultCenter"), {});
-            objc::Object* const args[] = {reinterpret_cast<id>(contactsClass)};
-            Strong<objc::Object> manager = centre ? objc::sendBoxed(centre.get(), SEL_("getService:"), args) : nullptr;
-            if (manager && objc::respondsToSelector(manager.get(), SEL_("getSelfContact"))) {
-                Strong<objc::Object> own = objc::sendBoxed(manager.get(), SEL_("getSelfContact"), {});
-                contact = Strong<NSObject>(objc::as<NSObject>(own.get()));
-            }
-        }
-    } catch (const NSException&) {
-    }
-    auto text = [&](LSSessionListHostName key) -> Strong<NSString> {
-        if (!contact) return nullptr;
-        try {
-            Strong<objc::Object> v = contact->valueForKey(LSSessionListHostNameText(key));
-            auto* s = objc::as<NSString>(v.get());
-            return s && s->length() > 0 ? Strong<NSString>(s) : nullptr;
-        } catch (const NSException&) {
-            return nullptr;
-        }
-    };
-    Strong<NSString> nickname = text(LSSessionListHostName::ContactNickNameKey);
+    Strong<NSString> nickname = LSSelfNickname();
     self->configure(image.get(), nickname ? NSStringArg(nickname.get()) : NSStringArg(""), false, NSStringArg(nullptr));
     if (image) return;
-    Strong<NSString> address = text(LSSessionListHostName::ContactHeadHDImageKey);
-    if (!address) address = text(LSSessionListHostName::ContactHeadImageKey);
-    if (!address || !LSIsLoadableAvatarAddress(address.get())) return;
     Weak<LSNavAvatarHeaderView> weak(self);
-    dispatch_async(dispatch_get_global_queue(QOS_CLASS_USER_INITIATED, 0), [weak, address, cacheFile, nickname] {
-        Strong<NSData> bytes;
-        Strong<UIImage> picture = loadPicture(address, kOwnAvatarWaitSeconds, &bytes);
-        if (!picture) return;
-        LSEnsureDirectory(LSNavAvatarPath());
-        bytes->writeToFile(cacheFile, true);
-        dispatch_async(dispatch_get_main_queue(), [weak, picture, nickname] {
-            s_ownAvatar = picture;
-            if (Strong<LSNavAvatarHeaderView> header = weak.lock())
-                header->configure(picture.get(), nickname ? NSStringArg(nickname.get()) : NSStringArg(""), false, NSStringArg(nullptr));
-        });
+    LSSelfAvatarImage([weak, nickname](UIImage* avatar) {
+        Strong<LSNavAvatarHeaderView> header = weak.lock();
+        if (!header || !avatar) return;
+        header->configure(avatar, nickname ? NSStringArg(nickname.get()) : NSStringArg(""), false, NSStringArg(nullptr));
     });
 }
 

@@ -16,6 +16,13 @@ namespace {
 
 std::atomic<int> g_port{0};
 
+/// The contact's avatar as a PNG, empty when it cannot be drawn.
+std::vector<uint8_t> avatarPNG(const std::string& user, CGFloat side) {
+    Strong<UIImage> image = HostAvatarImage(user, side);
+    if (!image || !image->CGImage()) return {};
+    return CGImageCreatePNGData(image->CGImage());
+}
+
 /// The server and its thread; stopped and joined as the process ends.
 class AvatarServer {
 public:
@@ -27,8 +34,7 @@ public:
             {
                 // One drawing at a time: the pictures are drawn on this thread.
                 std::lock_guard<std::mutex> lock(m_drawing);
-                Strong<UIImage> image = HostAvatarImage(user, large ? 132 : 44);
-                if (image && image->CGImage()) png = CGImageCreatePNGData(image->CGImage());
+                png = avatarPNG(user, large ? 132 : 44);
             }
             if (png.empty()) {
                 res.status = 404;
@@ -60,6 +66,12 @@ private:
 } // namespace
 
 void HostStartAvatarServer() {
+    // One picture drawn and encoded before the server exists: every object
+    // that the drawing keeps for the process then outlives the server, which
+    // is stopped and joined first as the process ends. Started before them, it
+    // could still be drawing for a late request once they were gone.
+    static const bool s_warm = !avatarPNG("wxid_warmup", 44).empty();
+    (void)s_warm;
     static AvatarServer s_server;
     g_port.store(s_server.port());
 }

@@ -13,8 +13,10 @@ struct StackEntry {
     CGFloat scale = 1;
 };
 
+/// Each thread draws into contexts of its own: a picture drawn on a server's
+/// thread neither sees nor moves the main thread's current context.
 std::vector<StackEntry>& stack() {
-    static std::vector<StackEntry> s_stack;
+    thread_local std::vector<StackEntry> s_stack;
     return s_stack;
 }
 

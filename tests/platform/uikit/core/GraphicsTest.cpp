@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -189,6 +190,35 @@ TEST(GraphicsContextTest, ImageContextRoundTripsPixelsAtTheScale) {
     EXPECT_EQ(CGImageGetPixel(drawn->CGImage(), 0, 29).a, 0);
     EXPECT_EQ(CGImageGetPixel(drawn->CGImage(), 1, 1), (CGPixel{255, 0, 0, 255}));
     EXPECT_EQ(CGImageGetPixel(drawn->CGImage(), 1, 4).a, 0);  // below the red quarter: the oval does not reach
+}
+
+TEST(GraphicsContextTest, EachThreadHasItsOwnCurrentContext) {
+    // A picture drawn on another thread while this one draws: neither sees
+    // nor pops the other's context.
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(2, 2), false, 1);
+    CGContextRef mine = UIGraphicsGetCurrentContext();
+    ASSERT_TRUE(mine);
+    CGContextRef seenThere = mine;
+    CGContextRef drawnThere = nullptr;
+    CGPixel pixelThere{};
+    std::thread([&] {
+        seenThere = UIGraphicsGetCurrentContext();
+        UIGraphicsEndImageContext();  // nothing of its own to end
+        Strong<UIImage> img = UIGraphicsImageRenderer::initWithSize(CGSizeMake(2, 2))->imageWithActions(
+            [&](UIGraphicsImageRendererContext*) {
+                drawnThere = UIGraphicsGetCurrentContext();
+                CGContextSetRGBFillColor(drawnThere, 0, 1, 0, 1);
+                CGContextFillRect(drawnThere, CGRectMake(0, 0, 2, 2));
+            });
+        if (img) pixelThere = CGImageGetPixel(img->CGImage(), 0, 0);
+    }).join();
+    EXPECT_EQ(seenThere, nullptr);
+    EXPECT_TRUE(drawnThere);
+    EXPECT_NE(drawnThere, mine);
+    EXPECT_EQ(pixelThere, (CGPixel{0, 255, 0, 255}));
+    EXPECT_EQ(UIGraphicsGetCurrentContext(), mine);
+    UIGraphicsEndImageContext();
+    EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
 }
 
 TEST(GraphicsContextTest, RoundedRectWithCornerMaskContainsOnlyWhatItCovers) {

@@ -185,6 +185,13 @@ Reply Reply::dripping(int millis) const {
     return r;
 }
 
+Reply Reply::paced(int millis) const {
+    Reply r = *this;
+    r.delivery = Delivery::Paced;
+    r.dripMillis = millis;
+    return r;
+}
+
 Reply Reply::paddedTo(size_t size) const {
     Reply r = *this;
     r.delivery = Delivery::Padded;
@@ -517,6 +524,19 @@ bool ThemeServer::deliverHostile(const Reply& reply, int remotePort, httplib::Re
             ++*sent;
             return sink.write(body->data() + offset, 1);
         });
+        return true;
+    }
+    case Reply::Delivery::Paced: {
+        int millis = reply.dripMillis;
+        size_t slice = std::max<size_t>(1, (body->size() + 7) / 8);
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [body, slice, millis, stopping, sent](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (*stopping) return false;
+                                     if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+                                     size_t n = std::min({length, slice, body->size() - offset});
+                                     *sent += n;
+                                     return sink.write(body->data() + offset, n);
+                                 });
         return true;
     }
     case Reply::Delivery::Padded: {

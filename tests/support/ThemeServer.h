@@ -96,6 +96,10 @@ struct Reply {
         Drip,
         /// The body, then spaces up to `paddedSize` bytes, made while sending.
         Padded,
+        /// The whole length announced, the body in eight slices with a pause
+        /// of `dripMillis` before each but the first: a download that the
+        /// client sees arrive in parts however busy the machine is.
+        Paced,
     };
 
     int status = 200;
@@ -134,6 +138,7 @@ struct Reply {
     Reply resetAfter(size_t sent) const;
     Reply dripping(int millis) const;
     Reply paddedTo(size_t size) const;
+    Reply paced(int millis) const;
 };
 
 /// An accessory of a served theme.

@@ -276,8 +276,10 @@ TEST_F(ServerCardsTest, ABurstOfAccessoryListsRedrawsOnceAfterTheLast) {
 /// Downloads "aurora" from its card and checks the progress titles, the
 /// installed look and the way to the local tab.
 void ServerCardsTest::downloadFromTheCard(bool withLength) {
-    if (!withLength)
-        server.setReplyForId(Endpoint::Package, "aurora", Reply::bytes(ThemeServer::packageFor("aurora", "Aurora", "2.0.0"), true));
+    // With a length the package comes in paced slices, so that the client
+    // sees parts of it arrive even when the machine is busy.
+    Reply package = Reply::bytes(ThemeServer::packageFor("aurora", "Aurora", "2.0.0"), !withLength);
+    server.setReplyForId(Endpoint::Package, "aurora", withLength ? package.paced(40) : package);
     LSThemeCenterVC* screen = openServerTab();
     ASSERT_NE(screen, nullptr);
     openCard(screen, 0);

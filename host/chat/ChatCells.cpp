@@ -210,7 +210,7 @@ Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
         card->m_avatarView = Strong<MMRoundAvatarView>(objc::as<MMRoundAvatarView>(made.get()));
         card->addSubview(card->m_avatarView.get());
         const std::string shared = HostText(message->m_nsContent);
-        card->m_avatarView->m_imageView->setImage(HostAvatarImage(shared, 40));
+        card->m_avatarView->imageView()->setImage(HostAvatarImage(shared, 40));
         objc::send<void>(card->m_avatarView.get(), SEL_("setConerSize:"), NSUInteger(4));
         MMContactMgr* contacts = HostContactMgr();
         WCContact* contact = contacts ? contacts->contactByName(shared) : nullptr;
@@ -259,7 +259,7 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     m_nameLabel->setTextColor(HostColor("FG_1"));
     std::string avatarUser = sender ? HostText(sender->userName()) : std::string();
     if (message->m_bIsSender && contacts && contacts->selfContact()) avatarUser = HostText(contacts->selfContact()->userName());
-    m_headImageView->m_headImageView->setImage(HostAvatarImage(avatarUser, kChatAvatarSide));
+    m_headImageView->headImageView()->setImage(HostAvatarImage(avatarUser, kChatAvatarSide));
     m_tintView->setHidden(!message->m_bLocated);
     if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12));
     Strong<MMMessageContentView> content = makeContent(message);

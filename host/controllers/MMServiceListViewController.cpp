@@ -47,8 +47,8 @@ static Strong<UITableViewCell> functionCell(UITableView* table, const HostRow& r
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("WalletFunction");
     if (!cell) cell = UITableViewCell::makeOfClass(WCPayWalletFunctionCell::class_(), UITableViewCellStyleDefault, "WalletFunction");
     if (auto* c = objc::as<WCPayWalletFunctionCell>(cell.get())) {
-        c->m_titleLabel->setText(row.title);
-        c->m_iconView->setImage(UIImage::imageNamed(row.icon));
+        c->titleLabel()->setText(row.title);
+        c->iconView()->setImage(UIImage::imageNamed(row.icon));
         c->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
         c->setBackgroundColor(HostColor("BG_2"));
     }
@@ -59,13 +59,13 @@ static Strong<UITableViewCell> serviceCell(UITableView* table, const HostRow& ro
     if (!cell) cell = UITableViewCell::makeOfClass(MMSettingTableViewCell::class_(), UITableViewCellStyleDefault, "WalletService");
     if (auto* c = objc::as<MMSettingTableViewCell>(cell.get())) {
         // The title first: the row's icon follows what the row is.
-        c->m_titleLabel->setText(row.title);
-        c->m_valueLabel->setText(std::string_view());
-        c->m_iconSide = kHostWalletServiceIconSide;
-        c->m_dotView->setBadgeValue(nullptr);
+        c->titleLabel()->setText(row.title);
+        c->valueLabel()->setText(std::string_view());
+        c->setIconSide(kHostWalletServiceIconSide);
+        c->dotView()->setBadgeValue(nullptr);
         Strong<UIImageConfiguration> config = objc::make<UIImageConfiguration>();
         config->setTraitCollection(table->traitCollection());
-        c->m_iconView->setImage(UIImage::imageNamedWithConfiguration(row.icon, nullptr, config.get()));
+        c->iconView()->setImage(UIImage::imageNamedWithConfiguration(row.icon, nullptr, config.get()));
         c->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
         c->setNeedsLayout();
     }
@@ -82,7 +82,7 @@ static CGFloat Services_heightForHeader(MMServiceListViewController*, SEL, UITab
 static Strong<UIView> Services_viewForHeader(MMServiceListViewController* self, SEL, UITableView* table, NSInteger section) {
     Strong<WCPayWalletBusinessSectionHeader> header =
         UIView::make<WCPayWalletBusinessSectionHeader>(CGRectMake(0, 0, table->bounds().size.width, 40));
-    if (section >= 0 && size_t(section) < self->m_sectionTitles.size()) header->m_titleLabel->setText(self->m_sectionTitles[size_t(section)]);
+    if (section >= 0 && size_t(section) < self->m_sectionTitles.size()) header->titleLabel()->setText(self->m_sectionTitles[size_t(section)]);
     return header;
 }
 OBJC_CLASS_IMPL(MMServiceListViewController, MMPageViewController) {

@@ -110,15 +110,15 @@ static Strong<UITableViewCell> Base_cellForRow(MMUIBaseViewController* self, SEL
     if (s < self->m_rows.size() && r < self->m_rows[s].size()) {
         const HostRow& row = self->m_rows[s][r];
         if (auto* c = objc::as<MMSettingTableViewCell>(cell.get())) {
-            c->m_titleLabel->setText(row.title);
-            c->m_valueLabel->setText(row.value);
-            c->m_iconSide = row.iconSide;
+            c->titleLabel()->setText(row.title);
+            c->valueLabel()->setText(row.value);
+            c->setIconSide(row.iconSide);
             // Contact rows (large pictures) open on a tap without an arrow.
             c->setAccessoryType(row.iconSide > 30 ? UITableViewCellAccessoryNone : UITableViewCellAccessoryDisclosureIndicator);
-            if (row.image) c->m_iconView->setImage(row.image.get());
-            else c->m_iconView->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon));
-            if (row.dot) c->m_dotView->setBadgeValue(std::string_view());
-            else c->m_dotView->setBadgeValue(nullptr);
+            if (row.image) c->iconView()->setImage(row.image.get());
+            else c->iconView()->setImage(row.icon.empty() ? nullptr : UIImage::imageNamed(row.icon));
+            if (row.dot) c->dotView()->setBadgeValue(std::string_view());
+            else c->dotView()->setBadgeValue(nullptr);
             c->setNeedsLayout();
         }
     }

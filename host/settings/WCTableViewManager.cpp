@@ -117,12 +117,12 @@ static Strong<UITableViewCell> Mgr_cellForRow(WCTableViewManager* self, SEL, UIT
     auto* row = objc::as<MMSettingTableViewCell>(cell.get());
     WCTableViewCellManager* info = cellAt(self, path);
     if (row && info) {
-        row->m_titleLabel->setText(info->m_title.get());
+        row->titleLabel()->setText(info->m_title.get());
         // Cells are reused between the kinds of row, so the alignment is set every time.
-        row->m_titleLabel->setTextAlignment(info->m_isCenter ? NSTextAlignmentCenter : NSTextAlignmentLeft);
+        row->titleLabel()->setTextAlignment(info->m_isCenter ? NSTextAlignmentCenter : NSTextAlignmentLeft);
         row->setNeedsLayout();
-        row->m_valueLabel->setText(info->m_rightValue.get());
-        row->m_iconView->setImage(info->m_iconName ? UIImage::imageNamed(info->m_iconName) : nullptr);
+        row->valueLabel()->setText(info->m_rightValue.get());
+        row->iconView()->setImage(info->m_iconName ? UIImage::imageNamed(info->m_iconName) : nullptr);
         row->setAccessoryType(static_cast<UITableViewCellAccessoryType>(info->m_accessoryType));
     }
     return cell;

@@ -29,6 +29,9 @@ void tintForPage(UITableViewCell* cell) {
 
 // --- settings-style rows
 
+struct MMSettingTableViewCellImpl {
+    static void MMSettingTableViewCell_setupClass(Class cls);
+
 static void Setting_build(MMSettingTableViewCell* self) {
     UIView* content = self->contentView();
     self->m_iconView = addTo(content, UIView::make<MMCellIconImageView>());
@@ -58,7 +61,9 @@ static void Setting_layout(MMSettingTableViewCell* self) {
                                          dot.size.width, dot.size.height));
 }
 static void Setting_moved(MMSettingTableViewCell* self) { tintForPage(self); }
-OBJC_CLASS_IMPL(MMSettingTableViewCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMSettingTableViewCell, UITableViewCell, MMSettingTableViewCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMSettingTableViewCell, &Setting_build>);
     override_(cls, "didMoveToSuperview", &afterSuper<MMSettingTableViewCell, &Setting_moved>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMSettingTableViewCell>);
@@ -66,6 +71,9 @@ OBJC_CLASS_IMPL(MMSettingTableViewCell, UITableViewCell) {
     objc::class_addIvar(cls, "m_iconView", &MMSettingTableViewCell::m_iconView);
     objc::class_addIvar(cls, "m_titleLabel", &MMSettingTableViewCell::m_titleLabel);
 }
+
+struct WCPayWalletFunctionCellImpl {
+    static void WCPayWalletFunctionCell_setupClass(Class cls);
 
 static void Wallet_build(WCPayWalletFunctionCell* self) {
     self->m_iconView = addTo(self->contentView(), UIView::make<MMCellIconImageView>());
@@ -78,7 +86,9 @@ static void Wallet_layout(WCPayWalletFunctionCell* self) {
     // The row's white is set again on every pass, as the host's rows do.
     self->setBackgroundColor(HostColor("BG_2"));
 }
-OBJC_CLASS_IMPL(WCPayWalletFunctionCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCPayWalletFunctionCell, UITableViewCell, WCPayWalletFunctionCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCPayWalletFunctionCell, &Wallet_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletFunctionCell, &Wallet_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCPayWalletFunctionCell>);
@@ -232,13 +242,18 @@ OBJC_CLASS_IMPL(WCTimeLineLikeCell, UITableViewCell) {
 
 // --- other rows
 
+struct MMHighlightTableViewCellImpl {
+    static void MMHighlightTableViewCell_setupClass(Class cls);
+
 static void Highlight_build(MMHighlightTableViewCell* self) {
     self->m_rowLabel = addTo(self->contentView(), UIView::make<MMRowLabelView>());
 }
 static void Highlight_layout(MMHighlightTableViewCell* self) {
     self->m_rowLabel->setFrame(CGRectMake(16, 0, width(self->contentView()) - 32, height(self->contentView())));
 }
-OBJC_CLASS_IMPL(MMHighlightTableViewCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMHighlightTableViewCell, UITableViewCell, MMHighlightTableViewCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMHighlightTableViewCell, &Highlight_build>);
     override_(cls, "setHighlighted:", &host::afterSuperBool<MMHighlightTableViewCell>);
     override_(cls, "setHighlighted:animated:", &host::afterSuperHighlightAnimated<MMHighlightTableViewCell>);
@@ -331,6 +346,9 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
 
 // --- tables
 
+struct MMBackgroundTableViewImpl {
+    static void MMBackgroundTableView_setupClass(Class cls);
+
 // A table that paints its own page colour: a page background view behind
 // its rows, laid in once it is in a window and sized on every pass.
 static void BgTable_moved(MMBackgroundTableView* self) {
@@ -344,7 +362,9 @@ static void BgTable_layout(MMBackgroundTableView* self) {
     self->m_pageBackground->setFrame(CGRectMake(0, b.origin.y, b.size.width, b.size.height));
     self->sendSubviewToBack(self->m_pageBackground.get());
 }
-OBJC_CLASS_IMPL(MMBackgroundTableView, UITableView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMBackgroundTableView, UITableView, MMBackgroundTableViewImpl) {
     override_(cls, "didMoveToWindow", &afterSuper<MMBackgroundTableView, &BgTable_moved>);
     override_(cls, "layoutSubviews", &afterSuper<MMBackgroundTableView, &BgTable_layout>);
     objc::class_addIvar(cls, "m_pageBackground", &MMBackgroundTableView::m_pageBackground);

@@ -15,14 +15,29 @@
 
 /// A settings-style row: icon, title, value.
 HOST_CELL(MMSettingTableViewCell)
+    MMCellIconImageView* iconView() const { return m_iconView.get(); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    UILabel* valueLabel() const { return m_valueLabel.get(); }
+    MMBadgeView* dotView() const { return m_dotView.get(); }
+    /// Side of the icon: 24 for settings rows, 40 for contacts.
+    void setIconSide(CGFloat side) { m_iconSide = side; }
+
+private:
+    friend struct MMSettingTableViewCellImpl;
+
     Strong<MMCellIconImageView> m_iconView;
     Strong<UILabel> m_titleLabel, m_valueLabel;
     /// A red dot beside the disclosure arrow (new content behind the row).
     Strong<MMBadgeView> m_dotView;
-    /// Side of the icon: 24 for settings rows, 40 for contacts.
     CGFloat m_iconSide = 24;
 };
 HOST_CELL(WCPayWalletFunctionCell)
+    MMCellIconImageView* iconView() const { return m_iconView.get(); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+
+private:
+    friend struct WCPayWalletFunctionCellImpl;
+
     Strong<MMCellIconImageView> m_iconView;
     Strong<UILabel> m_titleLabel;
 };
@@ -48,7 +63,12 @@ HOST_CELL(WCTimeLineMediaCell)
 };
 HOST_CELL(WCTimeLineCommentCell) Strong<UILabel> m_commentLabel; };
 HOST_CELL(WCTimeLineLikeCell) Strong<UILabel> m_likeLabel; };
-HOST_CELL(MMHighlightTableViewCell) Strong<MMRowLabelView> m_rowLabel; };
+HOST_CELL(MMHighlightTableViewCell)
+private:
+    friend struct MMHighlightTableViewCellImpl;
+
+    Strong<MMRowLabelView> m_rowLabel;
+};
 HOST_CELL(MMAlphaTableViewCell) };
 HOST_CELL(MMSeparatorTableViewCell) Strong<UIView> m_separatorLine; };
 /// The session name label (nameplates are placed beside it).
@@ -74,6 +94,10 @@ class MMBackgroundTableView : public UITableView {
     OBJC_CLASS(MMBackgroundTableView)
 public:
     MMBackgroundTableView() = default;
+
+private:
+    friend struct MMBackgroundTableViewImpl;
+
     Strong<MMPageBackgroundView> m_pageBackground;
 };
 class MMGroupedTableView : public UITableView {

@@ -79,6 +79,9 @@ OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
 
 // --- bars, cards, wallet
 
+struct MMNavBarBackdropViewImpl {
+    static void MMNavBarBackdropView_setupClass(Class cls);
+
 // The host's own bar backdrop: the bar colour over a blur of what scrolls
 // under it, and a hairline at its foot.
 static void Backdrop_build(MMNavBarBackdropView* self) {
@@ -95,7 +98,9 @@ static void Backdrop_layout(MMNavBarBackdropView* self) {
     self->m_blurView->setFrame(self->bounds());
     self->m_lineView->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
-OBJC_CLASS_IMPL(MMNavBarBackdropView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMNavBarBackdropView, UIView, MMNavBarBackdropViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMNavBarBackdropView, &Backdrop_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMNavBarBackdropView, &Backdrop_layout>);
 }
@@ -117,6 +122,9 @@ OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMCardCellBackgroundView, &Card_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMCardCellBackgroundView, &Card_layout>);
 }
+
+struct WCPayWalletEntryViewImpl {
+    static void WCPayWalletEntryView_setupClass(Class cls);
 
 // The green entry card: a container of entries, each a title over its icon.
 static void WalletEntry_build(WCPayWalletEntryView* self) {
@@ -145,10 +153,15 @@ static void WalletEntry_layout(WCPayWalletEntryView* self) {
         entry->subviews()[0]->setFrame(CGRectMake(0, top + 36, w, 20));
     }
 }
-OBJC_CLASS_IMPL(WCPayWalletEntryView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCPayWalletEntryView, UIView, WCPayWalletEntryViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCPayWalletEntryView, &WalletEntry_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletEntryView, &WalletEntry_layout>);
 }
+
+struct WCPayWalletBusinessSectionHeaderImpl {
+    static void WCPayWalletBusinessSectionHeader_setupClass(Class cls);
 
 static void BusinessHeader_build(WCPayWalletBusinessSectionHeader* self) {
     self->m_titleLabel = addTo(self, host::label(14, HostColor("FG_1")));
@@ -158,7 +171,9 @@ static void BusinessHeader_layout(WCPayWalletBusinessSectionHeader* self) {
     self->setBackgroundColor(HostColor("BG_0"));
     self->m_titleLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
 }
-OBJC_CLASS_IMPL(WCPayWalletBusinessSectionHeader, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCPayWalletBusinessSectionHeader, UIView, WCPayWalletBusinessSectionHeaderImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCPayWalletBusinessSectionHeader, &BusinessHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCPayWalletBusinessSectionHeader, &BusinessHeader_layout>);
     objc::class_addIvar(cls, "m_titleLabel", &WCPayWalletBusinessSectionHeader::m_titleLabel);
@@ -242,6 +257,9 @@ OBJC_CLASS_IMPL(WCTimeLineColorBarView, UIView) {
 
 OBJC_CLASS_IMPL(MMEnterpriseItemIconView, UIImageView) {}
 
+struct WCEnterpriseItemViewImpl {
+    static void WCEnterpriseItemView_setupClass(Class cls);
+
 static void Enterprise_build(WCEnterpriseItemView* self) {
     self->m_iconView = addTo(self, UIView::make<MMEnterpriseItemIconView>());
     self->m_iconView->setImage(UIImage::imageNamed("EnterpriseContactsEntry"));
@@ -252,7 +270,9 @@ static void Enterprise_layout(WCEnterpriseItemView* self) {
     self->m_iconView->setFrame(CGRectMake(16, (height(self) - 40) / 2, 40, 40));
     self->m_titleLabel->setFrame(CGRectMake(68, 0, width(self) - 84, height(self)));
 }
-OBJC_CLASS_IMPL(WCEnterpriseItemView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCEnterpriseItemView, UIView, WCEnterpriseItemViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCEnterpriseItemView, &Enterprise_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCEnterpriseItemView, &Enterprise_layout>);
 }
@@ -327,6 +347,9 @@ Strong<UIImage> HostGroupAvatarImage(WCContact* group, CGFloat side, UITraitColl
     });
 }
 
+struct MMHeadImageViewImpl {
+    static void MMHeadImageView_setupClass(Class cls);
+
 static Strong<UIView> HeadImage_initWithUser(MMHeadImageView* self, SEL, NSString* userName, NSString* url, bool autoUpdate,
                                              bool roundCorner) {
     objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
@@ -351,7 +374,9 @@ static void HeadImage_setConerSize(MMHeadImageView* self, SEL, NSUInteger size) 
     if (self->m_headImageView && !self->m_bRoundCorner) self->m_headImageView->layer()->setCornerRadius(CGFloat(size));
 }
 static UIImageView* HeadImage_headImageView(MMHeadImageView* self, SEL) { return self->m_headImageView.get(); }
-OBJC_CLASS_IMPL(MMHeadImageView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMHeadImageView, UIView, MMHeadImageViewImpl) {
     HostAddMethod(cls, "initWithUsrName:headImgUrl:bAutoUpdate:bRoundCorner:", &HeadImage_initWithUser);
     override_(cls, "layoutSubviews", &afterSuper<MMHeadImageView, &HeadImage_layout>);
     override_(cls, "didMoveToSuperview", &afterSuper<MMHeadImageView, &HeadImage_layout>);
@@ -369,6 +394,9 @@ Strong<MMHeadImageView> MMHeadImageView::makeForUser(NSStringArg userName, bool 
                                                                HostStr(userName.view()), nullptr, true, roundCorner);
     return Strong<MMHeadImageView>(view);
 }
+
+struct MMRoundAvatarViewImpl {
+    static void MMRoundAvatarView_setupClass(Class cls);
 
 static Strong<UIView> RoundAvatar_initWithRoundCorner(MMRoundAvatarView* self, SEL, bool round) {
     objc::send<Strong<UIView>>(self, SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
@@ -394,7 +422,9 @@ static void RoundAvatar_setConerSize(MMRoundAvatarView* self, SEL, NSUInteger si
 }
 static UIImageView* RoundAvatar_imageView(MMRoundAvatarView* self, SEL) { return self->m_imageView.get(); }
 static UIView* RoundAvatar_borderView(MMRoundAvatarView* self, SEL) { return self->m_borderView.get(); }
-OBJC_CLASS_IMPL(MMRoundAvatarView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMRoundAvatarView, UIView, MMRoundAvatarViewImpl) {
     HostAddMethod(cls, "initWithRoundCorner:", &RoundAvatar_initWithRoundCorner);
     override_(cls, "layoutSubviews", &afterSuper<MMRoundAvatarView, &RoundAvatar_layout>);
     HostAddMethod(cls, "setConerSize:", &RoundAvatar_setConerSize);
@@ -427,9 +457,14 @@ OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
 }
 
+struct MMRowLabelViewImpl {
+    static void MMRowLabelView_setupClass(Class cls);
+
 static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0"))); }
 static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
-OBJC_CLASS_IMPL(MMRowLabelView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMRowLabelView, UIView, MMRowLabelViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMRowLabelView, &RowLabel_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMRowLabelView, &RowLabel_layout>);
 }

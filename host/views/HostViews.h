@@ -30,6 +30,9 @@ HOST_VIEW(MMSearchBarView, UIView)
 };
 
 HOST_VIEW(MMNavBarBackdropView, UIView)
+private:
+    friend struct MMNavBarBackdropViewImpl;
+
     Strong<UIView> m_blurView;
     Strong<UIView> m_lineView;
 };
@@ -37,10 +40,18 @@ HOST_VIEW(MMCardCellBackgroundView, UIView)
     Strong<CALayer> m_gradientLayer;
 };
 HOST_VIEW(WCPayWalletEntryView, UIView)
+private:
+    friend struct WCPayWalletEntryViewImpl;
+
     Strong<UIView> m_container;
     std::vector<Strong<UIView>> m_entries;
 };
 HOST_VIEW(WCPayWalletBusinessSectionHeader, UIView)
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+
+private:
+    friend struct WCPayWalletBusinessSectionHeaderImpl;
+
     Strong<UILabel> m_titleLabel;
 };
 
@@ -64,6 +75,12 @@ HOST_VIEW(WCTimeLineEffectContainerView, UIView)
 /// The icon of an enterprise entry (matched by exact class name).
 HOST_VIEW(MMEnterpriseItemIconView, UIImageView) };
 HOST_VIEW(WCEnterpriseItemView, UIView)
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    MMEnterpriseItemIconView* iconView() const { return m_iconView.get(); }
+
+private:
+    friend struct WCEnterpriseItemViewImpl;
+
     Strong<UILabel> m_titleLabel;
     Strong<MMEnterpriseItemIconView> m_iconView;
 };
@@ -85,6 +102,12 @@ Strong<UIImage> HostGroupAvatarImage(WCContact* group, CGFloat side, UITraitColl
 HOST_VIEW(MMHeadImageView, UIView)
     static Strong<MMHeadImageView> makeForUser(NSStringArg userName, bool roundCorner);
     UIImageView* headImageView() const { return m_headImageView.get(); }
+    /// The corner size last set through "setConerSize:".
+    NSUInteger conerSize() const { return m_uiConerSize; }
+
+private:
+    friend struct MMHeadImageViewImpl;
+
     Strong<UIImageView> m_headImageView;
     Strong<NSString> m_nsUsrName;
     Strong<NSString> m_nsHeadImgUrl;
@@ -93,6 +116,12 @@ HOST_VIEW(MMHeadImageView, UIView)
     NSUInteger m_uiConerSize = 4;
 };
 HOST_VIEW(MMRoundAvatarView, UIView)
+    /// "imageView": the avatar picture.
+    UIImageView* imageView() const { return m_imageView.get(); }
+
+private:
+    friend struct MMRoundAvatarViewImpl;
+
     Strong<UIImageView> m_imageView;
     Strong<UIView> m_borderView;
     bool m_bRoundCorner = true;
@@ -112,6 +141,9 @@ HOST_VIEW(WCTipsButtonContainerView, UIView)
 };
 /// The row label kind of highlight cells.
 HOST_VIEW(MMRowLabelView, UIView)
+private:
+    friend struct MMRowLabelViewImpl;
+
     Strong<UILabel> m_label;
 };
 HOST_VIEW(MMMenuItemView, UIView)

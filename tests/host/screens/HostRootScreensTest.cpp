@@ -293,16 +293,16 @@ TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
         Strong<UITableViewCell> kept = cell(contacts, 0, r);
         auto* row = objc::as<MMSettingTableViewCell>(kept.get());
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(text(row->m_titleLabel->text()), entries[r]);
-        EXPECT_NE(row->m_iconView->image(), nullptr);
+        EXPECT_EQ(text(row->titleLabel()->text()), entries[r]);
+        EXPECT_NE(row->iconView()->image(), nullptr);
     }
     // The enterprise contacts are the host's enterprise item view, with its icon.
     Strong<UITableViewCell> enterprise = cell(contacts, 0, 5);
     ASSERT_EQ(enterprise->contentView()->subviews().size(), 1u);
     auto* item = objc::as<WCEnterpriseItemView>(enterprise->contentView()->subviews()[0].get());
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(text(item->m_titleLabel->text()), "企业微信联系人");
-    EXPECT_NE(item->m_iconView->image(), nullptr);
+    EXPECT_EQ(text(item->titleLabel()->text()), "企业微信联系人");
+    EXPECT_NE(item->iconView()->image(), nullptr);
     // Section titles are the index, in order, "#" last; every friend once.
     Strong<NSArray> index = objc::send<Strong<NSArray>>(contacts, SEL_("sectionIndexTitlesForTableView:"), table);
     ASSERT_EQ(NSInteger(index->count()), sections - 1);
@@ -348,7 +348,7 @@ TEST_F(RootScreensTest, MePageHeaderCardAndRows) {
         for (NSInteger r = 0; r < table->numberOfRowsInSection(s); ++r) {
             Strong<UITableViewCell> kept = cell(me, s, r);
             auto* row = objc::as<MMSettingTableViewCell>(kept.get());
-            EXPECT_EQ(text(row->m_titleLabel->text()), expected[size_t(s)][size_t(r)]);
+            EXPECT_EQ(text(row->titleLabel()->text()), expected[size_t(s)][size_t(r)]);
         }
     }
 
@@ -380,7 +380,7 @@ TEST_F(RootScreensTest, SettingsIsBuiltFromItsTableManagerWithRoomAtTheTop) {
     auto titleAt = [&](NSInteger s, NSInteger r) {
         Strong<UITableViewCell> c = objc::send<Strong<UITableViewCell>>(mgr, SEL_("tableView:cellForRowAtIndexPath:"), table,
                                                                        NSIndexPath::indexPathForRow(r, s));
-        return text(objc::as<MMSettingTableViewCell>(c.get())->m_titleLabel->text());
+        return text(objc::as<MMSettingTableViewCell>(c.get())->titleLabel()->text());
     };
     EXPECT_EQ(titleAt(0, 0), "账号与安全");
     EXPECT_EQ(titleAt(NSInteger(sections->count()) - 1, 0), "退出登录");
@@ -478,8 +478,8 @@ TEST_F(RootScreensTest, DiscoverOpensMomentsFromItsFirstRow) {
     auto* discover = top<MMDiscoverViewController>(HostTabDiscover);
     Strong<UITableViewCell> kept = cell(discover, 0, 0);
     auto* moments = objc::as<MMSettingTableViewCell>(kept.get());
-    EXPECT_EQ(text(moments->m_titleLabel->text()), "朋友圈");
-    EXPECT_FALSE(moments->m_dotView->isHidden());
+    EXPECT_EQ(text(moments->titleLabel()->text()), "朋友圈");
+    EXPECT_FALSE(moments->dotView()->isHidden());
     objc::send<void>(discover, SEL_("tableView:didSelectRowAtIndexPath:"), tableOf(discover), NSIndexPath::indexPathForRow(0, 0));
     HostRunUntilIdle();
     EXPECT_NE(objc::as<WCTimeLineViewController>(nav(HostTabDiscover)->topViewController()), nullptr);

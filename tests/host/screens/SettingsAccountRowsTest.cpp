@@ -38,12 +38,12 @@ TEST(SettingsAccountRows, CentreCellsStandCentredWithoutAnArrow) {
     Strong<MMSettingTableViewCell> plain = row(0), account = row(1);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(plain->m_titleLabel->textAlignment(), NSTextAlignmentLeft);
+    EXPECT_EQ(plain->titleLabel()->textAlignment(), NSTextAlignmentLeft);
     EXPECT_EQ(plain->accessoryType(), UITableViewCellAccessoryDisclosureIndicator);
-    EXPECT_EQ(account->m_titleLabel->textAlignment(), NSTextAlignmentCenter);
+    EXPECT_EQ(account->titleLabel()->textAlignment(), NSTextAlignmentCenter);
     EXPECT_EQ(account->accessoryType(), UITableViewCellAccessoryNone);
     // The centred title's frame is centred in the row.
-    const CGRect title = account->m_titleLabel->convertRectToView(account->m_titleLabel->bounds(), account.get());
+    const CGRect title = account->titleLabel()->convertRectToView(account->titleLabel()->bounds(), account.get());
     EXPECT_NEAR(title.origin.x + title.size.width / 2, 195, 1);
 }
 

@@ -92,8 +92,8 @@ protected:
         return cell;
     }
     static void fill(MMSettingTableViewCell* cell, const std::string& title) {
-        cell->m_titleLabel->setText(title);
-        cell->m_iconView->setImage(hostImage());
+        cell->titleLabel()->setText(title);
+        cell->iconView()->setImage(hostImage());
         cell->setNeedsLayout();
     }
     static CGPixel shown(UIImageView* view) { return centreOf(view->image()); }
@@ -107,7 +107,7 @@ TEST_F(CellIconHooksTest, EveryWalletTitleShowsItsThemeIconInItsOwnColours) {
     for (const auto& [title, name] : LSWalletRowIcons()) {
         SCOPED_TRACE(title);
         Strong<MMSettingTableViewCell> cell = settingCell(title);
-        UIImageView* icon = cell->m_iconView.get();
+        UIImageView* icon = cell->iconView();
         EXPECT_TRUE(sameColour(shown(icon), colourFor(name))) << describe(shown(icon));
         EXPECT_EQ(icon->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
         auto* mark = objc::as<UIImage>(objc::objc_getAssociatedObject(icon, &lsThemedIconKey));
@@ -116,8 +116,8 @@ TEST_F(CellIconHooksTest, EveryWalletTitleShowsItsThemeIconInItsOwnColours) {
     }
     // A title the table does not hold keeps the host's icon and gets no mark.
     Strong<MMSettingTableViewCell> other = settingCell("零钱");
-    EXPECT_TRUE(sameColour(shown(other->m_iconView.get()), kHost));
-    EXPECT_EQ(objc::objc_getAssociatedObject(other->m_iconView.get(), &lsThemedIconKey), nullptr);
+    EXPECT_TRUE(sameColour(shown(other->iconView()), kHost));
+    EXPECT_EQ(objc::objc_getAssociatedObject(other->iconView(), &lsThemedIconKey), nullptr);
 }
 
 TEST_F(CellIconHooksTest, EachHookTriesItsOwnSpellingsOfTheName) {
@@ -143,12 +143,12 @@ TEST_F(CellIconHooksTest, EachHookTriesItsOwnSpellingsOfTheName) {
         LSClearIconCaches();
         askedNames().clear();
         Strong<MMSettingTableViewCell> cell = settingCell("转账");
-        EXPECT_EQ(!sameColour(shown(cell->m_iconView.get()), kHost), c.cellThemed);
+        EXPECT_EQ(!sameColour(shown(cell->iconView()), kHost), c.cellThemed);
 
         Strong<WCEnterpriseItemView> item = UIView::make<WCEnterpriseItemView>(CGRectMake(0, 0, 393, 64));
-        item->m_iconView->setImage(hostImage());
+        item->iconView()->setImage(hostImage());
         item->layoutIfNeeded();
-        EXPECT_EQ(!sameColour(shown(item->m_iconView.get()), kHost), c.itemThemed);
+        EXPECT_EQ(!sameColour(shown(item->iconView()), kHost), c.itemThemed);
 
         Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
         head->m_oContact = contacts->contactByName("weixin");
@@ -176,16 +176,16 @@ TEST_F(CellIconHooksTest, EnterpriseLabelsAndSystemAccountsShowTheirIcons) {
     for (const auto& [label, name] : LSEnterpriseItemIcons()) {
         SCOPED_TRACE(label);
         Strong<WCEnterpriseItemView> item = UIView::make<WCEnterpriseItemView>(CGRectMake(0, 0, 393, 64));
-        item->m_titleLabel->setText(label);
+        item->titleLabel()->setText(label);
         item->layoutIfNeeded();
-        EXPECT_TRUE(sameColour(shown(item->m_iconView.get()), colourFor(name)));
-        EXPECT_EQ(item->m_iconView->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
+        EXPECT_TRUE(sameColour(shown(item->iconView()), colourFor(name)));
+        EXPECT_EQ(item->iconView()->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
     }
     Strong<WCEnterpriseItemView> unnamed = UIView::make<WCEnterpriseItemView>(CGRectMake(0, 0, 393, 64));
-    unnamed->m_titleLabel->setText("企业微信");
-    unnamed->m_iconView->setImage(hostImage());
+    unnamed->titleLabel()->setText("企业微信");
+    unnamed->iconView()->setImage(hostImage());
     unnamed->layoutIfNeeded();
-    EXPECT_TRUE(sameColour(shown(unnamed->m_iconView.get()), kHost));
+    EXPECT_TRUE(sameColour(shown(unnamed->iconView()), kHost));
 
     ASSERT_EQ(LSSystemAccountIcons().size(), 13u);
     for (const auto& [account, name] : LSSystemAccountIcons()) {
@@ -258,23 +258,23 @@ TEST_F(CellIconHooksTest, SettingCellsTakeTheCellColourAndClearWhatIsInsideButTh
     title->setText("转账");
     page->addSubview(title.get());
     cell->contentView()->addSubview(page.get());
-    cell->m_titleLabel->setText(std::string_view());
+    cell->titleLabel()->setText(std::string_view());
     cell->setNeedsLayout();
     cell->layoutIfNeeded();
     EXPECT_EQ(page->backgroundColor(), UIColor::blueColor());
     EXPECT_TRUE(hooktest::isClear(inner.get()));
-    EXPECT_TRUE(sameColour(shown(cell->m_iconView.get()), colourFor("wallet_zz")));
+    EXPECT_TRUE(sameColour(shown(cell->iconView()), colourFor("wallet_zz")));
 }
 
 TEST_F(CellIconHooksTest, WithThePageBackgroundOffCellsKeepTheHostsColoursAndIconsButItemsAreThemed) {
     startThemed();
     LSSettings::shared()->setThemePageBgEnabled(NO);
     Strong<MMSettingTableViewCell> cell = settingCell("转账");
-    EXPECT_TRUE(sameColour(shown(cell->m_iconView.get()), kHost));
+    EXPECT_TRUE(sameColour(shown(cell->iconView()), kHost));
     EXPECT_NE(cell->backgroundColor()->alphaComponent(), 0);
     Strong<WCEnterpriseItemView> item = UIView::make<WCEnterpriseItemView>(CGRectMake(0, 0, 393, 64));
     item->layoutIfNeeded();
-    EXPECT_TRUE(sameColour(shown(item->m_iconView.get()), colourFor("EnterpriseChatBrandHead")));
+    EXPECT_TRUE(sameColour(shown(item->iconView()), colourFor("EnterpriseChatBrandHead")));
     Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
     head->m_oContact = HostContactMgr()->contactByName("weixin");
     head->updateHeadView();
@@ -284,7 +284,7 @@ TEST_F(CellIconHooksTest, WithThePageBackgroundOffCellsKeepTheHostsColoursAndIco
 TEST_F(CellIconHooksTest, AMarkedIconViewShowsTheThemeIconOnlyForItsRowAndOnlyWhileThePageBackgroundIsOn) {
     startThemed();
     Strong<MMSettingTableViewCell> cell = settingCell("转账");
-    UIImageView* icon = cell->m_iconView.get();
+    UIImageView* icon = cell->iconView();
     ASSERT_TRUE(sameColour(shown(icon), colourFor("wallet_zz")));
 
     // The host sets its icon again for the same row: the mark stands.
@@ -309,7 +309,7 @@ TEST_F(CellIconHooksTest, AMarkedIconViewShowsTheThemeIconOnlyForItsRowAndOnlyWh
     fill(cell.get(), "转账");
     cell->layoutIfNeeded();
     ASSERT_TRUE(sameColour(shown(icon), colourFor("wallet_zz")));
-    cell->m_titleLabel->setText(std::string_view());
+    cell->titleLabel()->setText(std::string_view());
     cell->setNeedsLayout();
     cell->layoutIfNeeded();
     EXPECT_TRUE(sameColour(shown(icon), kHost));

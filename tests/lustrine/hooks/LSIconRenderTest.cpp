@@ -161,9 +161,9 @@ protected:
         if (!table) return spots;
         for (auto& o : table->visibleCells()) {
             auto* cell = objc::as<MMSettingTableViewCell>(o);
-            if (!cell || !cell->m_titleLabel->text()) continue;
-            auto it = icons.find(cell->m_titleLabel->text()->str());
-            if (it != icons.end()) spots.push_back({it->first, cell->m_iconView.get(), it->second});
+            if (!cell || !cell->titleLabel()->text()) continue;
+            auto it = icons.find(cell->titleLabel()->text()->str());
+            if (it != icons.end()) spots.push_back({it->first, cell->iconView(), it->second});
         }
         return spots;
     }
@@ -242,7 +242,7 @@ TEST_P(IconRenderAppearanceTest, TheEnterpriseEntryAndTheSystemAccountsAvatarsSh
     auto* item = objc::as<WCEnterpriseItemView>(entry->contentView()->subviews()[0].get());
     ASSERT_NE(item, nullptr);
     CGImageRef image = render("icons-contacts");
-    EXPECT_EQ(expectSpots(image, {{"enterprise entry", item->m_iconView.get(), "EnterpriseChatBrandHead"}}, kAboveTabBar), 1);
+    EXPECT_EQ(expectSpots(image, {{"enterprise entry", item->iconView(), "EnterpriseChatBrandHead"}}, kAboveTabBar), 1);
 
     show("sessions");
     const Strong<objc::Object> held = visiblePage()->valueForKey("m_tableView");

@@ -372,7 +372,7 @@ TEST_F(MessageCellLayoutTest, AnAvatarFrameFitsThePaddedAvatarAndIsTakenAwayAgai
     EXPECT_TRUE(page->clipsToBounds());
     WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->m_headImageView->isHidden(); });
     ASSERT_NE(row, nullptr);
-    LSApplyAvatarFrame(row->m_headImageView.get(), row->m_headImageView->m_headImageView.get(), YES, NO);
+    LSApplyAvatarFrame(row->m_headImageView.get(), row->m_headImageView->headImageView(), YES, NO);
     EXPECT_TRUE(chat()->m_tableView->clipsToBounds());
     // Switched off, an accessory the theme lacks, or a name that leaves the
     // frames' folder: the frame goes.
@@ -439,13 +439,13 @@ TEST_F(MessageCellLayoutTest, AvatarHooksScaleCornersInsetInnerViewsAndHideInRun
         Strong<MMHeadImageView> avatar = MMHeadImageView::makeForUser("wxid_x", false);
         avatar->setFrame(CGRectMake(0, 0, c.side, c.side));
         objc::send<void>(avatar.get(), SEL_("setConerSize:"), c.requested);
-        EXPECT_EQ(avatar->m_uiConerSize, c.passed);
+        EXPECT_EQ(avatar->conerSize(), c.passed);
     }
     s->setAvatarRoundEnabled(false);
     Strong<MMHeadImageView> unrounded = MMHeadImageView::makeForUser("wxid_x", false);
     unrounded->setFrame(CGRectMake(0, 0, 40, 40));
     objc::send<void>(unrounded.get(), SEL_("setConerSize:"), NSUInteger(4));
-    EXPECT_EQ(unrounded->m_uiConerSize, 4u);
+    EXPECT_EQ(unrounded->conerSize(), 4u);
 
     // The flat layout insets the inner image by 3 points on avatars 21 to 80 wide.
     s->setBubbleFlatLayoutEnabled(true);
@@ -457,9 +457,9 @@ TEST_F(MessageCellLayoutTest, AvatarHooksScaleCornersInsetInnerViewsAndHideInRun
         MMHeadImageView* avatar = cell->m_headImageView.get();
         avatar->setFrame(CGRectMake(12, 8, side, side));
         avatar->layoutIfNeeded();
-        EXPECT_NEAR(avatar->m_headImageView->frame().size.width, inner, 0.01);
+        EXPECT_NEAR(avatar->headImageView()->frame().size.width, inner, 0.01);
         if (side <= 80) {
-            EXPECT_NEAR(avatar->m_headImageView->frame().origin.x, 3, 0.01);
+            EXPECT_NEAR(avatar->headImageView()->frame().origin.x, 3, 0.01);
         }
     }
     // The switch for the received side hides received avatars.

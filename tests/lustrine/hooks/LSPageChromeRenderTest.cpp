@@ -162,10 +162,10 @@ TEST_F(PageChromeRenderTest, TheWalletsSmallIconsAndTheMoneyPagesLargeIconsStayD
     ASSERT_GT(table->visibleCells()->count(), 0u);
     auto* cell = objc::as<WCPayWalletFunctionCell>(table->visibleCells()->objectAtIndex(0));
     ASSERT_NE(cell, nullptr);
-    const CGRect icon = cell->m_iconView->convertRectToView(cell->m_iconView->bounds(), nullptr);
+    const CGRect icon = cell->iconView()->convertRectToView(cell->iconView()->bounds(), nullptr);
     const CGPixel centre = CGImageGetPixel(wallet, size_t(CGRectGetMidX(icon)), size_t(CGRectGetMidY(icon)));
     EXPECT_FALSE(near(centre, kGlobal));
-    EXPECT_NE(cell->m_iconView->image(), nullptr);
+    EXPECT_NE(cell->iconView()->image(), nullptr);
 
     show("money");
     (void)renderAfterNextLayout("money");

@@ -144,7 +144,7 @@ size_t layoutPass(const ChatScreen& screen) {
 }
 
 size_t visibleCells(const ChatScreen& screen) {
-    UITableView* table = screen.chat->m_tableView.get();
+    UITableView* table = screen.chat->tableView();
     Strong<NSArray> cells = table ? table->visibleCells() : nullptr;
     return cells ? cells->count() : 0;
 }

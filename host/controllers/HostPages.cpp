@@ -99,8 +99,23 @@ Strong<UIView> searchHeader(CGFloat width, Strong<MMSearchBarView>& searchBar) {
 void listPage(MMUIBaseViewController* vc, const char* title, Class tableClass, UITableViewStyle style,
               std::vector<std::vector<HostRow>> sections) {
     vc->setTitle(title);
-    vc->m_rows = std::move(sections);
+    vc->setRows(std::move(sections));
     vc->installTable(tableClass, style);
+}
+
+Strong<UIScrollView> gridPage(MMUIBaseViewController* vc, const char* title, std::initializer_list<const char*> images) {
+    vc->setTitle(title);
+    Strong<UIScrollView> grid = UIView::make<UIScrollView>(vc->view()->bounds());
+    grid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    vc->view()->addSubview(grid.get());
+    int i = 0;
+    for (const char* name : images) {
+        Strong<UIImageView> v = host::imageView(name, CGRectMake(16 + (i % 4) * 92, 16 + (i / 4) * 92, 84, 84));
+        v->setBackgroundColor(HostColor("BG_2"));
+        grid->addSubview(v.get());
+        ++i;
+    }
+    return grid;
 }
 
 } // namespace host

@@ -29,7 +29,7 @@ CGFloat viewWidth(UIViewController* vc);
 
 template <class C>
 void fillTable(C* self) {
-    if (self->m_tableView) self->m_tableView->setFrame(self->view()->bounds());
+    if (UITableView* table = self->tableView()) table->setFrame(self->view()->bounds());
 }
 
 /// A host icon glyph in one of the WeUI colours, for an appearance.
@@ -69,25 +69,12 @@ Strong<UIView> searchHeader(CGFloat width, Strong<MMSearchBarView>& searchBar);
 void listPage(MMUIBaseViewController* vc, const char* title, Class tableClass, UITableViewStyle style,
               std::vector<std::vector<HostRow>> sections);
 
-/// A titled page showing named images in a grid of four columns.
-template <class C>
-void gridPage(MMUIBaseViewController* vc, const char* title, std::initializer_list<const char*> images) {
-    auto* self = page<C>(vc);
-    self->setTitle(title);
-    self->m_gridView = UIView::make<UIScrollView>(self->view()->bounds());
-    self->m_gridView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    self->view()->addSubview(self->m_gridView.get());
-    int i = 0;
-    for (const char* name : images) {
-        Strong<UIImageView> v = host::imageView(name, CGRectMake(16 + (i % 4) * 92, 16 + (i / 4) * 92, 84, 84));
-        v->setBackgroundColor(HostColor("BG_2"));
-        self->m_gridView->addSubview(v.get());
-        ++i;
-    }
-}
+/// A titled page showing named images in a grid of four columns: answers
+/// the grid's scroll view, added to the page's view, which the page keeps.
+Strong<UIScrollView> gridPage(MMUIBaseViewController* vc, const char* title, std::initializer_list<const char*> images);
 template <class C>
 void gridLayout(C* self) {
-    if (self->m_gridView) self->m_gridView->setFrame(self->view()->bounds());
+    if (UIScrollView* grid = self->gridView()) grid->setFrame(self->view()->bounds());
 }
 
 // The base page's section headers and footers: an 8-point spacer above

@@ -8,21 +8,21 @@
 
 using namespace host;
 
-namespace {
+struct MMPageViewControllerImpl {
+    static void MMPageViewController_setupClass(Class cls);
 
-void Page_loaded(MMPageViewController* self) {
+static void Page_loaded(MMPageViewController* self) {
     self->m_navBarBackdrop = UIView::make<MMNavBarBackdropView>(CGRectMake(0, 0, viewWidth(self), 0));
     self->m_navBarBackdrop->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     self->view()->addSubview(self->m_navBarBackdrop.get());
 }
 
-void Page_laidOut(MMPageViewController* self) {
+static void Page_laidOut(MMPageViewController* self) {
     if (!self->m_navBarBackdrop) return;
     self->m_navBarBackdrop->setFrame(CGRectMake(0, 0, viewWidth(self), self->barOverlap()));
     self->view()->bringSubviewToFront(self->m_navBarBackdrop.get());
 }
-
-} // namespace
+};
 
 CGFloat MMPageViewController::barOverlap() {
     UINavigationController* nav = navigationController();
@@ -34,7 +34,7 @@ CGFloat MMPageViewController::barOverlap() {
     return std::max<CGFloat>(0, barBottom - rootTop);
 }
 
-OBJC_CLASS_IMPL(MMPageViewController, MMUIBaseViewController) {
+OBJC_CLASS_IMPL_WITH(MMPageViewController, MMUIBaseViewController, MMPageViewControllerImpl) {
     override_(cls, "viewDidLoad", &afterSuper<MMPageViewController, &Page_loaded>);
     override_(cls, "viewWillAppear:", &afterSuperBool<MMPageViewController>);
     override_(cls, "viewWillLayoutSubviews", &afterSuper<MMPageViewController>);

@@ -18,7 +18,7 @@ static void Store_build(MMUIBaseViewController* vc) {
     listPage(vc, "表情商店", UITableView::class_(), UITableViewStylePlain,
              {{{"精选表情", "", "免费"}, {"节日快乐", "", "¥1"}, {"小猫日常", "", "免费"}, {"像素风", "", "¥6"}}});
     // The segment strip lies over the list's top.
-    if (vc->m_tableView) vc->m_tableView->setContentInset(UIEdgeInsetsMake(kStripHeight, 0, 0, 0));
+    if (vc->tableView()) vc->tableView()->setContentInset(UIEdgeInsetsMake(kStripHeight, 0, 0, 0));
 }
 OBJC_CLASS_IMPL(MMEmoticonStorePageViewController, MMUIBaseViewController) {
     pageBuilders()[cls] = &Store_build;

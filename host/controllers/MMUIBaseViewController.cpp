@@ -32,7 +32,7 @@ void remakeRows(MMUIBaseViewController* self) {
         it->second(self);
         break;
     }
-    if (self->m_tableView) self->m_tableView->reloadData();
+    if (UITableView* table = self->tableView()) table->reloadData();
 }
 
 /// The content a page class builds in viewDidLoad (looked up along the
@@ -80,16 +80,16 @@ static void Base_removeNavigationBarBkg(MMUIBaseViewController* self, SEL) {
 }
 static void Base_viewDidLoad(MMUIBaseViewController* self) {
     self->view()->setBackgroundColor(HostColor("BG_0"));
-    if (self->m_pageTitle) self->setTitle(self->m_pageTitle);
+    if (NSString* title = self->pageTitle()) self->setTitle(title);
     buildPage(self);
 }
 static void Base_viewWillAppear(MMUIBaseViewController* self, bool animated) {
     UINavigationController* nav = self->navigationController();
-    if (nav && nav->topViewController() == self && nav->isNavigationBarHidden() != self->m_navigationBarHidden) {
-        nav->setNavigationBarHidden(self->m_navigationBarHidden, animated);
+    if (nav && nav->topViewController() == self && nav->isNavigationBarHidden() != self->navigationBarHidden()) {
+        nav->setNavigationBarHidden(self->navigationBarHidden(), animated);
     }
     objc::send<void>(self, SEL_("updateNavigationBar"));
-    if (self->m_tableView) self->m_tableView->reloadData();
+    if (UITableView* table = self->tableView()) table->reloadData();
 }
 static void Base_traits(MMUIBaseViewController* self, UITraitCollection* previous) {
     if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle()) {
@@ -99,16 +99,16 @@ static void Base_traits(MMUIBaseViewController* self, UITraitCollection* previou
 }
 
 // The simple row model of list pages.
-static NSInteger Base_numberOfSections(MMUIBaseViewController* self, SEL, UITableView*) { return NSInteger(self->m_rows.size()); }
+static NSInteger Base_numberOfSections(MMUIBaseViewController* self, SEL, UITableView*) { return NSInteger(self->rows().size()); }
 static NSInteger Base_numberOfRows(MMUIBaseViewController* self, SEL, UITableView*, NSInteger section) {
-    return section >= 0 && size_t(section) < self->m_rows.size() ? NSInteger(self->m_rows[size_t(section)].size()) : 0;
+    return section >= 0 && size_t(section) < self->rows().size() ? NSInteger(self->rows()[size_t(section)].size()) : 0;
 }
 static Strong<UITableViewCell> Base_cellForRow(MMUIBaseViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("HostRow");
     if (!cell) cell = UITableViewCell::makeOfClass(MMSettingTableViewCell::class_(), UITableViewCellStyleDefault, "HostRow");
     const size_t s = size_t(path->section()), r = size_t(path->row());
-    if (s < self->m_rows.size() && r < self->m_rows[s].size()) {
-        const HostRow& row = self->m_rows[s][r];
+    if (s < self->rows().size() && r < self->rows()[s].size()) {
+        const HostRow& row = self->rows()[s][r];
         if (auto* c = objc::as<MMSettingTableViewCell>(cell.get())) {
             c->titleLabel()->setText(row.title);
             c->valueLabel()->setText(row.value);
@@ -126,7 +126,7 @@ static Strong<UITableViewCell> Base_cellForRow(MMUIBaseViewController* self, SEL
 }
 static CGFloat Base_heightForRow(MMUIBaseViewController* self, SEL, UITableView*, NSIndexPath* path) {
     const size_t s = size_t(path->section()), r = size_t(path->row());
-    if (s < self->m_rows.size() && r < self->m_rows[s].size() && self->m_rows[s][r].iconSide > 30) return 64;
+    if (s < self->rows().size() && r < self->rows()[s].size() && self->rows()[s][r].iconSide > 30) return 64;
     return 56;
 }
 CGFloat host::Base_heightForHeader(MMUIBaseViewController*, SEL, UITableView*, NSInteger section) { return section == 0 ? 0 : 8; }

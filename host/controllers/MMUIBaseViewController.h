@@ -30,6 +30,16 @@ public:
     /// Makes `m_tableView` of `tableClass` filling the view, this controller
     /// as data source and delegate, and adds it as the view's first subview.
     UITableView* installTable(Class tableClass, UITableViewStyle style);
+    /// The page's table ("m_tableView"), once installTable made it.
+    UITableView* tableView() const { return m_tableView.get(); }
+    /// The sections of simple rows that the base page's table answers show.
+    const std::vector<std::vector<HostRow>>& rows() const { return m_rows; }
+    void setRows(std::vector<std::vector<HostRow>> rows) { m_rows = std::move(rows); }
+    /// A title set before the view loads, given to the page when it does.
+    NSString* pageTitle() const { return m_pageTitle.get(); }
+    /// Whether the page hides its navigation controller's bar while it is on top.
+    bool navigationBarHidden() const { return m_navigationBarHidden; }
+    void setNavigationBarHidden(bool hidden) { m_navigationBarHidden = hidden; }
 
     Strong<UITableView> m_tableView;
     std::vector<std::vector<HostRow>> m_rows;   // sections of rows

@@ -4,10 +4,15 @@
 
 using namespace host;
 
+struct WCGridCollectionViewControllerImpl {
+    static void WCGridCollectionViewController_setupClass(Class cls);
+
 static void Grid_build(MMUIBaseViewController* vc) {
-    gridPage<WCGridCollectionViewController>(vc, "卡包", {"WCPayService_MemberCard", "WCPayService_CreditCard", "WCPayService_Wealth", "WCPayService_JD"});
+    page<WCGridCollectionViewController>(vc)->m_gridView = gridPage(vc, "卡包", {"WCPayService_MemberCard", "WCPayService_CreditCard", "WCPayService_Wealth", "WCPayService_JD"});
 }
-OBJC_CLASS_IMPL(WCGridCollectionViewController, MMPageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCGridCollectionViewController, MMPageViewController, WCGridCollectionViewControllerImpl) {
     pageBuilders()[cls] = &Grid_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCGridCollectionViewController, &gridLayout<WCGridCollectionViewController>>);
 }

@@ -4,6 +4,28 @@
 
 namespace host {
 
+Strong<WCTableViewManager> buildSettings(MMUIBaseViewController* vc,
+                                         std::initializer_list<std::initializer_list<const char*>> sections) {
+    UITableView* table = vc->installTable(MMGroupedTableView::class_(), UITableViewStyleGrouped);
+    Strong<WCTableViewManager> manager = WCTableViewManager::managerForTable(table);
+    for (const auto& titles : sections) {
+        Strong<WCTableViewSectionManager> section = WCTableViewSectionManager::defaultSection();
+        for (const char* title : titles) {
+            // Rows that open a screen of this build have their own action; the
+            // account rows at the end act in place, without an arrow.
+            const std::string_view t(title);
+            SEL action = t == "插件" ? SEL_("openPluginManager") : t == "通用" ? SEL_("openGeneralSettings")
+                         : t == "账号与安全" ? SEL_("openAccountSettings") : SEL_("onSettingRow");
+            const bool account = t == "切换账号" || t == "退出登录";
+            section->addCell((account ? WCTableViewCellManager::centerCell(action, vc, title)
+                                      : WCTableViewCellManager::normalCell(action, vc, title, nullptr, 1))
+                                 );
+        }
+        manager->addSection(section.get());
+    }
+    return manager;
+}
+
 void Settings_onRow(MMUIBaseViewController*, SEL) {}
 void Settings_openPluginManager(MMUIBaseViewController* self, SEL) {
     Class list = objc::objc_getClass("PMPluginListViewController");

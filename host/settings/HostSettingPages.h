@@ -10,29 +10,11 @@
 
 namespace host {
 
-/// Installs the page's grouped table and fills it through a table manager
-/// kept in `m_tableViewMgr`, one section per list of row titles.
-template <class C>
-void buildSettings(MMUIBaseViewController* vc, std::initializer_list<std::initializer_list<const char*>> sections) {
-    auto* self = page<C>(vc);
-    self->installTable(MMGroupedTableView::class_(), UITableViewStyleGrouped);
-    self->m_tableViewMgr = WCTableViewManager::managerForTable(self->m_tableView.get());
-    for (const auto& titles : sections) {
-        Strong<WCTableViewSectionManager> section = WCTableViewSectionManager::defaultSection();
-        for (const char* title : titles) {
-            // Rows that open a screen of this build have their own action; the
-            // account rows at the end act in place, without an arrow.
-            const std::string_view t(title);
-            SEL action = t == "插件" ? SEL_("openPluginManager") : t == "通用" ? SEL_("openGeneralSettings")
-                         : t == "账号与安全" ? SEL_("openAccountSettings") : SEL_("onSettingRow");
-            const bool account = t == "切换账号" || t == "退出登录";
-            section->addCell((account ? WCTableViewCellManager::centerCell(action, self, title)
-                                      : WCTableViewCellManager::normalCell(action, self, title, nullptr, 1))
-                                 );
-        }
-        self->m_tableViewMgr->addSection(section.get());
-    }
-}
+/// Installs the page's grouped table and fills it through a table manager,
+/// one section per list of row titles. Answers the manager, which the page
+/// keeps in `m_tableViewMgr`.
+Strong<WCTableViewManager> buildSettings(MMUIBaseViewController* vc,
+                                         std::initializer_list<std::initializer_list<const char*>> sections);
 
 /// The action of a row that does nothing in this build.
 void Settings_onRow(MMUIBaseViewController*, SEL);

@@ -5,11 +5,16 @@
 
 using namespace host;
 
+struct WCAccountSettingViewControllerImpl {
+    static void WCAccountSettingViewController_setupClass(Class cls);
+
 static void Account_build(MMUIBaseViewController* vc) {
     vc->setTitle("账号与安全");
-    buildSettings<WCAccountSettingViewController>(vc, {{"微信号", "手机号"}, {"微信密码", "声音锁"}, {"应急联系人", "登录设备"}});
+    page<WCAccountSettingViewController>(vc)->m_tableViewMgr = buildSettings(vc, {{"微信号", "手机号"}, {"微信密码", "声音锁"}, {"应急联系人", "登录设备"}});
 }
-OBJC_CLASS_IMPL(WCAccountSettingViewController, MMTablePageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCAccountSettingViewController, MMTablePageViewController, WCAccountSettingViewControllerImpl) {
     pageBuilders()[cls] = &Account_build;
     HostAddMethod(cls, "onSettingRow", &Settings_onRow);
     HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);

@@ -5,5 +5,11 @@
 
 /// Account and security settings.
 HOST_PAGE(WCAccountSettingViewController, MMTablePageViewController)
+    /// The table manager its rows come from ("m_tableViewMgr").
+    WCTableViewManager* tableViewMgr() const { return m_tableViewMgr.get(); }
+
+private:
+    friend struct WCAccountSettingViewControllerImpl;
+
     Strong<WCTableViewManager> m_tableViewMgr;
 };

@@ -5,11 +5,16 @@
 
 using namespace host;
 
+struct WCGeneralSettingViewControllerImpl {
+    static void WCGeneralSettingViewController_setupClass(Class cls);
+
 static void General_build(MMUIBaseViewController* vc) {
     vc->setTitle("通用");
-    buildSettings<WCGeneralSettingViewController>(vc, {{"深色模式", "横屏模式"}, {"多语言", "字体大小"}, {"聊天背景", "存储空间"}});
+    page<WCGeneralSettingViewController>(vc)->m_tableViewMgr = buildSettings(vc, {{"深色模式", "横屏模式"}, {"多语言", "字体大小"}, {"聊天背景", "存储空间"}});
 }
-OBJC_CLASS_IMPL(WCGeneralSettingViewController, MMTablePageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCGeneralSettingViewController, MMTablePageViewController, WCGeneralSettingViewControllerImpl) {
     pageBuilders()[cls] = &General_build;
     HostAddMethod(cls, "onSettingRow", &Settings_onRow);
     HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);

@@ -6,11 +6,16 @@
 
 using namespace host;
 
+struct WCNewSettingViewControllerImpl {
+    static void WCNewSettingViewController_setupClass(Class cls);
+
 static void NewSettings_build(MMUIBaseViewController* vc) {
     vc->setTitle("设置");
-    buildSettings<WCNewSettingViewController>(vc, {{"账号与安全"}, {"消息通知", "聊天", "通用"}, {"关于微信"}});
+    page<WCNewSettingViewController>(vc)->m_tableViewMgr = buildSettings(vc, {{"账号与安全"}, {"消息通知", "聊天", "通用"}, {"关于微信"}});
 }
-OBJC_CLASS_IMPL(WCNewSettingViewController, MMTablePageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCNewSettingViewController, MMTablePageViewController, WCNewSettingViewControllerImpl) {
     pageBuilders()[cls] = &NewSettings_build;
     override_(cls, "viewDidAppear:", &afterSuperBool<WCNewSettingViewController>);
     override_(cls, "viewDidLoad", &afterSuper<WCNewSettingViewController>);

@@ -42,7 +42,7 @@ protected:
     }
     /// The host's next layout pass of the chat, then what it queued.
     static void layOut() {
-        UITableView* table = chat()->m_tableView.get();
+        UITableView* table = chat()->tableView();
         Strong<NSArray> cells = table->visibleCells();
         for (NSObject* o : *cells) objc::as<UIView>(o)->setNeedsLayout();
         chat()->view()->setNeedsLayout();
@@ -57,7 +57,7 @@ protected:
     };
     static std::vector<Holder> holders() {
         std::vector<Holder> out;
-        Strong<NSArray> cells = chat()->m_tableView->visibleCells();
+        Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
             if (!cell || !objc::as<MMTextMessageContentView>(cell->m_contentBlock.get()) || !cell->m_contentBlock->m_bubbleView) continue;
@@ -176,7 +176,7 @@ TEST_F(BubbleEffectCellsTest, SwitchedOffOrReusedRowsLoseTheirEffects) {
     // A reused row carries nothing to its next message, effects on or off.
     s->setBubbleFillEffect(2);
     layOut();
-    Strong<NSArray> cells = chat()->m_tableView->visibleCells();
+    Strong<NSArray> cells = chat()->tableView()->visibleCells();
     WCMessageTableViewCell* row = nullptr;
     for (NSObject* o : *cells) {
         auto* cell = objc::as<WCMessageTableViewCell>(o);

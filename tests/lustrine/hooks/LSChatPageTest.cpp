@@ -112,8 +112,8 @@ TEST_F(ChatPageHooks, LaysTheChatBackgroundBehindTheMessages) {
     // The host's plain wallpaper and the table's fill make way for it.
     EXPECT_TRUE(chat()->m_backgroundView->isHidden());
     EXPECT_EQ(chat()->m_backgroundView->alpha(), 0);
-    EXPECT_EQ(componentsOf(chat()->m_tableView->backgroundColor()).a, 0);
-    EXPECT_FALSE(chat()->m_tableView->isOpaque());
+    EXPECT_EQ(componentsOf(chat()->tableView()->backgroundColor()).a, 0);
+    EXPECT_FALSE(chat()->tableView()->isOpaque());
     EXPECT_EQ(backgroundViews(kChatRed), 1u);
     // Later passes reuse the view.
     objc::send<void>(chat(), SEL_("reloadBackgroundView"));

@@ -229,7 +229,7 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
     WCChatContentViewController* chat = opened.chat();
     ASSERT_NE(chat, nullptr);
     HostRunUntilIdle();
-    UITableView* table = chat->m_tableView.get();
+    UITableView* table = chat->tableView();
     NSArray* messages = chat->m_arrMessageNodeData.get();
     // A time line has no side: the message after one starts a run.
     auto side = [&](NSInteger s) {

@@ -79,7 +79,7 @@ UIViewController* visiblePage() {
 
 UITableView* tableOf(UIViewController* page) {
     auto* base = objc::as<MMUIBaseViewController>(page);
-    return base ? base->m_tableView.get() : nullptr;
+    return base ? base->tableView() : nullptr;
 }
 
 /// One host icon view and the theme file whose colour it must show.
@@ -191,7 +191,7 @@ TEST_P(IconRenderAppearanceTest, TheTabBarDiscoverAndMeShowTheThemesIcons) {
     EXPECT_EQ(expectSpots(me, tabSpots(), 852), 4);
     auto* more = objc::as<WCMoreViewController>(visiblePage());
     ASSERT_NE(more, nullptr);
-    std::vector<Spot> spots = rowSpots(more->m_tableView.get(), {{"服务", "icons_outlined_wallet"},
+    std::vector<Spot> spots = rowSpots(more->tableView(), {{"服务", "icons_outlined_wallet"},
                                                                  {"收藏", "icons_outlined_star"},
                                                                  {"朋友圈", "icons_outlined_album"},
                                                                  {"卡包", "icons_outlined_wallet"},
@@ -211,7 +211,7 @@ TEST_P(IconRenderAppearanceTest, EveryWalletServiceRowShowsItsThemeIconByTitle) 
     show("wallet");
     auto* wallet = objc::as<MMServiceListViewController>(visiblePage());
     ASSERT_NE(wallet, nullptr);
-    UITableView* table = wallet->m_tableView.get();
+    UITableView* table = wallet->tableView();
     std::map<std::string, std::string> titles(LSWalletRowIcons().begin(), LSWalletRowIcons().end());
     std::map<std::string, int> seen;
     for (NSInteger s = 1; s < table->numberOfSections(); ++s) {
@@ -237,7 +237,7 @@ TEST_P(IconRenderAppearanceTest, TheEnterpriseEntryAndTheSystemAccountsAvatarsSh
     show("contacts");
     auto* contacts = objc::as<MMContactsViewController>(visiblePage());
     ASSERT_NE(contacts, nullptr);
-    UITableViewCell* entry = contacts->m_tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0));
+    UITableViewCell* entry = contacts->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0));
     ASSERT_NE(entry, nullptr);
     auto* item = objc::as<WCEnterpriseItemView>(entry->contentView()->subviews()[0].get());
     ASSERT_NE(item, nullptr);

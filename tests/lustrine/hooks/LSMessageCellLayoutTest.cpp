@@ -87,7 +87,7 @@ protected:
         return objc::as<WCChatContentViewController>(nav->topViewController());
     }
     static WCMessageTableViewCell* visibleCell(const std::function<bool(WCMessageTableViewCell*)>& pred) {
-        Strong<NSArray> cells = chat()->m_tableView->visibleCells();
+        Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
             if (cell && cell->m_message && pred(cell)) return cell;
@@ -188,7 +188,7 @@ TEST_F(MessageCellLayoutTest, AMergedRunShowsItsSenderOnceAndTheFlatLayoutTucksT
         const CGRect host = HostChatRowLayout(later->m_message.get(), later->bounds().size.width).contentFrame;
         EXPECT_NEAR(later->m_contentBlock->frame().origin.y, flat ? -4 : host.origin.y, 0.01);
         // The table keeps its edge, so rows moved up are not drawn over the bars.
-        EXPECT_TRUE(chat()->m_tableView->clipsToBounds());
+        EXPECT_TRUE(chat()->tableView()->clipsToBounds());
     }
 }
 
@@ -373,7 +373,7 @@ TEST_F(MessageCellLayoutTest, AnAvatarFrameFitsThePaddedAvatarAndIsTakenAwayAgai
     WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->m_headImageView->isHidden(); });
     ASSERT_NE(row, nullptr);
     LSApplyAvatarFrame(row->m_headImageView.get(), row->m_headImageView->headImageView(), YES, NO);
-    EXPECT_TRUE(chat()->m_tableView->clipsToBounds());
+    EXPECT_TRUE(chat()->tableView()->clipsToBounds());
     // Switched off, an accessory the theme lacks, or a name that leaves the
     // frames' folder: the frame goes.
     for (const std::function<void()>& turnOff : std::vector<std::function<void()>>{

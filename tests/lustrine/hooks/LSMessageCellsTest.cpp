@@ -60,7 +60,7 @@ protected:
     /// The visible message cell of the first section whose message matches.
     template <class Pred>
     WCMessageTableViewCell* visibleCell(Pred pred) const {
-        UITableView* table = chat()->m_tableView.get();
+        UITableView* table = chat()->tableView();
         Strong<NSArray> cells = table->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
@@ -270,13 +270,13 @@ TEST_F(MessageCellsTest, TimeRowsShowTheThemesPillBetweenMessageRowsAfterTheNext
     // The host's next layout pass, then what it handed to the main queue.
     UIView* root = chat()->view();
     root->setNeedsLayout();
-    chat()->m_tableView->setNeedsLayout();
+    chat()->tableView()->setNeedsLayout();
     root->layoutIfNeeded();
     HostRunUntilIdle();
     UIWindow* window = HostKeyWindow();
     const CGImageRef shot = LSRenderLayer(window->layer(), 1);
     ASSERT_NE(shot, nullptr);
-    UITableView* table = chat()->m_tableView.get();
+    UITableView* table = chat()->tableView();
     const CGRect visible = table->convertRectToView(table->bounds(), window);
     auto inWindow = [&](UIView* v) { return v->superview()->convertRectToView(v->frame(), window); };
     std::vector<CGRect> pills, messageRows, messageParts;

@@ -87,7 +87,7 @@ protected:
     }
     static std::vector<WCMessageTableViewCell*> visibleCells() {
         std::vector<WCMessageTableViewCell*> out;
-        Strong<NSArray> cells = chat()->m_tableView->visibleCells();
+        Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             if (auto* cell = objc::as<WCMessageTableViewCell>(o); cell && cell->m_message) out.push_back(cell);
         }
@@ -469,7 +469,7 @@ TEST_F(MessageTimeTest, TheRenderedChatShowsBubblesBehindTheTextTimesBesideItAnd
         auto* content = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get());
         if (!content || !content->m_richTextView || cell->m_message->m_uiMessageType != WCMessageTypeText) continue;
         const CGRect text = rectInWindow(content->m_richTextView.get());
-        if (!CGRectContainsRect(chat()->m_tableView->convertRectToView(chat()->m_tableView->bounds(), window), text) ||
+        if (!CGRectContainsRect(chat()->tableView()->convertRectToView(chat()->tableView()->bounds(), window), text) ||
             !CGRectContainsRect(screen, text))
             continue;
         SCOPED_TRACE(cell->m_message->m_nsContent->str());

@@ -390,7 +390,7 @@ TEST_F(NavigationBarHooksTest, AChangeOfAppearanceRunsTheMomentsPassesNowAndAgai
     show("moments");
     auto* moments = objc::as<WCTimeLineViewController>(visiblePage());
     ASSERT_NE(moments, nullptr);
-    UITableView* table = moments->m_tableView.get();
+    UITableView* table = moments->tableView();
     ASSERT_TRUE(hooktest::mark(table, lsTimelineTableKey));
     auto* background = objc::as<UIImageView>(table->backgroundView());
     ASSERT_NE(background, nullptr);

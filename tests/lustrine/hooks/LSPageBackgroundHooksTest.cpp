@@ -98,8 +98,8 @@ TEST_F(PageHooksTest, TheContactsTabShowsItsBackgroundInLightAndDark) {
     EXPECT_EQ(shown(background), kLight);
     EXPECT_TRUE(CGRectEqualToRect(background->frame(), root->bounds()));
     EXPECT_TRUE(isClear(root));
-    EXPECT_TRUE(isClear(page->m_tableView.get()));
-    EXPECT_TRUE(mark(page->m_tableView.get(), lsTableDoneKey));
+    EXPECT_TRUE(isClear(page->tableView()));
+    EXPECT_TRUE(mark(page->tableView(), lsTableDoneKey));
 
     HostSetAppearance(HostAppearance::Dark);
     show("sessions");
@@ -110,7 +110,7 @@ TEST_F(PageHooksTest, TheContactsTabShowsItsBackgroundInLightAndDark) {
     EXPECT_EQ(shown(background), kDark);
     EXPECT_NE(background->layer()->animationForKey("lsPageBgFade"), nullptr);
     // The host draws its table again for the new appearance; it stays clear.
-    EXPECT_TRUE(isClear(page->m_tableView.get()));
+    EXPECT_TRUE(isClear(page->tableView()));
 }
 
 TEST_F(PageHooksTest, AnOpenPageTakesTheOtherVariantWhenTheAppearanceChanges) {
@@ -156,7 +156,7 @@ TEST_F(PageHooksTest, TheHostsTablePagesTakeTheGlobalImageAndFollowTheAppearance
     show("settings");
     auto* page = objc::as<WCSettingViewController>(visiblePage());
     ASSERT_NE(page, nullptr);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     EXPECT_EQ(table->tag(), kLSTablePageTag);
     UIView* background = table->backgroundView();
     EXPECT_EQ(shown(background), kGlobalLight);
@@ -183,7 +183,7 @@ TEST_F(PageHooksTest, AGenericTablePageIsSkinnedOnItsFirstLayoutOnly) {
     Strong<WCTableBasedViewController> page = UIViewController::create<WCTableBasedViewController>();
     visibleNavigation()->pushViewController(page.get(), false);
     HostRunUntilIdle();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     // A base page: its table background is laid as it appears, before the
     // first layout would lay it.
     auto* background = objc::as<UIImageView>(table->backgroundView());
@@ -206,12 +206,12 @@ TEST_F(PageHooksTest, WithPageBackgroundsOffTheHooksLeaveThePagesAsTheHostDrawsT
     show("settings");
     auto* settings = objc::as<WCSettingViewController>(visiblePage());
     ASSERT_NE(settings, nullptr);
-    EXPECT_NE(settings->m_tableView->tag(), kLSTablePageTag);
+    EXPECT_NE(settings->tableView()->tag(), kLSTablePageTag);
     show("me");
     Strong<WCTableBasedViewController> generic = UIViewController::create<WCTableBasedViewController>();
     visibleNavigation()->pushViewController(generic.get(), false);
     HostRunUntilIdle();
-    EXPECT_FALSE(mark(generic->m_tableView.get(), lsTableDoneKey));
+    EXPECT_FALSE(mark(generic->tableView(), lsTableDoneKey));
 }
 
 // --- keeping cleared views clear
@@ -259,7 +259,7 @@ TEST_F(PageHooksTest, TheContactsTableStaysClearWhenTheHostColoursItAgain) {
     show("contacts");
     auto* page = objc::as<MMContactsViewController>(visiblePage());
     ASSERT_NE(page, nullptr);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     ASSERT_TRUE(isClear(table));
     table->setBackgroundColor(HostColor("BG_2"));
     EXPECT_TRUE(isClear(table));
@@ -352,7 +352,7 @@ TEST_F(PageHooksTest, TheContactsSectionHeadersAreClearedOnlyOnARoundCardOrTheme
         navigation->view()->setFrame(CGRectMake(0, 0, 393, 852));
         page->view()->setFrame(navigation->view()->bounds());
         page->view()->layoutIfNeeded();
-        UITableView* table = page->m_tableView.get();
+        UITableView* table = page->tableView();
         ASSERT_NE(table, nullptr);
         auto* header = objc::as<UITableViewHeaderFooterView>(table->headerViewForSection(1));
         ASSERT_NE(header, nullptr);

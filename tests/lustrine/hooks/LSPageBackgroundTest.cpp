@@ -250,10 +250,10 @@ TEST_F(PageBackgroundTest, TheTableIsFoundByIvarThenManagerThenSubview) {
 
     // The host's pages keep their table in the host's own ivar.
     Strong<WCSettingViewController> settings = loadedPage<WCSettingViewController>();
-    EXPECT_EQ(LSFindTableView(settings.get()), settings->m_tableView.get());
+    EXPECT_EQ(LSFindTableView(settings.get()), settings->tableView());
     // Without the ivar and out of the view, the table manager still names it.
-    Strong<UITableView> table = settings->m_tableView;
-    settings->m_tableView = nullptr;
+    Strong<UITableView> table = settings->tableView();
+    settings->setValueForKey(nullptr, "m_tableView");
     table->removeFromSuperview();
     EXPECT_EQ(LSFindTableView(settings.get()), table.get());
 }
@@ -279,14 +279,14 @@ TEST_F(PageBackgroundTest, TheAliasIsTriedFirstThenTheGlobalImageThenNothing) {
         started = true;
         Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
         UIColor* rootColour = page->view()->backgroundColor();
-        UIColor* tableColour = page->m_tableView->backgroundColor();
+        UIColor* tableColour = page->tableView()->backgroundColor();
         LSApplyPageBackground(page.get(), "bg_contacts");
         if (!c.expected) {
             EXPECT_EQ(backgroundCount(page.get()), 0u);
             EXPECT_EQ(backgroundOf(page.get()), nullptr);
             EXPECT_EQ(page->view()->backgroundColor(), rootColour);
-            EXPECT_EQ(page->m_tableView->backgroundColor(), tableColour);
-            EXPECT_FALSE(mark(page->m_tableView.get(), lsTableDoneKey));
+            EXPECT_EQ(page->tableView()->backgroundColor(), tableColour);
+            EXPECT_FALSE(mark(page->tableView(), lsTableDoneKey));
             continue;
         }
         EXPECT_EQ(shown(backgroundOf(page.get())), c.expected);
@@ -298,7 +298,7 @@ TEST_F(PageBackgroundTest, OneBackgroundViewHoweverOftenAndLaterCallsCrossfade) 
     LSSettings::shared()->setCellAlphaPercent(40);
     Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
     UIView* root = page->view();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
 
     LSApplyPageBackground(page.get(), "bg_contacts");
     UIView* background = backgroundOf(page.get());
@@ -536,7 +536,7 @@ TEST_F(PageBackgroundTest, CellColourIsTheUsersHexElseWhiteOrDarkGreyAtTheCellAl
 
         Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
         LSApplyPageBackground(page.get(), "bg_contacts");
-        Strong<NSArray> cells = page->m_tableView->visibleCells();
+        Strong<NSArray> cells = page->tableView()->visibleCells();
         ASSERT_GT(cells->count(), 0u);
         expectColour(objc::as<UITableViewCell>(cells->objectAtIndex(0))->backgroundColor(), c.r, c.g, c.b, c.a);
     }
@@ -548,7 +548,7 @@ TEST_F(PageBackgroundTest, TheTableBackgroundVariantReusesItsTaggedImageView) {
     startWith({{"res/bg_fav.png", png(kAlias)}, {"res/bg_global.png", png(kGlobal)}});
     LSSettings::shared()->setCellAlphaPercent(50);
     Strong<WCTableBasedViewController> page = loadedPage<WCTableBasedViewController>();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     Strong<UIView> overlayView = UIView::make(CGRectMake(0, 0, 50, 20));
     UIView* overlay = overlayView.get();
     table->addSubview(overlay);
@@ -596,7 +596,7 @@ TEST_F(PageBackgroundTest, TheTableBackgroundVariantReusesItsTaggedImageView) {
 TEST_F(PageBackgroundTest, TableHeaderAndSectionViewsOfTheBackgroundVariantAreCleared) {
     startWith({{"res/bg_contacts.png", png(kAlias)}});
     Strong<MMContactsViewController> page = loadedPage<MMContactsViewController>();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     UIView* header = table->tableHeaderView();
     ASSERT_NE(header, nullptr);
     LSApplyPageBackground(page.get(), "bg_contacts");
@@ -615,7 +615,7 @@ TEST_F(PageBackgroundTest, TheTablePageVariantInstallsItsViewOnceAndReusesTagged
     startWith({{"res/bg_global.png", png(kGlobal)}, {"res/bg_other.png", png(kOther)}});
     LSSettings::shared()->setCellAlphaPercent(30);
     Strong<WCSettingViewController> page = loadedPage<WCSettingViewController>();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     LSApplyTablePageBackground(page.get());
     EXPECT_EQ(table->tag(), kLSTablePageTag);
     auto* background = objc::as<UIImageView>(table->backgroundView());
@@ -637,22 +637,22 @@ TEST_F(PageBackgroundTest, TheTablePageVariantInstallsItsViewOnceAndReusesTagged
     // A table that already carries the tag keeps the image view it has.
     Strong<WCSettingViewController> tagged = loadedPage<WCSettingViewController>();
     Strong<UIImageView> own = UIView::make<UIImageView>();
-    tagged->m_tableView->setBackgroundView(own.get());
-    tagged->m_tableView->setTag(kLSTablePageTag);
+    tagged->tableView()->setBackgroundView(own.get());
+    tagged->tableView()->setTag(kLSTablePageTag);
     LSApplyTablePageBackground(tagged.get());
-    EXPECT_EQ(tagged->m_tableView->backgroundView(), own.get());
+    EXPECT_EQ(tagged->tableView()->backgroundView(), own.get());
     EXPECT_EQ(shown(own.get()), kGlobal);
     // One whose image view was taken away gets a new one.
-    tagged->m_tableView->setBackgroundView(nullptr);
+    tagged->tableView()->setBackgroundView(nullptr);
     LSApplyTablePageBackground(tagged.get());
-    ASSERT_NE(objc::as<UIImageView>(tagged->m_tableView->backgroundView()), nullptr);
-    EXPECT_EQ(shown(tagged->m_tableView->backgroundView()), kGlobal);
+    ASSERT_NE(objc::as<UIImageView>(tagged->tableView()->backgroundView()), nullptr);
+    EXPECT_EQ(shown(tagged->tableView()->backgroundView()), kGlobal);
 }
 
 TEST_F(PageBackgroundTest, TheTablePageVariantClearsTheHostsCellContentKinds) {
     startWith({{"res/bg_global.png", png(kGlobal)}});
     Strong<WCSettingViewController> page = loadedPage<WCSettingViewController>();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     Strong<NSArray> cells = table->visibleCells();
     ASSERT_GT(cells->count(), 0u);
     UIView* content = objc::as<UITableViewCell>(cells->objectAtIndex(0))->contentView();
@@ -701,7 +701,7 @@ TEST_F(PageBackgroundTest, TheVariantsWaitForTheGateAndAnImage) {
     Strong<WCSettingViewController> page = loadedPage<WCSettingViewController>();
     // No global image: the table page variant has nothing to lay.
     LSApplyTablePageBackground(page.get());
-    EXPECT_NE(page->m_tableView->tag(), kLSTablePageTag);
+    EXPECT_NE(page->tableView()->tag(), kLSTablePageTag);
 
     switchTheme("withglobal", {{"res/bg_global.png", png(kGlobal)}});
     for (auto close : {+[] { LSSettings::shared()->setThemePageBgEnabled(NO); }, +[] { LSSettings::shared()->setPluginEnabled(NO); },
@@ -711,7 +711,7 @@ TEST_F(PageBackgroundTest, TheVariantsWaitForTheGateAndAnImage) {
         close();
         LSApplyTablePageBackground(closed.get());
         LSApplyPageBackground(contacts.get(), "bg_contacts");
-        EXPECT_NE(closed->m_tableView->tag(), kLSTablePageTag);
+        EXPECT_NE(closed->tableView()->tag(), kLSTablePageTag);
         EXPECT_EQ(backgroundOf(contacts.get()), nullptr);
         LSSettings::shared()->setThemePageBgEnabled(YES);
         LSSettings::shared()->setPluginEnabled(YES);

@@ -158,7 +158,7 @@ TEST_F(PageChromeRenderTest, TheWalletsSmallIconsAndTheMoneyPagesLargeIconsStayD
     auto* services = objc::as<MMServiceListViewController>(visiblePage());
     ASSERT_NE(services, nullptr);
     // The first function row's icon: a picture, never the page colour.
-    UITableView* table = services->m_tableView.get();
+    UITableView* table = services->tableView();
     ASSERT_GT(table->visibleCells()->count(), 0u);
     auto* cell = objc::as<WCPayWalletFunctionCell>(table->visibleCells()->objectAtIndex(0));
     ASSERT_NE(cell, nullptr);
@@ -226,7 +226,7 @@ TEST_F(PageChromeRenderTest, ABasePageTakesTheOtherImagesWhenTheAppearanceChange
                                                std::tuple{HostAppearance::Light, kGlobal, kBar}}) {
         HostSetAppearance(appearance);
         (void)renderAfterNextLayout("settings-switched");
-        EXPECT_EQ(shownBy(page->m_tableView->backgroundView()), background);
+        EXPECT_EQ(shownBy(page->tableView()->backgroundView()), background);
         EXPECT_EQ(page->view()->viewWithTag(kLSNavBarImageTag), barImage);
         EXPECT_EQ(shownBy(barImage), bar);
     }

@@ -93,6 +93,9 @@ ChatRowLayout HostChatRowLayout(WCMessageWrap* m, CGFloat width) {
 
 // --- message cell
 
+struct WCMessageTableViewCellImpl {
+    static void WCMessageTableViewCell_setupClass(Class cls);
+
 static void Message_build(WCMessageTableViewCell* self) {
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
     self->setBackgroundColor(UIColor::clearColor());
@@ -143,7 +146,9 @@ static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
     const bool dark = self->traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
     content->m_bubbleView->setImage(provider->bubbleImage(dark));
 }
-OBJC_CLASS_IMPL(WCMessageTableViewCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCMessageTableViewCell, UITableViewCell, WCMessageTableViewCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCMessageTableViewCell, &Message_build>);
     HostAddMethod(cls, "getNameLabel", &Message_getNameLabel);
     HostAddMethod(cls, "setChatRoomNameLabelTextColor", &Message_setNameColor);
@@ -183,68 +188,71 @@ Strong<UIImage> sharedPhoto(bool evening) {
     return photo;
 }
 
+template <class V>
+Strong<MMMessageContentView> setUp(Strong<V> view, WCMessageWrap* message) {
+    view->setUpWithMessage(message);
+    return view;
+}
+
 Strong<MMMessageContentView> makeContent(WCMessageWrap* message) {
     switch (message->m_uiMessageType) {
-    case WCMessageTypeVoice: {
-        auto voice = UIView::make<MMVoiceMessageContentView>();
-        voice->m_voiceView = addTo(voice.get(), UIView::make<VoicePlayingView>());
-        voice->m_durationLabel = addTo(voice.get(), host::label(16, HostColor("FG_0")));
-        voice->m_durationLabel->setText(std::to_string(message->m_uiVoiceTime) + "\"");
-        return voice;
-    }
+    case WCMessageTypeVoice: return setUp(UIView::make<MMVoiceMessageContentView>(), message);
     case WCMessageTypeApp: return UIView::make<WCRedEnvelopesMessageView>();
-    case WCMessageTypeImage: {
-        auto picture = UIView::make<MMImageMessageContentView>();
-        picture->m_thumbnailView = addTo<UIImageView>(picture.get(), UIView::make<YYAsyncImageView>());
-        // The picture keeps its aspect inside the frame the cell gives it.
-        picture->m_thumbnailView->setContentMode(UIViewContentModeScaleAspectFill);
-        picture->m_thumbnailView->setClipsToBounds(true);
-        picture->m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender));
-        picture->m_thumbnailView->layer()->setCornerRadius(6);
-        return picture;
-    }
-    case WCMessageTypeContactCard: {
-        auto card = UIView::make<MMContactCardMessageContentView>();
-        Strong<NSObject> made = objc::class_createInstance(MMRoundAvatarView::class_());
-        objc::msg<Strong<UIView>(bool)>(made.get(), SEL_("initWithRoundCorner:"), false);
-        card->m_avatarView = Strong<MMRoundAvatarView>(objc::as<MMRoundAvatarView>(made.get()));
-        card->addSubview(card->m_avatarView.get());
-        const std::string shared = HostText(message->m_nsContent);
-        card->m_avatarView->imageView()->setImage(HostAvatarImage(shared, 40));
-        objc::send<void>(card->m_avatarView.get(), SEL_("setConerSize:"), NSUInteger(4));
-        MMContactMgr* contacts = HostContactMgr();
-        WCContact* contact = contacts ? contacts->contactByName(shared) : nullptr;
-        card->m_nameLabel = addTo(card.get(), host::label(16, HostColor("FG_0")));
-        card->m_nameLabel->setText(contact ? contact->displayName() : HostStr(shared));
-        card->m_lineView = addTo(card.get(), UIView::make());
-        card->m_lineView->setBackgroundColor(HostColor("Separator_0"));
-        card->m_kindLabel = addTo(card.get(), host::label(11, HostColor("FG_1")));
-        card->m_kindLabel->setText("个人名片");
-        return card;
-    }
-    case WCMessageTypeSystem: {
-        auto text = UIView::make<MMTextMessageContentView>();
-        text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
-        text->m_richTextView->setNumberOfLines(0);
-        text->m_richTextView->setFont(UIFont::systemFontOfSize(13));
-        text->m_richTextView->setTextAlignment(NSTextAlignmentCenter);
-        text->m_richTextView->setTextColor(HostColor("FG_1"));
-        text->m_richTextView->setText(displayText(message));
-        return text;
-    }
-    default: {
-        auto text = UIView::make<MMTextMessageContentView>();
-        text->m_richTextView = addTo(text.get(), UIView::make<MMRichTextView>());
-        text->m_richTextView->setNumberOfLines(0);
-        text->m_richTextView->setFont(UIFont::systemFontOfSize(17));
-        text->m_richTextView->setLineBreakMode(NSLineBreakByWordWrapping);
-        text->m_richTextView->setText(displayText(message));
-        return text;
-    }
+    case WCMessageTypeImage: return setUp(UIView::make<MMImageMessageContentView>(), message);
+    case WCMessageTypeContactCard: return setUp(UIView::make<MMContactCardMessageContentView>(), message);
+    default: return setUp(UIView::make<MMTextMessageContentView>(), message);
     }
 }
 
 } // namespace
+
+// Each content view makes its own parts for the message it shows.
+void MMVoiceMessageContentView::setUpWithMessage(WCMessageWrap* message) {
+    m_voiceView = addTo(this, UIView::make<VoicePlayingView>());
+    m_durationLabel = addTo(this, host::label(16, HostColor("FG_0")));
+    m_durationLabel->setText(std::to_string(message->m_uiVoiceTime) + "\"");
+}
+
+void MMImageMessageContentView::setUpWithMessage(WCMessageWrap* message) {
+    m_thumbnailView = addTo<UIImageView>(this, UIView::make<YYAsyncImageView>());
+    // The picture keeps its aspect inside the frame the cell gives it.
+    m_thumbnailView->setContentMode(UIViewContentModeScaleAspectFill);
+    m_thumbnailView->setClipsToBounds(true);
+    m_thumbnailView->setImage(sharedPhoto(message->m_bIsSender));
+    m_thumbnailView->layer()->setCornerRadius(6);
+}
+
+void MMContactCardMessageContentView::setUpWithMessage(WCMessageWrap* message) {
+    Strong<NSObject> made = objc::class_createInstance(MMRoundAvatarView::class_());
+    objc::msg<Strong<UIView>(bool)>(made.get(), SEL_("initWithRoundCorner:"), false);
+    m_avatarView = Strong<MMRoundAvatarView>(objc::as<MMRoundAvatarView>(made.get()));
+    addSubview(m_avatarView.get());
+    const std::string shared = HostText(message->m_nsContent);
+    m_avatarView->imageView()->setImage(HostAvatarImage(shared, 40));
+    objc::send<void>(m_avatarView.get(), SEL_("setConerSize:"), NSUInteger(4));
+    MMContactMgr* contacts = HostContactMgr();
+    WCContact* contact = contacts ? contacts->contactByName(shared) : nullptr;
+    m_nameLabel = addTo(this, host::label(16, HostColor("FG_0")));
+    m_nameLabel->setText(contact ? contact->displayName() : HostStr(shared));
+    m_lineView = addTo(this, UIView::make());
+    m_lineView->setBackgroundColor(HostColor("Separator_0"));
+    m_kindLabel = addTo(this, host::label(11, HostColor("FG_1")));
+    m_kindLabel->setText("个人名片");
+}
+
+void MMTextMessageContentView::setUpWithMessage(WCMessageWrap* message) {
+    m_richTextView = addTo(this, UIView::make<MMRichTextView>());
+    m_richTextView->setNumberOfLines(0);
+    if (message->m_uiMessageType == WCMessageTypeSystem) {
+        m_richTextView->setFont(UIFont::systemFontOfSize(13));
+        m_richTextView->setTextAlignment(NSTextAlignmentCenter);
+        m_richTextView->setTextColor(HostColor("FG_1"));
+    } else {
+        m_richTextView->setFont(UIFont::systemFontOfSize(17));
+        m_richTextView->setLineBreakMode(NSLineBreakByWordWrapping);
+    }
+    m_richTextView->setText(displayText(message));
+}
 
 void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     m_message = message;
@@ -289,7 +297,10 @@ Strong<MMChatTimeNode> MMChatTimeNode::nodeForMessage(WCMessageWrap* message) {
     if (message) node->m_uiCreateTime = message->m_uiCreateTime;
     return node;
 }
-OBJC_CLASS_IMPL(MMChatTimeNode, NSObject) { objc::class_addIvar(cls, "m_uiCreateTime", &MMChatTimeNode::m_uiCreateTime); }
+struct MMChatTimeNodeImpl {
+    static void MMChatTimeNode_setupClass(Class cls);
+};
+OBJC_CLASS_IMPL_WITH(MMChatTimeNode, NSObject, MMChatTimeNodeImpl) { objc::class_addIvar(cls, "m_uiCreateTime", &MMChatTimeNode::m_uiCreateTime); }
 
 Strong<NSMutableArray> HostChatNodes(NSArray* messages) {
     Strong<NSMutableArray> nodes = NSMutableArray::array();
@@ -310,13 +321,18 @@ CGFloat HostChatNodeHeight(NSObject* node, CGFloat width) {
     return HostChatRowLayout(dynamic_cast<WCMessageWrap*>(node), width).height;
 }
 
+struct ChatTimeTableViewCellImpl {
+    static void ChatTimeTableViewCell_setupClass(Class cls);
+
 static void TimeRow_build(ChatTimeTableViewCell* self) {
     self->setSelectionStyle(UITableViewCellSelectionStyleNone);
     self->setBackgroundColor(UIColor::clearColor());
     self->m_timeView = addTo<ChatTimeCellView>(self, UIView::make<ChatTimeCellView>());
 }
 static void TimeRow_layout(ChatTimeTableViewCell* self) { self->m_timeView->setFrame(self->bounds()); }
-OBJC_CLASS_IMPL(ChatTimeTableViewCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(ChatTimeTableViewCell, UITableViewCell, ChatTimeTableViewCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<ChatTimeTableViewCell, &TimeRow_build>);
     override_(cls, "layoutSubviews", &afterSuper<ChatTimeTableViewCell, &TimeRow_layout>);
     objc::class_addIvar(cls, "m_timeView", &ChatTimeTableViewCell::m_timeView);
@@ -324,7 +340,7 @@ OBJC_CLASS_IMPL(ChatTimeTableViewCell, UITableViewCell) {
 
 void ChatTimeTableViewCell::setTimeNode(MMChatTimeNode* node) {
     m_timeNode = node;
-    m_timeView->setTimeText(node ? shortTime(node->m_uiCreateTime) : std::string());
+    m_timeView->setTimeText(node ? shortTime(node->createTime()) : std::string());
     setNeedsLayout();
 }
 

@@ -23,6 +23,12 @@ public:
     MMChatTimeNode() = default;
     /// The time line for `message`'s time.
     static Strong<MMChatTimeNode> nodeForMessage(WCMessageWrap* message);
+    /// The time it stands for, in seconds since 1970 ("m_uiCreateTime").
+    double createTime() const { return m_uiCreateTime; }
+
+private:
+    friend struct MMChatTimeNodeImpl;
+
     double m_uiCreateTime = 0;             // seconds since 1970
 };
 
@@ -37,7 +43,15 @@ CGFloat HostChatNodeHeight(NSObject* node, CGFloat width);
 /// message a search jumped to has its row tinted.
 HOST_CELL(WCMessageTableViewCell)
     void setMessage(WCMessageWrap* message);
+    WCMessageWrap* message() const { return m_message.get(); }
+    MMHeadImageView* headImageView() const { return m_headImageView.get(); }
     UILabel* nameLabel() const { return m_nameLabel.get(); }
+    MMMessageContentView* contentBlock() const { return m_contentBlock.get(); }
+    UIButton* failButton() const { return m_failButton.get(); }
+
+private:
+    friend struct WCMessageTableViewCellImpl;
+
     Strong<WCMessageWrap> m_message;
     Strong<MMHeadImageView> m_headImageView;
     Strong<UILabel> m_nameLabel;
@@ -49,6 +63,11 @@ HOST_CELL(WCMessageTableViewCell)
 /// the row.
 HOST_CELL(ChatTimeTableViewCell)
     void setTimeNode(MMChatTimeNode* node);
+    ChatTimeCellView* timeView() const { return m_timeView.get(); }
+
+private:
+    friend struct ChatTimeTableViewCellImpl;
+
     Strong<MMChatTimeNode> m_timeNode;
     Strong<ChatTimeCellView> m_timeView;
 };

@@ -359,6 +359,6 @@ bool HostShowChatPanelScreen(UITabBarController* tabBar, std::string* error) {
         if (error) *error = "the chat has no input bar";
         return false;
     }
-    chat->m_inputToolView->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    chat->m_inputToolView->toolView()->moreButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     return true;
 }

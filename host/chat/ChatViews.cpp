@@ -66,6 +66,9 @@ Strong<UIImage> drawnWaveFrame(int n) {
 }
 } // namespace
 
+struct VoicePlayingViewImpl {
+    static void VoicePlayingView_setupClass(Class cls);
+
 static void Voice_build(VoicePlayingView* self) {
     Strong<UIImageView>* views[] = {&self->m_imageView1, &self->m_imageView2, &self->m_imageView3};
     for (int i = 0; i < 3; ++i) {
@@ -89,7 +92,9 @@ static UIImageView* Voice_imageView1(VoicePlayingView* self, SEL) { return self-
 static UIImageView* Voice_imageView2(VoicePlayingView* self, SEL) { return self->m_imageView2.get(); }
 static UIImageView* Voice_imageView3(VoicePlayingView* self, SEL) { return self->m_imageView3.get(); }
 
-OBJC_CLASS_IMPL(VoicePlayingView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(VoicePlayingView, UIView, VoicePlayingViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<VoicePlayingView, &Voice_build>);
     override_(cls, "layoutSubviews", &afterSuper<VoicePlayingView, &Voice_layout>);
     HostAddMethod(cls, "imageView1", &Voice_imageView1);
@@ -168,6 +173,9 @@ OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
 
 // --- input bar
 
+struct MMInputTextFieldViewImpl {
+    static void MMInputTextFieldView_setupClass(Class cls);
+
 static void TextField_build(MMInputTextFieldView* self) {
     self->m_backgroundImageView = addTo(self, host::imageView("input_text_bg"));
     self->m_textView = addTo(self, UIView::make<UITextView>());
@@ -183,7 +191,9 @@ static void TextField_setBackgroundImage(MMInputTextFieldView* self, SEL, UIImag
 static void TextField_traits(MMInputTextFieldView* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "input_text_bg");
 }
-OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMInputTextFieldView, UIView, MMInputTextFieldViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMInputTextFieldView, &TextField_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextFieldView, &TextField_traits>);
     override_(cls, "setFrame:", &afterSuperFrame<MMInputTextFieldView, &TextField_layout>);
@@ -193,6 +203,9 @@ OBJC_CLASS_IMPL(MMInputTextFieldView, UIView) {
 }
 
 OBJC_CLASS_IMPL(MMInputTextBackgroundView, UIView) {}
+
+struct MMInputTextContainerViewImpl {
+    static void MMInputTextContainerView_setupClass(Class cls);
 
 static void TextContainer_build(MMInputTextContainerView* self) {
     self->m_contentView = addTo(self, UIView::make<MMInputTextBackgroundView>());
@@ -205,7 +218,9 @@ static void TextContainer_layout(MMInputTextContainerView* self) {
 static void TextContainer_traits(MMInputTextContainerView* self, UITraitCollection*) {
     followAppearance(self->m_frameImageView.get(), "input_text_bg");
 }
-OBJC_CLASS_IMPL(MMInputTextContainerView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMInputTextContainerView, UIView, MMInputTextContainerViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMInputTextContainerView, &TextContainer_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputTextContainerView, &TextContainer_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputTextContainerView, &TextContainer_layout>);
@@ -224,13 +239,16 @@ Strong<UIButton> toolButton(UIView* parent, const char* svgName) {
 }
 } // namespace
 
+struct MMInputToolViewBarImpl {
+    static void MMInputToolViewBar_setupClass(Class cls);
+
 static void ToolBar_build(MMInputToolViewBar* self) {
     Strong<UIImageView> backdrop = UIView::make<MMToolBarBackdropView>();
     backdrop->setImage(UIImage::imageNamed("buttontoolbarBkg_white"));
     self->m_backgroundImageView = addTo(self, backdrop);
     self->m_voiceButton = toolButton(self, "voice_circle_regular");
     self->m_textContainer = addTo(self, UIView::make<MMInputTextContainerView>());
-    self->m_textContainer->m_textField = addTo(self, UIView::make<MMInputTextFieldView>());
+    self->m_textContainer->setTextField(addTo(self, UIView::make<MMInputTextFieldView>()));
     self->m_talkButton = addTo<UIButton>(self, UIButton::buttonWithType(MMInputTalkButton::class_(), UIButtonTypeCustom));
     self->m_talkButton->setTitle("按住 说话", UIControlStateNormal);
     self->m_talkButton->setHidden(true);
@@ -249,28 +267,33 @@ static void ToolBar_layout(MMInputToolViewBar* self) {
     self->m_emoticonButton->setFrame(CGRectMake(w - 8 - side * 2 - 6, top, side, side));
     const CGRect text = CGRectMake(52, top - 2, std::max<CGFloat>(0, w - 52 - (8 + side * 2 + 6 + 8)), side + 4);
     self->m_textContainer->setFrame(text);
-    self->m_textContainer->m_textField->setFrame(text);
+    self->m_textContainer->textField()->setFrame(text);
     self->m_talkButton->setFrame(text);
     self->m_topLine->setFrame(CGRectMake(0, 0, w, 0.5));
 }
 static void ToolBar_traits(MMInputToolViewBar* self, UITraitCollection*) {
     followAppearance(self->m_backgroundImageView.get(), "buttontoolbarBkg_white");
 }
+};
+
 OBJC_CLASS_IMPL(MMToolBarBackdropView, UIImageView) {}
-OBJC_CLASS_IMPL(MMInputToolViewBar, UIView) {
+OBJC_CLASS_IMPL_WITH(MMInputToolViewBar, UIView, MMInputToolViewBarImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMInputToolViewBar, &ToolBar_build>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMInputToolViewBar, &ToolBar_traits>);
     override_(cls, "layoutSubviews", &afterSuper<MMInputToolViewBar, &ToolBar_layout>);
     objc::class_addIvar(cls, "m_textContainer", &MMInputToolViewBar::m_textContainer);
 }
 
+struct MMChatInputToolViewImpl {
+    static void MMChatInputToolView_setupClass(Class cls);
+
 static void InputTool_onMore(MMChatInputToolView* self, SEL, UIButton*) {
     self->setAttachmentPanelShown(!self->m_panelShown);
 }
 static void InputTool_build(MMChatInputToolView* self) {
     self->m_toolView = addTo(self, UIView::make<MMInputToolViewBar>());
-    self->m_textView = self->m_toolView->m_textContainer->m_textField;
-    self->m_toolView->m_moreButton->addTarget(self, SEL_("onMoreButtonClicked:"), UIControlEventTouchUpInside);
+    self->m_textView = self->m_toolView->textContainer()->textField();
+    self->m_toolView->moreButton()->addTarget(self, SEL_("onMoreButtonClicked:"), UIControlEventTouchUpInside);
     self->m_sendButton = addTo<UIButton>(self, UIButton::buttonWithType(MMEmoticonSendButton::class_(), UIButtonTypeCustom));
     self->m_sendButton->setTitle("发送", UIControlStateNormal);
     self->m_sendButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -286,7 +309,7 @@ static void InputTool_layout(MMChatInputToolView* self) {
     const CGFloat barH = std::min<CGFloat>(kChatToolBarHeight, height(self));
     // Without the panel the bar's backdrop runs on under the home indicator.
     MMInputToolViewBar* bar = self->m_toolView.get();
-    bar->m_backgroundExtension = self->m_panelShown ? 0 : height(self) - barH;
+    bar->setBackgroundExtension(self->m_panelShown ? 0 : height(self) - barH);
     bar->setFrame(CGRectMake(0, 0, w, barH));
     bar->setNeedsLayout();
     if (self->m_attachmentPanel) {
@@ -301,7 +324,9 @@ static void InputTool_layout(MMChatInputToolView* self) {
 }
 static UIView* InputTool_toolView(MMChatInputToolView* self, SEL) { return self->m_toolView.get(); }
 static UIView* InputTool_textView(MMChatInputToolView* self, SEL) { return self->m_textView.get(); }
-OBJC_CLASS_IMPL(MMChatInputToolView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatInputToolView, UIView, MMChatInputToolViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMChatInputToolView, &InputTool_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatInputToolView, &InputTool_layout>);
     HostAddMethod(cls, "toolView", &InputTool_toolView);
@@ -330,6 +355,9 @@ CGFloat MMChatInputToolView::preferredHeight(CGFloat bottomInset) const {
     return kChatToolBarHeight + (m_panelShown ? kChatPanelHeight : 0) + bottomInset;
 }
 
+struct MMChatRecordSearchBarImpl {
+    static void MMChatRecordSearchBar_setupClass(Class cls);
+
 static void RecordSearch_build(MMChatRecordSearchBar* self) {
     self->m_textField = addTo(self, UIView::make<UITextField>());
     UITextField* field = self->m_textField.get();
@@ -346,18 +374,25 @@ static void RecordSearch_layout(MMChatRecordSearchBar* self) {
     self->setBackgroundColor(HostColor("BG_0"));
     self->m_textField->setFrame(CGRectMake(8, 6, std::max<CGFloat>(0, width(self) - 16), std::max<CGFloat>(0, height(self) - 12)));
 }
-OBJC_CLASS_IMPL(MMChatRecordSearchBar, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatRecordSearchBar, UIView, MMChatRecordSearchBarImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMChatRecordSearchBar, &RecordSearch_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatRecordSearchBar, &RecordSearch_layout>);
 }
 
 // --- attachment panel
 
+struct MMPanelPagingScrollViewImpl {
+    static void MMPanelPagingScrollView_setupClass(Class cls);
+
 static void PanelScroll_didScroll(MMPanelPagingScrollView* self) {
     const CGFloat w = width(self);
     self->m_currentPage = w > 0 ? NSInteger(std::lround(self->contentOffset().x / w)) : 0;
 }
-OBJC_CLASS_IMPL(MMPanelPagingScrollView, UIScrollView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMPanelPagingScrollView, UIScrollView, MMPanelPagingScrollViewImpl) {
     override_(cls, "setContentOffset:", &host::afterSuperOffset<MMPanelPagingScrollView, &PanelScroll_didScroll>);
     objc::class_addIvar(cls, "m_currentPage", &MMPanelPagingScrollView::m_currentPage);
 }
@@ -372,6 +407,9 @@ const char* const kPanelItems[][2] = {
 };
 constexpr size_t kPanelItemsPerPage = 8;
 } // namespace
+
+struct MMChatAttachmentPanelViewImpl {
+    static void MMChatAttachmentPanelView_setupClass(Class cls);
 
 static void Panel_build(MMChatAttachmentPanelView* self) {
     self->setBackgroundColor(HostColor("BG_5"));
@@ -403,13 +441,18 @@ static void Panel_layout(MMChatAttachmentPanelView* self) {
     const size_t pages = (self->m_items.size() + kPanelItemsPerPage - 1) / kPanelItemsPerPage;
     self->m_scrollView->setContentSize(CGSizeMake(w * CGFloat(pages), self->m_scrollView->bounds().size.height));
     self->m_pageIndicator->setFrame(CGRectMake(0, kChatPanelHeight - 26, w, 16));
-    if (auto* dots = objc::as<UIPageControl>(self->m_pageIndicator.get())) dots->setCurrentPage(self->m_scrollView->m_currentPage);
+    if (auto* dots = objc::as<UIPageControl>(self->m_pageIndicator.get())) dots->setCurrentPage(self->m_scrollView->currentPage());
 }
-OBJC_CLASS_IMPL(MMChatAttachmentPanelView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatAttachmentPanelView, UIView, MMChatAttachmentPanelViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMChatAttachmentPanelView, &Panel_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatAttachmentPanelView, &Panel_layout>);
     objc::class_addIvar(cls, "m_scrollView", &MMChatAttachmentPanelView::m_scrollView);
 }
+
+struct AttachmentButtonImpl {
+    static void AttachmentButton_setupClass(Class cls);
 
 static void Attachment_layout(AttachmentButton* self) {
     const CGFloat w = width(self);
@@ -426,13 +469,18 @@ static void Attachment_layout(AttachmentButton* self) {
         title->setTextAlignment(NSTextAlignmentCenter);
     }
 }
-OBJC_CLASS_IMPL(AttachmentButton, UIButton) {
+};
+
+OBJC_CLASS_IMPL_WITH(AttachmentButton, UIButton, AttachmentButtonImpl) {
     override_(cls, "layoutSubviews", &afterSuper<AttachmentButton, &Attachment_layout>);
 }
 
 // --- message contents
 
 OBJC_CLASS_IMPL(MMRichTextView, UILabel) {}
+
+struct MMMessageContentViewImpl {
+    static void MMMessageContentView_setupClass(Class cls);
 
 static bool Content_isShowHeadImage(MMMessageContentView* self, SEL) {
     return !self->m_message || self->m_message->m_uiMessageType != WCMessageTypeSystem;
@@ -443,13 +491,18 @@ static bool Content_isShowSourceView(MMMessageContentView* self, SEL) {
 static void Content_layout(MMMessageContentView* self) {
     if (self->m_bubbleView) self->m_bubbleView->setFrame(self->bounds());
 }
-OBJC_CLASS_IMPL(MMMessageContentView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMMessageContentView, UIView, MMMessageContentViewImpl) {
     HostAddMethod(cls, "isShowHeadImage", &Content_isShowHeadImage);
     HostAddMethod(cls, "isShowSourceView", &Content_isShowSourceView);
     override_(cls, "layoutSubviews", &afterSuper<MMMessageContentView, &Content_layout>);
     objc::class_addIvar(cls, "m_message", &MMMessageContentView::m_message);
     objc::class_addIvar(cls, "m_bubbleView", &MMMessageContentView::m_bubbleView);
 }
+
+struct MMTextMessageContentViewImpl {
+    static void MMTextMessageContentView_setupClass(Class cls);
 
 static bool TextContent_isSender(MMTextMessageContentView* self, SEL) { return self->m_message && self->m_message->m_bIsSender; }
 static Strong<UIColor> TextContent_contentTextColor(MMTextMessageContentView* self, SEL) {
@@ -463,19 +516,24 @@ static void TextContent_layout(MMTextMessageContentView* self) {
     self->m_richTextView->setFrame(CGRectMake(left, 10, std::max<CGFloat>(0, width(self) - 30), std::max<CGFloat>(0, height(self) - 20)));
     self->m_richTextView->setTextColor(objc::send<Strong<UIColor>>(self, SEL_("contentTextColor")));
 }
-OBJC_CLASS_IMPL(MMTextMessageContentView, MMMessageContentView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMTextMessageContentView, MMMessageContentView, MMTextMessageContentViewImpl) {
     HostAddMethod(cls, "isSender", &TextContent_isSender);
     HostAddMethod(cls, "contentTextColor", &TextContent_contentTextColor);
     override_(cls, "layoutSubviews", &afterSuper<MMTextMessageContentView, &TextContent_layout>);
     objc::class_addIvar(cls, "m_richTextView", &MMTextMessageContentView::m_richTextView);
 }
 
+struct MMVoiceMessageContentViewImpl {
+    static void MMVoiceMessageContentView_setupClass(Class cls);
+
 static void VoiceContent_layout(MMVoiceMessageContentView* self) {
     if (!self->m_voiceView) return;
     // Waves at the tail side of the bubble, the length beside them.
     const bool sender = self->m_message && self->m_message->m_bIsSender;
     const CGFloat side = 20, w = width(self), h = height(self);
-    self->m_voiceView->m_isSender = sender;
+    self->m_voiceView->setIsSender(sender);
     self->m_voiceView->setFrame(CGRectMake(sender ? w - 18 - side : 18, (h - side) / 2, side, side));
     if (self->m_durationLabel) {
         const CGFloat labelW = std::max<CGFloat>(0, w - 18 - side - 6 - 12);
@@ -484,18 +542,28 @@ static void VoiceContent_layout(MMVoiceMessageContentView* self) {
         self->m_durationLabel->setTextColor(HostColor(sender ? "Chat_Text_Send" : "Chat_Text_Recv"));
     }
 }
-OBJC_CLASS_IMPL(MMVoiceMessageContentView, MMMessageContentView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMVoiceMessageContentView, MMMessageContentView, MMVoiceMessageContentViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<MMVoiceMessageContentView, &VoiceContent_layout>);
     objc::class_addIvar(cls, "m_voiceView", &MMVoiceMessageContentView::m_voiceView);
 }
 
+struct MMImageMessageContentViewImpl {
+    static void MMImageMessageContentView_setupClass(Class cls);
+
 static void ImageContent_layout(MMImageMessageContentView* self) {
     if (self->m_thumbnailView) self->m_thumbnailView->setFrame(self->bounds());
 }
-OBJC_CLASS_IMPL(MMImageMessageContentView, MMMessageContentView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMImageMessageContentView, MMMessageContentView, MMImageMessageContentViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<MMImageMessageContentView, &ImageContent_layout>);
     objc::class_addIvar(cls, "m_thumbnailView", &MMImageMessageContentView::m_thumbnailView);
 }
+
+struct MMContactCardMessageContentViewImpl {
+    static void MMContactCardMessageContentView_setupClass(Class cls);
 
 static void Card_layout(MMContactCardMessageContentView* self) {
     if (!self->m_avatarView) return;
@@ -511,7 +579,9 @@ static void Card_traits(MMContactCardMessageContentView* self, UITraitCollection
     self->m_kindLabel->setTextColor(HostColor("FG_1"));
     self->m_lineView->setBackgroundColor(HostColor("Separator_0"));
 }
-OBJC_CLASS_IMPL(MMContactCardMessageContentView, MMMessageContentView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMContactCardMessageContentView, MMMessageContentView, MMContactCardMessageContentViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<MMContactCardMessageContentView, &Card_layout>);
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMContactCardMessageContentView, &Card_traits>);
     objc::class_addIvar(cls, "m_avatarView", &MMContactCardMessageContentView::m_avatarView);
@@ -609,6 +679,9 @@ OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
 
 // --- chat time line
 
+struct ChatTimeCellViewImpl {
+    static void ChatTimeCellView_setupClass(Class cls);
+
 static void Time_build(ChatTimeCellView* self) {
     self->m_backgroundImageView = addTo(self, host::imageView("MessageContent_TimeNodeBkg"));
     self->m_timeLabel = addTo(self, host::label(12, HostColor("Chat_Time")));
@@ -622,7 +695,9 @@ static void Time_layoutInternal(ChatTimeCellView* self, SEL) {
     self->m_backgroundImageView->setFrame(CGRectInset(r, -6, -2));
 }
 static void Time_layout(ChatTimeCellView* self) { objc::send<void>(self, SEL_("layoutInternal")); }
-OBJC_CLASS_IMPL(ChatTimeCellView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(ChatTimeCellView, UIView, ChatTimeCellViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<ChatTimeCellView, &Time_build>);
     HostAddMethod(cls, "layoutInternal", &Time_layoutInternal);
     override_(cls, "layoutSubviews", &afterSuper<ChatTimeCellView, &Time_layout>);

@@ -23,6 +23,13 @@ inline constexpr CGFloat kChatTopTipsHeight = 44;
 /// Voice message waves: three frames shown in turn while playing.
 HOST_VIEW(VoicePlayingView, UIView)
     UIImageView* imageView1() const { return m_imageView1.get(); }
+    UIImageView* imageView3() const { return m_imageView3.get(); }
+    /// Which side the waves face: the own account's messages face the other way.
+    void setIsSender(bool sender) { m_isSender = sender; }
+
+private:
+    friend struct VoicePlayingViewImpl;
+
     Strong<UIImageView> m_imageView1, m_imageView2, m_imageView3;
     bool m_isSender = false;
     NSInteger m_frame = 0;
@@ -54,6 +61,10 @@ HOST_VIEW(MMChatSubHeaderBarView, UIView)
 HOST_VIEW(MMInputTextFieldView, UIView)
     /// "setBackgroundImage:".
     void setBackgroundImage(UIImage* image) { objc::send<void>(this, SEL_("setBackgroundImage:"), image); }
+
+private:
+    friend struct MMInputTextFieldViewImpl;
+
     Strong<UIImageView> m_backgroundImageView;
     Strong<UITextView> m_textView;
 };
@@ -62,6 +73,13 @@ HOST_VIEW(MMInputTextBackgroundView, UIView) };
 /// Frame around the text field, with its own background image views; the
 /// field itself lies on the tool bar at the container's place, over it.
 HOST_VIEW(MMInputTextContainerView, UIView)
+    /// The text field that lies over the container on the tool bar ("m_textField").
+    MMInputTextFieldView* textField() const { return m_textField.get(); }
+    void setTextField(Arg<MMInputTextFieldView> field) { m_textField = field.get(); }
+
+private:
+    friend struct MMInputTextContainerViewImpl;
+
     Strong<MMInputTextBackgroundView> m_contentView;
     Strong<UIImageView> m_frameImageView;
     Strong<MMInputTextFieldView> m_textField;
@@ -74,22 +92,43 @@ public:
 };
 /// The tool bar row of the input bar (class name carries "InputToolViewBar").
 HOST_VIEW(MMInputToolViewBar, UIView)
+    UIButton* moreButton() const { return m_moreButton.get(); }
+    UIImageView* backgroundImageView() const { return m_backgroundImageView.get(); }
+    UIView* topLine() const { return m_topLine.get(); }
+    MMInputTextContainerView* textContainer() const { return m_textContainer.get(); }
+    /// How far the backdrop reaches below the bar (the bottom safe area
+    /// when no panel is under it).
+    void setBackgroundExtension(CGFloat extension) { m_backgroundExtension = extension; }
+
+private:
+    friend struct MMInputToolViewBarImpl;
+
     Strong<UIImageView> m_backgroundImageView;
     /// The hairline along the bar's top edge.
     Strong<UIView> m_topLine;
     Strong<UIButton> m_voiceButton, m_emoticonButton, m_moreButton;
     Strong<MMInputTextContainerView> m_textContainer;
     Strong<UIButton> m_talkButton;
-    /// How far the backdrop reaches below the bar (the bottom safe area
-    /// when no panel is under it).
     CGFloat m_backgroundExtension = 0;
 };
 /// The panel's paging scroll view; keeps the current page.
 HOST_VIEW(MMPanelPagingScrollView, UIScrollView)
+    NSInteger currentPage() const { return m_currentPage; }
+
+private:
+    friend struct MMPanelPagingScrollViewImpl;
+
     NSInteger m_currentPage = 0;
 };
 /// The attachment / emoji panel below the input bar.
 HOST_VIEW(MMChatAttachmentPanelView, UIView)
+    MMPanelPagingScrollView* scrollView() const { return m_scrollView.get(); }
+    /// The item buttons, in order, eight to a page.
+    const std::vector<Strong<UIButton>>& items() const { return m_items; }
+
+private:
+    friend struct MMChatAttachmentPanelViewImpl;
+
     Strong<MMPanelPagingScrollView> m_scrollView;
     Strong<UIView> m_pageIndicator;
     std::vector<Strong<UIButton>> m_items;
@@ -102,9 +141,18 @@ HOST_VIEW(MMChatInputToolView, UIView)
     /// button toggles it) and asks the superview to lay out again.
     void setAttachmentPanelShown(bool shown);
     bool attachmentPanelShown() const { return m_panelShown; }
+    /// The tool bar row ("m_toolView"), the panel once shown
+    /// ("m_attachmentPanel") and the panel's send button ("m_sendButton").
+    MMInputToolViewBar* toolView() const { return m_toolView.get(); }
+    MMChatAttachmentPanelView* attachmentPanel() const { return m_attachmentPanel.get(); }
+    UIButton* sendButton() const { return m_sendButton.get(); }
     /// The height the view wants: the tool bar, the panel when shown, and
     /// the bottom safe area `bottomInset`.
     CGFloat preferredHeight(CGFloat bottomInset) const;
+
+private:
+    friend struct MMChatInputToolViewImpl;
+
     Strong<MMInputToolViewBar> m_toolView;
     Strong<MMInputTextFieldView> m_textView;
     Strong<MMChatAttachmentPanelView> m_attachmentPanel;
@@ -115,6 +163,11 @@ HOST_VIEW(MMChatInputToolView, UIView)
 
 /// The chat record search bar: a rounded text field with its placeholder.
 HOST_VIEW(MMChatRecordSearchBar, UIView)
+    UITextField* textField() const { return m_textField.get(); }
+
+private:
+    friend struct MMChatRecordSearchBarImpl;
+
     Strong<UITextField> m_textField;
 };
 /// Rich text of a text message (class name carries "RichText").
@@ -126,19 +179,46 @@ HOST_VIEW(MMMessageContentView, UIView)
     Strong<UIImageView> m_bubbleView;
 };
 HOST_VIEW(MMTextMessageContentView, MMMessageContentView)
+    /// Makes the rich text of `message`: a system message's small, grey and centred.
+    void setUpWithMessage(WCMessageWrap* message);
+    MMRichTextView* richTextView() const { return m_richTextView.get(); }
+
+private:
+    friend struct MMTextMessageContentViewImpl;
+
     Strong<MMRichTextView> m_richTextView;
 };
 HOST_VIEW(MMVoiceMessageContentView, MMMessageContentView)
+    /// Makes the waves and the length label of `message`.
+    void setUpWithMessage(WCMessageWrap* message);
+    VoicePlayingView* voiceView() const { return m_voiceView.get(); }
+    UILabel* durationLabel() const { return m_durationLabel.get(); }
+
+private:
+    friend struct MMVoiceMessageContentViewImpl;
+
     Strong<VoicePlayingView> m_voiceView;
     Strong<UILabel> m_durationLabel;
 };
 /// A picture message: the thumbnail in a YYAsyncImageView.
 HOST_VIEW(MMImageMessageContentView, MMMessageContentView)
+    /// Makes the thumbnail of `message`.
+    void setUpWithMessage(WCMessageWrap* message);
+
+private:
+    friend struct MMImageMessageContentViewImpl;
+
     Strong<UIImageView> m_thumbnailView;
 };
 /// A shared contact card: the contact's round avatar and name over a
 /// hairline, "个人名片" below it.
 HOST_VIEW(MMContactCardMessageContentView, MMMessageContentView)
+    /// Makes the card of the contact `message` shares.
+    void setUpWithMessage(WCMessageWrap* message);
+
+private:
+    friend struct MMContactCardMessageContentViewImpl;
+
     Strong<MMRoundAvatarView> m_avatarView;
     Strong<UILabel> m_nameLabel;
     Strong<UIView> m_lineView;
@@ -166,6 +246,12 @@ HOST_VIEW(WCRedEnvelopesLayoutView, UIView)
 HOST_VIEW(ChatTimeCellView, UIView)
     void layoutInternal() { objc::send<void>(this, SEL_("layoutInternal")); }
     void setTimeText(NSStringArg text);
+    UILabel* timeLabel() const { return m_timeLabel.get(); }
+    UIImageView* backgroundImageView() const { return m_backgroundImageView.get(); }
+
+private:
+    friend struct ChatTimeCellViewImpl;
+
     Strong<UILabel> m_timeLabel;
     Strong<UIImageView> m_backgroundImageView;
 };
@@ -186,6 +272,10 @@ class AttachmentButton : public UIButton {
     OBJC_CLASS(AttachmentButton)
 public:
     AttachmentButton() = default;
+
+private:
+    friend struct AttachmentButtonImpl;
+
     Strong<UIImageView> m_itemBackgroundView;
     Strong<UIImageView> m_iconView;
     Strong<UILabel> m_titleLabel2;

@@ -48,9 +48,9 @@ TEST(ChatInputBar, FollowsTheAppearanceAndRunsToTheBottomEdge) {
         settle();
         CGImageRef image = LSRenderLayer(window->layer(), 1);
         ASSERT_NE(image, nullptr);
-        MMInputToolViewBar* bar = input->m_toolView.get();
+        MMInputToolViewBar* bar = input->toolView();
         const CGRect barRect = bar->convertRectToView(bar->bounds(), window);
-        const CGRect fieldRect = bar->m_textContainer->convertRectToView(bar->m_textContainer->bounds(), window);
+        const CGRect fieldRect = bar->textContainer()->convertRectToView(bar->textContainer()->bounds(), window);
         const CGFloat barMid = barRect.origin.y + barRect.size.height / 2;
         // Beside the voice button, inside the text container, and the strip
         // over the home indicator at the left edge and in the middle.

@@ -100,7 +100,7 @@ TEST_F(ChatScreen, AnswersOneNodePerSectionWithTimeLinesAsRowsOfTheirOwn) {
             WCMessageWrap* next = message(s + 1);
             ASSERT_NE(next, nullptr);
             EXPECT_TRUE(next->m_bShowTime);
-            EXPECT_EQ(time->m_uiCreateTime, next->m_uiCreateTime);
+            EXPECT_EQ(time->createTime(), next->m_uiCreateTime);
             continue;
         }
         WCMessageWrap* m = message(s);
@@ -126,13 +126,13 @@ TEST_F(ChatScreen, TimeRowsAndMessageRowsFollowEachOtherWithoutOverlapping) {
         ASSERT_NE(cell, nullptr);
         if (auto* time = objc::as<ChatTimeTableViewCell>(cell)) {
             // The pill is centred in its row, the row's only content.
-            ChatTimeCellView* pill = time->m_timeView.get();
+            ChatTimeCellView* pill = time->timeView();
             EXPECT_EQ(pill->frame().size.width, cell->bounds().size.width);
             EXPECT_EQ(pill->frame().size.height, cell->bounds().size.height);
-            const CGRect label = pill->m_timeLabel->frame();
+            const CGRect label = pill->timeLabel()->frame();
             EXPECT_GT(label.size.width, 1);
             EXPECT_NEAR(label.origin.x + label.size.width / 2, pill->bounds().size.width / 2, 0.51);
-            EXPECT_FALSE(HostIsEmpty(pill->m_timeLabel->text()));
+            EXPECT_FALSE(HostIsEmpty(pill->timeLabel()->text()));
         } else {
             ASSERT_NE(objc::as<WCMessageTableViewCell>(cell), nullptr);
         }
@@ -247,19 +247,19 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     const NSInteger voice = findSection([](WCMessageWrap* m) { return m->m_uiMessageType == WCMessageTypeVoice; });
     ASSERT_GE(voice, 0);
     Strong<WCMessageTableViewCell> voiceCell = cellFor(voice);
-    auto* voiceContent = objc::as<MMVoiceMessageContentView>(voiceCell->m_contentBlock.get());
+    auto* voiceContent = objc::as<MMVoiceMessageContentView>(voiceCell->contentBlock());
     ASSERT_NE(voiceContent, nullptr);
     auto waves = objc::as<VoicePlayingView>(voiceContent->valueForKey("m_voiceView"));
     ASSERT_NE(waves, nullptr);
     for (const char* frame : {"imageView1", "imageView2", "imageView3"}) EXPECT_NE(objc::send<UIImageView*>(waves, objc::sel_registerName(frame)), nullptr);
     // The view holding the message answers isSender for the voice view's side test.
     EXPECT_EQ(voiceContent->valueForKey("m_message"), message(voice));
-    EXPECT_EQ(voiceContent->m_durationLabel->text()->str(), std::to_string(message(voice)->m_uiVoiceTime) + "\"");
+    EXPECT_EQ(voiceContent->durationLabel()->text()->str(), std::to_string(message(voice)->m_uiVoiceTime) + "\"");
 
     const NSInteger packet = findSection([](WCMessageWrap* m) { return m->m_uiAppMsgKind == WCAppMessageRedEnvelope; });
     ASSERT_GE(packet, 0);
     Strong<WCMessageTableViewCell> packetCell = cellFor(packet);
-    auto* card = objc::as<WCRedEnvelopesMessageView>(packetCell->m_contentBlock.get());
+    auto* card = objc::as<WCRedEnvelopesMessageView>(packetCell->contentBlock());
     ASSERT_NE(card, nullptr);
     Strong<UILabel> title = objc::as<UILabel>(card->valueForKey("m_titleLabel"));
     Strong<UILabel> desc = objc::as<UILabel>(card->valueForKey("m_descLabel"));
@@ -277,7 +277,7 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
     Strong<UITableViewCell> row = objc::send<Strong<UITableViewCell>>(m_chat, SEL_("tableView:cellForRowAtIndexPath:"), table(), path.get());
     auto* timeRow = objc::as<ChatTimeTableViewCell>(row.get());
     ASSERT_NE(timeRow, nullptr);
-    ChatTimeCellView* time = timeRow->m_timeView.get();
+    ChatTimeCellView* time = timeRow->timeView();
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(timeRow->valueForKey("m_timeView"), time);
     EXPECT_EQ(time->superview(), timeRow);
@@ -320,16 +320,16 @@ TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
     EXPECT_GT(bottomInset, 0);
     EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, root->bounds().size.height, 0.5);
     EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + bottomInset, 0.5);
-    UIView* tool = bar->m_toolView.get();
+    UIView* tool = bar->toolView();
     EXPECT_LE(root->convertRectFromView(tool->frame(), bar).origin.y + tool->frame().size.height,
               root->bounds().size.height - bottomInset + 0.5);
     // The table ends where the bar begins.
     EXPECT_NEAR(table()->frame().origin.y + table()->frame().size.height, bar->frame().origin.y, 0.5);
 
-    EXPECT_EQ(bar->m_attachmentPanel, nullptr);
-    bar->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(bar->attachmentPanel(), nullptr);
+    bar->toolView()->moreButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
-    auto* panel = bar->m_attachmentPanel.get();
+    auto* panel = bar->attachmentPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(panel)), HostClassNameForRole("ChatPanel"));
     EXPECT_FALSE(panel->isHidden());
@@ -338,12 +338,12 @@ TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
     EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + kChatPanelHeight + bottomInset, 0.5);
     EXPECT_NEAR(table()->frame().origin.y + table()->frame().size.height, bar->frame().origin.y, 0.5);
     // A paging scroll view of attachment buttons, two pages of them.
-    UIScrollView* pages = panel->m_scrollView.get();
+    UIScrollView* pages = panel->scrollView();
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(pages)), HostClassNameForRole("PanelScroll"));
     EXPECT_TRUE(pages->isPagingEnabled());
     EXPECT_GT(pages->contentSize().width, pages->bounds().size.width);
     std::vector<std::string> titles;
-    for (const auto& item : panel->m_items) {
+    for (const auto& item : panel->items()) {
         EXPECT_STREQ(objc::class_getName(objc::object_getClass(item.get())), HostClassNameForRole("AttachmentButton"));
         EXPECT_GE(item->frame().size.width, 40);
         titles.push_back(HostText(item->titleForState(UIControlStateNormal)));
@@ -351,7 +351,7 @@ TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
     for (const char* expected : {"相册", "拍摄", "视频通话", "位置", "红包", "转账"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), expected), titles.end()) << expected;
 
-    bar->m_toolView->m_moreButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bar->toolView()->moreButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_NEAR(bar->frame().size.height, kChatToolBarHeight + bottomInset, 0.5);
@@ -399,19 +399,19 @@ TEST_F(ChatScreen, RendersAsAChatInLightAndDark) {
         Strong<NSArray> cells = table()->visibleCells();
         for (NSUInteger i = 0; i < cells->count(); ++i) {
             auto* cell = objc::as<WCMessageTableViewCell>(cells->objectAtIndex(i));
-            if (!cell || !cell->m_message || !isText(cell->m_message.get())) continue;
-            const CGRect r = cell->convertRectToView(cell->m_contentBlock->frame(), m_window);
+            if (!cell || !cell->message() || !isText(cell->message())) continue;
+            const CGRect r = cell->convertRectToView(cell->contentBlock()->frame(), m_window);
             if (r.origin.y < 150 || r.origin.y + r.size.height > m_chat->m_inputToolView->frame().origin.y) continue;
-            (cell->m_message->m_bIsSender ? sent : received) = cell;
+            (cell->message()->m_bIsSender ? sent : received) = cell;
         }
         ASSERT_NE(sent, nullptr);
         ASSERT_NE(received, nullptr);
         const CGFloat mid = m_window->bounds().size.width / 2;
-        EXPECT_GT(sent->convertRectToView(sent->m_contentBlock->frame(), m_window).origin.x, mid - 60);
-        EXPECT_LT(received->convertRectToView(received->m_contentBlock->frame(), m_window).origin.x, 80);
+        EXPECT_GT(sent->convertRectToView(sent->contentBlock()->frame(), m_window).origin.x, mid - 60);
+        EXPECT_LT(received->convertRectToView(received->contentBlock()->frame(), m_window).origin.x, 80);
         // Sample the bubble beside the text: the rich text starts 12-18 pt in.
-        UIView* sentBubble = sent->m_contentBlock->m_bubbleView.get();
-        UIView* receivedBubble = received->m_contentBlock->m_bubbleView.get();
+        UIView* sentBubble = sent->contentBlock()->m_bubbleView.get();
+        UIView* receivedBubble = received->contentBlock()->m_bubbleView.get();
         const CGFloat sentEdge = -(sentBubble->bounds().size.width / 2) + 6;
         const CGFloat receivedEdge = -(receivedBubble->bounds().size.width / 2) + 12;
         EXPECT_EQ(pixelAt(image, sentBubble, m_window, sentEdge), c.sent);

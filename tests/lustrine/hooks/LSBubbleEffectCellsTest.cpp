@@ -60,8 +60,8 @@ protected:
         Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
-            if (!cell || !objc::as<MMTextMessageContentView>(cell->m_contentBlock.get()) || !cell->m_contentBlock->m_bubbleView) continue;
-            out.push_back({cell->m_contentBlock.get(), cell->m_message->m_bIsSender});
+            if (!cell || !objc::as<MMTextMessageContentView>(cell->contentBlock()) || !cell->contentBlock()->m_bubbleView) continue;
+            out.push_back({cell->contentBlock(), cell->message()->m_bIsSender});
         }
         return out;
     }
@@ -180,11 +180,11 @@ TEST_F(BubbleEffectCellsTest, SwitchedOffOrReusedRowsLoseTheirEffects) {
     WCMessageTableViewCell* row = nullptr;
     for (NSObject* o : *cells) {
         auto* cell = objc::as<WCMessageTableViewCell>(o);
-        if (cell && cell->m_contentBlock && LSHasGlowLayer(cell->m_contentBlock.get())) row = cell;
+        if (cell && cell->contentBlock() && LSHasGlowLayer(cell->contentBlock())) row = cell;
     }
     ASSERT_NE(row, nullptr);
     s->setBubbleFillEffect(0);
-    UIView* content = row->m_contentBlock.get();
+    UIView* content = row->contentBlock();
     row->prepareForReuse();
     EXPECT_FALSE(LSHasGlowLayer(content));
 }

@@ -112,8 +112,8 @@ protected:
             auto* m = dynamic_cast<WCMessageWrap*>(messages->objectAtIndex(s));
             if (!m || m->m_uiMessageType != WCMessageTypeVoice || m->m_bIsSender != sent) continue;
             *keep = cellFor(chat, NSInteger(s));
-            auto* content = objc::as<MMVoiceMessageContentView>((*keep)->m_contentBlock.get());
-            return content ? content->m_voiceView.get() : nullptr;
+            auto* content = objc::as<MMVoiceMessageContentView>((*keep)->contentBlock());
+            return content ? content->voiceView() : nullptr;
         }
         return nullptr;
     }
@@ -211,7 +211,7 @@ TEST_F(BubbleHooksTest, VoiceWavesStayTheHostsWithThemeBubblesOff) {
         Strong<WCMessageTableViewCell> cell;
         VoicePlayingView* view = voiceView(chat, sent, &cell);
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->m_imageView1->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+        EXPECT_EQ(view->imageView1()->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
         EXPECT_EQ(view->transform().a, sent ? 1 : -1);
     }
 }

@@ -75,7 +75,7 @@ protected:
         return objc::as<UIView>(objc::objc_getAssociatedObject(chat(), &lsChatBackgroundKey));
     }
     static MMChatInputToolView* inputBar() { return objc::as<MMChatInputToolView>(chat()->m_inputToolView.get()); }
-    static MMInputToolViewBar* tool() { return inputBar()->m_toolView.get(); }
+    static MMInputToolViewBar* tool() { return inputBar()->toolView(); }
     static UIView* colourStrip() { return objc::as<UIView>(objc::objc_getAssociatedObject(tool(), &lsInputBarColorKey)); }
     static void applyBackground() { objc::send<void>(chat(), SEL_("lsApplyChatBackground")); }
     static void settle() {
@@ -143,7 +143,7 @@ TEST_F(ChatPageHooks, TheUsersOwnWallpaperWinsYetTheInputBarIsSkinned) {
     EXPECT_TRUE(theme->isHidden());
     ASSERT_NE(colourStrip(), nullptr);
     expectColour(componentsOf(colourStrip()->backgroundColor()), 30 / 255.0, 120 / 255.0, 200 / 255.0);
-    EXPECT_TRUE(tool()->m_backgroundImageView->image()->isResizable());
+    EXPECT_TRUE(tool()->backgroundImageView()->image()->isResizable());
 
     // Without the wallpaper the theme's background comes back.
     wallpapers->setWallpaper(HostDefaultDataSet().busyChat, nullptr);
@@ -161,11 +161,11 @@ TEST_F(ChatPageHooks, AThemeWithoutChatOrGlobalBackgroundChangesNothing) {
     EXPECT_EQ(themeBackground(), nullptr);
     EXPECT_FALSE(chat()->m_backgroundView->isHidden());
     EXPECT_EQ(colourStrip(), nullptr);
-    EXPECT_FALSE(tool()->m_backgroundImageView->image()->isResizable());
+    EXPECT_FALSE(tool()->backgroundImageView()->image()->isResizable());
     // The host's own bar image is the theme's, answered by name, but the
     // chat page hooks neither stretch it nor hide the bar's line.
-    EXPECT_EQ(pixelOf(tool()->m_backgroundImageView.get()), kBarBlue);
-    EXPECT_FALSE(tool()->m_topLine->isHidden());
+    EXPECT_EQ(pixelOf(tool()->backgroundImageView()), kBarBlue);
+    EXPECT_FALSE(tool()->topLine()->isHidden());
 }
 
 TEST_F(ChatPageHooks, AGlobalGIFPlaysWhenTheChatHasNoBackgroundOfItsOwn) {
@@ -247,19 +247,19 @@ TEST_F(ChatPageHooks, TheInputBarColourFollowsTheSettingThenTheBarImage) {
         expectColour(got, c.expected.r, c.expected.g, c.expected.b, c.expected.a);
     }
     // The bar image stretches its middle row over the host's bar backdrop.
-    UIImage* barImage = tool()->m_backgroundImageView->image();
+    UIImage* barImage = tool()->backgroundImageView()->image();
     ASSERT_NE(barImage, nullptr);
     EXPECT_TRUE(barImage->isResizable());
     EXPECT_EQ(barImage->resizingMode(), UIImageResizingModeStretch);
     EXPECT_EQ(barImage->capInsets(), UIEdgeInsetsMake(10, 0, 9, 0));
-    EXPECT_EQ(tool()->m_backgroundImageView->contentMode(), UIViewContentModeScaleToFill);
+    EXPECT_EQ(tool()->backgroundImageView()->contentMode(), UIViewContentModeScaleToFill);
     // One strip, under everything else of the bar, the hairline gone.
     size_t strips = 0;
     for (const auto& v : tool()->subviews()) strips += v.get() == colourStrip();
     EXPECT_EQ(strips, 1u);
     EXPECT_EQ(tool()->subviews().front().get(), colourStrip());
     EXPECT_FALSE(colourStrip()->isUserInteractionEnabled());
-    EXPECT_TRUE(tool()->m_topLine->isHidden());
+    EXPECT_TRUE(tool()->topLine()->isHidden());
     EXPECT_TRUE(tool()->clipsToBounds());
     EXPECT_EQ(CGColorGetAlpha(tool()->layer()->backgroundColor()), 0);
 }
@@ -285,7 +285,7 @@ TEST_F(ChatPageHooks, TheSendButtonAndTallButtonsKeepTheirBackground) {
     show("chat");
     LSSettings::shared()->setInputBarColorHex("#FF8800");
     MMChatInputToolView* bar = inputBar();
-    UIButton* send = bar->m_sendButton.get();
+    UIButton* send = bar->sendButton();
     ASSERT_NE(send, nullptr);
     const CGColorRef sendColour = send->layer()->backgroundColor();
     ASSERT_NE(sendColour, nullptr);
@@ -307,10 +307,10 @@ TEST_F(ChatPageHooks, TheSendButtonAndTallButtonsKeepTheirBackground) {
     // The attachment panel keeps its own fill too.
     bar->setAttachmentPanelShown(true);
     HostRunUntilIdle();
-    ASSERT_NE(bar->m_attachmentPanel, nullptr);
-    const CGColorRef panelColour = bar->m_attachmentPanel->layer()->backgroundColor();
+    ASSERT_NE(bar->attachmentPanel(), nullptr);
+    const CGColorRef panelColour = bar->attachmentPanel()->layer()->backgroundColor();
     applyBackground();
-    EXPECT_TRUE(CGColorEqualToColor(bar->m_attachmentPanel->layer()->backgroundColor(), panelColour));
+    EXPECT_TRUE(CGColorEqualToColor(bar->attachmentPanel()->layer()->backgroundColor(), panelColour));
 }
 
 TEST_F(ChatPageHooks, AToolViewLowerThanTheStripsTopGetsAnEmptyStrip) {
@@ -601,8 +601,8 @@ TEST_F(ChatPageHooks, TheSampleThemeSkinsTheWholeChatScreenInLightAndDark) {
         collect(chat()->view(), voices);
         ASSERT_FALSE(voices.empty());
         for (VoicePlayingView* v : voices) {
-            EXPECT_NE(v->m_imageView1->image(), nullptr);
-            EXPECT_NE(v->m_imageView3->image(), nullptr);
+            EXPECT_NE(v->imageView1()->image(), nullptr);
+            EXPECT_NE(v->imageView3()->image(), nullptr);
             EXPECT_TRUE(CGAffineTransformIsIdentity(v->transform()));
         }
 

@@ -359,7 +359,7 @@ TEST_F(LiquidTest, TheRenderedChatShowsTheGlassBarsOverTheMessages) {
     EXPECT_NEAR(frame.size.width, 44, 0.5);
     // Above the panel's top edge the bar's host background is gone: the
     // voice button's glass shows the messages behind it.
-    UIView* bar = chat()->m_inputToolView->m_toolView.get();
+    UIView* bar = chat()->m_inputToolView->toolView();
     const CGRect barFrame = bar->convertRectToView(bar->bounds(), nullptr);
     const CGPixel middle = CGImageGetPixel(image, size_t(barFrame.origin.x + 2), size_t(CGRectGetMidY(barFrame)));
     const CGPixel host{247, 247, 247, 255};

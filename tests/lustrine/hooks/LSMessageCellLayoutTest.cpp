@@ -90,7 +90,7 @@ protected:
         Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
-            if (cell && cell->m_message && pred(cell)) return cell;
+            if (cell && cell->message() && pred(cell)) return cell;
         }
         return nullptr;
     }
@@ -126,16 +126,16 @@ TEST_F(MessageCellLayoutTest, TheFlatLayoutPlacesAvatarNameAndBubbleByItsMargin)
         Strong<WCMessageWrap> message = textMessage(c.sender, "会议室定好了", true);
         Strong<WCMessageTableViewCell> cell = rowFor(message.get());
         EXPECT_NEAR(375.0 * CGFloat(100 - c.pct) / 200 + 12, c.margin, 1e-9);
-        const CGRect avatar = cell->m_headImageView->frame();
+        const CGRect avatar = cell->headImageView()->frame();
         // The host puts the avatar 8 points below the row's top.
         expectRect(avatar, c.sender ? 375 - c.margin - c.side : c.margin, 8, c.side, c.side, "avatar");
-        const CGRect content = cell->m_contentBlock->frame();
+        const CGRect content = cell->contentBlock()->frame();
         EXPECT_NEAR(content.origin.x, c.sender ? 375 - c.margin - content.size.width : c.margin, 0.01);
         EXPECT_NEAR(content.origin.y, avatar.origin.y + avatar.size.height + s->flatAvatarBubbleGap(), 0.01);
         if (c.sender) continue;
         // The name stands beside the avatar, centred on it.
-        const CGRect name = cell->m_nameLabel->frame();
-        EXPECT_FALSE(cell->m_nameLabel->isHidden());
+        const CGRect name = cell->nameLabel()->frame();
+        EXPECT_FALSE(cell->nameLabel()->isHidden());
         EXPECT_NEAR(name.origin.x, avatar.origin.x + avatar.size.width + 8, 0.01);
         EXPECT_NEAR(name.origin.y, avatar.origin.y + (avatar.size.height - name.size.height) / 2, 0.01);
     }
@@ -159,15 +159,15 @@ TEST_F(MessageCellLayoutTest, TheFlatMovesSpareTheEdgeAndABubbleWithoutAvatarSit
     cell->addSubview(inside.get());
     cell->layoutIfNeeded();
     const CGRect host = HostChatRowLayout(message.get(), 375).contentFrame;
-    const CGRect content = cell->m_contentBlock->frame();
+    const CGRect content = cell->contentBlock()->frame();
     const CGFloat dx = content.origin.x - host.origin.x, dy = content.origin.y - host.origin.y;
     EXPECT_NEAR(content.origin.x, 49.5, 0.01);
     expectRect(nearEdge->frame(), 25, 20, 40, 40, "25 points from the edge");
     expectRect(inside->frame(), 35 + dx, 20 + dy, 40, 40, "35 points in");
     // No avatar at all: the bubble goes to y 52.
-    cell->m_headImageView->removeFromSuperview();
+    cell->headImageView()->removeFromSuperview();
     relayout(cell.get());
-    EXPECT_NEAR(cell->m_contentBlock->frame().origin.y, 52, 0.01);
+    EXPECT_NEAR(cell->contentBlock()->frame().origin.y, 52, 0.01);
 }
 
 TEST_F(MessageCellLayoutTest, AMergedRunShowsItsSenderOnceAndTheFlatLayoutTucksTheRestUp) {
@@ -182,11 +182,11 @@ TEST_F(MessageCellLayoutTest, AMergedRunShowsItsSenderOnceAndTheFlatLayoutTucksT
         WCMessageTableViewCell* first = visibleCell([](WCMessageTableViewCell* c) { return !LSMessageCellIsSender(c); });
         ASSERT_NE(later, nullptr);
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(later->m_headImageView->isHidden());
-        EXPECT_TRUE(later->m_nameLabel->isHidden());
-        EXPECT_FALSE(first->m_headImageView->isHidden());
-        const CGRect host = HostChatRowLayout(later->m_message.get(), later->bounds().size.width).contentFrame;
-        EXPECT_NEAR(later->m_contentBlock->frame().origin.y, flat ? -4 : host.origin.y, 0.01);
+        EXPECT_TRUE(later->headImageView()->isHidden());
+        EXPECT_TRUE(later->nameLabel()->isHidden());
+        EXPECT_FALSE(first->headImageView()->isHidden());
+        const CGRect host = HostChatRowLayout(later->message(), later->bounds().size.width).contentFrame;
+        EXPECT_NEAR(later->contentBlock()->frame().origin.y, flat ? -4 : host.origin.y, 0.01);
         // The table keeps its edge, so rows moved up are not drawn over the bars.
         EXPECT_TRUE(chat()->tableView()->clipsToBounds());
     }
@@ -201,7 +201,7 @@ TEST_F(MessageCellLayoutTest, TheFailedSendIconIsTheThemesAndTheResendButtonFoll
         LSSettings::shared()->setBubbleFlatLayoutEnabled(flat);
         LSSettings::shared()->setFlatContentWidthPct(80);
         Strong<WCMessageTableViewCell> cell = rowFor(message.get());
-        UIButton* button = cell->m_failButton.get();
+        UIButton* button = cell->failButton();
         ASSERT_FALSE(button->isHidden());
         for (UIControlState state : {UIControlStateNormal, UIControlStateHighlighted}) {
             Strong<UIImage> shown = button->imageForState(state);
@@ -209,7 +209,7 @@ TEST_F(MessageCellLayoutTest, TheFailedSendIconIsTheThemesAndTheResendButtonFoll
             EXPECT_EQ(CGImageGetPixel(shown->CGImage(), 2, 2), kFailRed);
         }
         // Beside the bubble, at its height, wherever the layout put it.
-        const CGRect b = button->frame(), c = cell->m_contentBlock->frame();
+        const CGRect b = button->frame(), c = cell->contentBlock()->frame();
         EXPECT_NEAR(b.origin.x + b.size.width + kChatFailButtonGap, c.origin.x, 0.01);
         EXPECT_NEAR(b.origin.y + b.size.height / 2, c.origin.y + c.size.height / 2, 0.01);
     }
@@ -225,12 +225,12 @@ TEST_F(MessageCellLayoutTest, AOneToOneChatNamesTheOtherPersonBesideTheFirstOfTh
         s->setPrivateShowReceiverName(shown);
         show("private-chat");
         WCMessageTableViewCell* received =
-            visibleCell([](WCMessageTableViewCell* c) { return !c->m_message->m_bIsSender && !LSMessageCellIsSender(c); });
-        WCMessageTableViewCell* sent = visibleCell([](WCMessageTableViewCell* c) { return c->m_message->m_bIsSender; });
+            visibleCell([](WCMessageTableViewCell* c) { return !c->message()->m_bIsSender && !LSMessageCellIsSender(c); });
+        WCMessageTableViewCell* sent = visibleCell([](WCMessageTableViewCell* c) { return c->message()->m_bIsSender; });
         ASSERT_NE(received, nullptr);
         ASSERT_NE(sent, nullptr);
         // The host hides its own name label in one-to-one chats, and it stays hidden.
-        EXPECT_TRUE(received->m_nameLabel->isHidden());
+        EXPECT_TRUE(received->nameLabel()->isHidden());
         Strong<UILabel> name = LSFindTaggedLabel(received);
         if (!shown) {
             EXPECT_TRUE(!name || name->isHidden());
@@ -241,7 +241,7 @@ TEST_F(MessageCellLayoutTest, AOneToOneChatNamesTheOtherPersonBesideTheFirstOfTh
         EXPECT_FALSE(name->isHidden());
         EXPECT_EQ(name->text()->str(), LSContactDisplayName(LSCurrentChatUserName())->str());
         EXPECT_FALSE(name->text()->str().empty());
-        const CGRect a = received->m_headImageView->frame();
+        const CGRect a = received->headImageView()->frame();
         EXPECT_NEAR(name->frame().origin.x, a.origin.x + a.size.width + 8, 0.01);
         Strong<UILabel> none = LSFindTaggedLabel(sent);
         EXPECT_TRUE(!none || none->isHidden());
@@ -277,19 +277,19 @@ TEST_F(MessageCellLayoutTest, AReusedCellLosesItsLabelsGrowthPlatesAndFrame) {
     s->setAvatarFrameAssetName("frame.png");
     show("chat");
     WCMessageTableViewCell* cell = visibleCell([](WCMessageTableViewCell* c) {
-        return !c->m_message->m_bIsSender && c->m_message->m_uiMessageType == WCMessageTypeText && !c->m_nameLabel->isHidden();
+        return !c->message()->m_bIsSender && c->message()->m_uiMessageType == WCMessageTypeText && !c->nameLabel()->isHidden();
     });
     ASSERT_NE(cell, nullptr);
-    UIView* bubble = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get())->m_bubbleView.get();
+    UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->m_bubbleView.get();
     ASSERT_NE(cell->viewWithTag(kLSMessageTimeLabelTag), nullptr);
     ASSERT_NE(cell->viewWithTag(kLSNameplateLabelTag), nullptr);
-    ASSERT_NE(objc::objc_getAssociatedObject(cell->m_headImageView.get(), &lsAvatarFrameKey), nullptr);
-    ASSERT_GT(bubble->frame().size.width, cell->m_contentBlock->bounds().size.width + 0.5);
+    ASSERT_NE(objc::objc_getAssociatedObject(cell->headImageView(), &lsAvatarFrameKey), nullptr);
+    ASSERT_GT(bubble->frame().size.width, cell->contentBlock()->bounds().size.width + 0.5);
     cell->prepareForReuse();
     EXPECT_EQ(cell->viewWithTag(kLSMessageTimeLabelTag), nullptr);
     EXPECT_EQ(cell->viewWithTag(kLSNameplateLabelTag), nullptr);
-    EXPECT_EQ(objc::objc_getAssociatedObject(cell->m_headImageView.get(), &lsAvatarFrameKey), nullptr);
-    EXPECT_NEAR(bubble->frame().size.width, cell->m_contentBlock->bounds().size.width, 0.01);
+    EXPECT_EQ(objc::objc_getAssociatedObject(cell->headImageView(), &lsAvatarFrameKey), nullptr);
+    EXPECT_NEAR(bubble->frame().size.width, cell->contentBlock()->bounds().size.width, 0.01);
     EXPECT_EQ(objc::objc_getAssociatedObject(bubble, &LSKeyTimeWidthGrowth), nullptr);
 }
 
@@ -370,9 +370,9 @@ TEST_F(MessageCellLayoutTest, AnAvatarFrameFitsThePaddedAvatarAndIsTakenAwayAgai
     EXPECT_FALSE(container->layer()->masksToBounds());
     for (UIView* v : {c.get(), b.get(), a.get()}) EXPECT_FALSE(v->clipsToBounds());
     EXPECT_TRUE(page->clipsToBounds());
-    WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->m_headImageView->isHidden(); });
+    WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->headImageView()->isHidden(); });
     ASSERT_NE(row, nullptr);
-    LSApplyAvatarFrame(row->m_headImageView.get(), row->m_headImageView->headImageView(), YES, NO);
+    LSApplyAvatarFrame(row->headImageView(), row->headImageView()->headImageView(), YES, NO);
     EXPECT_TRUE(chat()->tableView()->clipsToBounds());
     // Switched off, an accessory the theme lacks, or a name that leaves the
     // frames' folder: the frame goes.
@@ -402,13 +402,13 @@ TEST_F(MessageCellLayoutTest, TheFlatLayoutFramesAnAvatarThatIsItsOwnImageAtItsN
     s->setBubbleFlatLayoutEnabled(true);
     s->setFlatAvatarSize(50);
     show("chat");
-    WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->m_headImageView->isHidden(); });
+    WCMessageTableViewCell* row = visibleCell([](WCMessageTableViewCell* r) { return !r->headImageView()->isHidden(); });
     ASSERT_NE(row, nullptr);
     // An avatar of a class of its own, without an inner image view.
     Class boxClass = objc::objc_allocateClassPair(UIView::class_(), "LSTestHeadImageBox");
     objc::objc_registerClassPair(boxClass);
-    Strong<UIView> box = UIView::makeOfClass(boxClass, row->m_headImageView->frame());
-    row->m_headImageView->removeFromSuperview();
+    Strong<UIView> box = UIView::makeOfClass(boxClass, row->headImageView()->frame());
+    row->headImageView()->removeFromSuperview();
     row->insertSubview(box.get(), 0);
     relayout(row);
     auto* frame = objc::as<UIView>(objc::objc_getAssociatedObject(box.get(), &lsAvatarFrameKey));
@@ -454,7 +454,7 @@ TEST_F(MessageCellLayoutTest, AvatarHooksScaleCornersInsetInnerViewsAndHideInRun
     Strong<WCMessageTableViewCell> cell = rowFor(message.get());
     for (const auto& [side, inner] : {std::pair{46.0, 40.0}, std::pair{21.0, 15.0}, std::pair{84.0, 84.0}}) {
         SCOPED_TRACE(side);
-        MMHeadImageView* avatar = cell->m_headImageView.get();
+        MMHeadImageView* avatar = cell->headImageView();
         avatar->setFrame(CGRectMake(12, 8, side, side));
         avatar->layoutIfNeeded();
         EXPECT_NEAR(avatar->headImageView()->frame().size.width, inner, 0.01);
@@ -465,10 +465,10 @@ TEST_F(MessageCellLayoutTest, AvatarHooksScaleCornersInsetInnerViewsAndHideInRun
     // The switch for the received side hides received avatars.
     s->setFlatHideReceiverAvatar(true);
     relayout(cell.get());
-    EXPECT_TRUE(cell->m_headImageView->isHidden());
+    EXPECT_TRUE(cell->headImageView()->isHidden());
     Strong<WCMessageWrap> sentMessage = textMessage(true, "好");
     Strong<WCMessageTableViewCell> sent = rowFor(sentMessage.get());
-    EXPECT_FALSE(sent->m_headImageView->isHidden());
+    EXPECT_FALSE(sent->headImageView()->isHidden());
 }
 
 // --- the chat's content hooks
@@ -485,12 +485,12 @@ TEST_F(MessageCellLayoutTest, ContentHooksAnswerForTheThemeAndClearTheHostsGreen
         c->getRed(&r, &g, &b, &a);
         return std::lround(r * 255) << 16 | std::lround(g * 255) << 8 | std::lround(b * 255);
     };
-    EXPECT_EQ(colourOf(sentRow->m_contentBlock.get()), 0x112233);
-    EXPECT_EQ(colourOf(receivedRow->m_contentBlock.get()), 0x445566);
-    EXPECT_FALSE(objc::send<bool>(sentRow->m_contentBlock.get(), SEL_("isShowSourceView")));
-    EXPECT_TRUE(objc::send<bool>(sentRow->m_contentBlock.get(), SEL_("isShowHeadImage")));
+    EXPECT_EQ(colourOf(sentRow->contentBlock()), 0x112233);
+    EXPECT_EQ(colourOf(receivedRow->contentBlock()), 0x445566);
+    EXPECT_FALSE(objc::send<bool>(sentRow->contentBlock(), SEL_("isShowSourceView")));
+    EXPECT_TRUE(objc::send<bool>(sentRow->contentBlock(), SEL_("isShowHeadImage")));
     s->setHideChatAvatarEnabled(true);
-    EXPECT_FALSE(objc::send<bool>(sentRow->m_contentBlock.get(), SEL_("isShowHeadImage")));
+    EXPECT_FALSE(objc::send<bool>(sentRow->contentBlock(), SEL_("isShowHeadImage")));
 
     struct Fill {
         const char* what;
@@ -517,6 +517,6 @@ TEST_F(MessageCellLayoutTest, ContentHooksAnswerForTheThemeAndClearTheHostsGreen
 
     // With the theme gate closed the host answers.
     s->setPluginEnabled(false);
-    EXPECT_NE(colourOf(sentRow->m_contentBlock.get()), 0x112233);
-    EXPECT_TRUE(objc::send<bool>(sentRow->m_contentBlock.get(), SEL_("isShowHeadImage")));
+    EXPECT_NE(colourOf(sentRow->contentBlock()), 0x112233);
+    EXPECT_TRUE(objc::send<bool>(sentRow->contentBlock(), SEL_("isShowHeadImage")));
 }

@@ -64,7 +64,7 @@ protected:
         Strong<NSArray> cells = table->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
-            if (cell && cell->m_message && pred(cell->m_message.get())) return cell;
+            if (cell && cell->message() && pred(cell->message())) return cell;
         }
         return nullptr;
     }
@@ -150,12 +150,12 @@ TEST_F(MessageCellsTest, TheTimeBackgroundFitsTheTextAndHidesTheHostsPill) {
     cell->layoutIfNeeded();
     UIImageView* own = objc::as<UIImageView>(objc::objc_getAssociatedObject(cell.get(), &LSKeyChatTimeBackgroundView));
     ASSERT_NE(own, nullptr);
-    EXPECT_TRUE(cell->m_backgroundImageView->isHidden());
+    EXPECT_TRUE(cell->backgroundImageView()->isHidden());
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
-    attributes->setObject(cell->m_timeLabel->font(), NSStr(NSFontAttributeName));
+    attributes->setObject(cell->timeLabel()->font(), NSStr(NSFontAttributeName));
     const CGSize text = NSStringSizeWithAttributes("16:50", attributes.get());
     const CGFloat h = std::ceil(text.height) + 4, w = std::max(h * 5 / 3, std::ceil(text.width) + 12);
-    const CGRect label = cell->m_timeLabel->frame();
+    const CGRect label = cell->timeLabel()->frame();
     expectRect(own->frame(), label.origin.x + label.size.width / 2 - w / 2, label.origin.y + label.size.height / 2 - h / 2, w, h);
     // Directly below the label, one view however often the cell lays out.
     for (int i = 0; i < 3; ++i) {
@@ -165,7 +165,7 @@ TEST_F(MessageCellsTest, TheTimeBackgroundFitsTheTextAndHidesTheHostsPill) {
     size_t backgrounds = 0, labelIndex = 0, ownIndex = 0;
     for (size_t i = 0; i < cell->subviews().size(); ++i) {
         if (cell->subviews()[i].get() == own) ownIndex = i, ++backgrounds;
-        if (cell->subviews()[i].get() == cell->m_timeLabel.get()) labelIndex = i;
+        if (cell->subviews()[i].get() == cell->timeLabel()) labelIndex = i;
     }
     EXPECT_EQ(backgrounds, 1u);
     EXPECT_EQ(ownIndex + 1, labelIndex);
@@ -215,10 +215,10 @@ TEST_F(MessageCellsTest, TheFlatLayoutKeepsTheContentWithinItsMargins) {
         ASSERT_NE(cell, nullptr);
         const CGFloat w = cell->bounds().size.width;
         const CGFloat margin = w * CGFloat(100 - pct) / 200 + 12;
-        if (!cell->m_headImageView->isHidden()) {
-            EXPECT_NEAR(cell->m_headImageView->frame().origin.x, margin, 0.01);
+        if (!cell->headImageView()->isHidden()) {
+            EXPECT_NEAR(cell->headImageView()->frame().origin.x, margin, 0.01);
         }
-        EXPECT_NEAR(cell->m_contentBlock->frame().origin.x, margin, 0.51);
+        EXPECT_NEAR(cell->contentBlock()->frame().origin.x, margin, 0.51);
     }
     // 80 % of a 375-point row leaves 49.5 points on each side.
     EXPECT_DOUBLE_EQ(375.0 * (100 - 80) / 200 + 12, 49.5);
@@ -232,7 +232,7 @@ TEST_F(MessageCellsTest, ATimeLabelSitsInsideTheWidenedBubbleBesideTheText) {
     show("chat");
     WCMessageTableViewCell* cell = visibleCell([](WCMessageWrap* m) { return m->m_bIsSender && m->m_uiMessageType == WCMessageTypeText; });
     ASSERT_NE(cell, nullptr);
-    auto* content = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get());
+    auto* content = objc::as<MMTextMessageContentView>(cell->contentBlock());
     ASSERT_NE(content, nullptr);
     UIView* bubble = content->m_bubbleView.get();
     UIView* label = bubble->viewWithTag(kLSMessageTimeLabelTag);
@@ -243,7 +243,7 @@ TEST_F(MessageCellsTest, ATimeLabelSitsInsideTheWidenedBubbleBesideTheText) {
     // ends before the label starts.
     expectRect(bubble->frame(), -growth, 0, content->bounds().size.width + growth, content->bounds().size.height);
     const CGRect labelInContent = bubble->convertRectToView(label->frame(), content);
-    const CGRect text = content->m_richTextView->frame();
+    const CGRect text = content->richTextView()->frame();
     EXPECT_LE(text.origin.x + text.size.width, labelInContent.origin.x + 0.01);
     // Laying out again changes nothing.
     const CGRect before = bubble->frame();
@@ -285,13 +285,13 @@ TEST_F(MessageCellsTest, TimeRowsShowTheThemesPillBetweenMessageRowsAfterTheNext
     for (NSObject* o : *cells) {
         auto* cell = objc::as<UITableViewCell>(o);
         if (auto* row = objc::as<ChatTimeTableViewCell>(cell)) {
-            ChatTimeCellView* time = row->m_timeView.get();
+            ChatTimeCellView* time = row->timeView();
             auto* pill = objc::as<UIImageView>(objc::objc_getAssociatedObject(time, &LSKeyChatTimeBackgroundView));
             ASSERT_NE(pill, nullptr);
-            EXPECT_TRUE(time->m_backgroundImageView->isHidden());
+            EXPECT_TRUE(time->backgroundImageView()->isHidden());
             // The flat layout's row heights leave a time line's row as the host made it.
             EXPECT_EQ(cell->bounds().size.height, kChatTimeLineHeight);
-            const CGRect p = inWindow(pill), label = inWindow(time->m_timeLabel.get());
+            const CGRect p = inWindow(pill), label = inWindow(time->timeLabel());
             // The pill lies inside its own row, around the label.
             EXPECT_TRUE(CGRectContainsRect(cell->convertRectToView(cell->bounds(), window), p));
             EXPECT_TRUE(CGRectContainsRect(p, label));
@@ -306,7 +306,7 @@ TEST_F(MessageCellsTest, TimeRowsShowTheThemesPillBetweenMessageRowsAfterTheNext
         auto* message = objc::as<WCMessageTableViewCell>(cell);
         ASSERT_NE(message, nullptr);
         messageRows.push_back(cell->convertRectToView(cell->bounds(), window));
-        for (UIView* part : {static_cast<UIView*>(message->m_contentBlock.get()), static_cast<UIView*>(message->m_headImageView.get())}) {
+        for (UIView* part : {static_cast<UIView*>(message->contentBlock()), static_cast<UIView*>(message->headImageView())}) {
             if (part && !part->isHidden()) messageParts.push_back(inWindow(part));
         }
     }

@@ -89,7 +89,7 @@ protected:
         std::vector<WCMessageTableViewCell*> out;
         Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
-            if (auto* cell = objc::as<WCMessageTableViewCell>(o); cell && cell->m_message) out.push_back(cell);
+            if (auto* cell = objc::as<WCMessageTableViewCell>(o); cell && cell->message()) out.push_back(cell);
         }
         return out;
     }
@@ -134,8 +134,8 @@ TEST_F(MessageTimeTest, TheTimeLabelStandsWhereItsPositionSays) {
         UILabel* label = timeLabelOf(cell.get());
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text()->str(), "06:13");
-        UIView* bubble = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get())->m_bubbleView.get();
-        const CGRect b = bubble->bounds(), rect = inCell(bubble, cell.get()), name = cell->m_nameLabel->frame();
+        UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->m_bubbleView.get();
+        const CGRect b = bubble->bounds(), rect = inCell(bubble, cell.get()), name = cell->nameLabel()->frame();
         const CGRect f = label->frame();
         EXPECT_NEAR(f.size.width, lw, 0.01);
         EXPECT_NEAR(f.size.height, lh, 0.01);
@@ -156,8 +156,8 @@ TEST_F(MessageTimeTest, TheTimeLabelStandsWhereItsPositionSays) {
         }
         if (c.position <= 1) {
             // Beside the text, never over it.
-            const CGRect t = cell->m_contentBlock->convertRectToView(
-                objc::as<MMTextMessageContentView>(cell->m_contentBlock.get())->m_richTextView->frame(), bubble);
+            const CGRect t = cell->contentBlock()->convertRectToView(
+                objc::as<MMTextMessageContentView>(cell->contentBlock())->richTextView()->frame(), bubble);
             EXPECT_FALSE(CGRectIntersectsRect(t, f));
             EXPECT_LE(f.origin.x + f.size.width, b.size.width);
         } else {
@@ -214,7 +214,7 @@ TEST_F(MessageTimeTest, TheBubbleWidensThroughItsOwnFrameAndSomeMessagesGetNoLab
     s->setMsgTimePosition(1);
     Strong<WCMessageWrap> message = textMessage(true, "好");
     Strong<WCMessageTableViewCell> cell = rowFor(message.get());
-    auto* content = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get());
+    auto* content = objc::as<MMTextMessageContentView>(cell->contentBlock());
     UIView* bubble = content->m_bubbleView.get();
     const double growth = objc::as<NSNumber>(objc::objc_getAssociatedObject(bubble, &LSKeyTimeWidthGrowth))->doubleValue();
     // Label, gap and 2 points, less the text's pad on the other side: the
@@ -255,7 +255,7 @@ TEST_F(MessageTimeTest, TheBubbleWidensThroughItsOwnFrameAndSomeMessagesGetNoLab
         Strong<WCMessageWrap> m = k.message();
         Strong<WCMessageTableViewCell> row = rowFor(m.get());
         if (k.removeAvatar) {
-            row->m_headImageView->removeFromSuperview();
+            row->headImageView()->removeFromSuperview();
             row->setNeedsLayout();
             row->layoutIfNeeded();
         }
@@ -282,9 +282,9 @@ TEST_F(MessageTimeTest, WithoutShowAllOnlyTheLastMessageOfARunIsLabelled) {
     show("chat");
     size_t labelled = 0, unlabelled = 0;
     for (WCMessageTableViewCell* cell : visibleCells()) {
-        if (!LSHasRichTextDescendant(cell) || cell->m_message->m_uiMessageType != WCMessageTypeText) continue;
+        if (!LSHasRichTextDescendant(cell) || cell->message()->m_uiMessageType != WCMessageTypeText) continue;
         const bool last = LSIsLastOfSenderRun(cell);
-        EXPECT_EQ(timeLabelOf(cell) != nullptr, last) << cell->m_message->m_nsContent->str();
+        EXPECT_EQ(timeLabelOf(cell) != nullptr, last) << cell->message()->m_nsContent->str();
         ++(last ? labelled : unlabelled);
     }
     EXPECT_GT(labelled, 0u);
@@ -466,14 +466,14 @@ TEST_F(MessageTimeTest, TheRenderedChatShowsBubblesBehindTheTextTimesBesideItAnd
     bool sawSent = false, sawReceived = false;
     size_t platesInFull = 0;
     for (WCMessageTableViewCell* cell : visibleCells()) {
-        auto* content = objc::as<MMTextMessageContentView>(cell->m_contentBlock.get());
-        if (!content || !content->m_richTextView || cell->m_message->m_uiMessageType != WCMessageTypeText) continue;
-        const CGRect text = rectInWindow(content->m_richTextView.get());
+        auto* content = objc::as<MMTextMessageContentView>(cell->contentBlock());
+        if (!content || !content->richTextView() || cell->message()->m_uiMessageType != WCMessageTypeText) continue;
+        const CGRect text = rectInWindow(content->richTextView());
         if (!CGRectContainsRect(chat()->tableView()->convertRectToView(chat()->tableView()->bounds(), window), text) ||
             !CGRectContainsRect(screen, text))
             continue;
-        SCOPED_TRACE(cell->m_message->m_nsContent->str());
-        const bool sent = cell->m_message->m_bIsSender;
+        SCOPED_TRACE(cell->message()->m_nsContent->str());
+        const bool sent = cell->message()->m_bIsSender;
         // Most of the text's box is bubble, the glyphs are the rest.
         EXPECT_GT(share(text, sent ? kSend : kRecv), 0.5);
         (sent ? sawSent : sawReceived) = true;
@@ -483,10 +483,10 @@ TEST_F(MessageTimeTest, TheRenderedChatShowsBubblesBehindTheTextTimesBesideItAnd
         EXPECT_FALSE(CGRectIntersectsRect(t, text));
         EXPECT_TRUE(CGRectContainsRect(bubble, t));
         EXPECT_LT(share(t, sent ? kSend : kRecv), 0.98); // the time's digits are drawn
-        if (cell->m_nameLabel->isHidden()) continue;
+        if (cell->nameLabel()->isHidden()) continue;
         UIView* plate = cell->viewWithTag(kLSNameplateLabelTag);
         ASSERT_NE(plate, nullptr);
-        const CGRect p = rectInWindow(plate), name = rectInWindow(cell->m_nameLabel.get());
+        const CGRect p = rectInWindow(plate), name = rectInWindow(cell->nameLabel());
         EXPECT_GE(p.origin.y, name.origin.y + name.size.height - 0.01);
         // The pinned tip may cover a plate near the top.
         if (share(CGRectInset(p, 3, 3), kPlate) > 0.9) ++platesInFull;

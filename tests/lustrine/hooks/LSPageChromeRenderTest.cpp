@@ -190,7 +190,7 @@ TEST_F(PageChromeRenderTest, TheRecordSearchFieldShowsTheThemesSearchBoxUnderIts
     ASSERT_TRUE(image);
     auto* page = objc::as<MMChatSideTableViewController>(visiblePage());
     ASSERT_NE(page, nullptr);
-    UITextField* field = page->searchBar()->m_textField.get();
+    UITextField* field = page->searchBar()->textField();
     const CGRect box = field->convertRectToView(field->bounds(), nullptr);
     ASSERT_GT(box.size.height, 20);
     // The host's own box colour is gone, the theme's box is drawn in its

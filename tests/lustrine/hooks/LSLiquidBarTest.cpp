@@ -180,6 +180,9 @@ TEST_F(LiquidTest, AnAvatarSeenBeforeShowsAtOnce) {
     show("chat");
     Strong<NSString> address = objc::as<NSString>(chat()->contact()->valueForKey("m_nsHeadHDImgUrl"));
     ASSERT_TRUE(address && !address->view().empty());
+    // One cache for the process, of the 32 avatars seen last.
+    ASSERT_EQ(LSLiquidAvatarCache(), LSLiquidAvatarCache());
+    EXPECT_EQ(LSLiquidAvatarCache()->countLimit(), 32u);
     LSLiquidAvatarCache()->setObject(seen.get(), address.get());
     LSApplyLiquidNavigationBar(chat());
     UIView* box = tagged(chatsNav()->view(), kLSLiquidAvatarContainerTag);
@@ -477,4 +480,40 @@ TEST_F(ThemedHostTest, UnderTheGlassBarTheChatTablesBackdropStaysAtTheTopOfTheVi
     // Between the rows the fade shows over the wallpaper, nowhere else.
     EXPECT_GE(glass.inside, 1000u);
     EXPECT_EQ(glass.outside, 0u);
+}
+
+// Back from the background, the visible screen gets its glass bar again:
+// the top of the selected tab's stack, and a screen presented over it.
+TEST_F(LiquidTest, TheVisibleScreensGlassBarIsRebuiltWhenTheHostComesBack) {
+    openChat();
+    UIView* container = chatsNav()->view();
+    for (NSInteger tag : {kLSLiquidBackdropTag, kLSLiquidAvatarContainerTag}) {
+        UIView* v = tagged(container, tag);
+        ASSERT_TRUE(v) << tag;
+        v->removeFromSuperview();
+    }
+    UIApplication* app = UIApplication::sharedApplication();
+    app->enterBackground();
+    HostRunUntilIdle();
+    EXPECT_FALSE(tagged(container, kLSLiquidBackdropTag));
+    app->enterForeground();
+    HostRunUntilIdle();
+    EXPECT_TRUE(tagged(container, kLSLiquidBackdropTag));
+    EXPECT_TRUE(tagged(container, kLSLiquidAvatarContainerTag));
+
+    // A page presented in a stack of its own over the chat: its bar is the
+    // one made glass, with the backdrop of a page that is no chat.
+    Strong<UIViewController> page = UIViewController::create<UIViewController>();
+    Strong<UINavigationController> sheet = UINavigationController::initWithRootViewController(page);
+    chat()->presentViewController(sheet.get(), false, nullptr);
+    HostRunUntilIdle();
+    app->enterBackground();
+    HostRunUntilIdle();
+    app->enterForeground();
+    HostRunUntilIdle();
+    UIView* backdrop = tagged(sheet->view(), kLSLiquidBackdropTag);
+    ASSERT_TRUE(backdrop);
+    const CGFloat barHeight = sheet->navigationBar()->frame().size.height;
+    EXPECT_NEAR(backdrop->frame().size.height, (barHeight + 47) / 0.85, 0.01);
+    EXPECT_FALSE(tagged(sheet->view(), kLSLiquidAvatarContainerTag));
 }

@@ -517,3 +517,21 @@ TEST_F(LiquidTest, TheVisibleScreensGlassBarIsRebuiltWhenTheHostComesBack) {
     EXPECT_NEAR(backdrop->frame().size.height, (barHeight + 47) / 0.85, 0.01);
     EXPECT_FALSE(tagged(sheet->view(), kLSLiquidAvatarContainerTag));
 }
+
+// A stack outside any window has no top safe area, and a bar not laid out
+// yet has no height: the backdrop then takes the status bar's 47 points and
+// the bar's usual 44.
+TEST_F(LiquidTest, WithoutATopInsetOrABarHeightTheBackdropTakesTheUsualOnes) {
+    start();
+    Strong<UIViewController> page = UIViewController::create<UIViewController>();
+    Strong<UINavigationController> nav = UINavigationController::initWithRootViewController(page);
+    nav->view()->setFrame(CGRectMake(0, 0, 393, 852));
+    ASSERT_LT(nav->view()->safeAreaInsets().top, 1);
+    for (const auto& [height, used] : {std::pair<CGFloat, CGFloat>{0, 44}, {50, 50}}) {
+        nav->navigationBar()->setFrame(CGRectMake(0, 0, 393, height));
+        LSApplyLiquidNavigationBar(page.get());
+        UIView* backdrop = tagged(nav->view(), kLSLiquidBackdropTag);
+        ASSERT_TRUE(backdrop) << height;
+        EXPECT_NEAR(backdrop->frame().size.height, (used + 47) / 0.85, 0.01) << height;
+    }
+}

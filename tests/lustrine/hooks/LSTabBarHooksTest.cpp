@@ -317,7 +317,15 @@ TEST_F(ThemedTabBarTest, TheHostsBackgroundCallsReachItOnlyWithoutTheThemedBar) 
     UIView* hostBackground = objc::as<UIView>(held.get());
     ASSERT_TRUE(hostBackground);
     EXPECT_NE(hostBackground->backgroundColor(), red);
+    // The host's clear background would put its own picture over the theme's.
+    UIImage* themed = hostBar()->backgroundImage();
+    ASSERT_TRUE(themed);
+    objc::send<void>(hostBar(), SEL_("configureClearBackground"));
+    EXPECT_EQ(hostBar()->backgroundImage(), themed);
+
     LSSettings::shared()->setThemeTabBarEnabled(NO);
     objc::msg<void(id, BOOL)>(hostBar(), SEL_("setTabBarBackgroundColor:useBlur:"), red, NO);
     EXPECT_EQ(hostBackground->backgroundColor(), red);
+    objc::send<void>(hostBar(), SEL_("configureClearBackground"));
+    EXPECT_NE(hostBar()->backgroundImage(), themed);
 }

@@ -131,6 +131,26 @@ TEST_F(FloatingTabBarTest, HoversAboveTheHostBarWithItsContentHiddenAndMirrorsTi
     EXPECT_TRUE(floating->badgeLabel(0)->isHidden());
 }
 
+// The switches are turned on where the user finds them, on a page pushed
+// over the Me tab; nothing is told of the change, and the bar that comes
+// back with the pop lays itself out with the floating bar over it.
+TEST_F(ThemedHostTest, TheFloatingBarTurnedOnUnderAPushedPageShowsAfterThePop) {
+    start();
+    show("settings");
+    ASSERT_TRUE(hostBar()->isHidden());
+    EXPECT_FALSE(floatingBar());
+    LSSettings::shared()->setLiquidChatEnabled(YES);
+    LSSettings::shared()->setLiquidTabBarFloat(YES);
+    tabNav(3)->popViewControllerAnimated(true);
+    LSPlatformAdvanceClock(1);
+    HostRunUntilIdle();
+    EXPECT_FALSE(hostBar()->isHidden());
+    ASSERT_TRUE(floatingBar());
+    EXPECT_EQ(floatingBar()->superview(), hostBar());
+    EXPECT_EQ(floatingBar()->frame(), CGRectMake(16, -20, hostBar()->bounds().size.width - 32, 72));
+    EXPECT_EQ(floatingBar()->currentIndex(), 3);
+}
+
 TEST_F(FloatingTabBarTest, ATapSelectsTheTabAndSlidesThePillOnlyToAnotherSlot) {
     startOnSessions();
     LSFloatingTabBarView* floating = floatingBar();

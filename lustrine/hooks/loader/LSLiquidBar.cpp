@@ -3,6 +3,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/chat/LSChatPageHooks.h"
 #include "lustrine/hooks/chat/LSFloatingTabBarView.h"
+#include "lustrine/hooks/chat/LSNavAvatarHeaderView.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/settings/LSOwnAccount.h"
@@ -559,16 +560,8 @@ void styleInputBar(UIView* view, int depth, CGFloat barWidth) {
 
 } // namespace
 
-NSCache* LSLiquidAvatarCache() {
-    static NSCache* s_cache = nullptr;
-    static std::once_flag s_once;
-    std::call_once(s_once, [] {
-        Strong<NSCache> made = objc::make<NSCache>();
-        made->setCountLimit(32);
-        s_cache = made.leak();
-    });
-    return s_cache;
-}
+// The header over the session list shows the same avatars: one cache.
+NSCache* LSLiquidAvatarCache() { return LSRemoteAvatarCache(); }
 
 Strong<UIButton> LSMakeLiquidBarButton(UIImage* image, const char* symbolName, NSObject* target, SEL action) {
     Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -8,6 +8,7 @@
 
 #include "host/chat/ChatControllers.h"
 #include "lustrine/core/LSSettings.h"
+#include "lustrine/hooks/chat/LSNavAvatarHeaderView.h"
 #include "lustrine/hooks/loader/LSLiquidBar.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/quartzcore/CAShapeLayer.h"
@@ -180,8 +181,9 @@ TEST_F(LiquidTest, AnAvatarSeenBeforeShowsAtOnce) {
     show("chat");
     Strong<NSString> address = objc::as<NSString>(chat()->contact()->valueForKey("m_nsHeadHDImgUrl"));
     ASSERT_TRUE(address && !address->view().empty());
-    // One cache for the process, of the 32 avatars seen last.
-    ASSERT_EQ(LSLiquidAvatarCache(), LSLiquidAvatarCache());
+    // One cache for the process, of the 32 avatars seen last, which the
+    // navigation avatar header fills and reads too.
+    ASSERT_EQ(LSLiquidAvatarCache(), LSRemoteAvatarCache());
     EXPECT_EQ(LSLiquidAvatarCache()->countLimit(), 32u);
     LSLiquidAvatarCache()->setObject(seen.get(), address.get());
     LSApplyLiquidNavigationBar(chat());

@@ -202,6 +202,9 @@ static void TLHeader_layout(WCTimeLineHeaderView* self) {
     const CGFloat w = width(self), h = height(self);
     self->m_coverImageView->setFrame(CGRectMake(0, 0, w, std::max<CGFloat>(0, h - 40)));
     self->m_colorBar->setFrame(CGRectMake(0, std::max<CGFloat>(0, h - 40), w, 40));
+    // The strip takes the page colour again on every layout, whatever was
+    // set on it in between.
+    self->m_colorBar->setBackgroundColor(HostColor("BG_2"));
     self->m_avatarView->setFrame(CGRectMake(w - 16 - 70, h - 80, 70, 70));
     self->m_nameLabel->setFrame(CGRectMake(16, h - 72, w - 16 - 70 - 32, 24));
 }

@@ -527,10 +527,14 @@ void LSClearWhiteBackdropsWalk(UIView* view) {
     for (const Strong<UIView>& sv : subviewsOf(view)) {
         UIView* s = sv.get();
         CGColorRef colour = s->layer()->backgroundColor();
-        if (LSClassNameOf(s) == "UIView" && colour && CGColorGetNumberOfComponents(colour) >= 4 && s->frame().size.height > 100) {
+        const size_t count = colour ? CGColorGetNumberOfComponents(colour) : 0;
+        // A grey is its white level and alpha: the level stands for all
+        // three channels.
+        if (LSClassNameOf(s) == "UIView" && (count == 2 || count >= 4) && s->frame().size.height > 100) {
             const CGFloat* c = CGColorGetComponents(colour);
+            const CGFloat r = c[0], g = count == 2 ? c[0] : c[1], b = count == 2 ? c[0] : c[2], a = count == 2 ? c[1] : c[3];
             auto nearWhite = [](CGFloat v) { return v > 0.85 && v < 1.0; };
-            if (nearWhite(c[0]) && nearWhite(c[1]) && nearWhite(c[2]) && c[3] > 0.9) LSMakeTransparent(s);
+            if (nearWhite(r) && nearWhite(g) && nearWhite(b) && a > 0.9) LSMakeTransparent(s);
         }
         LSClearWhiteBackdropsWalk(s);
     }

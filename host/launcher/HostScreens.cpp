@@ -229,6 +229,7 @@ const ScreenRoute kRoutes[] = {
     {"money", "收付款 (money buttons)", &pushOnTab<3, WCServiceButtonPageController>},
     {"favorites", "收藏 (favourites, a table page)", &pushOnTab<3, WCTableBasedViewController>},
     {"album", "朋友圈相册 (personal Moments)", &pushOnTab<3, WCPersonalTimeLineViewController>},
+    {"personal-info", "个人信息 (personal information, white cards)", &pushOnTab<3, MMWhiteCardPageViewController>},
     {"cards", "卡包 (card grid)", &pushOnTab<3, WCGridCollectionViewController>},
     {"stickers", "表情 (sticker collection)", &pushOnTab<3, MMCollectionPageViewController>},
     {"profile", "朋友资料 (contact profile)", &pushOnTab<1, WCContactProfileViewController>},

@@ -334,7 +334,7 @@ TEST_F(MomentsHooksTest, TheWhiteCardPageClearsTallOpaqueNearWhitePlainViewsOnly
 CGImageRef renderAfterNextLayout(const std::string& name) {
     UIViewController* page = visiblePage();
     page->view()->setNeedsLayout();
-    if (UITableView* table = tableOf(page)) table->tableHeaderView()->setNeedsLayout();
+    if (UITableView* table = tableOf(page); table && table->tableHeaderView()) table->tableHeaderView()->setNeedsLayout();
     page->view()->layoutIfNeeded();
     HostRunUntilIdle();
     (void)LSRenderLayer(HostKeyWindow()->layer(), 1);
@@ -394,6 +394,36 @@ TEST_F(MomentsHooksTest, MomentsShowsItsPictureBehindTheCellsAndTheStripAfterThe
         EXPECT_GT(seen[0], 0);
         EXPECT_GT(seen[1], 0);
         EXPECT_GT(seen[2] + seen[3], 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MomentsHooksTest, ThePersonalInformationPageShowsThePageBehindItsTallCardsAfterTheNextLayout) {
+    for (HostAppearance appearance : {HostAppearance::Light, HostAppearance::Dark}) {
+        const bool dark = appearance == HostAppearance::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        startWith(kMomentsTheme, appearance);
+        show("personal-info");
+        auto* page = objc::as<MMWhiteCardPageViewController>(visiblePage());
+        ASSERT_NE(page, nullptr);
+        CGImageRef image = renderAfterNextLayout(dark ? "personal-info-dark" : "personal-info-light");
+        ASSERT_TRUE(image);
+        // The cards are the host's, laid anew at that layout.
+        ASSERT_EQ(page->cardViews().size(), 3u);
+        // Below the last row of each card, where only the card paints: the
+        // page through the tall ones in the light; the host's card colour
+        // through the one-row card, and through every dark card, which is
+        // not near white.
+        const CGPixel card = dark ? CGPixel{0x20, 0x20, 0x20, 255} : CGPixel{0xF7, 0xF7, 0xF7, 255};
+        const CGPixel background = dark ? kGlobalDark : kGlobal;
+        for (size_t i = 0; i < 3; ++i) {
+            UIView* v = page->cardViews()[i].get();
+            const bool tall = v->bounds().size.height > 100;
+            EXPECT_EQ(tall, i != 1) << i;
+            const CGPixel seen = pixelIn(image, v, CGPointMake(v->bounds().size.width - 60, v->bounds().size.height - 6));
+            EXPECT_PRED2(near, seen, tall && !dark ? background : card) << "card " << i;
+        }
         TearDown();
         SetUp();
     }

@@ -115,9 +115,7 @@ static Strong<UITableViewCell> Moments_cellForRow(WCTimeLineViewController* self
             if (!names.empty()) names += "，";
             names += displayNameOf(dynamic_cast<NSString*>(o));
         }
-        cell->layoutIfNeeded();
-        auto* likes = objc::as<WCTimeLineLikeCell>(cell.get());
-        if (likes->m_likeLabel) likes->m_likeLabel->setText(" ♡ " + names);
+        objc::as<WCTimeLineLikeCell>(cell.get())->setLikes(" ♡ " + names);
         cell->setBackgroundColor(HostColor("BG_2"));
         return cell;
     }
@@ -126,9 +124,7 @@ static Strong<UITableViewCell> Moments_cellForRow(WCTimeLineViewController* self
         auto* entry = dynamic_cast<NSDictionary*>(item->m_arrComments->objectAtIndex(comment));
         auto* user = entry ? dynamic_cast<NSString*>(entry->objectForKey("user")) : nullptr;
         auto* text = entry ? dynamic_cast<NSString*>(entry->objectForKey("text")) : nullptr;
-        cell->layoutIfNeeded();
-        auto* c = objc::as<WCTimeLineCommentCell>(cell.get());
-        if (c->m_commentLabel) c->m_commentLabel->setText(" " + displayNameOf(user) + "：" + HostText(text));
+        objc::as<WCTimeLineCommentCell>(cell.get())->setComment(" " + displayNameOf(user) + "：" + HostText(text));
     }
     cell->setBackgroundColor(HostColor("BG_2"));
     return cell;
@@ -151,7 +147,7 @@ static void Moments_scrolled(WCTimeLineViewController* self, SEL, UIScrollView* 
     if (!self->m_effectView || !scroll) return;
     const CGFloat cover = self->m_headerView ? self->m_headerView->bounds().size.height : 340;
     const CGFloat progress = std::clamp<CGFloat>((scroll->contentOffset().y - (cover - 191)) / 100, 0, 1);
-    self->m_effectView->m_effectView->setAlpha(progress);
+    self->m_effectView->effectView()->setAlpha(progress);
 }
 // Pictures are drawn for one appearance: a change fetches them again.
 static void Moments_traits(WCTimeLineViewController* self, UITraitCollection* previous) {

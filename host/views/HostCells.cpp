@@ -177,6 +177,9 @@ CGFloat WCTimeLineCell::heightForItem(WCTimeLineItem* item, CGFloat width) {
     return 38 + textHeight(item, width - kTimeLineTextX - 16) + 8 + located + 28;
 }
 
+struct WCTimeLineMediaCellImpl {
+    static void WCTimeLineMediaCell_setupClass(Class cls);
+
 static void TLMedia_build(WCTimeLineMediaCell* self) {
     self->m_mediaView = addTo(self->contentView(), UIView::make<UIImageView>());
     self->m_mediaView->setHidden(true);
@@ -193,7 +196,9 @@ static void TLMedia_layout(WCTimeLineMediaCell* self) {
             CGRectMake(kTimeLineTextX + CGFloat(i % perLine) * (side + 5), CGFloat(i / perLine) * (side + 5), side, side));
     }
 }
-OBJC_CLASS_IMPL(WCTimeLineMediaCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineMediaCell, UITableViewCell, WCTimeLineMediaCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCTimeLineMediaCell, &TLMedia_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineMediaCell, &TLMedia_layout>);
 }
@@ -221,24 +226,47 @@ CGFloat WCTimeLineMediaCell::heightForCount(NSUInteger count) {
 }
 
 // Likes and comments sit on the grey panel under a post, in line with its text.
-static void TLComment_layout(WCTimeLineCommentCell* self) {
+struct WCTimeLineCommentCellImpl {
+    static void WCTimeLineCommentCell_setupClass(Class cls);
+
+static UILabel* commentLabel(WCTimeLineCommentCell* self) {
     if (!self->m_commentLabel) self->m_commentLabel = addTo(self->contentView(), host::label(14, HostColor("FG_0")));
-    self->m_commentLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
-    self->m_commentLabel->setBackgroundColor(HostColor("BG_3"));
+    return self->m_commentLabel.get();
 }
-OBJC_CLASS_IMPL(WCTimeLineCommentCell, UITableViewCell) {
+static void TLComment_layout(WCTimeLineCommentCell* self) {
+    UILabel* label = commentLabel(self);
+    label->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
+    label->setBackgroundColor(HostColor("BG_3"));
+}
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineCommentCell, UITableViewCell, WCTimeLineCommentCellImpl) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCommentCell, &TLComment_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCTimeLineCommentCell>);
 }
-static void TLLike_layout(WCTimeLineLikeCell* self) {
+
+void WCTimeLineCommentCell::setComment(std::string_view text) { WCTimeLineCommentCellImpl::commentLabel(this)->setText(text); }
+
+struct WCTimeLineLikeCellImpl {
+    static void WCTimeLineLikeCell_setupClass(Class cls);
+
+static UILabel* likeLabel(WCTimeLineLikeCell* self) {
     if (!self->m_likeLabel) self->m_likeLabel = addTo(self->contentView(), host::label(14, HostColor("Link")));
-    self->m_likeLabel->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
-    self->m_likeLabel->setBackgroundColor(HostColor("BG_3"));
+    return self->m_likeLabel.get();
 }
-OBJC_CLASS_IMPL(WCTimeLineLikeCell, UITableViewCell) {
+static void TLLike_layout(WCTimeLineLikeCell* self) {
+    UILabel* label = likeLabel(self);
+    label->setFrame(CGRectMake(kTimeLineTextX + 8, 0, width(self) - kTimeLineTextX - 24, height(self)));
+    label->setBackgroundColor(HostColor("BG_3"));
+}
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineLikeCell, UITableViewCell, WCTimeLineLikeCellImpl) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineLikeCell, &TLLike_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<WCTimeLineLikeCell>);
 }
+
+void WCTimeLineLikeCell::setLikes(std::string_view text) { WCTimeLineLikeCellImpl::likeLabel(this)->setText(text); }
 
 // --- other rows
 

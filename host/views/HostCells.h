@@ -58,11 +58,32 @@ HOST_CELL(WCTimeLineCell)
 HOST_CELL(WCTimeLineMediaCell)
     void setPictures(NSArray* imageNames);
     static CGFloat heightForCount(NSUInteger count);
+    const std::vector<Strong<UIImageView>>& pictureViews() const { return m_pictureViews; }
+
+private:
+    friend struct WCTimeLineMediaCellImpl;
+
     Strong<UIImageView> m_mediaView;
     std::vector<Strong<UIImageView>> m_pictureViews;
 };
-HOST_CELL(WCTimeLineCommentCell) Strong<UILabel> m_commentLabel; };
-HOST_CELL(WCTimeLineLikeCell) Strong<UILabel> m_likeLabel; };
+/// A comment under a post, on the post's grey panel.
+HOST_CELL(WCTimeLineCommentCell)
+    void setComment(std::string_view text);
+
+private:
+    friend struct WCTimeLineCommentCellImpl;
+
+    Strong<UILabel> m_commentLabel;
+};
+/// The likes of a post, on the post's grey panel.
+HOST_CELL(WCTimeLineLikeCell)
+    void setLikes(std::string_view text);
+
+private:
+    friend struct WCTimeLineLikeCellImpl;
+
+    Strong<UILabel> m_likeLabel;
+};
 HOST_CELL(MMHighlightTableViewCell)
 private:
     friend struct MMHighlightTableViewCellImpl;

@@ -181,6 +181,9 @@ OBJC_CLASS_IMPL_WITH(WCPayWalletBusinessSectionHeader, UIView, WCPayWalletBusine
 
 // --- Moments pieces
 
+struct WCTimeLineHeaderViewImpl {
+    static void WCTimeLineHeaderView_setupClass(Class cls);
+
 static void TLHeader_build(WCTimeLineHeaderView* self) {
     self->m_colorBar = addTo(self, UIView::make<WCTimeLineColorBarView>());
     self->m_colorBar->setBackgroundColor(HostColor("BG_2"));
@@ -215,7 +218,9 @@ static void TLHeader_reloadCover(WCTimeLineHeaderView* self, SEL) {
         self->m_avatarView->setImage(HostAvatarImage(HostText(me->userName()), 70));
     }
 }
-OBJC_CLASS_IMPL(WCTimeLineHeaderView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineHeaderView, UIView, WCTimeLineHeaderViewImpl) {
     HostAddMethod(cls, "reloadCover", &TLHeader_reloadCover);
     override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineHeaderView, &TLHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineHeaderView, &TLHeader_layout>);
@@ -239,6 +244,9 @@ OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineContentView, &TLContent_layout>);
 }
 
+struct WCTimeLineEffectContainerViewImpl {
+    static void WCTimeLineEffectContainerView_setupClass(Class cls);
+
 // A blur that the timeline fades in as its cover scrolls away; clear at rest.
 static void TLEffect_build(WCTimeLineEffectContainerView* self) {
     self->m_effectView = addTo(self, Strong<UIView>(UIVisualEffectView::makeWithEffect(
@@ -247,7 +255,9 @@ static void TLEffect_build(WCTimeLineEffectContainerView* self) {
     self->setUserInteractionEnabled(false);
 }
 static void TLEffect_layout(WCTimeLineEffectContainerView* self) { self->m_effectView->setFrame(self->bounds()); }
-OBJC_CLASS_IMPL(WCTimeLineEffectContainerView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineEffectContainerView, UIView, WCTimeLineEffectContainerViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineEffectContainerView, &TLEffect_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineEffectContainerView, &TLEffect_layout>);
 }

@@ -59,6 +59,13 @@ HOST_VIEW(WCTimeLineColorBarView, UIView) };
 /// The Moments cover: the cover picture, the own avatar and nickname over
 /// its lower edge, and the strip below the cover (a colour bar).
 HOST_VIEW(WCTimeLineHeaderView, UIView)
+    WCTimeLineColorBarView* colorBar() const { return m_colorBar.get(); }
+    UIImageView* coverImageView() const { return m_coverImageView.get(); }
+    UILabel* nameLabel() const { return m_nameLabel.get(); }
+
+private:
+    friend struct WCTimeLineHeaderViewImpl;
+
     Strong<WCTimeLineColorBarView> m_colorBar;
     Strong<UIImageView> m_coverImageView;
     Strong<UIImageView> m_avatarView;
@@ -69,6 +76,12 @@ HOST_VIEW(WCTimeLineContentView, UIView)
     std::vector<Strong<UIImageView>> m_pictures;
 };
 HOST_VIEW(WCTimeLineEffectContainerView, UIView)
+    /// The blur, faded in as the cover scrolls away.
+    UIView* effectView() const { return m_effectView.get(); }
+
+private:
+    friend struct WCTimeLineEffectContainerViewImpl;
+
     Strong<UIView> m_effectView;
 };
 

@@ -430,8 +430,8 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
     auto header = objc::as<WCTimeLineHeaderView>(moments->valueForKey("m_headerView"));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(tableOf(moments)->tableHeaderView(), header);
-    EXPECT_NE(header->m_coverImageView->image(), nullptr);
-    EXPECT_EQ(text(header->m_nameLabel->text()), text(HostContactMgr()->selfContact()->nickName()));
+    EXPECT_NE(header->coverImageView()->image(), nullptr);
+    EXPECT_EQ(text(header->nameLabel()->text()), text(HostContactMgr()->selfContact()->nickName()));
     EXPECT_NE(find(header, [](UIView* v) { return objc::as<WCTimeLineColorBarView>(v) != nullptr; }), nullptr);
     // The top bar's blur is a direct subview of the effect container.
     auto effect = objc::as<WCTimeLineEffectContainerView>(moments->valueForKey("m_effectView"));
@@ -459,7 +459,7 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
             Strong<UITableViewCell> keptMedia = cell(moments, s, r++);
             auto* media = objc::as<WCTimeLineMediaCell>(keptMedia.get());
             ASSERT_NE(media, nullptr);
-            EXPECT_EQ(media->m_pictureViews.size(), std::min<NSUInteger>(pictures, 9));
+            EXPECT_EQ(media->pictureViews().size(), std::min<NSUInteger>(pictures, 9));
         }
         if (likes > 0) {
             EXPECT_NE(objc::as<WCTimeLineLikeCell>(cell(moments, s, r++)), nullptr);

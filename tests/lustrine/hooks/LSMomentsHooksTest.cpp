@@ -222,7 +222,7 @@ TEST_F(MomentsHooksTest, TheStripTheBlurAndTheCellsStayClearWhileMomentsBackgrou
         bar->addSubview(other.get());
         bar->setBackgroundColor(UIColor::redColor());
         bar->layoutIfNeeded();
-        EXPECT_EQ(bar->m_effectView->isHidden(), on);
+        EXPECT_EQ(bar->effectView()->isHidden(), on);
         EXPECT_FALSE(other->isHidden());
         EXPECT_EQ(isClear(bar.get()), on);
 
@@ -371,7 +371,7 @@ TEST_F(MomentsHooksTest, MomentsShowsItsPictureBehindTheCellsAndTheStripAfterThe
         // The strip below the cover, left of the own avatar.
         auto* header = objc::as<WCTimeLineHeaderView>(table->tableHeaderView());
         ASSERT_NE(header, nullptr);
-        UIView* strip = header->m_colorBar.get();
+        UIView* strip = header->colorBar();
         EXPECT_PRED2(near, pixelIn(image, strip, CGPointMake(8, 20)), picture);
 
         // Every kind of row: the head, the pictures (left of them) and the

@@ -215,7 +215,7 @@ TEST_F(NavigationBarHooksTest, AnOwnHeaderPageIsSkinnedByOneWeakDisplayLinkWhile
 
     // The page's header shows the bar image once the header shows its blur.
     UIView* header = moments->effectView();
-    moments->effectView()->m_effectView->setAlpha(1);
+    moments->effectView()->effectView()->setAlpha(1);
     const uint64_t ticks = link->tickCount();
     advance(1.0);
     EXPECT_GE(link->tickCount() - ticks, 3u);

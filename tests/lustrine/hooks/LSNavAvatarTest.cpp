@@ -5,6 +5,7 @@
 // from an address, the material grid a tap opens, and the own header on the
 // session list.
 
+#include "support/ThemeServer.h"
 #include "support/ThemedHost.h"
 
 #include "host/controllers/HostControllers.h"
@@ -244,6 +245,49 @@ TEST_F(NavAvatarHeaderTest, TheSessionListShowsTheOwnHeaderInItsBar) {
     EXPECT_FALSE(nav->navigationBar()->clipsToBounds());
     EXPECT_EQ(own->nickLabel()->text()->str(), HostContactMgr()->selfContact()->nickName()->str());
     EXPECT_EQ(own->frame().origin, CGPointMake(40, 5));
+}
+
+TEST_F(NavAvatarHeaderTest, OfTwoQuickAddressesTheLaterPictureStaysWhicheverAnswersFirst) {
+    constexpr CGPixel kEarlier{200, 30, 30, 255};
+    constexpr CGPixel kLater{30, 30, 200, 255};
+    auto picture = [](CGPixel colour) {
+        const std::vector<uint8_t> bytes = themedhost::png(colour, 4, 4);
+        return lstest::Reply::text(200, std::string(bytes.begin(), bytes.end()), "image/png");
+    };
+    auto shown = [](LSNavAvatarHeaderView* h) {
+        UIImage* image = h->avatarIV()->image();
+        return image && image->CGImage() ? CGImageGetPixel(image->CGImage(), 1, 1) : CGPixel{};
+    };
+    for (const bool earlierAnswersLast : {true, false}) {
+        SCOPED_TRACE(earlierAnswersLast ? "the earlier address answers last" : "the earlier address answers first");
+        lstest::ThemeServer server;
+        const std::string tag = earlierAnswersLast ? "-1" : "-2";
+        const std::string earlier = server.url("/previews/earlier" + tag + ".png");
+        const std::string later = server.url("/previews/later" + tag + ".png");
+        lstest::Reply held = picture(earlierAnswersLast ? kEarlier : kLater);
+        held.stalled = true;
+        server.setReplyForId(lstest::Endpoint::Preview, "earlier" + tag + ".png", earlierAnswersLast ? held : picture(kEarlier));
+        server.setReplyForId(lstest::Endpoint::Preview, "later" + tag + ".png", earlierAnswersLast ? picture(kLater) : held);
+
+        Strong<LSNavAvatarHeaderView> h = header(false);
+        h->configure(nullptr, "Mia", false, NSStringArg(nullptr));
+        const CGPixel placeholder = shown(h.get());
+        h->updateAvatarFromURL(earlier);
+        h->updateAvatarFromURL(later);
+        ASSERT_TRUE(server.waitForStalled(1));
+        const std::string& quick = earlierAnswersLast ? later : earlier;
+        ASSERT_TRUE(LSPlatformRunMainLoopUntil([&] { return LSRemoteAvatarCache()->objectForKey(quick) != nullptr; }, 10));
+        // The quick answer's turn on the main queue comes right after it is cached.
+        LSPlatformRunMainLoopUntil([] { return false; }, 0.2);
+        EXPECT_EQ(shown(h.get()), earlierAnswersLast ? kLater : placeholder);
+
+        server.release();
+        ASSERT_TRUE(LSPlatformRunMainLoopUntil(
+            [&] { return LSRemoteAvatarCache()->objectForKey(earlierAnswersLast ? earlier : later) != nullptr; }, 10));
+        ASSERT_TRUE(LSPlatformWaitForBackgroundWork(10));
+        EXPECT_EQ(shown(h.get()), kLater);
+        EXPECT_EQ(h->currentURL()->str(), later);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/chat/LSSearchBarHooks.h"
 #include "platform/foundation/NSValue.h"
+#include "platform/render/Renderer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UISearchBar.h"
@@ -18,6 +19,9 @@
 #include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -167,6 +171,51 @@ TEST_F(SearchBarHooksTest, ADarkSwitchReadsThePictureAgain) {
     HostSetAppearance(HostAppearance::Light);
     HostRunUntilIdle();
     EXPECT_EQ(middleOf(box()->image()), kBoxLight);
+}
+
+TEST_F(SearchBarHooksTest, TheRenderedBoxShowsOnePlaceholderInItsMiddle) {
+    startWith(true);
+    // The host puts its bar into the unactive style again once the extension runs.
+    objc::send<void>(bar(), SEL_("setUnactiveStyle"));
+    for (const HostAppearance appearance : {HostAppearance::Light, HostAppearance::Dark}) {
+        const bool dark = appearance == HostAppearance::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        HostSetAppearance(appearance);
+        HostRunUntilIdle();
+        list()->view()->setNeedsLayout();
+        list()->view()->layoutIfNeeded();
+        HostKeyWindow()->layoutIfNeeded();
+        HostRunUntilIdle();
+        CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
+        ASSERT_TRUE(image);
+        UIView* container = bar()->m_searchBoxContainer.get();
+        const CGRect frame = container->convertRectToView(container->bounds(), nullptr);
+        const CGPixel boxColour = dark ? kBoxDark : kBoxLight;
+        auto isBox = [&](CGPixel p) {
+            return std::abs(int(p.r) - int(boxColour.r)) <= 6 && std::abs(int(p.g) - int(boxColour.g)) <= 6 &&
+                   std::abs(int(p.b) - int(boxColour.b)) <= 6;
+        };
+        // Inside the box, clear of its rounded corners: every column that
+        // holds anything but the theme's picture.
+        const int x0 = int(CGRectGetMinX(frame)) + 10, x1 = int(CGRectGetMaxX(frame)) - 10;
+        const int y0 = int(CGRectGetMinY(frame)) + 3, y1 = int(CGRectGetMaxY(frame)) - 3;
+        ASSERT_LT(x0, x1);
+        EXPECT_TRUE(isBox(CGImageGetPixel(image, size_t(x0), size_t(y0)))) << "the theme's box shows";
+        std::vector<int> ink;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (!isBox(CGImageGetPixel(image, size_t(x), size_t(y)))) {
+                    ink.push_back(x);
+                    break;
+                }
+        ASSERT_FALSE(ink.empty()) << "no placeholder drawn";
+        // One placeholder: one run of glyphs, no wider than the two
+        // characters with their gap, around the middle of the box.
+        for (size_t i = 1; i < ink.size(); ++i) EXPECT_LE(ink[i] - ink[i - 1], 6) << "a second text at x " << ink[i];
+        EXPECT_LE(ink.back() - ink.front(), 40);
+        const double middle = CGRectGetMidX(frame), inkMiddle = (ink.front() + ink.back()) / 2.0;
+        EXPECT_NEAR(inkMiddle, middle, 16);
+    }
 }
 
 } // namespace

@@ -253,6 +253,36 @@ TEST_F(OwnAccountAvatarTest, WithoutAnAddressItLooksAgainEveryTwoSeconds) {
     EXPECT_EQ(server.requestsTo(lstest::Endpoint::Preview)[0].rawId, "me-hd.png");
 }
 
+TEST_F(OwnAccountAvatarTest, CallersAskingDuringTheDownloadEachGetItWhenItArrives) {
+    server.setOutcome(lstest::Endpoint::Preview, lstest::Outcome::Stalled);
+    setAddress(server.url("/previews/me.png"));
+    Deliveries first, second, third;
+    LSSelfAvatarImage(first.record());
+    ASSERT_TRUE(server.waitForStalled(1));
+    // A screen built again while the picture is on its way asks again.
+    LSSelfAvatarImage(second.record());
+    LSSelfAvatarImage(third.record());
+    LSPlatformDrainMainQueue();
+    EXPECT_TRUE(first.sizes.empty() && second.sizes.empty() && third.sizes.empty());
+
+    server.release();
+    ASSERT_TRUE(LSPlatformRunMainLoopUntil(
+        [&] { return !first.sizes.empty() && !second.sizes.empty() && !third.sizes.empty(); }, kNetworkWait));
+    ASSERT_TRUE(LSPlatformWaitForBackgroundWork(kNetworkWait));
+    for (const Deliveries* got : {&first, &second, &third}) {
+        ASSERT_EQ(got->sizes.size(), 1u);
+        EXPECT_TRUE(CGSizeEqualToSize(got->sizes[0], CGSizeMake(2, 2)));
+    }
+    EXPECT_EQ(downloads(), 1u);
+
+    // The waiting list is spent: a later request gets the held picture once.
+    Deliveries later;
+    LSSelfAvatarImage(later.record());
+    EXPECT_EQ(later.sizes.size(), 1u);
+    EXPECT_EQ(second.sizes.size(), 1u);
+    EXPECT_EQ(downloads(), 1u);
+}
+
 /// A reply that must leave the avatar as it was.
 struct HostileAvatar {
     const char* name;

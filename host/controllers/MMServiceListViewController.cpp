@@ -7,6 +7,9 @@
 
 using namespace host;
 
+struct MMServiceListViewControllerImpl {
+    static void MMServiceListViewController_setupClass(Class cls);
+
 // The services (wallet) page: the entry card, the wallet's own functions,
 // then the services in titled sections whose headers are the wallet's own
 // section headers. The functions are the wallet's function rows; the
@@ -85,7 +88,9 @@ static Strong<UIView> Services_viewForHeader(MMServiceListViewController* self, 
     if (section >= 0 && size_t(section) < self->m_sectionTitles.size()) header->titleLabel()->setText(self->m_sectionTitles[size_t(section)]);
     return header;
 }
-OBJC_CLASS_IMPL(MMServiceListViewController, MMPageViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMServiceListViewController, MMPageViewController, MMServiceListViewControllerImpl) {
     pageBuilders()[cls] = &Services_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMServiceListViewController>);
     override_(cls, "tableView:cellForRowAtIndexPath:", &Services_cellForRow);

@@ -33,6 +33,9 @@ MMSessionInfo* sessionAt(NSIndexPath* path) {
 
 } // namespace
 
+struct WCSessionListViewControllerImpl {
+    static void WCSessionListViewController_setupClass(Class cls);
+
 static void Sessions_build(MMUIBaseViewController* vc) {
     auto* self = page<WCSessionListViewController>(vc);
     self->setTitle("微信");
@@ -97,7 +100,9 @@ static Strong<UIView> Sessions_viewForHeader(WCSessionListViewController*, SEL, 
 static void Sessions_layout(WCSessionListViewController* self) {
     if (self->m_tableView) self->m_tableView->setFrame(self->view()->bounds());
 }
-OBJC_CLASS_IMPL(WCSessionListViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCSessionListViewController, MMUIBaseViewController, WCSessionListViewControllerImpl) {
     pageBuilders()[cls] = &Sessions_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<WCSessionListViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<WCSessionListViewController>);

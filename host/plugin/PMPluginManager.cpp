@@ -11,12 +11,14 @@ namespace {
 
 std::atomic<bool> s_registered{false};
 
-NSDictionary* entryAt(PMPluginManager* mgr, NSInteger row) {
+} // namespace
+
+// The registered bodies of the manager and of its page.
+struct PMPluginManagerImpl {
+static NSDictionary* entryAt(PMPluginManager* mgr, NSInteger row) {
     return mgr && row >= 0 && NSUInteger(row) < mgr->m_entries->count() ? dynamic_cast<NSDictionary*>(mgr->m_entries->objectAtIndex(NSUInteger(row)))
                                                                          : nullptr;
 }
-
-} // namespace
 
 // --- the manager
 
@@ -45,14 +47,6 @@ static void PM_setup(Class cls) {
     HostAddMethod(cls, "registeredEntries", &PM_entries);
     objc::class_addIvar(cls, "m_entries", &PMPluginManager::m_entries);
 }
-
-Class PMPluginManager::class_() {
-    static const Class s_cls = objc::registerNativeClass("PMPluginManager", NSObject::class_(),
-                                                         &objc::detail::defaultFactory<PMPluginManager>, &PM_setup);
-    return s_cls;
-}
-
-PMPluginManager* PMPluginManager::sharedInstance() { return objc::send<PMPluginManager*>(class_(), SEL_("sharedInstance")); }
 
 // --- the page
 
@@ -99,9 +93,19 @@ static void PMList_setup(Class cls) {
     HostAddMethod(cls, "tableView:didSelectRowAtIndexPath:", &PMList_didSelect);
 }
 
+};
+
+Class PMPluginManager::class_() {
+    static const Class s_cls = objc::registerNativeClass("PMPluginManager", NSObject::class_(),
+                                                         &objc::detail::defaultFactory<PMPluginManager>, &PMPluginManagerImpl::PM_setup);
+    return s_cls;
+}
+
+PMPluginManager* PMPluginManager::sharedInstance() { return objc::send<PMPluginManager*>(class_(), SEL_("sharedInstance")); }
+
 Class PMPluginListViewController::class_() {
     static const Class s_cls = objc::registerNativeClass("PMPluginListViewController", UIViewController::class_(),
-                                                         &objc::detail::defaultFactory<PMPluginListViewController>, &PMList_setup);
+                                                         &objc::detail::defaultFactory<PMPluginListViewController>, &PMPluginManagerImpl::PMList_setup);
     return s_cls;
 }
 

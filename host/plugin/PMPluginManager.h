@@ -20,6 +20,11 @@ public:
     /// The shared instance (through "+sharedInstance", so hooks see it).
     static PMPluginManager* sharedInstance();
     /// Entries as dictionaries {"title", "version", "controller"}, in order.
+    NSArray* entries() const { return m_entries.get(); }
+
+private:
+    friend struct PMPluginManagerImpl;
+
     Strong<NSMutableArray> m_entries = NSMutableArray::array();
 };
 
@@ -30,6 +35,11 @@ private:
     [[no_unique_address]] ::objc::IsaSetter m_isaSetter{this, class_()};
 public:
     PMPluginListViewController() = default;
+    UITableView* tableView() const { return m_tableView.get(); }
+
+private:
+    friend struct PMPluginManagerImpl;
+
     Strong<UITableView> m_tableView;
 };
 

@@ -116,5 +116,5 @@ TEST(HostPluginManager, ExistsOnlyOnceRegistered) {
     };
     EXPECT_TRUE(reg("Lus", "LSMainWrapperVC"));
     EXPECT_FALSE(reg("Lus again", "LSMainWrapperVC"));
-    EXPECT_EQ(static_cast<PMPluginManager*>(a)->m_entries->count(), 1u);
+    EXPECT_EQ(static_cast<PMPluginManager*>(a)->entries()->count(), 1u);
 }

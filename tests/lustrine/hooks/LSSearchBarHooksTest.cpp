@@ -50,7 +50,7 @@ protected:
         auto* nav = objc::as<UINavigationController>(tabs->selectedViewController());
         return objc::as<WCSessionListViewController>(nav->topViewController());
     }
-    static MMSearchBarView* bar() { return list()->m_searchBar.get(); }
+    static MMSearchBarView* bar() { return list()->searchBar(); }
     static UISearchBar* systemBar() {
         for (UIView* v = bar()->superview(); v; v = v->superview())
             if (auto* s = objc::as<UISearchBar>(v)) return s;

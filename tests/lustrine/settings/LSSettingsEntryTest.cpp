@@ -41,7 +41,7 @@ int taggedBarButtons(UIViewController* page) {
     return n;
 }
 
-NSArray* entries() { return PMPluginManager::sharedInstance()->m_entries.get(); }
+NSArray* entries() { return PMPluginManager::sharedInstance()->entries(); }
 
 /// A plugin manager that refuses every registration.
 bool Refusing_register(NSObject*, SEL, NSString*, NSString*, NSString*) { return false; }
@@ -135,7 +135,7 @@ TEST_F(SettingsEntryTest, ThePluginManagersPageRegistersOnceAndOpensTheWrapper) 
     ASSERT_EQ(entries()->count(), 1u);
     auto* list = objc::as<PMPluginListViewController>(visiblePage());
     ASSERT_NE(list, nullptr);
-    list->m_tableView->simulateTapRow(NSIndexPath::indexPathForRow(0, 0));
+    list->tableView()->simulateTapRow(NSIndexPath::indexPathForRow(0, 0));
     advance(kLSPushDuration + 0.05);
     auto* wrapper = objc::as<LSMainWrapperVC>(visiblePage());
     ASSERT_NE(wrapper, nullptr);

@@ -30,19 +30,26 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+using lsui::font;
+using lsui::label;
 
-constexpr const char* kFreePromoShownKey = "com.lustrine.freePromoShown";
-constexpr double kFreePromoDelay = 0.8;
+// The screen's registered bodies and what they build with.
+struct LSMainSettingsVCImpl {
+    static void LSMainSettingsVC_setupClass(Class cls);
+    static void LSMainWrapperVC_setupClass(Class cls);
+
+
+static constexpr const char* kFreePromoShownKey = "com.lustrine.freePromoShown";
+static constexpr double kFreePromoDelay = 0.8;
 /// The method a free-theme promotion of a later build adds to the screen.
-constexpr const char* kFreePromoSelector = "lsPresentFreeThemePromo";
+static constexpr const char* kFreePromoSelector = "lsPresentFreeThemePromo";
 
 // The screen's own colours besides the shared palette.
-constexpr const char* kIconGreyHex = "828A9A";
-constexpr const char* kDockTitleHex = "525968";
+static constexpr const char* kIconGreyHex = "828A9A";
+static constexpr const char* kDockTitleHex = "525968";
 
 /// The main screen's backdrop: its first two glows have a second colour stop.
-const std::vector<LSBackdropBlob>& mainBackdropBlobs() {
+static inline const std::vector<LSBackdropBlob>& mainBackdropBlobs() {
     static const std::vector<LSBackdropBlob> s_blobs = {
         {-60, 0, -20, 0, 280, {{0.55, 0.68, 0.95, 0.22, 0.12}, {0.65, 0.55, 0.88, 0.10, 0.05}}, {0, 0.4, 0.75}},
         {0, 0.5, 0, 0.25, 250, {{0.92, 0.68, 0.55, 0.18, 0.10}, {0.88, 0.55, 0.65, 0.08, 0.04}}, {0, 0.4, 0.75}},
@@ -52,28 +59,25 @@ const std::vector<LSBackdropBlob>& mainBackdropBlobs() {
     return s_blobs;
 }
 
-UIColor* avatarPlaceholderColour() {
+static UIColor* avatarPlaceholderColour() {
     static UIColor* s_colour =
         LSDynamicColor(UIColor::colorWithWhite(0.92, 1), UIColor::colorWithWhite(0.18, 1)).leak();
     return s_colour;
 }
 
-bool isDark(const UIView* view) {
+static bool isDark(const UIView* view) {
     UITraitCollection* traits = view->traitCollection();
     return traits && traits->userInterfaceStyle() == UIUserInterfaceStyleDark;
 }
 
-using lsui::font;
-using lsui::label;
-
 /// A system symbol of the given size and weight, drawn in `colour` as is.
-Strong<UIImage> symbol(const char* name, CGFloat size, UIImageSymbolWeight weight, UIColor* colour) {
+static Strong<UIImage> symbol(const char* name, CGFloat size, UIImageSymbolWeight weight, UIColor* colour) {
     Strong<UIImage> image =
         UIImage::systemImageNamed(name, UIImageSymbolConfiguration::configurationWithPointSize(size, weight));
     return image ? image->imageWithTintColor(colour, UIImageRenderingModeAlwaysOriginal) : nullptr;
 }
 
-Strong<UIImageView> symbolView(const CGRect& frame, const char* name, CGFloat size, UIImageSymbolWeight weight,
+static Strong<UIImageView> symbolView(const CGRect& frame, const char* name, CGFloat size, UIImageSymbolWeight weight,
                                UIColor* colour, UIViewContentMode mode = UIViewContentModeScaleAspectFit) {
     Strong<UIImageView> view = UIView::make<UIImageView>(frame);
     view->setImage(symbol(name, size, weight, colour));
@@ -81,24 +85,24 @@ Strong<UIImageView> symbolView(const CGRect& frame, const char* name, CGFloat si
     return view;
 }
 
-Strong<UIView> separator(const CGRect& frame) {
+static Strong<UIView> separator(const CGRect& frame) {
     Strong<UIView> line = UIView::make(frame);
     line->setBackgroundColor(LSColorSubtleFill());
     return line;
 }
 
-void addTap(UIView* view, NSObject* target, const char* action) {
+static void addTap(UIView* view, NSObject* target, const char* action) {
     view->setUserInteractionEnabled(true);
     view->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(target, objc::sel_registerName(action)));
 }
 
-std::string textOr(const Strong<NSString>& text, const char* fallback) {
+static std::string textOr(const Strong<NSString>& text, const char* fallback) {
     return text && text->length() ? text->str() : std::string(fallback);
 }
 
 /// "by <author> · v<version>", with the entry's own name and version for
 /// what the theme leaves out.
-std::string bylineFor(const LSThemeInfo* theme) {
+static std::string bylineFor(const LSThemeInfo* theme) {
     const std::string author = theme ? textOr(theme->author(), kLSEntryTitle) : std::string(kLSEntryTitle);
     const std::string version = theme ? textOr(theme->version(), kLSEntryVersion) : std::string(kLSEntryVersion);
     std::string format = kLSThemeBylineFormat;
@@ -110,7 +114,7 @@ std::string bylineFor(const LSThemeInfo* theme) {
 }
 
 /// The preview of the theme: its preview file, else "preview.png" in its folder.
-Strong<UIImage> previewImageFor(const LSThemeInfo* theme) {
+static Strong<UIImage> previewImageFor(const LSThemeInfo* theme) {
     if (!theme) return nullptr;
     std::string path = textOr(theme->previewPath(), "");
     const std::string root = textOr(theme->rootPath(), "");
@@ -119,7 +123,7 @@ Strong<UIImage> previewImageFor(const LSThemeInfo* theme) {
     return UIImage::imageWithContentsOfFile(path);
 }
 
-void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
+static void buildHeaderCard(LSMainSettingsVC* self, CGFloat cw) {
     Strong<LSGlassCard> card = LSGlassCard::makeWithStyle(1);
     card->setFrame(CGRectMake(16, 92, cw, 140));
     card->layer()->setCornerRadius(22);
@@ -215,7 +219,7 @@ struct DockCard {
     NSInteger glowCode;
 };
 
-CGFloat buildDock(LSMainSettingsVC* self, CGFloat cw) {
+static CGFloat buildDock(LSMainSettingsVC* self, CGFloat cw) {
     const DockCard cards[] = {
         {kLSDockThemeTag, kLSDockThemeTitle, "square.grid.2x2", {0.35, 0.52, 0.85}, {0.4, 0.58, 0.92, 0.35}, 1},
         {kLSDockPersonaliseTag, kLSDockPersonaliseTitle, "paintbrush", {0.8, 0.55, 0.35}, {0.88, 0.62, 0.4, 0.3}, 2},
@@ -259,7 +263,7 @@ CGFloat buildDock(LSMainSettingsVC* self, CGFloat cw) {
 }
 
 /// A card of one row: symbol, title, value and chevron.
-void buildValueCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw, NSInteger tag, const char* action, const char* symbolName,
+static void buildValueCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw, NSInteger tag, const char* action, const char* symbolName,
                     const char* title, CGFloat titleWidth, NSStringArg value) {
     Strong<LSGlassCard> card = LSGlassCard::makeWithStyle(0);
     card->setFrame(CGRectMake(16, y, cw, 50));
@@ -278,7 +282,7 @@ void buildValueCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw, NSInteger tag
     self->m_mainScroll->addSubview(card.get());
 }
 
-void buildNoticeCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw) {
+static void buildNoticeCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw) {
     Strong<LSGlassCard> card = LSGlassCard::makeWithStyle(0);
     card->setFrame(CGRectMake(16, y, cw, 96));
     card->layer()->setCornerRadius(18);
@@ -306,9 +310,9 @@ void buildNoticeCard(LSMainSettingsVC* self, CGFloat y, CGFloat cw) {
 
 // --- the screen's methods
 
-void Main_buildBackground(LSMainSettingsVC* self, SEL) { LSInstallSettingsBackdrop(self->view(), mainBackdropBlobs()); }
+static void Main_buildBackground(LSMainSettingsVC* self, SEL) { LSInstallSettingsBackdrop(self->view(), mainBackdropBlobs()); }
 
-void Main_buildMainUI(LSMainSettingsVC* self, SEL) {
+static void Main_buildMainUI(LSMainSettingsVC* self, SEL) {
     UIScrollView* scroll = self->m_mainScroll.get();
     if (!scroll) return;
     const std::vector<Strong<UIView>> old = scroll->subviews();
@@ -350,7 +354,7 @@ void Main_buildMainUI(LSMainSettingsVC* self, SEL) {
     scroll->setContentSize(CGSizeMake(W, y4 + 90));
 }
 
-void Main_viewDidLoad(LSMainSettingsVC* self, SEL cmd) {
+static void Main_viewDidLoad(LSMainSettingsVC* self, SEL cmd) {
     objc::sendSuper<void>(self, LSMainSettingsVC::class_(), cmd);
     self->setTitle(kLSEntryTitle);
     UIView* view = self->view();
@@ -378,13 +382,13 @@ void Main_viewDidLoad(LSMainSettingsVC* self, SEL cmd) {
                    });
 }
 
-void Main_viewWillAppear(LSMainSettingsVC* self, SEL cmd, bool animated) {
+static void Main_viewWillAppear(LSMainSettingsVC* self, SEL cmd, bool animated) {
     objc::sendSuper<void>(self, LSMainSettingsVC::class_(), cmd, animated);
     self->buildBackground();
     self->buildMainUI();
 }
 
-void Main_traitCollectionDidChange(LSMainSettingsVC* self, SEL cmd, UITraitCollection* previous) {
+static void Main_traitCollectionDidChange(LSMainSettingsVC* self, SEL cmd, UITraitCollection* previous) {
     objc::sendSuper<void>(self, LSMainSettingsVC::class_(), cmd, previous);
     Strong<UITraitCollection> now = self->traitCollection();
     if (!previous || !now || previous->userInterfaceStyle() == now->userInterfaceStyle()) return;
@@ -392,24 +396,24 @@ void Main_traitCollectionDidChange(LSMainSettingsVC* self, SEL cmd, UITraitColle
     self->buildMainUI();
 }
 
-void Main_openThemeCenter(LSMainSettingsVC* self, SEL) { LSOpenScreenNamed(self, kLSThemeCenterClassName, kLSDockThemeTitle); }
+static void Main_openThemeCenter(LSMainSettingsVC* self, SEL) { LSOpenScreenNamed(self, kLSThemeCenterClassName, kLSDockThemeTitle); }
 
-void Main_showColorEditor(LSMainSettingsVC* self, SEL) {
+static void Main_showColorEditor(LSMainSettingsVC* self, SEL) {
     LSOpenScreenNamed(self, kLSColourEditorClassName, kLSColourCardTitle);
 }
 
-void Main_showFreeThemePromo(LSMainSettingsVC* self, SEL) {
+static void Main_showFreeThemePromo(LSMainSettingsVC* self, SEL) {
     if (self->respondsToSelector(SEL_(kFreePromoSelector))) objc::send<void>(self, SEL_(kFreePromoSelector));
 }
 
-void Main_dockCardTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
+static void Main_dockCardTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
     UIView* view = tap ? tap->view() : nullptr;
     const NSInteger tag = view ? view->tag() : 0;
     if (tag == kLSDockThemeTag) LSOpenScreenNamed(self, kLSThemeCenterClassName, kLSDockThemeTitle);
     else if (tag == kLSDockPersonaliseTag) LSOpenScreenNamed(self, kLSPersonaliseClassName, kLSDockPersonaliseTitle);
 }
 
-void Main_settingTap(LSMainSettingsVC* self, SEL, NSObject*) {
+static void Main_settingTap(LSMainSettingsVC* self, SEL, NSObject*) {
     Strong<UIAlertController> sheet =
         UIAlertController::alertControllerWithTitle(kLSEntryCardTitle, kLSEntrySheetMessage, UIAlertControllerStyleActionSheet);
     const NSInteger current = LSCurrentEntryMode();
@@ -430,7 +434,7 @@ void Main_settingTap(LSMainSettingsVC* self, SEL, NSObject*) {
     self->presentViewController(sheet.get(), true);
 }
 
-void Main_pillTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
+static void Main_pillTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
     UIView* view = tap ? tap->view() : nullptr;
     if (view && view->tag() == kLSNoticeRowTag) {
         const std::string message = std::string(kLSNoticeParagraph1) + "\n\n" + kLSNoticeParagraph2 + "\n\n" +
@@ -444,7 +448,7 @@ void Main_pillTap(LSMainSettingsVC* self, SEL, UIGestureRecognizer* tap) {
     LSPushScreen(self, LSMakeChangelogScreen());
 }
 
-void Main_copyWxid(LSMainSettingsVC* self, SEL, UIGestureRecognizer* press) {
+static void Main_copyWxid(LSMainSettingsVC* self, SEL, UIGestureRecognizer* press) {
     if (!press || press->state() != UIGestureRecognizerStateBegan) return;
     Strong<NSString> wxid = LSCurrentWxid();
     if (!wxid || wxid->length() == 0) return;
@@ -472,7 +476,7 @@ void Main_copyWxid(LSMainSettingsVC* self, SEL, UIGestureRecognizer* press) {
 
 // --- the wrapper
 
-void Wrapper_viewDidLoad(LSMainWrapperVC* self, SEL cmd) {
+static void Wrapper_viewDidLoad(LSMainWrapperVC* self, SEL cmd) {
     objc::sendSuper<void>(self, LSMainWrapperVC::class_(), cmd);
     UIView* view = self->view();
     view->setBackgroundColor(UIColor::systemGroupedBackgroundColor());
@@ -489,22 +493,22 @@ void Wrapper_viewDidLoad(LSMainWrapperVC* self, SEL cmd) {
 // Both screens run under the navigation bar also when the host's bars are
 // opaque: the cards start just below the bar's bottom edge (y 92). Set at
 // creation, since a navigation controller places the view before it loads.
-Strong<NSObject> Main_initWithNibName(LSMainSettingsVC* self, SEL, NSString*, NSObject*) {
+static Strong<NSObject> Main_initWithNibName(LSMainSettingsVC* self, SEL, NSString*, NSObject*) {
     Strong<NSObject> made = objc::sendSuper<Strong<NSObject>>(self, LSMainSettingsVC::class_(), SEL_("initWithNibName:bundle:"),
                                                               static_cast<NSString*>(nullptr), static_cast<NSObject*>(nullptr));
     self->setExtendedLayoutIncludesOpaqueBars(true);
     return made;
 }
 
-Strong<NSObject> Wrapper_initWithNibName(LSMainWrapperVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
+static Strong<NSObject> Wrapper_initWithNibName(LSMainWrapperVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
     Strong<NSObject> made = objc::sendSuper<Strong<NSObject>>(self, LSMainWrapperVC::class_(), cmd, nib, bundle);
     self->setExtendedLayoutIncludesOpaqueBars(true);
     return made;
 }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSMainSettingsVC, UIViewController) {
+OBJC_CLASS_IMPL_WITH(LSMainSettingsVC, UIViewController, LSMainSettingsVCImpl) {
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &Main_initWithNibName);
     objc::class_addMethod(cls, SEL_("viewDidLoad"), &Main_viewDidLoad);
     objc::class_addMethod(cls, SEL_("viewWillAppear:"), &Main_viewWillAppear);
@@ -522,7 +526,7 @@ OBJC_CLASS_IMPL(LSMainSettingsVC, UIViewController) {
     LSMainSettingsRegisterRestartMethods(cls);
 }
 
-OBJC_CLASS_IMPL(LSMainWrapperVC, UIViewController) {
+OBJC_CLASS_IMPL_WITH(LSMainWrapperVC, UIViewController, LSMainSettingsVCImpl) {
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &Wrapper_initWithNibName);
     objc::class_addMethod(cls, SEL_("viewDidLoad"), &Wrapper_viewDidLoad);
 }

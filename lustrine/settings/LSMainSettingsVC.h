@@ -71,6 +71,9 @@ public:
     /// The card width of the last build (the view's width − 32).
     CGFloat cardWidth() const { return m_cardWidth; }
 
+private:
+    friend struct LSMainSettingsVCImpl;
+
     Strong<UIScrollView> m_mainScroll;
     CGFloat m_cardWidth = 0;
 };

@@ -35,31 +35,32 @@
 
 using namespace lscentre;
 
-namespace {
+// The local tab's registered bodies and what they build with.
+struct LSMyThemesTabImpl {
 
-constexpr const char* kGreenHex = "44A542";
-constexpr const char* kSmartDarkClassName = "LSSmartDarkVC";
-constexpr CGFloat kRowHeight = 42;
-constexpr CGFloat kCardHeight = 64;
+static constexpr const char* kGreenHex = "44A542";
+static constexpr const char* kSmartDarkClassName = "LSSmartDarkVC";
+static constexpr CGFloat kRowHeight = 42;
+static constexpr CGFloat kCardHeight = 64;
 
-UIColor* rowSeparatorColour() {
+static UIColor* rowSeparatorColour() {
     static UIColor* s_colour = UIColor::colorWithWhite(0.5, 0.06).leak();
     return s_colour;
 }
 
 /// Opaque, so that it hides the delete button behind it.
-UIColor* cardRowColour() {
+static UIColor* cardRowColour() {
     static UIColor* s_colour =
         LSDynamicColor(UIColor::colorWithWhite(0.96, 1), UIColor::colorWithWhite(0.12, 1)).leak();
     return s_colour;
 }
 
-UIColor* accent() {
+static UIColor* accent() {
     static UIColor* s_colour = LSColorFromHex(kAccentHex).leak();
     return s_colour;
 }
 
-Strong<UIView> line(const CGRect& frame) {
+static Strong<UIView> line(const CGRect& frame) {
     Strong<UIView> v = UIView::make(frame);
     v->setBackgroundColor(rowSeparatorColour());
     return v;
@@ -74,7 +75,7 @@ struct SwitchRow {
     void (LSSettings::*set)(BOOL);
 };
 
-const SwitchRow kSwitchRows[] = {
+static inline const SwitchRow kSwitchRows[] = {
     {100, kLSCentreRowNavBar, &LSSettings::themeNavBarEnabled, &LSSettings::setThemeNavBarEnabled},
     {101, kLSCentreRowTabBar, &LSSettings::themeTabBarEnabled, &LSSettings::setThemeTabBarEnabled},
     {102, kLSCentreRowBubble, &LSSettings::themeBubbleEnabled, &LSSettings::setThemeBubbleEnabled},
@@ -84,27 +85,27 @@ const SwitchRow kSwitchRows[] = {
     {106, kLSCentreRowLaunch, &LSSettings::themeLaunchEnabled, &LSSettings::setThemeLaunchEnabled},
     {107, kLSCentreRowHideMeBar, &LSSettings::themeMeNavBarHidden, &LSSettings::setThemeMeNavBarHidden},
 };
-constexpr NSInteger kLaunchSwitchTag = 106;
+static constexpr NSInteger kLaunchSwitchTag = 106;
 
 // --- themes
 
-LSThemeInfo* themeAt(NSArray* list, NSInteger i) {
+static LSThemeInfo* themeAt(NSArray* list, NSInteger i) {
     return list && i >= 0 && NSUInteger(i) < list->count() ? objc::as<LSThemeInfo>(list->objectAtIndex(NSUInteger(i)))
                                                            : nullptr;
 }
 
-NSInteger indexFromTag(UIGestureRecognizer* gesture, NSInteger base) {
+static NSInteger indexFromTag(UIGestureRecognizer* gesture, NSInteger base) {
     UIView* view = gesture ? gesture->view() : nullptr;
     return view ? view->tag() - base : -1;
 }
 
-bool isActive(const LSThemeInfo* theme, const std::string& activeId) {
+static bool isActive(const LSThemeInfo* theme, const std::string& activeId) {
     return theme && !activeId.empty() && textOf(theme->themeId()) == activeId;
 }
 
 /// Whether the theme may be deleted now: not built in, not active, and no
 /// sub-theme of it active (deleting a parent takes its sub-themes along).
-bool isDeletable(const LSThemeInfo* theme, const std::string& activeId) {
+static bool isDeletable(const LSThemeInfo* theme, const std::string& activeId) {
     if (!theme || theme->builtIn() || isActive(theme, activeId)) return false;
     Strong<NSArray> children = LSThemeRegistry::shared()->childrenOfThemeId(theme->themeId());
     for (NSObject* child : *children) {
@@ -115,7 +116,7 @@ bool isDeletable(const LSThemeInfo* theme, const std::string& activeId) {
 
 /// The listed theme of exactly this id; nil when none has it (the
 /// registry's own lookup falls back to the built-in theme).
-Strong<LSThemeInfo> themeWithExactId(const std::string& themeId) {
+static Strong<LSThemeInfo> themeWithExactId(const std::string& themeId) {
     if (themeId.empty()) return nullptr;
     Strong<NSArray> themes = LSThemeRegistry::shared()->themes();
     for (NSObject* object : *themes) {
@@ -125,9 +126,9 @@ Strong<LSThemeInfo> themeWithExactId(const std::string& themeId) {
     return nullptr;
 }
 
-std::string activeIdOf(LSThemeCenterVC* self) { return textOf(self->m_activeId); }
+static std::string activeIdOf(LSThemeCenterVC* self) { return textOf(self->m_activeId); }
 
-Strong<UILabel> inUseBadge(const CGRect& frame, CGFloat size, CGFloat radius) {
+static Strong<UILabel> inUseBadge(const CGRect& frame, CGFloat size, CGFloat radius) {
     Strong<UILabel> badge =
         label(frame, kLSCentreInUse, font(size, UIFontWeightSemibold), accent(), NSTextAlignmentCenter);
     badge->setBackgroundColor(accent()->colorWithAlphaComponent(0.1));
@@ -136,7 +137,7 @@ Strong<UILabel> inUseBadge(const CGRect& frame, CGFloat size, CGFloat radius) {
     return badge;
 }
 
-Strong<UIButton> activateButton(LSThemeCenterVC* self, const CGRect& frame, const LSThemeInfo* theme) {
+static Strong<UIButton> activateButton(LSThemeCenterVC* self, const CGRect& frame, const LSThemeInfo* theme) {
     Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeSystem);
     button->setFrame(frame);
     button->setTitle(kLSCentreActivate, UIControlStateNormal);
@@ -152,7 +153,7 @@ Strong<UIButton> activateButton(LSThemeCenterVC* self, const CGRect& frame, cons
     return button;
 }
 
-Strong<UIView> deleteButton(LSThemeCenterVC* self, CGFloat cw, const char* action) {
+static Strong<UIView> deleteButton(LSThemeCenterVC* self, CGFloat cw, const char* action) {
     Strong<UIView> button = UIView::make(CGRectMake(cw - 80, 0, 80, kCardHeight));
     button->setBackgroundColor(LSColorFromHex(kDeleteRedHex));
     button->addSubview(label(CGRectMake(0, 0, 80, kCardHeight), kLSCentreDelete, font(14, UIFontWeightSemibold),
@@ -161,7 +162,7 @@ Strong<UIView> deleteButton(LSThemeCenterVC* self, CGFloat cw, const char* actio
     return button;
 }
 
-void addSwipes(UIView* view, LSThemeCenterVC* self) {
+static void addSwipes(UIView* view, LSThemeCenterVC* self) {
     Strong<UISwipeGestureRecognizer> left = UISwipeGestureRecognizer::initWithTarget(self, SEL_("swipeRevealDelete:"));
     left->setDirection(UISwipeGestureRecognizerDirectionLeft);
     view->addGestureRecognizer(left.get());
@@ -170,13 +171,13 @@ void addSwipes(UIView* view, LSThemeCenterVC* self) {
     view->addGestureRecognizer(right.get());
 }
 
-void addLongPress(UIView* view, LSThemeCenterVC* self) {
+static void addLongPress(UIView* view, LSThemeCenterVC* self) {
     Strong<UILongPressGestureRecognizer> press = UILongPressGestureRecognizer::initWithTarget(self, SEL_("themeCellLong:"));
     press->setMinimumPressDuration(0.6);
     view->addGestureRecognizer(press.get());
 }
 
-Strong<UIImageView> iconView(const CGRect& frame, CGFloat radius) {
+static Strong<UIImageView> iconView(const CGRect& frame, CGFloat radius) {
     Strong<UIImageView> icon = UIView::make<UIImageView>(frame);
     icon->setContentMode(UIViewContentModeScaleAspectFill);
     icon->setClipsToBounds(true);
@@ -185,14 +186,14 @@ Strong<UIImageView> iconView(const CGRect& frame, CGFloat radius) {
     return icon;
 }
 
-Strong<UIImage> previewImage(const LSThemeInfo* theme) {
+static Strong<UIImage> previewImage(const LSThemeInfo* theme) {
     const std::string path = LSThemePreviewPathFor(theme);
     return path.empty() ? nullptr : UIImage::imageWithContentsOfFile(path);
 }
 
 /// Shows the theme's preview or, failing that, the placeholder, else the
 /// palette symbol.
-void fillIcon(UIImageView* icon, const LSThemeInfo* theme, UIColor* t4) {
+static void fillIcon(UIImageView* icon, const LSThemeInfo* theme, UIColor* t4) {
     if (Strong<UIImage> image = previewImage(theme)) {
         icon->setImage(image.get());
     } else if (UIImage* placeholder = LSPlaceholderImage(NO)) {
@@ -204,31 +205,31 @@ void fillIcon(UIImageView* icon, const LSThemeInfo* theme, UIColor* t4) {
     }
 }
 
-std::string themeCountText(LSThemeCenterVC* self) {
+static std::string themeCountText(LSThemeCenterVC* self) {
     return formatted(kLSCentreThemeCountFormat, self->m_allThemes ? self->m_allThemes->count() : 0);
 }
 
 // --- the apply-settings card
 
-Strong<UIView> settingsRow(UIView* card, CGFloat y, CGFloat cw, bool first) {
+static Strong<UIView> settingsRow(UIView* card, CGFloat y, CGFloat cw, bool first) {
     Strong<UIView> row = UIView::make(CGRectMake(0, y, cw, kRowHeight));
     if (!first) row->addSubview(line(CGRectMake(16, 0, cw - 32, 0.5)));
     card->addSubview(row.get());
     return row;
 }
 
-Strong<UILabel> rowLabel(UIView* row, const char* title, CGFloat width, UIColor* t1) {
+static Strong<UILabel> rowLabel(UIView* row, const char* title, CGFloat width, UIColor* t1) {
     Strong<UILabel> l = label(CGRectMake(16, 0, width, kRowHeight), title, font(14), t1);
     row->addSubview(l.get());
     return l;
 }
 
-NSInteger barSegmentFor(Arg<NSString> stored) {
+static NSInteger barSegmentFor(Arg<NSString> stored) {
     if (!stored || stored->length() == 0) return 0;
     return stored->isEqualToString(kLSCentreTransparentValue) ? 1 : 2;
 }
 
-CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
     LSSettings* settings = LSSettings::shared();
     const bool open = self->m_settingsExpanded;
     const CGFloat h = open ? 44 + 12 * kRowHeight : 44;
@@ -326,7 +327,7 @@ CGFloat buildSettingsCard(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat c
 
 // --- the theme cards
 
-CGFloat buildGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat buildGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
     NSArray* themes = self->m_filteredThemes.get();
     const NSUInteger n = themes->count();
     const CGFloat cardW = (cw - 10) / 2, imgH = 1.2 * cardW, cardH = imgH + 56;
@@ -367,7 +368,7 @@ CGFloat buildGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UICo
     return footerY + 30;
 }
 
-void addChildRows(LSThemeCenterVC* self, UIView* card, NSArray* children, CGFloat cw, UIColor* t1, UIColor* t4) {
+static void addChildRows(LSThemeCenterVC* self, UIView* card, NSArray* children, CGFloat cw, UIColor* t1, UIColor* t4) {
     const std::string activeId = activeIdOf(self);
     for (NSUInteger j = 0; j < children->count(); ++j) {
         LSThemeInfo* child = themeAt(children, NSInteger(j));
@@ -410,7 +411,7 @@ void addChildRows(LSThemeCenterVC* self, UIView* card, NSArray* children, CGFloa
     }
 }
 
-CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
     NSArray* themes = self->m_filteredThemes.get();
     const std::string activeId = activeIdOf(self);
     LSThemeRegistry* registry = LSThemeRegistry::shared();
@@ -473,7 +474,7 @@ CGFloat buildList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UICol
     return y + 30;
 }
 
-CGFloat Tab_buildMyThemesTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat, CGFloat M, CGFloat cw, UIColor* t1, UIColor*,
+static CGFloat Tab_buildMyThemesTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat, CGFloat M, CGFloat cw, UIColor* t1, UIColor*,
                              UIColor* t4) {
     y = buildSettingsCard(self, y, M, cw, t1, t4);
     if (!self->m_filteredThemes || self->m_filteredThemes->count() == 0) {
@@ -487,12 +488,12 @@ CGFloat Tab_buildMyThemesTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat, CGF
 
 // --- handlers of the settings card
 
-void Tab_toggleSettingsExpanded(LSThemeCenterVC* self, SEL) {
+static void Tab_toggleSettingsExpanded(LSThemeCenterVC* self, SEL) {
     self->m_settingsExpanded = !self->m_settingsExpanded;
     self->rebuildContent();
 }
 
-void Tab_tsw(LSThemeCenterVC*, SEL, UISwitch* sender) {
+static void Tab_tsw(LSThemeCenterVC*, SEL, UISwitch* sender) {
     if (sender) {
         for (const SwitchRow& r : kSwitchRows) {
             if (r.tag != sender->tag()) continue;
@@ -507,7 +508,7 @@ void Tab_tsw(LSThemeCenterVC*, SEL, UISwitch* sender) {
     LSThemeResourceStore::shared()->reloadActiveTheme();
 }
 
-void presentBadColour(UIViewController* self) {
+static void presentBadColour(UIViewController* self) {
     Strong<UIAlertController> alert =
         UIAlertController::alertControllerWithTitle(kLSCentreBadColourTitle, kLSCentreBadColourMessage, UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
@@ -515,13 +516,13 @@ void presentBadColour(UIViewController* self) {
 }
 
 /// The text of an alert's first text field, trimmed.
-Strong<NSString> enteredText(Arg<UIAlertController> alert) {
+static Strong<NSString> enteredText(Arg<UIAlertController> alert) {
     Strong<NSArray> fields = alert ? alert->textFields() : nullptr;
     auto* field = fields && fields->count() ? objc::as<UITextField>(fields->objectAtIndex(0)) : nullptr;
     return LSTrimmedString(field ? field->text() : nullptr);
 }
 
-void addHexField(UIAlertController* alert, Arg<NSString> prefill) {
+static void addHexField(UIAlertController* alert, Arg<NSString> prefill) {
     Strong<NSString> text(prefill);
     alert->addTextFieldWithConfigurationHandler(objc::makeBlock<void(id)>([text](id object) {
                                                     auto* field = objc::as<UITextField>(object);
@@ -531,7 +532,7 @@ void addHexField(UIAlertController* alert, Arg<NSString> prefill) {
                                                 }));
 }
 
-void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segments) {
+static void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segments) {
     LSSettings* settings = LSSettings::shared();
     const NSInteger chosen = segments ? segments->selectedSegmentIndex() : 0;
     if (chosen == 0) {
@@ -572,7 +573,7 @@ void Tab_barColorSegChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* segm
     self->presentViewController(alert.get(), true);
 }
 
-void Tab_cellAlphaSliderChanged(LSThemeCenterVC*, SEL, UISlider* slider) {
+static void Tab_cellAlphaSliderChanged(LSThemeCenterVC*, SEL, UISlider* slider) {
     if (!slider) return;
     const NSInteger percent = NSInteger(std::lround(slider->value()));
     LSSettings::shared()->setCellAlphaPercent(percent);
@@ -581,7 +582,7 @@ void Tab_cellAlphaSliderChanged(LSThemeCenterVC*, SEL, UISlider* slider) {
         value->setText(formatted(kLSCentrePercentFormat, static_cast<unsigned long>(LSSettings::shared()->cellAlphaPercent())));
 }
 
-void askCellColour(LSThemeCenterVC* self) {
+static void askCellColour(LSThemeCenterVC* self) {
     Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(
         kLSCentreCellColourTitle, kLSCentreCellColourMessage, UIAlertControllerStyleAlert);
     addHexField(alert.get(), LSSettings::shared()->cellBgColorHex());
@@ -600,7 +601,7 @@ void askCellColour(LSThemeCenterVC* self) {
     self->presentViewController(alert.get(), true);
 }
 
-void Tab_cellColorTap(LSThemeCenterVC* self, SEL) {
+static void Tab_cellColorTap(LSThemeCenterVC* self, SEL) {
     Strong<UIAlertController> sheet =
         UIAlertController::alertControllerWithTitle(kLSCentreRowCellColour, nullptr, UIAlertControllerStyleActionSheet);
     Weak<LSThemeCenterVC> weak(self);
@@ -615,7 +616,7 @@ void Tab_cellColorTap(LSThemeCenterVC* self, SEL) {
     self->presentViewController(sheet.get(), true);
 }
 
-void Tab_openSmartDarkVC(LSThemeCenterVC* self, SEL) {
+static void Tab_openSmartDarkVC(LSThemeCenterVC* self, SEL) {
     // The smart dark screen opens once this build has it; until then the
     // row says it is still to come.
     LSOpenScreenNamed(self, kSmartDarkClassName, kLSCentreRowSmartDark);
@@ -623,7 +624,7 @@ void Tab_openSmartDarkVC(LSThemeCenterVC* self, SEL) {
 
 // --- handlers of the theme cards
 
-void leaveGrid(LSThemeCenterVC* self) {
+static void leaveGrid(LSThemeCenterVC* self) {
     self->m_previewMode = NO;
     Strong<NSArray> items = self->navigationItem()->rightBarButtonItems();
     Strong<UIImage> image = symbol("photo.on.rectangle.angled");
@@ -631,7 +632,7 @@ void leaveGrid(LSThemeCenterVC* self) {
         item->setImage(image.get());
 }
 
-void Tab_themeCellTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_themeCellTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     LSThemeInfo* theme = themeAt(self->m_filteredThemes.get(), indexFromTag(gesture, kLSCentreThemeCardTag));
     if (!theme) return;
     const std::string themeId = textOf(theme->themeId());
@@ -646,23 +647,23 @@ void Tab_themeCellTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) 
     self->rebuildContent();
 }
 
-void showThemePreview(LSThemeCenterVC* self, LSThemeInfo* theme) {
+static void showThemePreview(LSThemeCenterVC* self, LSThemeInfo* theme) {
     const std::string path = LSThemePreviewPathFor(theme);
     if (!path.empty()) self->showPreviewForPath(path, textOf(theme->name()));
 }
 
-void Tab_themeCellLong(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_themeCellLong(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     if (!gesture || gesture->state() != UIGestureRecognizerStateBegan) return;
     if (LSThemeInfo* theme = themeAt(self->m_filteredThemes.get(), indexFromTag(gesture, kLSCentreThemeCardTag)))
         showThemePreview(self, theme);
 }
 
-void Tab_themePreviewTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_themePreviewTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     if (LSThemeInfo* theme = themeAt(self->m_filteredThemes.get(), indexFromTag(gesture, kLSCentreThemeIconTag)))
         showThemePreview(self, theme);
 }
 
-void Tab_childPreviewTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_childPreviewTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     UIView* view = gesture ? gesture->view() : nullptr;
     auto* path = view ? objc::as<NSString>(objc::objc_getAssociatedObject(view, kLSCentrePreviewPathKey)) : nullptr;
     if (!path || path->length() == 0 || !NSFileManager::defaultManager()->fileExistsAtPath(path)) return;
@@ -670,26 +671,26 @@ void Tab_childPreviewTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gestur
     self->showPreviewForPath(path->view(), name ? name->view() : std::string_view());
 }
 
-void Tab_swipeRevealDelete(LSThemeCenterVC*, SEL, UIGestureRecognizer* gesture) {
+static void Tab_swipeRevealDelete(LSThemeCenterVC*, SEL, UIGestureRecognizer* gesture) {
     Strong<UIView> view(gesture ? gesture->view() : nullptr);
     if (!view) return;
     UIViewAnimation::animateWithDuration(0.25, 0, UIViewAnimationOptionCurveEaseOut,
                                          [view] { view->setTransform(CGAffineTransformMakeTranslation(-80, 0)); }, nullptr);
 }
 
-void Tab_swipeHideDelete(LSThemeCenterVC*, SEL, UIGestureRecognizer* gesture) {
+static void Tab_swipeHideDelete(LSThemeCenterVC*, SEL, UIGestureRecognizer* gesture) {
     Strong<UIView> view(gesture ? gesture->view() : nullptr);
     if (!view) return;
     UIViewAnimation::animateWithDuration(0.2, [view] { view->setTransform(CGAffineTransformIdentity); });
 }
 
-void afterDeletion(LSThemeCenterVC* screen) {
+static void afterDeletion(LSThemeCenterVC* screen) {
     LSThemeResourceStore::shared()->reloadActiveTheme();
     screen->reloadLocalData();
     screen->rebuildContent();
 }
 
-void Tab_deleteThemeConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_deleteThemeConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     LSThemeInfo* found = themeAt(self->m_filteredThemes.get(), indexFromTag(gesture, kLSCentreDeleteButtonTag));
     // The active theme, or the parent of the active sub-theme, stays.
     if (!found || !isDeletable(found, textOf(LSSettings::shared()->activeThemeId()))) return;
@@ -717,7 +718,7 @@ void Tab_deleteThemeConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* ges
     self->presentViewController(alert.get(), true);
 }
 
-void Tab_childDeleteConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Tab_childDeleteConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     UIView* view = gesture ? gesture->view() : nullptr;
     auto* childId = view ? objc::as<NSString>(objc::objc_getAssociatedObject(view, kLSCentreChildIdKey)) : nullptr;
     // A stale id (the sub-theme went meanwhile) names no theme and deletes nothing.
@@ -735,9 +736,7 @@ void Tab_childDeleteConfirm(LSThemeCenterVC* self, SEL, UIGestureRecognizer* ges
     self->presentViewController(alert.get(), true);
 }
 
-} // namespace
-
-void LSThemeCenterRegisterMyThemesTab(Class cls) {
+static void registerWith(Class cls) {
     objc::class_addMethod(cls, SEL_("buildMyThemesTab:W:M:cW:t1:t2:t4:"), &Tab_buildMyThemesTab);
     objc::class_addMethod(cls, SEL_("toggleSettingsExpanded"), &Tab_toggleSettingsExpanded);
     objc::class_addMethod(cls, SEL_("tsw:"), &Tab_tsw);
@@ -754,3 +753,6 @@ void LSThemeCenterRegisterMyThemesTab(Class cls) {
     objc::class_addMethod(cls, SEL_("deleteThemeConfirm:"), &Tab_deleteThemeConfirm);
     objc::class_addMethod(cls, SEL_("childDeleteConfirm:"), &Tab_childDeleteConfirm);
 }
+};
+
+void LSThemeCenterRegisterMyThemesTab(Class cls) { LSMyThemesTabImpl::registerWith(cls); }

@@ -43,21 +43,22 @@ const char kLSCentreAccessoryNameKey[] = "accName";
 const char kLSCentreAccessoryThemeIdKey[] = "accThemeId";
 const char kLSCentreAccessoryThemeNameKey[] = "accThemeName";
 
-namespace {
+// The server tab's registered bodies and what they build with.
+struct LSServerThemesTabImpl {
 
-constexpr const char* kUpdateRedHex = "EF4444";
-constexpr const char* kAccessoryPurpleHex = "8B5CF6";
-constexpr const char* kGiftAmberHex = "F59E0B";
-constexpr const char* kFrameBlueHex = "3B82F6";
-constexpr const char* kAccessoryGreenHex = "10B981";
-constexpr const char* kBusyGreyHex = "828A9A";
-constexpr const char* kGridSymbol = "photo.on.rectangle.angled";
-constexpr const char* kAvatarFrameType = "avatar_frame";
-constexpr CGFloat kHeaderHeight = 72;
-constexpr CGFloat kRowHeight = 56;
-constexpr CGFloat kSectionHeaderHeight = 28;
+static constexpr const char* kUpdateRedHex = "EF4444";
+static constexpr const char* kAccessoryPurpleHex = "8B5CF6";
+static constexpr const char* kGiftAmberHex = "F59E0B";
+static constexpr const char* kFrameBlueHex = "3B82F6";
+static constexpr const char* kAccessoryGreenHex = "10B981";
+static constexpr const char* kBusyGreyHex = "828A9A";
+static constexpr const char* kGridSymbol = "photo.on.rectangle.angled";
+static constexpr const char* kAvatarFrameType = "avatar_frame";
+static constexpr CGFloat kHeaderHeight = 72;
+static constexpr CGFloat kRowHeight = 56;
+static constexpr CGFloat kSectionHeaderHeight = 28;
 
-UIColor* hex(const char* value) {
+static UIColor* hex(const char* value) {
     // The few colours of the tab, made once each and kept for the process
     // (main thread only).
     static auto* const s_colours = new std::map<std::string, UIColor*>();
@@ -66,27 +67,27 @@ UIColor* hex(const char* value) {
     return colour;
 }
 
-UIColor* headerBackground() {
+static UIColor* headerBackground() {
     static UIColor* s_colour = UIColor::colorWithWhite(0.5, 0.02).leak();
     return s_colour;
 }
 
-UIColor* rowBackground() {
+static UIColor* rowBackground() {
     static UIColor* s_colour = UIColor::colorWithWhite(0.5, 0.03).leak();
     return s_colour;
 }
 
-UIColor* separatorColour() {
+static UIColor* separatorColour() {
     static UIColor* s_colour = UIColor::colorWithWhite(0.5, 0.06).leak();
     return s_colour;
 }
 
-UIColor* doneBackground() {
+static UIColor* doneBackground() {
     static UIColor* s_colour = UIColor::colorWithWhite(0.5, 0.08).leak();
     return s_colour;
 }
 
-Strong<UIView> separator(const CGRect& frame) {
+static Strong<UIView> separator(const CGRect& frame) {
     Strong<UIView> v = UIView::make(frame);
     v->setBackgroundColor(separatorColour());
     return v;
@@ -94,22 +95,22 @@ Strong<UIView> separator(const CGRect& frame) {
 
 // --- reading server items (typed: null or a wrong type counts as missing)
 
-std::string text(NSDictionary* item, const char* key) { return NSTyped::stringValueFor(item, key, ""); }
+static std::string text(NSDictionary* item, const char* key) { return NSTyped::stringValueFor(item, key, ""); }
 
 /// A whole, non-negative number of the item; 0 when missing or not one.
-long long count(NSDictionary* item, const char* key) {
+static long long count(NSDictionary* item, const char* key) {
     NSNumber* n = NSTyped::numberFor(item, key);
     if (!n || n->kind() == NSNumber::Kind::Bool) return 0;
     const double value = n->doubleValue();
     return std::isfinite(value) && value > 0 ? static_cast<long long>(value) : 0;
 }
 
-NSDictionary* itemAt(NSArray* list, NSInteger i) {
+static NSDictionary* itemAt(NSArray* list, NSInteger i) {
     return list && i >= 0 && NSUInteger(i) < list->count() ? NSTyped::dictAt(list, NSUInteger(i)) : nullptr;
 }
 
 /// The sub-theme entries of an item that are objects.
-std::vector<NSDictionary*> subThemesOf(NSDictionary* item) {
+static std::vector<NSDictionary*> subThemesOf(NSDictionary* item) {
     std::vector<NSDictionary*> out;
     NSArray* subs = NSTyped::arrayFor(item, "sub_themes");
     for (NSUInteger j = 0; subs && j < subs->count(); ++j) {
@@ -119,14 +120,14 @@ std::vector<NSDictionary*> subThemesOf(NSDictionary* item) {
 }
 
 /// A sub-theme's own id: "variant_theme_id", else "theme_id".
-std::string subThemeId(NSDictionary* sub) {
+static std::string subThemeId(NSDictionary* sub) {
     std::string id = text(sub, "variant_theme_id");
     return id.empty() ? text(sub, "theme_id") : id;
 }
 
 /// "262 KB", "1.4 MB": a file's size as the system's file lists write it
 /// (units of 1000; bytes below that).
-std::string fileSizeText(long long bytes) {
+static std::string fileSizeText(long long bytes) {
     if (bytes < 1000) return formatted("%ld B", static_cast<unsigned long>(bytes));
     const char* units[] = {"KB", "MB", "GB", "TB"};
     double value = double(bytes) / 1000;
@@ -139,19 +140,19 @@ std::string fileSizeText(long long bytes) {
 }
 
 /// An accessory's size: "%.1f KB" above 1024 bytes, else "%ld B".
-std::string accessorySizeText(long long bytes) {
+static std::string accessorySizeText(long long bytes) {
     if (bytes > 1024) return NSString::stringWithFormat(kLSCentreAccessoryKBFormat, double(bytes) / 1024)->str();
     return formatted(kLSCentreAccessoryBytesFormat, static_cast<unsigned long>(bytes));
 }
 
-std::string percentText(double progress) {
+static std::string percentText(double progress) {
     return formatted(kLSCentrePercentFormat, static_cast<unsigned long>(static_cast<long>(progress * 100)));
 }
 
-bool isInstalled(LSThemeCenterVC* self, const std::string& id) { return !id.empty() && self->m_installed.ids.count(id); }
+static bool isInstalled(LSThemeCenterVC* self, const std::string& id) { return !id.empty() && self->m_installed.ids.count(id); }
 
 /// The update rule of a sub-theme: its own id and its own version.
-BOOL subThemeHasUpdate(LSThemeCenterVC* self, NSDictionary* sub) {
+static BOOL subThemeHasUpdate(LSThemeCenterVC* self, NSDictionary* sub) {
     Strong<NSDictionary> probe = NSDictionary::fromPairs({{"theme_id", NSStr(subThemeId(sub))}, {"version", NSStr(text(sub, "version"))}});
     return self->themeHasUpdate(probe.get());
 }
@@ -160,7 +161,7 @@ BOOL subThemeHasUpdate(LSThemeCenterVC* self, NSDictionary* sub) {
 
 /// An image view that shows a remote picture once it arrives, if the view
 /// is still there then.
-Strong<UIImageView> remoteImage(const CGRect& frame, const std::string& url, CGFloat radius, CGFloat alpha) {
+static Strong<UIImageView> remoteImage(const CGRect& frame, const std::string& url, CGFloat radius, CGFloat alpha) {
     Strong<UIImageView> icon = UIView::make<UIImageView>(frame);
     icon->setContentMode(UIViewContentModeScaleAspectFill);
     icon->setClipsToBounds(true);
@@ -176,7 +177,7 @@ Strong<UIImageView> remoteImage(const CGRect& frame, const std::string& url, CGF
     return icon;
 }
 
-Strong<UIButton> rowButton(const CGRect& frame) {
+static Strong<UIButton> rowButton(const CGRect& frame) {
     Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeSystem);
     button->setFrame(frame);
     button->layer()->setCornerRadius(14);
@@ -186,7 +187,7 @@ Strong<UIButton> rowButton(const CGRect& frame) {
 }
 
 /// The download button rule: downloading, outdated, not installed, installed.
-void applyButtonState(LSThemeCenterVC* self, UIButton* button, const std::string& id, BOOL installed, BOOL update,
+static void applyButtonState(LSThemeCenterVC* self, UIButton* button, const std::string& id, BOOL installed, BOOL update,
                       const char* action, UIColor* t4) {
     if (self->m_downloadingId && !id.empty() && self->m_downloadingId->view() == id) {
         const std::string percent = percentText(self->m_downloadingProgress);
@@ -213,12 +214,12 @@ void applyButtonState(LSThemeCenterVC* self, UIButton* button, const std::string
     button->setEnabled(false);
 }
 
-Strong<UILabel> makeTagLabel(LSThemeCenterVC* self, const char* tagText, UIColor* colour) {
+static Strong<UILabel> makeTagLabel(LSThemeCenterVC* self, const char* tagText, UIColor* colour) {
     Strong<NSString> shown = NSStr(tagText);
     return objc::send<Strong<UILabel>>(self, SEL_("makeTagLabel:bg:"), shown.get(), colour);
 }
 
-Strong<UIView> sectionHeader(CGFloat y, CGFloat cw, const std::string& title, UIColor* t4) {
+static Strong<UIView> sectionHeader(CGFloat y, CGFloat cw, const std::string& title, UIColor* t4) {
     Strong<UIView> header = UIView::make(CGRectMake(0, y, cw, kSectionHeaderHeight));
     header->addSubview(separator(CGRectMake(26, 0, cw - 42, 0.5)));
     header->addSubview(label(CGRectMake(26, 0, cw - 52, kSectionHeaderHeight), title, font(11, UIFontWeightSemibold), t4));
@@ -227,11 +228,11 @@ Strong<UIView> sectionHeader(CGFloat y, CGFloat cw, const std::string& title, UI
 
 /// The accessory's file as it would be stored for this theme; nil when the
 /// ids cannot name one.
-Strong<NSString> accessoryFile(const std::string& themeId, const std::string& themeName, const std::string& accessoryId) {
+static Strong<NSString> accessoryFile(const std::string& themeId, const std::string& themeName, const std::string& accessoryId) {
     return LSThemeAPIAccessoryPath(themeId, themeName, accessoryId);
 }
 
-CGFloat addAccessoryRows(LSThemeCenterVC* self, UIView* card, NSDictionary* item, NSArray* accessories, CGFloat y, CGFloat cw,
+static CGFloat addAccessoryRows(LSThemeCenterVC* self, UIView* card, NSDictionary* item, NSArray* accessories, CGFloat y, CGFloat cw,
                          UIColor* t1, UIColor* t4) {
     const std::string themeId = text(item, "theme_id"), themeName = text(item, "name");
     std::vector<NSDictionary*> rows;
@@ -293,7 +294,7 @@ CGFloat addAccessoryRows(LSThemeCenterVC* self, UIView* card, NSDictionary* item
 }
 
 /// The open part of card i below its header; answers the card's height.
-CGFloat addOpenCard(LSThemeCenterVC* self, UIView* card, NSDictionary* item, NSInteger i, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat addOpenCard(LSThemeCenterVC* self, UIView* card, NSDictionary* item, NSInteger i, CGFloat cw, UIColor* t1, UIColor* t4) {
     const std::string id = text(item, "theme_id");
     card->addSubview(separator(CGRectMake(14, kHeaderHeight, cw - 28, 0.5)));
 
@@ -376,14 +377,14 @@ CGFloat addOpenCard(LSThemeCenterVC* self, UIView* card, NSDictionary* item, NSI
     return y;
 }
 
-CGFloat addFooter(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t4) {
+static CGFloat addFooter(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t4) {
     self->scroll()->addSubview(label(CGRectMake(M, y, cw, 30),
                                      formatted(kLSCentreThemeCountFormat, self->m_onlineFilteredThemes->count()), font(11),
                                      t4, NSTextAlignmentCenter));
     return y + 30;
 }
 
-CGFloat buildServerList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat buildServerList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
     NSArray* themes = self->m_onlineFilteredThemes.get();
     for (NSUInteger index = 0; index < themes->count(); ++index) {
         NSDictionary* item = NSTyped::dictAt(themes, index);
@@ -451,7 +452,7 @@ CGFloat buildServerList(LSThemeCenterVC* self, CGFloat y, CGFloat M, CGFloat cw,
     return addFooter(self, y, M, cw, t4);
 }
 
-CGFloat buildServerGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
+static CGFloat buildServerGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw, UIColor* t1, UIColor* t4) {
     NSArray* themes = self->m_onlineFilteredThemes.get();
     const NSUInteger n = themes->count();
     const CGFloat cardW = (cw - 10) / 2, imgH = 1.2 * cardW, cardH = imgH + 56;
@@ -488,7 +489,7 @@ CGFloat buildServerGrid(LSThemeCenterVC* self, CGFloat y0, CGFloat M, CGFloat cw
 
 // --- runtime methods
 
-CGFloat Server_buildThemeCenterTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat W, CGFloat M, CGFloat cw, UIColor* t1,
+static CGFloat Server_buildThemeCenterTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloat W, CGFloat M, CGFloat cw, UIColor* t1,
                                    UIColor*, UIColor* t4) {
     UIScrollView* scroll = self->scroll();
     if (self->m_onlineLoading) {
@@ -513,7 +514,7 @@ CGFloat Server_buildThemeCenterTab(LSThemeCenterVC* self, SEL, CGFloat y, CGFloa
     return self->m_previewMode ? buildServerGrid(self, y, M, cw, t1, t4) : buildServerList(self, y, M, cw, t1, t4);
 }
 
-Strong<UILabel> Server_makeTagLabel(LSThemeCenterVC*, SEL, NSString* tagText, UIColor* colour) {
+static Strong<UILabel> Server_makeTagLabel(LSThemeCenterVC*, SEL, NSString* tagText, UIColor* colour) {
     Strong<UILabel> tag = UIView::make<UILabel>(CGRectZero);
     Strong<NSString> shown = tagText ? Strong<NSString>(tagText) : NSStr("");
     tag->setText(NSString::stringWithFormat(" %@ ", shown.get()));
@@ -528,7 +529,7 @@ Strong<UILabel> Server_makeTagLabel(LSThemeCenterVC*, SEL, NSString* tagText, UI
     return tag;
 }
 
-void Server_onlineCardTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
+static void Server_onlineCardTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gesture) {
     UIView* view = gesture ? gesture->view() : nullptr;
     if (!view || !self->m_onlineFilteredThemes) return;
     const NSInteger i = view->tag() - kLSCentreServerHeaderTag;
@@ -556,7 +557,7 @@ void Server_onlineCardTap(LSThemeCenterVC* self, SEL, UIGestureRecognizer* gestu
     self->rebuildContent();
 }
 
-void Server_loadAccessoriesForThemeId(LSThemeCenterVC* self, SEL, NSString* themeId) {
+static void Server_loadAccessoriesForThemeId(LSThemeCenterVC* self, SEL, NSString* themeId) {
     const std::string id = themeId ? themeId->str() : std::string();
     if (id.empty() || self->m_accessoriesLoading.count(id)) return;
     self->m_accessoriesLoading.insert(id);
@@ -581,7 +582,7 @@ void Server_loadAccessoriesForThemeId(LSThemeCenterVC* self, SEL, NSString* them
     });
 }
 
-void presentAlert(LSThemeCenterVC* self, NSStringArg title, NSStringArg message) {
+static void presentAlert(LSThemeCenterVC* self, NSStringArg title, NSStringArg message) {
     Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
     self->presentViewController(alert.get(), true);
@@ -589,7 +590,7 @@ void presentAlert(LSThemeCenterVC* self, NSStringArg title, NSStringArg message)
 
 /// Starts the download of a theme or sub-theme and shows how it goes.
 /// `successFormat` takes the name shown in the success alert.
-void startDownload(LSThemeCenterVC* self, const std::string& id, const std::string& shownName, const char* successFormat) {
+static void startDownload(LSThemeCenterVC* self, const std::string& id, const std::string& shownName, const char* successFormat) {
     // One download at a time on the screen.
     if (id.empty() || self->m_downloadingId) return;
     self->m_downloadingId = NSStr(id);
@@ -639,7 +640,7 @@ void startDownload(LSThemeCenterVC* self, const std::string& id, const std::stri
     LSThemeAPIClient::shared()->downloadThemeWithId(id, LSCurrentWxid(), progress, done);
 }
 
-void Server_downloadThemeTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
+static void Server_downloadThemeTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
     auto* index = sender ? objc::as<NSNumber>(objc::objc_getAssociatedObject(sender, kLSCentreDownloadIndexKey)) : nullptr;
     if (!index) return;
     NSDictionary* item = itemAt(self->m_onlineFilteredThemes.get(), NSInteger(index->longLongValue()));
@@ -647,13 +648,13 @@ void Server_downloadThemeTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
     startDownload(self, text(item, "theme_id"), text(item, "name"), kLSCentreDownloadDoneFormat);
 }
 
-void Server_subDownloadTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
+static void Server_subDownloadTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
     auto* sub = sender ? objc::as<NSDictionary>(objc::objc_getAssociatedObject(sender, kLSCentreSubThemeKey)) : nullptr;
     if (!sub) return;
     startDownload(self, subThemeId(sub), text(sub, "name"), kLSCentreSubDownloadDoneFormat);
 }
 
-void Server_updateDownloadProgressUIForTheme(LSThemeCenterVC* self, SEL, NSString* themeId) {
+static void Server_updateDownloadProgressUIForTheme(LSThemeCenterVC* self, SEL, NSString* themeId) {
     NSArray* themes = self->m_onlineFilteredThemes.get();
     const std::string id = themeId ? themeId->str() : std::string();
     if (id.empty() || !themes || themes->count() == 0) return;
@@ -686,7 +687,7 @@ void Server_updateDownloadProgressUIForTheme(LSThemeCenterVC* self, SEL, NSStrin
     }
 }
 
-void Server_accessoryTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
+static void Server_accessoryTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
     if (!sender) return;
     auto read = [sender](const char* key) {
         auto* value = objc::as<NSString>(objc::objc_getAssociatedObject(sender, key));
@@ -725,9 +726,7 @@ void Server_accessoryTap(LSThemeCenterVC* self, SEL, UIButton* sender) {
         });
 }
 
-} // namespace
-
-void LSThemeCenterRegisterServerTab(Class cls) {
+static void registerWith(Class cls) {
     objc::class_addMethod(cls, SEL_("buildThemeCenterTab:W:M:cW:t1:t2:t4:"), &Server_buildThemeCenterTab);
     objc::class_addMethod(cls, SEL_("makeTagLabel:bg:"), &Server_makeTagLabel);
     objc::class_addMethod(cls, SEL_("onlineCardTap:"), &Server_onlineCardTap);
@@ -737,3 +736,6 @@ void LSThemeCenterRegisterServerTab(Class cls) {
     objc::class_addMethod(cls, SEL_("updateDownloadProgressUIForTheme:"), &Server_updateDownloadProgressUIForTheme);
     objc::class_addMethod(cls, SEL_("accessoryTap:"), &Server_accessoryTap);
 }
+};
+
+void LSThemeCenterRegisterServerTab(Class cls) { LSServerThemesTabImpl::registerWith(cls); }

@@ -27,38 +27,41 @@ const char kLSCentreChildIdKey[] = "childThemeId";
 const char kLSCentrePreviewPathKey[] = "prevPath";
 const char kLSCentrePreviewNameKey[] = "prevName";
 
-namespace {
+// The screen's registered bodies; the tabs have theirs in their own files.
+struct LSThemeCenterVCImpl {
+    static void LSThemeCenterVC_setupClass(Class cls);
 
-constexpr CGFloat kMargin = 16;
-constexpr CGFloat kTabTop = 106;
-constexpr double kCoalesceDelay = 0.3;
-constexpr const char* kGridSymbol = "photo.on.rectangle.angled";
-constexpr const char* kListSymbol = "list.bullet";
-constexpr const char* kSyncSymbol = "arrow.triangle.2.circlepath";
 
-UIColor* tabSelectionColour() {
+static constexpr CGFloat kMargin = 16;
+static constexpr CGFloat kTabTop = 106;
+static constexpr double kCoalesceDelay = 0.3;
+static constexpr const char* kGridSymbol = "photo.on.rectangle.angled";
+static constexpr const char* kListSymbol = "list.bullet";
+static constexpr const char* kSyncSymbol = "arrow.triangle.2.circlepath";
+
+static UIColor* tabSelectionColour() {
     static UIColor* s_colour = LSDynamicColor(UIColor::whiteColor(), UIColor::colorWithWhite(1, 0.18)).leak();
     return s_colour;
 }
 
-UIColor* tabBackgroundColour() {
+static UIColor* tabBackgroundColour() {
     static UIColor* s_colour =
         LSDynamicColor(UIColor::colorWithWhite(0.92, 0.8), UIColor::colorWithWhite(1, 0.06)).leak();
     return s_colour;
 }
 
 /// The text lowered for the searches (UTF-16 aware, as the names are Chinese as often as not).
-Strong<NSString> lowered(NSStringArg text) { return NSStr(text.view())->lowercaseString(); }
+static Strong<NSString> lowered(NSStringArg text) { return NSStr(text.view())->lowercaseString(); }
 
-bool contains(NSStringArg haystack, NSString* needle) { return lowered(haystack)->containsString(needle); }
+static bool contains(NSStringArg haystack, NSString* needle) { return lowered(haystack)->containsString(needle); }
 
 /// The view's bar items as the screen set them: the grid toggle first.
-UIBarButtonItem* gridItem(LSThemeCenterVC* self) {
+static UIBarButtonItem* gridItem(LSThemeCenterVC* self) {
     Strong<NSArray> items = self->navigationItem()->rightBarButtonItems();
     return items && items->count() ? objc::as<UIBarButtonItem>(items->objectAtIndex(0)) : nullptr;
 }
 
-void presentNotice(UIViewController* self, NSStringArg title, NSStringArg message) {
+static void presentNotice(UIViewController* self, NSStringArg title, NSStringArg message) {
     Strong<UIAlertController> alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle(kLSCentreOK, UIAlertActionStyleDefault, nullptr));
     self->presentViewController(alert.get(), true);
@@ -66,7 +69,7 @@ void presentNotice(UIViewController* self, NSStringArg title, NSStringArg messag
 
 // --- lifecycle
 
-void Centre_viewDidLoad(LSThemeCenterVC* self, SEL cmd) {
+static void Centre_viewDidLoad(LSThemeCenterVC* self, SEL cmd) {
     objc::sendSuper<void>(self, LSThemeCenterVC::class_(), cmd);
     self->setTitle(kLSCentreTitle);
     UIView* view = self->view();
@@ -93,7 +96,7 @@ void Centre_viewDidLoad(LSThemeCenterVC* self, SEL cmd) {
     self->rebuildContent();
 }
 
-void Centre_viewWillAppear(LSThemeCenterVC* self, SEL cmd, bool animated) {
+static void Centre_viewWillAppear(LSThemeCenterVC* self, SEL cmd, bool animated) {
     objc::sendSuper<void>(self, LSThemeCenterVC::class_(), cmd, animated);
     self->reloadLocalData();
     self->refreshInstalledIds();
@@ -101,7 +104,7 @@ void Centre_viewWillAppear(LSThemeCenterVC* self, SEL cmd, bool animated) {
     if (self->m_onlineLoaded) self->refreshOnlineThemesInBackground();
 }
 
-void Centre_traitCollectionDidChange(LSThemeCenterVC* self, SEL cmd, UITraitCollection* previous) {
+static void Centre_traitCollectionDidChange(LSThemeCenterVC* self, SEL cmd, UITraitCollection* previous) {
     objc::sendSuper<void>(self, LSThemeCenterVC::class_(), cmd, previous);
     self->buildBackground();
     self->rebuildContent();
@@ -109,7 +112,7 @@ void Centre_traitCollectionDidChange(LSThemeCenterVC* self, SEL cmd, UITraitColl
 
 // The screen runs under the navigation bar also when the host's bars are
 // opaque, as the page's fixed top positions assume.
-Strong<NSObject> Centre_initWithNibName(LSThemeCenterVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
+static Strong<NSObject> Centre_initWithNibName(LSThemeCenterVC* self, SEL cmd, NSString* nib, NSObject* bundle) {
     Strong<NSObject> made = objc::sendSuper<Strong<NSObject>>(self, LSThemeCenterVC::class_(), cmd, nib, bundle);
     self->setExtendedLayoutIncludesOpaqueBars(true);
     return made;
@@ -117,7 +120,7 @@ Strong<NSObject> Centre_initWithNibName(LSThemeCenterVC* self, SEL cmd, NSString
 
 // --- data
 
-void Centre_reloadLocalData(LSThemeCenterVC* self, SEL) {
+static void Centre_reloadLocalData(LSThemeCenterVC* self, SEL) {
     LSThemeRegistry* registry = LSThemeRegistry::shared();
     registry->reload();
     Strong<NSArray> themes = registry->themes();
@@ -143,15 +146,15 @@ void Centre_reloadLocalData(LSThemeCenterVC* self, SEL) {
     self->applyLocalFilter();
 }
 
-void Centre_refreshInstalledIds(LSThemeCenterVC* self, SEL) {
+static void Centre_refreshInstalledIds(LSThemeCenterVC* self, SEL) {
     self->m_installed = LSScanInstalledThemes(LSInstalledThemesPath());
 }
 
-BOOL Centre_themeHasUpdate(LSThemeCenterVC* self, SEL, NSDictionary* item) { return LSThemeItemHasUpdate(item, self->m_installed); }
+static BOOL Centre_themeHasUpdate(LSThemeCenterVC* self, SEL, NSDictionary* item) { return LSThemeItemHasUpdate(item, self->m_installed); }
 
-Strong<NSString> Centre_versionSignatureForThemes(LSThemeCenterVC*, SEL, NSArray* themes) { return LSThemeListSignature(themes); }
+static Strong<NSString> Centre_versionSignatureForThemes(LSThemeCenterVC*, SEL, NSArray* themes) { return LSThemeListSignature(themes); }
 
-void Centre_applyLocalFilter(LSThemeCenterVC* self, SEL) {
+static void Centre_applyLocalFilter(LSThemeCenterVC* self, SEL) {
     if (self->m_localSearchText.empty() || !self->m_allThemes) {
         self->m_filteredThemes = self->m_allThemes ? self->m_allThemes : NSArray::array();
         return;
@@ -168,7 +171,7 @@ void Centre_applyLocalFilter(LSThemeCenterVC* self, SEL) {
     self->m_filteredThemes = kept;
 }
 
-void Centre_applyOnlineFilter(LSThemeCenterVC* self, SEL) {
+static void Centre_applyOnlineFilter(LSThemeCenterVC* self, SEL) {
     if (self->m_onlineSearchText.empty() || !self->m_onlineThemes) {
         self->m_onlineFilteredThemes = self->m_onlineThemes ? self->m_onlineThemes : NSArray::array();
         return;
@@ -188,7 +191,7 @@ void Centre_applyOnlineFilter(LSThemeCenterVC* self, SEL) {
     self->m_onlineFilteredThemes = kept;
 }
 
-void Centre_refreshOnlineThemesInBackground(LSThemeCenterVC* self, SEL) {
+static void Centre_refreshOnlineThemesInBackground(LSThemeCenterVC* self, SEL) {
     Weak<LSThemeCenterVC> weak(self);
     LSThemeAPIClient::shared()->fetchThemesForWxid(LSCurrentWxid(), [weak](NSArray* themes, NSError* error) {
         Strong<NSArray> list(themes);
@@ -208,7 +211,7 @@ void Centre_refreshOnlineThemesInBackground(LSThemeCenterVC* self, SEL) {
     });
 }
 
-void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
+static void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
     self->m_onlineLoading = YES;
     self->rebuildContent();
     Weak<LSThemeCenterVC> weak(self);
@@ -245,9 +248,9 @@ void Centre_loadOnlineThemes(LSThemeCenterVC* self, SEL) {
 
 // --- drawing
 
-void Centre_buildBackground(LSThemeCenterVC* self, SEL) { LSInstallSettingsBackdrop(self->view()); }
+static void Centre_buildBackground(LSThemeCenterVC* self, SEL) { LSInstallSettingsBackdrop(self->view()); }
 
-void addTabControl(LSThemeCenterVC* self, CGFloat cw) {
+static void addTabControl(LSThemeCenterVC* self, CGFloat cw) {
     Strong<UISegmentedControl> tabs = UISegmentedControl::makeWithTitles({kLSCentreTabLocal, kLSCentreTabServer});
     tabs->setTag(kLSCentreTabControlTag);
     tabs->setSelectedSegmentIndex(self->m_tabIndex);
@@ -262,7 +265,7 @@ void addTabControl(LSThemeCenterVC* self, CGFloat cw) {
     self->m_scroll->addSubview(tabs.get());
 }
 
-void addSearchBox(LSThemeCenterVC* self, CGFloat cw) {
+static void addSearchBox(LSThemeCenterVC* self, CGFloat cw) {
     const bool server = self->m_tabIndex == 1;
     const std::string& text = server ? self->m_onlineSearchText : self->m_localSearchText;
     Strong<UIView> box = UIView::make(CGRectMake(kMargin, 62, cw, 36));
@@ -296,7 +299,7 @@ void addSearchBox(LSThemeCenterVC* self, CGFloat cw) {
 }
 
 /// Draws the current tab from `top` and sizes the page to it.
-void buildTab(LSThemeCenterVC* self, CGFloat top) {
+static void buildTab(LSThemeCenterVC* self, CGFloat top) {
     const CGFloat W = self->view()->bounds().size.width;
     const CGFloat cw = W - 32;
     const SEL builder = self->m_tabIndex == 1 ? SEL_("buildThemeCenterTab:W:M:cW:t1:t2:t4:")
@@ -306,7 +309,7 @@ void buildTab(LSThemeCenterVC* self, CGFloat top) {
     self->m_scroll->setContentSize(CGSizeMake(W, bottom + 30));
 }
 
-void Centre_rebuildContent(LSThemeCenterVC* self, SEL) {
+static void Centre_rebuildContent(LSThemeCenterVC* self, SEL) {
     UIScrollView* scroll = self->m_scroll.get();
     if (!scroll) return;
     const std::vector<Strong<UIView>> old = scroll->subviews();
@@ -317,7 +320,7 @@ void Centre_rebuildContent(LSThemeCenterVC* self, SEL) {
     buildTab(self, kTabTop);
 }
 
-void Centre_rebuildListOnly(LSThemeCenterVC* self, SEL) {
+static void Centre_rebuildListOnly(LSThemeCenterVC* self, SEL) {
     UIScrollView* scroll = self->m_scroll.get();
     if (!scroll) return;
     // The tab control and the search box stay, and with them the search
@@ -332,22 +335,22 @@ void Centre_rebuildListOnly(LSThemeCenterVC* self, SEL) {
     buildTab(self, top);
 }
 
-void Centre_scheduleCoalescedRebuild(LSThemeCenterVC* self, SEL) {
+static void Centre_scheduleCoalescedRebuild(LSThemeCenterVC* self, SEL) {
     LSCancelPreviousPerformRequests(self, SEL_("doCoalescedRebuild"), nullptr);
     LSPerformSelectorAfterDelay(self, SEL_("doCoalescedRebuild"), nullptr, kCoalesceDelay);
 }
 
-void Centre_doCoalescedRebuild(LSThemeCenterVC* self, SEL) { self->rebuildContent(); }
+static void Centre_doCoalescedRebuild(LSThemeCenterVC* self, SEL) { self->rebuildContent(); }
 
 // --- actions
 
-void Centre_tabChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* tabs) {
+static void Centre_tabChanged(LSThemeCenterVC* self, SEL, UISegmentedControl* tabs) {
     self->m_tabIndex = tabs && tabs->selectedSegmentIndex() == 1 ? 1 : 0;
     self->rebuildContent();
     if (self->m_tabIndex == 1 && !self->m_onlineLoaded) self->loadOnlineThemes();
 }
 
-void Centre_searchTextChanged(LSThemeCenterVC* self, SEL, UITextField* field) {
+static void Centre_searchTextChanged(LSThemeCenterVC* self, SEL, UITextField* field) {
     NSString* text = field ? field->text() : nullptr;
     const std::string value = text ? text->str() : std::string();
     if (self->m_tabIndex == 1) {
@@ -360,7 +363,7 @@ void Centre_searchTextChanged(LSThemeCenterVC* self, SEL, UITextField* field) {
     self->rebuildListOnly();
 }
 
-void Centre_clearSearchTap(LSThemeCenterVC* self, SEL) {
+static void Centre_clearSearchTap(LSThemeCenterVC* self, SEL) {
     if (self->m_tabIndex == 1) {
         self->m_onlineSearchText.clear();
         self->applyOnlineFilter();
@@ -373,19 +376,19 @@ void Centre_clearSearchTap(LSThemeCenterVC* self, SEL) {
     self->rebuildListOnly();
 }
 
-bool Centre_textFieldShouldReturn(LSThemeCenterVC*, SEL, UITextField* field) {
+static bool Centre_textFieldShouldReturn(LSThemeCenterVC*, SEL, UITextField* field) {
     if (field) field->resignFirstResponder();
     return true;
 }
 
-void Centre_previewTap(LSThemeCenterVC* self, SEL) {
+static void Centre_previewTap(LSThemeCenterVC* self, SEL) {
     self->m_previewMode = !self->m_previewMode;
     Strong<UIImage> image = symbol(self->m_previewMode ? kListSymbol : kGridSymbol);
     if (UIBarButtonItem* item = gridItem(self)) item->setImage(image.get());
     self->rebuildContent();
 }
 
-void showSyncResult(LSThemeCenterVC* self, BOOL changed, NSError* error) {
+static void showSyncResult(LSThemeCenterVC* self, BOOL changed, NSError* error) {
     if (error) {
         Strong<NSString> description = error->localizedDescription();
         presentNotice(self, kLSCentreSyncFailed, description.get());
@@ -403,7 +406,7 @@ void showSyncResult(LSThemeCenterVC* self, BOOL changed, NSError* error) {
     self->presentViewController(alert.get(), true);
 }
 
-void Centre_syncConfigTap(LSThemeCenterVC* self, SEL) {
+static void Centre_syncConfigTap(LSThemeCenterVC* self, SEL) {
     LSThemeRegistry* registry = LSThemeRegistry::shared();
     Strong<LSThemeInfo> active = registry->activeTheme();
     if (!active || active->builtIn()) {
@@ -435,7 +438,7 @@ void Centre_syncConfigTap(LSThemeCenterVC* self, SEL) {
     });
 }
 
-void Centre_showPreviewForPath(LSThemeCenterVC* self, SEL, NSString* path, NSString* title) {
+static void Centre_showPreviewForPath(LSThemeCenterVC* self, SEL, NSString* path, NSString* title) {
     if (!path || path->length() == 0) return;
     Strong<UIImage> image = UIImage::imageWithContentsOfFile(path);
     if (!image) return;
@@ -450,7 +453,7 @@ void Centre_showPreviewForPath(LSThemeCenterVC* self, SEL, NSString* path, NSStr
     if (UINavigationController* nav = self->navigationController()) nav->pushViewController(page.get(), true);
 }
 
-} // namespace
+};
 
 std::string LSThemePreviewPathFor(const LSThemeInfo* theme) {
     if (!theme) return {};
@@ -461,7 +464,7 @@ std::string LSThemePreviewPathFor(const LSThemeInfo* theme) {
     return path;
 }
 
-OBJC_CLASS_IMPL(LSThemeCenterVC, UIViewController) {
+OBJC_CLASS_IMPL_WITH(LSThemeCenterVC, UIViewController, LSThemeCenterVCImpl) {
     objc::class_addMethod(cls, SEL_("initWithNibName:bundle:"), &Centre_initWithNibName);
     objc::class_addMethod(cls, SEL_("viewDidLoad"), &Centre_viewDidLoad);
     objc::class_addMethod(cls, SEL_("viewWillAppear:"), &Centre_viewWillAppear);

@@ -121,7 +121,40 @@ public:
 
     UIScrollView* scroll() const { return m_scroll.get(); }
 
-    // The screen's state, as the tabs and the tests read it.
+    // The screen's state, as the tests read it.
+    NSInteger tabIndex() const { return m_tabIndex; }
+    /// The local themes as listed, and those that the search leaves.
+    NSArray* allThemes() const { return m_allThemes.get(); }
+    NSArray* filteredThemes() const { return m_filteredThemes.get(); }
+    BOOL settingsExpanded() const { return m_settingsExpanded; }
+    BOOL previewMode() const { return m_previewMode; }
+    /// The server's themes as loaded, and those that the search leaves.
+    NSArray* onlineThemes() const { return m_onlineThemes.get(); }
+    NSArray* onlineFilteredThemes() const { return m_onlineFilteredThemes.get(); }
+    BOOL onlineLoading() const { return m_onlineLoading; }
+    BOOL onlineLoaded() const { return m_onlineLoaded; }
+    const std::set<std::string>& onlineExpandedIds() const { return m_onlineExpandedIds; }
+    /// Accessory lists by theme id, and the ids whose list is on its way.
+    NSDictionary* accessoriesCache() const { return m_accessoriesCache.get(); }
+    const std::set<std::string>& accessoriesLoading() const { return m_accessoriesLoading; }
+    /// The theme being downloaded (nil when none) and its share so far.
+    NSString* downloadingId() const { return m_downloadingId.get(); }
+    double downloadingProgress() const { return m_downloadingProgress; }
+
+    /// Shows a download of `themeId` at `progress` (nil: none) as the server
+    /// tab draws a running one, and opens the server cards of `expandedIds`;
+    /// the next build of the tab draws them. For a picture of those states.
+    void showDownloadForTesting(NSStringArg themeId, double progress) {
+        m_downloadingId = themeId.isNil() ? nullptr : NSStr(themeId.view());
+        m_downloadingProgress = progress;
+    }
+    void setOnlineExpandedIdsForTesting(std::set<std::string> expandedIds) { m_onlineExpandedIds = std::move(expandedIds); }
+
+private:
+    friend struct LSThemeCenterVCImpl;
+    friend struct LSMyThemesTabImpl;
+    friend struct LSServerThemesTabImpl;
+
     Strong<UIScrollView> m_scroll;
     NSInteger m_tabIndex = 0;
     Strong<NSArray> m_allThemes;

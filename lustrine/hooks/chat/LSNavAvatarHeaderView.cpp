@@ -21,26 +21,29 @@
 #include <memory>
 #include <mutex>
 
-namespace {
+// The header's registered bodies.
+struct LSNavAvatarHeaderViewImpl {
+    static void LSNavAvatarHeaderView_setupClass(Class cls);
 
-constexpr double kAvatarWaitSeconds = 8;
+
+static constexpr double kAvatarWaitSeconds = 8;
 
 
-CGSize measure(UILabel* label, CGFloat maxWidth, CGFloat maxHeight) {
+static CGSize measure(UILabel* label, CGFloat maxWidth, CGFloat maxHeight) {
     Strong<NSMutableDictionary> attributes = NSMutableDictionary::dictionary();
     if (UIFont* font = label->font()) attributes->setObject(font, NSStr(NSFontAttributeName));
     const CGSize size = NSStringSizeWithAttributes(label->text() ? label->text()->view() : std::string_view(), attributes.get());
     return CGSizeMake(std::min(std::ceil(size.width), maxWidth), std::min(std::ceil(size.height), maxHeight));
 }
 
-Strong<UIColor> colourOr(const Strong<NSString>& hex, UIColor* fallback) {
+static Strong<UIColor> colourOr(const Strong<NSString>& hex, UIColor* fallback) {
     if (hex && hex->length() > 0) {
         if (Strong<UIColor> c = LSColorFromHex(hex.get())) return c;
     }
     return Strong<UIColor>(fallback);
 }
 
-Strong<UIView> Header_initWithFrame(LSNavAvatarHeaderView* self, SEL, CGRect frame) {
+static Strong<UIView> Header_initWithFrame(LSNavAvatarHeaderView* self, SEL, CGRect frame) {
     Strong<UIView> v = objc::sendSuper<Strong<UIView>>(self, LSNavAvatarHeaderView::class_(), SEL_("initWithFrame:"), frame);
     if (!v) return v;
     LSSettings* settings = LSSettings::shared();
@@ -75,7 +78,7 @@ Strong<UIView> Header_initWithFrame(LSNavAvatarHeaderView* self, SEL, CGRect fra
     return v;
 }
 
-void Header_refreshLayout(LSNavAvatarHeaderView* self, SEL) {
+static void Header_refreshLayout(LSNavAvatarHeaderView* self, SEL) {
     LSSettings* settings = LSSettings::shared();
     const CGFloat s = 32 * CGFloat(settings->navAvatarScale());
     const CGFloat ox = CGFloat(self->m_isSelf ? settings->navAvatarHomeOffsetX() : settings->navAvatarChatOffsetX());
@@ -116,7 +119,7 @@ void Header_refreshLayout(LSNavAvatarHeaderView* self, SEL) {
     self->setFrame(f);
 }
 
-void Header_configure(LSNavAvatarHeaderView* self, SEL, UIImage* image, NSString* nickname, BOOL isGroup, NSString* count) {
+static void Header_configure(LSNavAvatarHeaderView* self, SEL, UIImage* image, NSString* nickname, BOOL isGroup, NSString* count) {
     LSSettings* settings = LSSettings::shared();
     self->m_avatarIV->setImage(image ? Strong<UIImage>(image) : UIImage::imageNamed(LSSessionListHostNameText(LSSessionListHostName::DefaultHeadImageName)));
     self->m_nickLabel->setText(nickname ? NSStringArg(nickname) : NSStringArg(""));
@@ -136,7 +139,7 @@ void Header_configure(LSNavAvatarHeaderView* self, SEL, UIImage* image, NSString
 }
 
 /// Loads `address` on a worker, waiting at most `seconds`; nil without a picture.
-Strong<UIImage> loadPicture(const Strong<NSString>& address, double seconds, Strong<NSData>* bytes = nullptr) {
+static Strong<UIImage> loadPicture(const Strong<NSString>& address, double seconds, Strong<NSData>* bytes = nullptr) {
     Strong<NSURL> url = NSURL::URLWithString(address.get());
     if (!url) return nullptr;
     struct Received {
@@ -166,7 +169,7 @@ Strong<UIImage> loadPicture(const Strong<NSString>& address, double seconds, Str
     return UIImage::imageWithData(data.get());
 }
 
-void Header_updateAvatarFromURL(LSNavAvatarHeaderView* self, SEL, NSString* address) {
+static void Header_updateAvatarFromURL(LSNavAvatarHeaderView* self, SEL, NSString* address) {
     self->m_currentURL = address ? NSStr(address->view()) : NSStr("");
     if (!address || address->length() == 0) return;
     Strong<NSObject> hit = LSRemoteAvatarCache()->objectForKey(address->view());
@@ -190,11 +193,11 @@ void Header_updateAvatarFromURL(LSNavAvatarHeaderView* self, SEL, NSString* addr
     });
 }
 
-void showPicture(LSNavAvatarHeaderView* self, NSString* path) {
+static void showPicture(LSNavAvatarHeaderView* self, NSString* path) {
     if (Strong<UIImage> image = path ? UIImage::imageWithContentsOfFile(path) : nullptr) self->m_avatarIV->setImage(image.get());
 }
 
-void Header_avatarTapped(LSNavAvatarHeaderView* self, SEL) {
+static void Header_avatarTapped(LSNavAvatarHeaderView* self, SEL) {
     if (!self->m_isSelf && (!self->m_wxid || self->m_wxid->length() == 0)) return;
     Class gridClass = objc::objc_getClass("LSNavAvatarMaterialGridController");
     UIViewController* top = LSNavAvatarTopController();
@@ -224,7 +227,7 @@ void Header_avatarTapped(LSNavAvatarHeaderView* self, SEL) {
 /// The own header's content: the chosen picture, else the own avatar that
 /// the extension's settings show too (held, from its cache file, or fetched
 /// once per process), with the own nickname.
-void Header_fillHomeHeader(LSNavAvatarHeaderView* self, SEL) {
+static void Header_fillHomeHeader(LSNavAvatarHeaderView* self, SEL) {
     LSSettings* settings = LSSettings::shared();
     Strong<UIImage> image;
     if (settings->navAvatarSelfCustomEnabled() && NSFileManager::defaultManager()->fileExistsAtPath(LSSelfAvatarPath()))
@@ -240,13 +243,13 @@ void Header_fillHomeHeader(LSNavAvatarHeaderView* self, SEL) {
     });
 }
 
-void Header_setIsSelf(LSNavAvatarHeaderView* self, SEL, BOOL value) { self->m_isSelf = value; }
-BOOL Header_isSelf(LSNavAvatarHeaderView* self, SEL) { return self->m_isSelf; }
-void Header_setWxid(LSNavAvatarHeaderView* self, SEL, NSString* wxid) { self->m_wxid = wxid ? NSStr(wxid->view()) : nullptr; }
-NSString* Header_wxid(LSNavAvatarHeaderView* self, SEL) { return self->m_wxid.get(); }
-NSString* Header_currentURL(LSNavAvatarHeaderView* self, SEL) { return self->m_currentURL.get(); }
+static void Header_setIsSelf(LSNavAvatarHeaderView* self, SEL, BOOL value) { self->m_isSelf = value; }
+static BOOL Header_isSelf(LSNavAvatarHeaderView* self, SEL) { return self->m_isSelf; }
+static void Header_setWxid(LSNavAvatarHeaderView* self, SEL, NSString* wxid) { self->m_wxid = wxid ? NSStr(wxid->view()) : nullptr; }
+static NSString* Header_wxid(LSNavAvatarHeaderView* self, SEL) { return self->m_wxid.get(); }
+static NSString* Header_currentURL(LSNavAvatarHeaderView* self, SEL) { return self->m_currentURL.get(); }
 
-} // namespace
+};
 
 void LSNavAvatarHeaderView::configure(UIImage* image, NSStringArg nickname, bool isGroup, NSStringArg memberCount) {
     Strong<NSString> nick = nickname.isNil() ? nullptr : NSStr(nickname.view());
@@ -254,7 +257,7 @@ void LSNavAvatarHeaderView::configure(UIImage* image, NSStringArg nickname, bool
     objc::send<void>(this, SEL_("configureWithImage:nickname:isGroup:memberCount:"), image, nick.get(), BOOL(isGroup), count.get());
 }
 
-OBJC_CLASS_IMPL(LSNavAvatarHeaderView, UIView) {
+OBJC_CLASS_IMPL_WITH(LSNavAvatarHeaderView, UIView, LSNavAvatarHeaderViewImpl) {
     objc::class_addMethod(cls, SEL_("initWithFrame:"), &Header_initWithFrame);
     objc::class_addMethod(cls, SEL_("refreshLayout"), &Header_refreshLayout);
     objc::class_addMethod(cls, SEL_("configureWithImage:nickname:isGroup:memberCount:"), &Header_configure);

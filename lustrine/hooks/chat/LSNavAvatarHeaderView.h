@@ -33,6 +33,9 @@ public:
     NSString* currentURL() const { return m_currentURL.get(); }
     NSString* wxid() const { return m_wxid.get(); }
 
+private:
+    friend struct LSNavAvatarHeaderViewImpl;
+
     Strong<UIImageView> m_avatarIV;
     Strong<UILabel> m_nickLabel, m_onlineLabel, m_countLabel;
     Strong<UIView> m_dotView;

@@ -73,10 +73,10 @@ TEST_F(CentreTest, TheMainScreensThemeCardOpensTheCentreWithItsTabsSearchAndBarB
     EXPECT_EQ(objc::as<UIBarButtonItem>(items->objectAtIndex(1))->action(), SEL_("syncConfigTap"));
     const Strong<UIImage> listImage = grid->image();
     screen->previewTap();
-    EXPECT_TRUE(screen->m_previewMode);
+    EXPECT_TRUE(screen->previewMode());
     EXPECT_NE(grid->image(), listImage.get());
     screen->previewTap();
-    EXPECT_FALSE(screen->m_previewMode);
+    EXPECT_FALSE(screen->previewMode());
 }
 
 TEST_F(CentreTest, TheApplySettingsCardHasTwelveRowsOpenAndTheTabContinuesBelowIt) {
@@ -89,7 +89,7 @@ TEST_F(CentreTest, TheApplySettingsCardHasTwelveRowsOpenAndTheTabContinuesBelowI
     EXPECT_EQ(tagged(screen, 100), nullptr);
 
     ASSERT_TRUE(tap(tagged(screen, kLSCentreSettingsHeaderTag)));
-    EXPECT_TRUE(screen->m_settingsExpanded);
+    EXPECT_TRUE(screen->settingsExpanded());
     UIView* settingsCard = tagged(screen, kLSCentreSettingsHeaderTag)->superview();
     EXPECT_TRUE(near(settingsCard->frame(), CGRectMake(16, 106, cw, 548)));
     EXPECT_EQ(inScroll(screen, card(screen, 0)).origin.y, 106 + 548 + 14);
@@ -310,7 +310,7 @@ TEST_F(CentreTest, TheListShowsEachThemeWithItsButtonAndOnlyThemesThatMayGoCanBe
     ASSERT_NE(screen, nullptr);
 
     std::vector<std::string> shown;
-    for (NSObject* o : *screen->m_filteredThemes) shown.push_back(objc::as<LSThemeInfo>(o)->themeId()->str());
+    for (NSObject* o : *screen->filteredThemes()) shown.push_back(objc::as<LSThemeInfo>(o)->themeId()->str());
     EXPECT_EQ(shown, (std::vector<std::string>{kLSBuiltInThemeId, "dawn", "noon", "lost.child"}));
 
     const CGFloat cw = screen->view()->bounds().size.width - 32;
@@ -396,7 +396,7 @@ TEST_F(CentreTest, DeletingAParentAsksForItsSubThemesAndRemovesThemFirst) {
     HostRunUntilIdle();
     EXPECT_EQ(s_deleted, (std::vector<std::string>{"dawn.rose", "dawn.sky", "dawn"}));
     EXPECT_EQ(indexOf(screen, "dawn"), -1);
-    EXPECT_EQ(screen->m_allThemes->count(), 1u);
+    EXPECT_EQ(screen->allThemes()->count(), 1u);
     EXPECT_FALSE(fs::exists(fs::path(LSInstalledThemesPath()->str()) / "Dawn"));
 }
 
@@ -449,7 +449,7 @@ TEST_F(CentreTest, TheGridCountsEveryLocalThemeAndATapOpensTheListOnThatTheme) {
     auto* field = objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag));
     field->setText(NSStr("KAI"));
     field->sendActionsForControlEvents(UIControlEventEditingChanged);
-    ASSERT_EQ(screen->m_filteredThemes->count(), 1u);
+    ASSERT_EQ(screen->filteredThemes()->count(), 1u);
     // The footer counts all local themes, the hidden ones too.
     EXPECT_NE(labelWithText(screen->scroll(), "3 个主题"), nullptr);
     // The field survives the list's rebuild.
@@ -465,10 +465,10 @@ TEST_F(CentreTest, TheGridCountsEveryLocalThemeAndATapOpensTheListOnThatTheme) {
     EXPECT_EQ(objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag))->text()->str(), "KAI");
 
     screen->clearSearchTap();
-    EXPECT_EQ(screen->m_filteredThemes->count(), 3u);
+    EXPECT_EQ(screen->filteredThemes()->count(), 3u);
     const NSInteger dawn = indexOf(screen, "dawn");
     ASSERT_TRUE(tap(card(screen, dawn)));
-    EXPECT_FALSE(screen->m_previewMode);
+    EXPECT_FALSE(screen->previewMode());
     EXPECT_EQ(card(screen, dawn)->superview()->superview()->frame().size.height, 64 + 2 * 64);
 }
 
@@ -486,7 +486,7 @@ TEST_F(CentreTest, SearchesMatchNameAuthorAndIdWhateverTheCaseAndAnEmptyResultSa
         field->setText(NSStr(c.text));
         field->sendActionsForControlEvents(UIControlEventEditingChanged);
         std::vector<std::string> ids;
-        for (NSObject* o : *screen->m_filteredThemes) ids.push_back(objc::as<LSThemeInfo>(o)->themeId()->str());
+        for (NSObject* o : *screen->filteredThemes()) ids.push_back(objc::as<LSThemeInfo>(o)->themeId()->str());
         EXPECT_EQ(ids, c.ids) << c.text;
     }
     EXPECT_NE(labelWithText(screen->scroll(), kLSCentreNoMatch), nullptr);

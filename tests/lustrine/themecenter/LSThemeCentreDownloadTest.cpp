@@ -110,7 +110,7 @@ protected:
         EXPECT_TRUE(waitFor([] { return g_listsAnswered.load() >= 1; }));
         EXPECT_TRUE(waitFor([&] {
             LSPlatformDrainMainQueue();
-            return !screen->m_onlineLoading && screen->m_accessoriesCache->count() == 3 && screen->m_accessoriesLoading.empty();
+            return !screen->onlineLoading() && screen->accessoriesCache()->count() == 3 && screen->accessoriesLoading().empty();
         }));
         advance(0.5);
         return screen;
@@ -157,8 +157,7 @@ TEST_F(ServerCardsTest, TheDownloadButtonsFollowTheRule) {
     ASSERT_NE(screen, nullptr);
     for (NSInteger i = 0; i < 3; ++i) openCard(screen, i);
     // aurora.night downloads: its button shows the share, the theme's own keeps its state.
-    screen->m_downloadingId = NSStr("aurora.night");
-    screen->m_downloadingProgress = 0.379;
+    screen->showDownloadForTesting("aurora.night", 0.379);
     screen->rebuildContent();
 
     struct Case {
@@ -205,7 +204,7 @@ TEST_F(ServerCardsTest, CardsShowTheThemeItsSubThemesAndAccessoriesWithTheirSize
     ASSERT_NE(aurora, nullptr);
     EXPECT_EQ(aurora->frame().size.height, 72) << "closed";
     EXPECT_EQ(serverCard(screen, 1)->frame().origin.y, CGRectGetMaxY(aurora->frame()) + 10);
-    const std::string size = NSTyped::numberFor(NSTyped::dictAt(screen->m_onlineThemes.get(), 0), "file_size")->longLongValue() > 262000
+    const std::string size = NSTyped::numberFor(NSTyped::dictAt(screen->onlineThemes(), 0), "file_size")->longLongValue() > 262000
                                  ? "262 KB" : "?";
     EXPECT_NE(labelWithText(aurora, "Lin · 2个子主题 · " + size), nullptr) << ::testing::PrintToString(texts(aurora));
     EXPECT_NE(labelWithText(aurora, " 有配套 "), nullptr) << "the accessory list came with the first load";
@@ -244,7 +243,7 @@ TEST_F(ServerCardsTest, ACountWithoutSubThemesIsShownButDrawsNoRows) {
     ASSERT_TRUE(waitFor([&] {
         LSPlatformDrainMainQueue();
         HostRunUntilIdle();
-        return serverCard(screen, 0) != nullptr && screen->m_accessoriesCache->count() == 1;
+        return serverCard(screen, 0) != nullptr && screen->accessoriesCache()->count() == 1;
     }));
     advance(0.5);
     EXPECT_NE(labelWithText(serverCard(screen, 0), " · 3个子主题"), nullptr);
@@ -261,7 +260,7 @@ TEST_F(ServerCardsTest, ABurstOfAccessoryListsRedrawsOnceAfterTheLast) {
     HostRunUntilIdle();
     ASSERT_TRUE(waitFor([&] {
         LSPlatformDrainMainQueue();
-        return !screen->m_onlineLoading && screen->m_accessoriesCache->count() == 3;
+        return !screen->onlineLoading() && screen->accessoriesCache()->count() == 3;
     }));
     // The list drew once; the three accessory lists wait for the quiet moment.
     const int before = g_rebuilds;
@@ -286,13 +285,13 @@ void ServerCardsTest::downloadFromTheCard(bool withLength) {
     UIButton* download = button(screen, kLSCentreServerDownloadTag);
     ASSERT_NE(download, nullptr);
     download->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    ASSERT_TRUE(screen->m_downloadingId);
-    EXPECT_EQ(screen->m_downloadingId->str(), "aurora");
+    ASSERT_TRUE(screen->downloadingId());
+    EXPECT_EQ(screen->downloadingId()->str(), "aurora");
     EXPECT_FALSE(button(screen, kLSCentreServerDownloadTag)->isEnabled());
     // Another download while it runs does nothing.
     UIButton* sub = button(screen, kLSCentreServerSubDownloadTag);
     sub->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    EXPECT_EQ(screen->m_downloadingId->str(), "aurora");
+    EXPECT_EQ(screen->downloadingId()->str(), "aurora");
     ASSERT_TRUE(alertTitled(kLSCentreDownloadDone));
     EXPECT_EQ(alert()->message()->str(), "主题「Aurora」已下载。前往「我的主题」启用。");
     ASSERT_FALSE(g_progressTitles.empty());
@@ -309,11 +308,11 @@ void ServerCardsTest::downloadFromTheCard(bool withLength) {
     EXPECT_EQ(server.requestsTo(Endpoint::Package).size(), 1u) << "one download at a time";
 
     // Drawn as installed; "去启用" goes to the local tab, where it is listed.
-    EXPECT_FALSE(screen->m_downloadingId);
+    EXPECT_FALSE(screen->downloadingId());
     EXPECT_EQ(title(button(screen, kLSCentreServerDownloadTag)), "已下载");
     ASSERT_TRUE(alert()->triggerAction(kLSCentreGoActivate));
     HostRunUntilIdle();
-    EXPECT_EQ(screen->m_tabIndex, 0);
+    EXPECT_EQ(screen->tabIndex(), 0);
     EXPECT_GE(indexOf(screen, "aurora"), 0);
 }
 
@@ -351,7 +350,7 @@ TEST_F(ServerCardsTest, AFailedDownloadSaysWhyAndLeavesTheInstalledThemeWorking)
         }
         ASSERT_TRUE(alert()->triggerAction(kLSCentreOK));
         HostRunUntilIdle();
-        EXPECT_FALSE(screen->m_downloadingId);
+        EXPECT_FALSE(screen->downloadingId());
         EXPECT_EQ(title(button(screen, kLSCentreServerDownloadTag + 2)), "更新") << "still the earlier version";
         EXPECT_EQ(fileText(folder + "/theme.lsx"), packageBefore);
         LSThemeRegistry::shared()->reload();
@@ -412,7 +411,7 @@ TEST_F(ServerCardsTest, TheGridShowsBadgesAndATapOpensThatCardInTheList) {
     LSThemeCenterVC* screen = openServerTab();
     ASSERT_NE(screen, nullptr);
     screen->previewTap();
-    ASSERT_TRUE(screen->m_previewMode);
+    ASSERT_TRUE(screen->previewMode());
     UIView* first = tagged(screen, kLSCentreServerHeaderTag + 0);
     UIView* second = tagged(screen, kLSCentreServerHeaderTag + 1);
     ASSERT_NE(first, nullptr);
@@ -425,8 +424,8 @@ TEST_F(ServerCardsTest, TheGridShowsBadgesAndATapOpensThatCardInTheList) {
     EXPECT_NE(labelWithText(tagged(screen, kLSCentreServerHeaderTag + 2), "更新"), nullptr);
 
     ASSERT_TRUE(centretest::tap(tagged(screen, kLSCentreServerHeaderTag + 2)));
-    EXPECT_FALSE(screen->m_previewMode);
-    EXPECT_TRUE(screen->m_onlineExpandedIds.count("mesa"));
+    EXPECT_FALSE(screen->previewMode());
+    EXPECT_TRUE(screen->onlineExpandedIds().count("mesa"));
     ASSERT_NE(serverCard(screen, 2), nullptr);
     EXPECT_GT(serverCard(screen, 2)->frame().size.height, 72);
 }

@@ -67,12 +67,11 @@ TEST_P(ServerTabRender, TheButtonsShowTheirStatesInTheirColours) {
     ASSERT_TRUE(waitFor([&] {
         LSPlatformDrainMainQueue();
         HostRunUntilIdle();
-        return !screen->m_onlineLoading && screen->m_accessoriesCache->count() == 3 && screen->m_accessoriesLoading.empty();
+        return !screen->onlineLoading() && screen->accessoriesCache()->count() == 3 && screen->accessoriesLoading().empty();
     }));
     advance(0.5);
-    screen->m_onlineExpandedIds = {"aurora", "mesa"};
-    screen->m_downloadingId = NSStr("aurora.night");
-    screen->m_downloadingProgress = 0.42;
+    screen->setOnlineExpandedIdsForTesting({"aurora", "mesa"});
+    screen->showDownloadForTesting("aurora.night", 0.42);
     screen->rebuildContent();
     CGImageRef image = renderAfterNextLayout(screen, "open");
     auto pixelOf = [&](NSInteger tag, CGPoint at) {
@@ -106,8 +105,8 @@ TEST_P(ServerTabRender, TheButtonsShowTheirStatesInTheirColours) {
     EXPECT_TRUE(near(purple, CGPixel{0x8B, 0x5C, 0xF6, 255})) << describe(purple);
 
     // "已下载" is a faint face over the card: neither accent nor red, and close to the card around it.
-    screen->m_onlineExpandedIds = {"dune"};
-    screen->m_downloadingId = nullptr;
+    screen->setOnlineExpandedIdsForTesting({"dune"});
+    screen->showDownloadForTesting(NSStringArg(nullptr), 0);
     screen->rebuildContent();
     image = renderAfterNextLayout(screen, "installed");
     const CGPixel done = pixelOf(kLSCentreServerDownloadTag + 2, CGPointMake(5, 14));

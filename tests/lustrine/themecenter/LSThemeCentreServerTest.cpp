@@ -76,16 +76,16 @@ TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheCardsAndFetchesEa
     // The spinner is up at once; the reply may end the load as soon as the
     // main queue runs.
     objc::as<UISegmentedControl>(tagged(screen, kLSCentreTabControlTag))->simulateTapOnSegment(1);
-    EXPECT_TRUE(screen->m_onlineLoading);
+    EXPECT_TRUE(screen->onlineLoading());
     auto* spinner = objc::as<UIActivityIndicatorView>(tagged(screen, kLSCentreServerSpinnerTag));
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isAnimating());
     EXPECT_EQ(objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag))->placeholder()->str(), kLSCentreSearchServer);
 
     ASSERT_TRUE(listsAnswered(1));
-    EXPECT_FALSE(screen->m_onlineLoading);
-    EXPECT_TRUE(screen->m_onlineLoaded);
-    EXPECT_EQ(screen->m_onlineThemes->count(), 2u);
+    EXPECT_FALSE(screen->onlineLoading());
+    EXPECT_TRUE(screen->onlineLoaded());
+    EXPECT_EQ(screen->onlineThemes()->count(), 2u);
     // One card per theme and the count below them; no empty card.
     EXPECT_EQ(tagged(screen, kLSCentreServerEmptyTag), nullptr);
     ASSERT_NE(tagged(screen, kLSCentreServerCardTag + 0), nullptr);
@@ -96,7 +96,7 @@ TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheCardsAndFetchesEa
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(Endpoint::Accessories).size() >= 2; }));
     ASSERT_TRUE(waitFor([&] {
         LSPlatformDrainMainQueue();
-        return screen->m_accessoriesCache->count() == 2 && screen->m_accessoriesLoading.empty();
+        return screen->accessoriesCache()->count() == 2 && screen->accessoriesLoading().empty();
     }));
 
     // Back and forth between the tabs loads nothing more.
@@ -109,14 +109,14 @@ TEST_F(ServerTabTest, TheFirstVisitLoadsOnceWithASpinnerThenTheCardsAndFetchesEa
     auto* field = objc::as<UITextField>(tagged(screen, kLSCentreSearchFieldTag));
     field->setText(NSStr("MIA"));
     field->sendActionsForControlEvents(UIControlEventEditingChanged);
-    EXPECT_EQ(screen->m_onlineFilteredThemes->count(), 1u);
+    EXPECT_EQ(screen->onlineFilteredThemes()->count(), 1u);
     field->setText(NSStr("zz"));
     field->sendActionsForControlEvents(UIControlEventEditingChanged);
-    EXPECT_EQ(screen->m_onlineFilteredThemes->count(), 0u);
+    EXPECT_EQ(screen->onlineFilteredThemes()->count(), 0u);
     EXPECT_NE(labelWithText(tagged(screen, kLSCentreServerEmptyTag), kLSCentreNoMatch), nullptr);
     // The local tab kept its own, empty search.
     selectTab(screen, 0);
-    EXPECT_EQ(screen->m_filteredThemes->count(), screen->m_allThemes->count());
+    EXPECT_EQ(screen->filteredThemes()->count(), screen->allThemes()->count());
 }
 
 TEST_F(ServerTabTest, AFailedFirstLoadGivesTheEmptyList) {
@@ -125,8 +125,8 @@ TEST_F(ServerTabTest, AFailedFirstLoadGivesTheEmptyList) {
     ASSERT_NE(screen, nullptr);
     selectTab(screen, 1);
     ASSERT_TRUE(listsAnswered(1));
-    EXPECT_TRUE(screen->m_onlineLoaded);
-    EXPECT_EQ(screen->m_onlineThemes->count(), 0u);
+    EXPECT_TRUE(screen->onlineLoaded());
+    EXPECT_EQ(screen->onlineThemes()->count(), 0u);
     EXPECT_NE(tagged(screen, kLSCentreServerEmptyTag), nullptr);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ServerTabTest, TheQuietRefreshRedrawsOnlyForChangedIdVersionPairsAndNotDu
     ASSERT_NE(screen, nullptr);
     selectTab(screen, 1);
     ASSERT_TRUE(listsAnswered(1));
-    const Strong<NSArray> first = screen->m_onlineThemes;
+    const Strong<NSArray> first = screen->onlineThemes();
 
     // Other names, the same pairs: nothing changes.
     server.setReply(Endpoint::ThemeList, Reply::json(200, kListRenamed));
@@ -144,30 +144,30 @@ TEST_F(ServerTabTest, TheQuietRefreshRedrawsOnlyForChangedIdVersionPairsAndNotDu
     screen->refreshOnlineThemesInBackground();
     ASSERT_TRUE(listsAnswered(2));
     EXPECT_EQ(g_rebuilds, rebuilds);
-    EXPECT_EQ(screen->m_onlineThemes, first.get());
+    EXPECT_EQ(screen->onlineThemes(), first.get());
 
     // A failed refresh keeps the list.
     server.setOutcome(Endpoint::ThemeList, lstest::Outcome::ServerErrorHTML);
     screen->refreshOnlineThemesInBackground();
     ASSERT_TRUE(listsAnswered(3));
-    EXPECT_EQ(screen->m_onlineThemes, first.get());
+    EXPECT_EQ(screen->onlineThemes(), first.get());
     EXPECT_EQ(g_rebuilds, rebuilds);
 
     // A sub-theme's new version is a change.
     server.setReply(Endpoint::ThemeList, Reply::json(200, kListSubBumped));
     screen->refreshOnlineThemesInBackground();
     ASSERT_TRUE(listsAnswered(4));
-    EXPECT_NE(screen->m_onlineThemes, first.get());
+    EXPECT_NE(screen->onlineThemes(), first.get());
     EXPECT_EQ(g_rebuilds, rebuilds + 1);
 
     // During a download the new list is kept for the next rebuild.
-    screen->m_downloadingId = NSStr("dawn");
+    screen->showDownloadForTesting("dawn", 0);
     server.setReply(Endpoint::ThemeList, Reply::json(200, kList));
-    const Strong<NSArray> before = screen->m_onlineThemes;
+    const Strong<NSArray> before = screen->onlineThemes();
     rebuilds = g_rebuilds;
     screen->refreshOnlineThemesInBackground();
     ASSERT_TRUE(listsAnswered(5));
-    EXPECT_NE(screen->m_onlineThemes, before.get());
+    EXPECT_NE(screen->onlineThemes(), before.get());
     EXPECT_EQ(g_rebuilds, rebuilds);
 }
 

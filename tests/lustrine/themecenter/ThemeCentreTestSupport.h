@@ -113,7 +113,7 @@ protected:
 
     /// Index of the shown theme with this id, or -1.
     static NSInteger indexOf(LSThemeCenterVC* screen, const std::string& themeId) {
-        NSArray* shown = screen->m_filteredThemes.get();
+        NSArray* shown = screen->filteredThemes();
         for (NSUInteger i = 0; shown && i < shown->count(); ++i) {
             if (objc::as<LSThemeInfo>(shown->objectAtIndex(i))->themeId()->str() == themeId) return NSInteger(i);
         }

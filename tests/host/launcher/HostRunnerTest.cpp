@@ -32,9 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A run of a shots set takes a few seconds; a run past this bound is
-/// stopped and counts as a failure (a hang, not a slow machine).
-constexpr auto kRunBound = std::chrono::seconds(60 * kSanitizerSlowdown);
+/// A whole shots set takes from ten seconds to a minute, by how busy the
+/// machine is; a run past this bound is stopped and counts as a failure (a
+/// hang, not a slow machine). It stays under the test's own time limit so
+/// that the run's output is shown.
+constexpr auto kRunBound = std::chrono::seconds(110 * kSanitizerSlowdown);
 
 struct RunResult {
     int exitCode = -1;

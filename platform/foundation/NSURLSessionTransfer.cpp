@@ -558,7 +558,11 @@ private:
                     redirect(t);
                     continue;
                 }
-                end(t, t->task->cancelRequested() ? NSURLErrorCancelled : t->errorCodeFor(rc));
+                NSInteger code = t->task->cancelRequested() ? NSURLErrorCancelled : t->errorCodeFor(rc);
+                // The time-outs are looked at between polls: an answer that
+                // came in after the resource time-out ran out is still late.
+                if (code == 0 && SteadyClock::now() >= t->deadline) code = NSURLErrorTimedOut;
+                end(t, code);
             }
             checkTimes();
             // Idle, the thread sleeps until a new transfer wakes it; busy, it
@@ -597,6 +601,11 @@ private:
             }
             std::unique_ptr<LSURLTransfer> owned = std::move(*it);
             it = m_waiting.erase(it);
+            // Its wait for the connection may have used up its time.
+            if (SteadyClock::now() >= owned->deadline) {
+                owned->complete(NSURLErrorTimedOut);
+                continue;
+            }
             NSInteger code = 0;
             if (!owned->prepare(&code)) {
                 owned->complete(code);

@@ -111,7 +111,7 @@ bool openChat(Session& s) {
     screen.root = Strong<UIView>(chat->view());
     screen.navigationBar = Strong<UIView>(nav->navigationBar());
     // The node list holds the time lines too, each a row of its own.
-    if (NSArray* nodes = chat->m_arrMessageNodeData.get()) {
+    if (NSArray* nodes = chat->messageNodes()) {
         for (NSObject* node : *nodes) screen.messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
     }
     if (screen.messages != kMessages)

@@ -98,9 +98,9 @@ public:
     MMChatMessageTableView() = default;
     /// Made at the table's first layout ("m_backdropView").
     MMChatTableBackdropView* backdropView() const { return m_backdropView.get(); }
-    /// The unread-messages hint kept in place while the content scrolls.
-    Strong<UIView> m_floatingHint;
 
 private:
+    /// The unread-messages hint kept in place while the content scrolls.
+    Strong<UIView> m_floatingHint;
     Strong<MMChatTableBackdropView> m_backdropView;
 };

@@ -39,7 +39,7 @@ namespace {
 
 /// The node of a section: a message or a time line.
 NSObject* nodeAt(WCChatContentViewController* self, NSInteger section) {
-    NSMutableArray* list = self->m_arrMessageNodeData.get();
+    NSMutableArray* list = self->messageNodes();
     return list && section >= 0 && NSUInteger(section) < list->count() ? list->objectAtIndex(NSUInteger(section)) : nullptr;
 }
 WCMessageWrap* messageAt(WCChatContentViewController* self, NSInteger section) {
@@ -67,6 +67,12 @@ void scrollToBottom(UITableView* table) {
 }
 
 } // namespace
+
+static double PopTransition_duration(MMChatPopTransition*, SEL, NSObject*) { return kChatPopTransitionDuration; }
+OBJC_CLASS_IMPL(MMChatPopTransition, NSObject) { HostAddMethod(cls, "transitionDuration:", &PopTransition_duration); }
+
+struct WCChatContentViewControllerImpl {
+    static void WCChatContentViewController_setupClass(Class cls);
 
 // The bar's "…" opens the chat's information page.
 static void Chat_onMore(WCChatContentViewController* self, SEL, NSObject*) {
@@ -210,8 +216,6 @@ static Strong<NSObject> Chat_animationController(WCChatContentViewController*, S
     if (operation != UINavigationControllerOperationPop) return nullptr;
     return objc::make<MMChatPopTransition>();
 }
-static double PopTransition_duration(MMChatPopTransition*, SEL, NSObject*) { return kChatPopTransitionDuration; }
-OBJC_CLASS_IMPL(MMChatPopTransition, NSObject) { HostAddMethod(cls, "transitionDuration:", &PopTransition_duration); }
 static void Chat_reloadBackgroundView(WCChatContentViewController* self, SEL) {
     Strong<UIView> fresh = HostChatBackgroundView(self->m_contact ? HostText(self->m_contact->userName()) : std::string());
     if (self->m_backgroundView) self->m_backgroundView->removeFromSuperview();
@@ -226,7 +230,7 @@ static void Chat_showReceiveMsgTips(WCChatContentViewController* self, SEL) {
         self->view()->addSubview(self->m_tipsBarView.get());
     }
     if (auto* tips = objc::as<MMChattipsBarView>(self->m_tipsBarView.get()))
-        tips->m_textLabel->setText(std::to_string(std::max<NSUInteger>(1, self->m_unreadOnOpen)) + "条新消息");
+        tips->textLabel()->setText(std::to_string(std::max<NSUInteger>(1, self->m_unreadOnOpen)) + "条新消息");
     self->m_tipsBarView->setHidden(false);
     self->view()->setNeedsLayout();
 }
@@ -243,7 +247,9 @@ static void Chat_appeared(WCChatContentViewController* self, bool) {
     if (self->m_unreadOnOpen >= kChatReceiveTipsThreshold) objc::send<void>(self, SEL_("showReceiveMsgTips"));
     if (sessions) sessions->clearUnread(HostText(self->m_contact->userName()));
 }
-OBJC_CLASS_IMPL(WCChatContentViewController, MMUIBaseViewController) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCChatContentViewController, MMUIBaseViewController, WCChatContentViewControllerImpl) {
     HostAddMethod(cls, "mmNavigationController:animationControllerForOperation:fromViewController:toViewController:",
                   &Chat_animationController);
     override_(cls, "viewWillAppear:", &afterSuperBool<WCChatContentViewController>);
@@ -284,6 +290,9 @@ Strong<WCChatContentViewController> WCChatContentViewController::makeForUser(NSS
 
 // --- the new-messages tip
 
+struct MMChattipsBarViewImpl {
+    static void MMChattipsBarView_setupClass(Class cls);
+
 static Strong<UIView> TipsBar_init(MMChattipsBarView* self, SEL cmd, CGRect frame) {
     objc::sendSuper<Strong<UIView>>(self, MMChattipsBarView::class_(), cmd, frame);
     self->setBackgroundColor(HostColor("BG_2"));
@@ -295,7 +304,9 @@ static Strong<UIView> TipsBar_init(MMChattipsBarView* self, SEL cmd, CGRect fram
     return Strong<UIView>(self);
 }
 static void TipsBar_layout(MMChattipsBarView* self) { self->m_textLabel->setFrame(self->bounds()); }
-OBJC_CLASS_IMPL(MMChattipsBarView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChattipsBarView, UIView, MMChattipsBarViewImpl) {
     override_(cls, "initWithFrame:", &TipsBar_init);
     override_(cls, "layoutSubviews", &afterSuper<MMChattipsBarView, &TipsBar_layout>);
 }
@@ -304,7 +315,7 @@ OBJC_CLASS_IMPL(MMChattipsBarView, UIView) {
 Strong<WCChatContentViewController> HostOpenChat(UINavigationController* nav, NSStringArg userName, bool animated) {
     if (!nav || userName.isNil()) return nullptr;
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(userName);
-    if (!chat->m_contact) return nullptr;
+    if (!chat->contact()) return nullptr;
     nav->pushViewController(chat.get(), animated);
     return chat;
 }
@@ -336,13 +347,13 @@ bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
 }
 
 bool HostTapRedPacket(WCChatContentViewController* chat) {
-    if (!chat || !chat->m_tableView || !chat->m_arrMessageNodeData) return false;
-    for (NSUInteger s = 0; s < chat->m_arrMessageNodeData->count(); ++s) {
-        auto* m = dynamic_cast<WCMessageWrap*>(chat->m_arrMessageNodeData->objectAtIndex(s));
+    if (!chat || !chat->m_tableView || !chat->messageNodes()) return false;
+    for (NSUInteger s = 0; s < chat->messageNodes()->count(); ++s) {
+        auto* m = dynamic_cast<WCMessageWrap*>(chat->messageNodes()->objectAtIndex(s));
         if (!m || m->m_uiAppMsgKind != WCAppMessageRedEnvelope) continue;
         Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, NSInteger(s));
         objc::send<void>(chat, SEL_("tableView:didSelectRowAtIndexPath:"), chat->m_tableView.get(), path.get());
-        return chat->m_redEnvelopeCover != nullptr;
+        return chat->redEnvelopeCover() != nullptr;
     }
     return false;
 }
@@ -355,10 +366,10 @@ bool HostShowChatPanelScreen(UITabBarController* tabBar, std::string* error) {
     if (!showChat(tabBar, HostDefaultDataSet().busyChat, error)) return false;
     auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
     auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
-    if (!chat || !chat->m_inputToolView) {
+    if (!chat || !chat->inputToolView()) {
         if (error) *error = "the chat has no input bar";
         return false;
     }
-    chat->m_inputToolView->toolView()->moreButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    chat->inputToolView()->toolView()->moreButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     return true;
 }

@@ -9,6 +9,11 @@ class MMChattipsBarView : public UIView {
     OBJC_CLASS(MMChattipsBarView)
 public:
     MMChattipsBarView() = default;
+    UILabel* textLabel() const { return m_textLabel.get(); }
+
+private:
+    friend struct MMChattipsBarViewImpl;
+
     Strong<UILabel> m_textLabel;
 };
 
@@ -29,6 +34,18 @@ HOST_PAGE(WCChatContentViewController, MMUIBaseViewController)
     /// A chat screen for a user name.
     static Strong<WCChatContentViewController> makeForUser(NSStringArg userName);
     WCContact* contact() const { return objc::send<WCContact*>(this, SEL_("GetContact")); }
+    /// The chat's nodes, one per table section ("m_arrMessageNodeData").
+    NSMutableArray* messageNodes() const { return m_arrMessageNodeData.get(); }
+    WCRedEnvelopesCoverView* redEnvelopeCover() const { return m_redEnvelopeCover.get(); }
+    MMChatInputToolView* inputToolView() const { return m_inputToolView.get(); }
+    UIView* backgroundView() const { return m_backgroundView.get(); }
+    MMMsgContentNavBarView* headerBar() const { return m_headerBar.get(); }
+    MMChatTopTipsContainerView* topTips() const { return m_topTips.get(); }
+    UIView* tipsBarView() const { return m_tipsBarView.get(); }
+
+private:
+    friend struct WCChatContentViewControllerImpl;
+
     Strong<WCContact> m_contact;
     Strong<NSMutableArray> m_arrMessageNodeData;
     Strong<UIView> m_backgroundView;

@@ -157,6 +157,9 @@ OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
     objc::class_addIvar(cls, "m_titleLabel", &MMMsgContentNavBarView::m_titleLabel);
 }
 
+struct MMChatSubHeaderBarViewImpl {
+    static void MMChatSubHeaderBarView_setupClass(Class cls);
+
 static void SubHeader_build(MMChatSubHeaderBarView* self) {
     self->m_textLabel = addTo(self, host::label(12, HostColor("FG_1")));
     self->m_separator = addTo(self, UIView::make());
@@ -166,7 +169,9 @@ static void SubHeader_layout(MMChatSubHeaderBarView* self) {
     self->m_textLabel->setFrame(CGRectMake(16, 0, width(self) - 32, height(self)));
     self->m_separator->setFrame(CGRectMake(0, height(self) - 0.5, width(self), 0.5));
 }
-OBJC_CLASS_IMPL(MMChatSubHeaderBarView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatSubHeaderBarView, UIView, MMChatSubHeaderBarViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMChatSubHeaderBarView, &SubHeader_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatSubHeaderBarView, &SubHeader_layout>);
 }

@@ -53,6 +53,9 @@ HOST_VIEW(MMMsgContentNavBarView, UIView)
 };
 /// Second header line of group chats (group notice).
 HOST_VIEW(MMChatSubHeaderBarView, UIView)
+private:
+    friend struct MMChatSubHeaderBarViewImpl;
+
     Strong<UILabel> m_textLabel;
     Strong<UIView> m_separator;
 };

@@ -5,7 +5,7 @@
 static void Opener_open(NSObject*, SEL, NSString* userName, UIViewController* from) {
     if (HostIsEmpty(userName) || !from || !from->navigationController()) return;
     Strong<WCChatContentViewController> chat = WCChatContentViewController::makeForUser(userName->view());
-    if (!chat->m_contact) return;
+    if (!chat->contact()) return;
     from->navigationController()->pushViewController(chat.get(), true);
 }
 OBJC_CLASS_IMPL(MMChatOpener, NSObject) {

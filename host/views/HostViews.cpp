@@ -25,6 +25,9 @@ OBJC_CLASS_IMPL(MMUILabel, UILabel) {}
 
 // --- search bars
 
+struct MMSearchBarViewImpl {
+    static void MMSearchBarView_setupClass(Class cls);
+
 static void Search_build(MMSearchBarView* self) {
     self->m_searchBoxContainer = addTo(self, UIView::make());
     self->m_searchBoxContainer->setBackgroundColor(HostColor("BG_2"));
@@ -63,7 +66,9 @@ static void Search_setSearchBoxContainerColor(MMSearchBarView* self, SEL, UIColo
     self->m_searchBoxContainer->setBackgroundColor(color);
 }
 static UIView* Search_bottomLineView(MMSearchBarView* self, SEL) { return self->m_bottomLineView.get(); }
-OBJC_CLASS_IMPL(MMSearchBarView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMSearchBarView, UIView, MMSearchBarViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMSearchBarView, &Search_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMSearchBarView, &Search_layout>);
     override_(cls, "didMoveToWindow", &afterSuper<MMSearchBarView, &Search_layout>);

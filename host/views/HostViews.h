@@ -22,6 +22,14 @@ HOST_VIEW(MMUILabel, UILabel) };
 
 /// The host search box; lives inside a system UISearchBar.
 HOST_VIEW(MMSearchBarView, UIView)
+    UIView* searchBoxContainer() const { return m_searchBoxContainer.get(); }
+    UIImageView* iconView() const { return m_iconView.get(); }
+    UIView* bottomLineView() const { return m_bottomLineView.get(); }
+    UILabel* placeholderLabel() const { return m_placeholderLabel.get(); }
+
+private:
+    friend struct MMSearchBarViewImpl;
+
     Strong<UIView> m_searchBoxContainer;
     Strong<UIImageView> m_iconView;
     Strong<UILabel> m_placeholderLabel;

@@ -54,7 +54,7 @@ TEST(HostScreens, ChatShowsOneMessageOrTimeLinePerSection) {
     NSInteger messages = 0, timeLines = 0;
     for (NSInteger s = 0; s < table->numberOfSections(); ++s) {
         EXPECT_EQ(table->numberOfRowsInSection(s), 1);
-        NSObject* node = chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s));
+        NSObject* node = chat->messageNodes()->objectAtIndex(NSUInteger(s));
         messages += dynamic_cast<WCMessageWrap*>(node) != nullptr;
         timeLines += dynamic_cast<MMChatTimeNode*>(node) != nullptr;
     }

@@ -22,7 +22,12 @@ bool isPicture(const std::string& name) {
     return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "gif" || ext == "webp";
 }
 
-void Grid_viewDidLoad(LSNavAvatarMaterialGridController* self, SEL cmd) {
+} // namespace
+
+struct LSNavAvatarMaterialGridControllerImpl {
+    static void LSNavAvatarMaterialGridController_setupClass(Class cls);
+
+static void Grid_viewDidLoad(LSNavAvatarMaterialGridController* self, SEL cmd) {
     objc::sendSuper<void>(self, LSNavAvatarMaterialGridController::class_(), cmd);
     self->setTitle("头像素材");
     UIView* view = self->view();
@@ -66,7 +71,7 @@ void Grid_viewDidLoad(LSNavAvatarMaterialGridController* self, SEL cmd) {
     self->m_grid->setContentSize(CGSizeMake(width, kGap + CGFloat(rows) * (side + kGap)));
 }
 
-void Grid_tapped(LSNavAvatarMaterialGridController* self, SEL, id sender) {
+static void Grid_tapped(LSNavAvatarMaterialGridController* self, SEL, id sender) {
     auto* tile = objc::as<UIView>(static_cast<objc::Object*>(sender));
     if (!tile) return;
     const NSInteger index = tile->tag() - kLSMaterialTileTagBase;
@@ -79,16 +84,16 @@ void Grid_tapped(LSNavAvatarMaterialGridController* self, SEL, id sender) {
     else held->dismissViewControllerAnimated(true);
 }
 
-void Grid_setSelectedName(LSNavAvatarMaterialGridController* self, SEL, NSString* name) {
+static void Grid_setSelectedName(LSNavAvatarMaterialGridController* self, SEL, NSString* name) {
     self->m_selectedName = name ? NSStr(name->view()) : nullptr;
 }
-NSString* Grid_selectedName(LSNavAvatarMaterialGridController* self, SEL) { return self->m_selectedName.get(); }
-void Grid_setOnSelect(LSNavAvatarMaterialGridController* self, SEL, id block) { self->m_onSelect = block; }
-id Grid_onSelect(LSNavAvatarMaterialGridController* self, SEL) { return self->m_onSelect.get(); }
+static NSString* Grid_selectedName(LSNavAvatarMaterialGridController* self, SEL) { return self->m_selectedName.get(); }
+static void Grid_setOnSelect(LSNavAvatarMaterialGridController* self, SEL, id block) { self->m_onSelect = block; }
+static id Grid_onSelect(LSNavAvatarMaterialGridController* self, SEL) { return self->m_onSelect.get(); }
 
-} // namespace
+};
 
-OBJC_CLASS_IMPL(LSNavAvatarMaterialGridController, UIViewController) {
+OBJC_CLASS_IMPL_WITH(LSNavAvatarMaterialGridController, UIViewController, LSNavAvatarMaterialGridControllerImpl) {
     objc::class_addMethod(cls, SEL_("viewDidLoad"), &Grid_viewDidLoad);
     objc::class_addMethod(cls, SEL_("lsMaterialTapped:"), &Grid_tapped);
     objc::class_addMethod(cls, SEL_("setSelectedName:"), &Grid_setSelectedName);

@@ -21,6 +21,10 @@ public:
     UIScrollView* grid() const { return m_grid.get(); }
     /// Taps tile `index` (tests).
     void tapTile(size_t index) { objc::send<void>(this, SEL_("lsMaterialTapped:"), m_tiles.at(index).get()); }
+    NSString* selectedName() const { return m_selectedName.get(); }
+
+private:
+    friend struct LSNavAvatarMaterialGridControllerImpl;
 
     Strong<NSString> m_selectedName;
     Strong<objc::Object> m_onSelect;

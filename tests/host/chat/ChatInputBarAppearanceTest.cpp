@@ -28,7 +28,7 @@ TEST(ChatInputBar, FollowsTheAppearanceAndRunsToTheBottomEdge) {
         UIView::layoutAllWindowsIfNeeded();
     };
     settle();
-    auto* input = objc::as<MMChatInputToolView>(chat->m_inputToolView.get());
+    auto* input = objc::as<MMChatInputToolView>(chat->inputToolView());
     ASSERT_NE(input, nullptr);
     const CGFloat bottom = window->bounds().size.height;
     ASSERT_GT(chat->view()->safeAreaInsets().bottom, 10);

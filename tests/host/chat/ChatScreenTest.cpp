@@ -42,10 +42,10 @@ protected:
         UIView::layoutAllWindowsIfNeeded();
     }
     Strong<UITableView> table() const { return objc::as<UITableView>(m_chat->valueForKey("m_messageTableView")); }
-    NSInteger nodeCount() const { return NSInteger(m_chat->m_arrMessageNodeData->count()); }
+    NSInteger nodeCount() const { return NSInteger(m_chat->messageNodes()->count()); }
     /// The message of a section; nil for a time line.
     WCMessageWrap* message(NSInteger section) const {
-        return dynamic_cast<WCMessageWrap*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(section)));
+        return dynamic_cast<WCMessageWrap*>(m_chat->messageNodes()->objectAtIndex(NSUInteger(section)));
     }
     /// The cell the controller makes for a section, laid out at the table's width.
     Strong<WCMessageTableViewCell> cellFor(NSInteger section) const {
@@ -91,7 +91,7 @@ TEST_F(ChatScreen, AnswersOneNodePerSectionWithTimeLinesAsRowsOfTheirOwn) {
     for (NSInteger s = 0; s < nodeCount(); ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(objc::send<NSInteger>(m_chat, SEL_("tableView:numberOfRowsInSection:"), t, s), 1);
-        NSObject* node = m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s));
+        NSObject* node = m_chat->messageNodes()->objectAtIndex(NSUInteger(s));
         const CGFloat h = objc::send<CGFloat>(m_chat, SEL_("tableView:heightForRowAtIndexPath:"), t, NSIndexPath::indexPathForRow(0, s));
         if (auto* time = dynamic_cast<MMChatTimeNode*>(node)) {
             ++timeLines;
@@ -105,7 +105,7 @@ TEST_F(ChatScreen, AnswersOneNodePerSectionWithTimeLinesAsRowsOfTheirOwn) {
         }
         WCMessageWrap* m = message(s);
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->m_bShowTime, s > 0 && dynamic_cast<MMChatTimeNode*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s - 1))));
+        EXPECT_EQ(m->m_bShowTime, s > 0 && dynamic_cast<MMChatTimeNode*>(m_chat->messageNodes()->objectAtIndex(NSUInteger(s - 1))));
         EXPECT_GE(h, m->m_uiMessageType == WCMessageTypeSystem ? 20 : 40);
         messages.push_back(m);
     }
@@ -157,7 +157,7 @@ TEST_F(ChatScreen, TimeRowsAndMessageRowsFollowEachOtherWithoutOverlapping) {
 TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
     EXPECT_NE(m_chat->valueForKey("m_contact"), nullptr);
     EXPECT_EQ(objc::send<WCContact*>(m_chat, SEL_("GetContact"))->userName()->str(), HostDefaultDataSet().busyChat);
-    EXPECT_EQ(m_chat->valueForKey("m_arrMessageNodeData"), m_chat->m_arrMessageNodeData.get());
+    EXPECT_EQ(m_chat->valueForKey("m_arrMessageNodeData"), m_chat->messageNodes());
     Strong<UIView> wallpaper = objc::as<UIView>(m_chat->valueForKey("m_backgroundView"));
     ASSERT_NE(wallpaper, nullptr);
     EXPECT_EQ(wallpaper->superview(), m_chat->view());
@@ -187,7 +187,7 @@ TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
     EXPECT_TRUE(header);
     EXPECT_TRUE(tips);
     // The pinned card: ChatTopTips › plain UIView › "…Tips…" view › card ≥ 200 wide.
-    auto* strip = objc::as<MMChatTopTipsContainerView>(m_chat->m_topTips.get());
+    auto* strip = objc::as<MMChatTopTipsContainerView>(m_chat->topTips());
     ASSERT_NE(strip, nullptr);
     UIView* plain = strip->m_contentView.get();
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(plain)), "UIView");
@@ -270,7 +270,7 @@ TEST_F(ChatScreen, VoiceRedPacketAndTimeCellsHaveTheirViews) {
 
     NSInteger timed = -1;
     for (NSInteger s = 0; s < nodeCount() && timed < 0; ++s) {
-        if (dynamic_cast<MMChatTimeNode*>(m_chat->m_arrMessageNodeData->objectAtIndex(NSUInteger(s)))) timed = s;
+        if (dynamic_cast<MMChatTimeNode*>(m_chat->messageNodes()->objectAtIndex(NSUInteger(s)))) timed = s;
     }
     ASSERT_GE(timed, 0);
     Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, timed);
@@ -313,7 +313,7 @@ TEST(ChatBubbles, ProvidersDrawResizableBubblesWithTheirInsets) {
 }
 
 TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
-    auto* bar = objc::as<MMChatInputToolView>(m_chat->m_inputToolView.get());
+    auto* bar = objc::as<MMChatInputToolView>(m_chat->inputToolView());
     ASSERT_NE(bar, nullptr);
     UIView* root = m_chat->view();
     const CGFloat bottomInset = root->safeAreaInsets().bottom;
@@ -359,7 +359,7 @@ TEST_F(ChatScreen, InputBarSitsAboveTheSafeAreaAndPlusShowsThePanel) {
 
 TEST_F(ChatScreen, ManyUnreadMessagesShowTheNewMessagesTip) {
     // The busy chat has unread messages in the data set; opening it shows the tip.
-    UIView* tips = m_chat->m_tipsBarView.get();
+    UIView* tips = m_chat->tipsBarView();
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->superview(), m_chat->view());
     EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(tips))).find("tipsBar"), std::string::npos);
@@ -401,7 +401,7 @@ TEST_F(ChatScreen, RendersAsAChatInLightAndDark) {
             auto* cell = objc::as<WCMessageTableViewCell>(cells->objectAtIndex(i));
             if (!cell || !cell->message() || !isText(cell->message())) continue;
             const CGRect r = cell->convertRectToView(cell->contentBlock()->frame(), m_window);
-            if (r.origin.y < 150 || r.origin.y + r.size.height > m_chat->m_inputToolView->frame().origin.y) continue;
+            if (r.origin.y < 150 || r.origin.y + r.size.height > m_chat->inputToolView()->frame().origin.y) continue;
             (cell->message()->m_bIsSender ? sent : received) = cell;
         }
         ASSERT_NE(sent, nullptr);
@@ -435,7 +435,7 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     ASSERT_GE(packet, 0);
     objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, packet));
     settle();
-    Strong<WCRedEnvelopesCoverView> cover = m_chat->m_redEnvelopeCover;
+    Strong<WCRedEnvelopesCoverView> cover = m_chat->redEnvelopeCover();
     ASSERT_NE(cover, nullptr);
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(cover.get())), HostClassNameForRole("HongbaoCover"));
     EXPECT_EQ(cover->superview(), m_window);
@@ -443,10 +443,10 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     // The card is laid out centred once the cover is on screen.
     EXPECT_GT(cover->m_cardView->frame().size.width, 200);
     objc::send<void>(m_chat, SEL_("onRedEnvelopeCoverTapped:"), static_cast<NSObject*>(cover.get()));
-    EXPECT_EQ(m_chat->m_redEnvelopeCover, nullptr);
+    EXPECT_EQ(m_chat->redEnvelopeCover(), nullptr);
     EXPECT_EQ(cover->superview(), nullptr);
     // A text message opens nothing.
     const NSInteger text = findSection(isText);
     objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, text));
-    EXPECT_EQ(m_chat->m_redEnvelopeCover, nullptr);
+    EXPECT_EQ(m_chat->redEnvelopeCover(), nullptr);
 }

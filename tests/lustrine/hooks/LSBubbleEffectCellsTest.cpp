@@ -269,7 +269,7 @@ TEST_F(BubbleEffectCellsTest, TheRedPacketScreensCoverShowsTheThemesPictureAndCo
     startThemed({{"res/hb_cover.png", png(kCover, 10, 16)},
                  {"theme_config.json", themedhost::bytesOf(R"({"hb_sender_name_color": "#11AA22", "hb_greeting_color": "#3344CC"})")}});
     show("red-packet");
-    WCRedEnvelopesCoverView* cover = chat()->m_redEnvelopeCover.get();
+    WCRedEnvelopesCoverView* cover = chat()->redEnvelopeCover();
     ASSERT_NE(cover, nullptr);
     ASSERT_NE(cover->window(), nullptr);
     UIImageView* picture = cover->m_coverImageView.get();

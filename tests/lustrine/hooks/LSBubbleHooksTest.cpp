@@ -107,7 +107,7 @@ protected:
     /// The voice view of the first voice message of one side, in a fresh
     /// cell that `keep` holds.
     static VoicePlayingView* voiceView(WCChatContentViewController* chat, bool sent, Strong<WCMessageTableViewCell>* keep) {
-        NSMutableArray* messages = chat->m_arrMessageNodeData.get();
+        NSMutableArray* messages = chat->messageNodes();
         for (NSUInteger s = 0; s < messages->count(); ++s) {
             auto* m = dynamic_cast<WCMessageWrap*>(messages->objectAtIndex(s));
             if (!m || m->m_uiMessageType != WCMessageTypeVoice || m->m_bIsSender != sent) continue;

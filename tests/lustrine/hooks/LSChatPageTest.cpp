@@ -74,7 +74,7 @@ protected:
     static UIView* themeBackground() {
         return objc::as<UIView>(objc::objc_getAssociatedObject(chat(), &lsChatBackgroundKey));
     }
-    static MMChatInputToolView* inputBar() { return objc::as<MMChatInputToolView>(chat()->m_inputToolView.get()); }
+    static MMChatInputToolView* inputBar() { return objc::as<MMChatInputToolView>(chat()->inputToolView()); }
     static MMInputToolViewBar* tool() { return inputBar()->toolView(); }
     static UIView* colourStrip() { return objc::as<UIView>(objc::objc_getAssociatedObject(tool(), &lsInputBarColorKey)); }
     static void applyBackground() { objc::send<void>(chat(), SEL_("lsApplyChatBackground")); }
@@ -110,8 +110,8 @@ TEST_F(ChatPageHooks, LaysTheChatBackgroundBehindTheMessages) {
     EXPECT_EQ(background->autoresizingMask(), UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     EXPECT_FALSE(background->isUserInteractionEnabled());
     // The host's plain wallpaper and the table's fill make way for it.
-    EXPECT_TRUE(chat()->m_backgroundView->isHidden());
-    EXPECT_EQ(chat()->m_backgroundView->alpha(), 0);
+    EXPECT_TRUE(chat()->backgroundView()->isHidden());
+    EXPECT_EQ(chat()->backgroundView()->alpha(), 0);
     EXPECT_EQ(componentsOf(chat()->tableView()->backgroundColor()).a, 0);
     EXPECT_FALSE(chat()->tableView()->isOpaque());
     EXPECT_EQ(backgroundViews(kChatRed), 1u);
@@ -135,7 +135,7 @@ TEST_F(ChatPageHooks, TheUsersOwnWallpaperWinsYetTheInputBarIsSkinned) {
     wallpapers->setWallpaper(HostDefaultDataSet().busyChat, "album_bg");
     objc::send<void>(chat(), SEL_("reloadBackgroundView"));
     HostRunUntilIdle();
-    auto* own = objc::as<UIImageView>(chat()->m_backgroundView.get());
+    auto* own = objc::as<UIImageView>(chat()->backgroundView());
     ASSERT_NE(own, nullptr);
     ASSERT_NE(own->image(), nullptr);
     EXPECT_FALSE(own->isHidden());
@@ -151,7 +151,7 @@ TEST_F(ChatPageHooks, TheUsersOwnWallpaperWinsYetTheInputBarIsSkinned) {
     HostRunUntilIdle();
     EXPECT_EQ(themeBackground(), theme);
     EXPECT_FALSE(theme->isHidden());
-    EXPECT_TRUE(chat()->m_backgroundView->isHidden());
+    EXPECT_TRUE(chat()->backgroundView()->isHidden());
 }
 
 TEST_F(ChatPageHooks, AThemeWithoutChatOrGlobalBackgroundChangesNothing) {
@@ -159,7 +159,7 @@ TEST_F(ChatPageHooks, AThemeWithoutChatOrGlobalBackgroundChangesNothing) {
     start();
     show("chat");
     EXPECT_EQ(themeBackground(), nullptr);
-    EXPECT_FALSE(chat()->m_backgroundView->isHidden());
+    EXPECT_FALSE(chat()->backgroundView()->isHidden());
     EXPECT_EQ(colourStrip(), nullptr);
     EXPECT_FALSE(tool()->backgroundImageView()->image()->isResizable());
     // The host's own bar image is the theme's, answered by name, but the
@@ -444,7 +444,7 @@ TEST_F(ChatPageHooks, HeaderBarsAndPinnedTipsShowTheThemesImages) {
                             file("res/bg_chat.png", png(kChatRed))});
     start();
     show("chat");
-    UIView* header = chat()->m_headerBar.get();
+    UIView* header = chat()->headerBar();
     ASSERT_FALSE(header->subviews().empty());
     auto* barImage = objc::as<UIImageView>(header->subviews().front().get());
     ASSERT_NE(barImage, nullptr);
@@ -454,7 +454,7 @@ TEST_F(ChatPageHooks, HeaderBarsAndPinnedTipsShowTheThemesImages) {
     EXPECT_EQ(barImage->frame().size.height, std::min(header->bounds().size.height, LSChatBarHeight()));
     EXPECT_EQ(componentsOf(header->backgroundColor()).a, 0);
 
-    auto* strip = objc::as<MMChatTopTipsContainerView>(chat()->m_topTips.get());
+    auto* strip = objc::as<MMChatTopTipsContainerView>(chat()->topTips());
     ASSERT_NE(strip, nullptr);
     // The strip shows the chat background through it, not a bar image.
     for (const auto& v : strip->subviews()) {
@@ -518,7 +518,7 @@ TEST_F(ChatPageHooks, TheNavigationBarClearsItsBackdropButKeepsItsContent) {
     EXPECT_EQ(componentsOf(backdrop->backgroundColor()).a, 0);
     expectColour(componentsOf(content->backgroundColor()), 1, 0, 0);
     // The chat's own header bar under the navigation bar clears too.
-    UIView* header = chat()->m_headerBar.get();
+    UIView* header = chat()->headerBar();
     EXPECT_EQ(componentsOf(header->backgroundColor()).a, 0);
     EXPECT_FALSE(header->isOpaque());
 }
@@ -592,7 +592,7 @@ TEST_F(ChatPageHooks, TheSampleThemeSkinsTheWholeChatScreenInLightAndDark) {
 
         // The chat's header bar carries the chat bar image.
         std::vector<UIImageView*> images;
-        collect(chat()->m_headerBar.get(), images);
+        collect(chat()->headerBar(), images);
         EXPECT_TRUE(std::any_of(images.begin(), images.end(),
                                 [](UIImageView* v) { return v->tag() == kLSChatBarImageTag && v->image(); }));
 

@@ -216,10 +216,10 @@ TEST(ChatSkinHostNames, NameTheKeysTheHostsChatScreenAnswers) {
     EXPECT_NE(bar->valueForKey(LSChatHostNameText(LSChatHostName::ToolView)), nullptr);
     EXPECT_NE(bar->valueForKey(LSChatHostNameText(LSChatHostName::TextView)), nullptr);
     EXPECT_TRUE(objc::respondsToSelector(chat, objc::sel_registerName(LSChatHostNameText(LSChatHostName::GetContact).c_str())));
-    EXPECT_NE(chat->m_contact->valueForKey(LSChatHostNameText(LSChatHostName::UserName)), nullptr);
+    EXPECT_NE(chat->contact()->valueForKey(LSChatHostNameText(LSChatHostName::UserName)), nullptr);
     EXPECT_NE(objc::class_getInstanceVariable(WCMessageWrap::class_(), LSChatHostNameText(LSChatHostName::SenderContact).c_str()),
               nullptr);
-    EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(chat->m_headerBar.get())))
+    EXPECT_NE(std::string(objc::class_getName(objc::object_getClass(chat->headerBar())))
                   .find(LSChatHostNameText(LSChatHostName::HeaderWord)),
               std::string::npos);
 }
@@ -230,7 +230,7 @@ TEST(ChatSkinSenderRuns, AMessageContinuesARunOnlyAfterOneFromTheSameSide) {
     ASSERT_NE(chat, nullptr);
     HostRunUntilIdle();
     UITableView* table = chat->tableView();
-    NSArray* messages = chat->m_arrMessageNodeData.get();
+    NSArray* messages = chat->messageNodes();
     // A time line has no side: the message after one starts a run.
     auto side = [&](NSInteger s) {
         Strong<NSString> key = LSMessageSideKey(messages->objectAtIndex(NSUInteger(s)));

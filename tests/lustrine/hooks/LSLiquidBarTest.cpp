@@ -307,7 +307,7 @@ TEST_F(LiquidTest, APagingPanelShowsAColumnOfDotsWithTheCurrentPageLit) {
 TEST_F(LiquidTest, PanelItemsAndThePanelGetTheirGlass) {
     LSSettings::shared()->setLiquidPanelStyle(1);
     openChat("chat-panel");
-    Strong<NSObject> held = chat()->m_inputToolView->valueForKey("m_attachmentPanel");
+    Strong<NSObject> held = chat()->inputToolView()->valueForKey("m_attachmentPanel");
     auto* panel = objc::as<UIView>(held.get());
     ASSERT_TRUE(panel);
     UIView* parent = panel->superview();
@@ -364,7 +364,7 @@ TEST_F(LiquidTest, TheRenderedChatShowsTheGlassBarsOverTheMessages) {
     EXPECT_NEAR(frame.size.width, 44, 0.5);
     // Above the panel's top edge the bar's host background is gone: the
     // voice button's glass shows the messages behind it.
-    UIView* bar = chat()->m_inputToolView->toolView();
+    UIView* bar = chat()->inputToolView()->toolView();
     const CGRect barFrame = bar->convertRectToView(bar->bounds(), nullptr);
     const CGPixel middle = CGImageGetPixel(image, size_t(barFrame.origin.x + 2), size_t(CGRectGetMidY(barFrame)));
     const CGPixel host{247, 247, 247, 255};

@@ -209,7 +209,7 @@ TEST_F(NavAvatarHeaderTest, ATapOpensTheMaterialGridAndTheChoiceIsSaved) {
     auto* grid = objc::as<LSNavAvatarMaterialGridController>(top);
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(nav, nullptr);
-    EXPECT_EQ(grid->m_selectedName->str(), "a-cat.png");
+    EXPECT_EQ(grid->selectedName()->str(), "a-cat.png");
     ASSERT_EQ(grid->names(), (std::vector<std::string>{"a-cat.png", "b-dog.png"}));
     grid->tapTile(1);
     // The grid closes with an animation.

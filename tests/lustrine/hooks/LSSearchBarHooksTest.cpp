@@ -56,7 +56,7 @@ protected:
             if (auto* s = objc::as<UISearchBar>(v)) return s;
         return nullptr;
     }
-    static UIImageView* box() { return objc::as<UIImageView>(bar()->m_searchBoxContainer->viewWithTag(kLSSearchBoxImageTag)); }
+    static UIImageView* box() { return objc::as<UIImageView>(bar()->searchBoxContainer()->viewWithTag(kLSSearchBoxImageTag)); }
     static void layout() {
         bar()->setNeedsLayout();
         bar()->layoutIfNeeded();
@@ -73,7 +73,7 @@ protected:
 TEST_F(SearchBarHooksTest, TheBoxShowsTheThemesPictureAndNothingBehindIt) {
     startWith(true);
     objc::send<void>(bar(), SEL_("setUnactiveStyle"));
-    UIView* container = bar()->m_searchBoxContainer.get();
+    UIView* container = bar()->searchBoxContainer();
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(container->subviews().front().get(), box());
     EXPECT_EQ(box()->frame(), container->bounds());
@@ -81,12 +81,12 @@ TEST_F(SearchBarHooksTest, TheBoxShowsTheThemesPictureAndNothingBehindIt) {
     EXPECT_FALSE(box()->isUserInteractionEnabled());
     EXPECT_EQ(box()->layer()->cornerRadius(), container->layer()->cornerRadius());
     EXPECT_EQ(middleOf(box()->image()), kBoxLight);
-    EXPECT_TRUE(bar()->m_iconView->isHidden()) << "the host's own icon picture gives way";
+    EXPECT_TRUE(bar()->iconView()->isHidden()) << "the host's own icon picture gives way";
     EXPECT_EQ(container->backgroundColor()->alphaComponent(), 0);
-    EXPECT_TRUE(bar()->m_bottomLineView->isHidden());
+    EXPECT_TRUE(bar()->bottomLineView()->isHidden());
     EXPECT_EQ(systemBar()->backgroundColor()->alphaComponent(), 0);
     // The placeholder is the host's, shown once.
-    EXPECT_FALSE(bar()->m_placeholderLabel->isHidden());
+    EXPECT_FALSE(bar()->placeholderLabel()->isHidden());
     EXPECT_EQ(systemBar()->placeholder(), nullptr);
 
     // The host's other ways into its unactive style come back to the box.
@@ -116,11 +116,11 @@ TEST_F(SearchBarHooksTest, TheBoxShowsTheThemesPictureAndNothingBehindIt) {
 
 TEST_F(SearchBarHooksTest, WithoutTheThemesBoxNothingChanges) {
     startWith(false);
-    UIView* container = bar()->m_searchBoxContainer.get();
+    UIView* container = bar()->searchBoxContainer();
     objc::send<void>(bar(), SEL_("setUnactiveStyle"));
     layout();
     EXPECT_EQ(box(), nullptr);
-    EXPECT_FALSE(bar()->m_iconView->isHidden());
+    EXPECT_FALSE(bar()->iconView()->isHidden());
     // The host's own box colour stays.
     EXPECT_GT(container->backgroundColor()->alphaComponent(), 0);
     EXPECT_EQ(objc::objc_getAssociatedObject(systemBar(), &lsSearchBarFrameFixedKey), nullptr);
@@ -153,7 +153,7 @@ TEST_F(SearchBarHooksTest, RoundCardsInsetTheSystemBarOnceWithinAPoint) {
         EXPECT_NEAR(system->frame().origin.x, c.expectedX, 1e-6);
         EXPECT_EQ(objc::objc_getAssociatedObject(system, &lsSearchBarFrameFixedKey) != nullptr, c.moved);
         EXPECT_EQ(system->layer()->cornerRadius(), 14);
-        EXPECT_EQ(bar()->m_searchBoxContainer->layer()->cornerRadius(), 14);
+        EXPECT_EQ(bar()->searchBoxContainer()->layer()->cornerRadius(), 14);
     }
     // Once marked the bar is never moved again.
     system->setFrame(CGRectMake(40, system->frame().origin.y, 100, system->frame().size.height));
@@ -188,7 +188,7 @@ TEST_F(SearchBarHooksTest, TheRenderedBoxShowsOnePlaceholderInItsMiddle) {
         HostRunUntilIdle();
         CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
         ASSERT_TRUE(image);
-        UIView* container = bar()->m_searchBoxContainer.get();
+        UIView* container = bar()->searchBoxContainer();
         const CGRect frame = container->convertRectToView(container->bounds(), nullptr);
         const CGPixel boxColour = dark ? kBoxDark : kBoxLight;
         auto isBox = [&](CGPixel p) {

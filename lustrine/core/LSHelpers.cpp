@@ -58,6 +58,7 @@ Strong<NSString> LSPluginEnabledBackupPath() { return join(LSThemesPath(), ".plu
 Strong<NSString> LSBeautifyPath() { return join(LSDocumentsPath(), "Lustrine/Beautify"); }
 Strong<NSString> LSAvatarAssetsPath() { return join(LSBeautifyPath(), "AvatarAssets"); }
 Strong<NSString> LSScreenshotAssetsPath() { return join(LSBeautifyPath(), "ScreenshotAssets"); }
+Strong<NSString> LSBannerAssetsPath() { return join(LSBeautifyPath(), "BannerAssets"); }
 Strong<NSString> LSNameplatesPath() { return join(LSBeautifyPath(), "Nameplates"); }
 Strong<NSString> LSNavAvatarPath() { return join(LSBeautifyPath(), "NavAvatar"); }
 Strong<NSString> LSMaterialsPath() { return join(LSNavAvatarPath(), "materials"); }

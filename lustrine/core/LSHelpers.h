@@ -53,6 +53,9 @@ Strong<NSString> LSBeautifyPath();
 Strong<NSString> LSAvatarAssetsPath();
 /// Beautify/ScreenshotAssets: screenshot watermark pictures.
 Strong<NSString> LSScreenshotAssetsPath();
+/// Beautify/BannerAssets: the in-app banner's skin pictures; not created
+/// here.
+Strong<NSString> LSBannerAssetsPath();
 /// Beautify/Nameplates: nameplate pictures.
 Strong<NSString> LSNameplatesPath();
 /// Beautify/NavAvatar: root of the navigation avatar's files.

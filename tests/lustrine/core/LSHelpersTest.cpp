@@ -57,6 +57,7 @@ TEST_F(LSHelpersTest, StorageLayoutUnderDocuments) {
         {LSBeautifyPath, "Lustrine/Beautify"},
         {LSAvatarAssetsPath, "Lustrine/Beautify/AvatarAssets"},
         {LSScreenshotAssetsPath, "Lustrine/Beautify/ScreenshotAssets"},
+        {LSBannerAssetsPath, "Lustrine/Beautify/BannerAssets"},
         {LSNameplatesPath, "Lustrine/Beautify/Nameplates"},
         {LSNavAvatarPath, "Lustrine/Beautify/NavAvatar"},
         {LSMaterialsPath, "Lustrine/Beautify/NavAvatar/materials"},

@@ -158,6 +158,9 @@ HostDataSet build() {
         text(siyuan, "评审前可以先加一下她", 14),
         text(me, "那就这么定了，周三下午评审", 12),
     };
+    // Mia writes while another chat is open: the in-app banner shows it.
+    d.bannerChat = mia;
+    d.bannerMessage = text(mia, "Still on for the gallery tonight?", 0);
     d.shortChatMessages[1].located = true;
     d.shortChatMessages.back().failed = true;
 

@@ -61,6 +61,8 @@ struct HostDataSet {
     std::string shortChat;
     std::vector<HostMessageRecord> shortChatMessages;
     std::vector<HostMomentRecord> moments;     // newest first
+    std::string bannerChat;                    // a chat that receives a message while another is open
+    HostMessageRecord bannerMessage;           // that message
 };
 
 /// The fixed "now" of the data set (seconds since 1970), so that times and

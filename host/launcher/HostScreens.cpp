@@ -2,6 +2,7 @@
 
 #include "host/chat/ChatControllers.h"
 #include "host/controllers/HostControllers.h"
+#include "host/controllers/MMInAppNotifyViewController.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/settings/HostSettingPages.h"
 #include "platform/foundation/Clock.h"
@@ -49,6 +50,18 @@ bool openRedPacketCover(UITabBarController* tabBar, std::string* error) {
     auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
     if (!HostTapRedPacket(chat)) {
         if (error) *error = "the chat has no red packet to open";
+        return false;
+    }
+    return true;
+}
+
+/// The busy chat open when the data set's banner message arrives from
+/// another chat: the in-app banner over the chat's bar.
+bool openBanner(UITabBarController* tabBar, std::string* error) {
+    if (!HostShowChatScreen(tabBar, error)) return false;
+    HostRunUntilIdle();
+    if (!HostReceiveBannerMessage() || !HostInAppNotifyMgr()->isShowing()) {
+        if (error) *error = "the banner message did not show a banner";
         return false;
     }
     return true;
@@ -240,6 +253,7 @@ const ScreenRoute kRoutes[] = {
     {"private-chat", "单聊 (one-to-one chat)", &HostShowPrivateChatScreen},
     {"red-packet", "红包封面 (a red packet's cover over the chat)", &openRedPacketCover},
     {"chat-panel", "聊天：更多面板 (chat, attachment panel open)", &HostShowChatPanelScreen},
+    {"banner", "应用内通知 (in-app banner over the chat, a message from another chat)", &openBanner},
     // One page for each kind of bar the extension tells apart.
     {"mini-tasks", "小程序 (mini programs, keeps the host's bar)", &pushOnTab<2, WCMiniTaskListViewController>},
     {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},
@@ -262,6 +276,7 @@ bool fail(std::string* error, std::string message) {
 /// Back to the app at rest: nothing presented, every stack at its root.
 void resetToRoot(UITabBarController* tabBar) {
     if (tabBar->presentedViewController()) tabBar->dismissViewControllerAnimated(false, nullptr);
+    HostInAppNotifyMgr()->hideNotify();
     Strong<NSArray> tabs = tabBar->viewControllers();
     for (NSUInteger i = 0; tabs && i < tabs->count(); ++i) {
         if (auto* nav = objc::as<UINavigationController>(tabs->objectAtIndex(i))) nav->popToRootViewControllerAnimated(false);

@@ -257,12 +257,26 @@ static Strong<NSArray> MMMessageMgr_messagesForChat(MMMessageMgr* self, SEL, NSS
     auto* list = chat && self->m_dicChats ? dynamic_cast<NSArray*>(self->m_dicChats->objectForKey(chat->view())) : nullptr;
     return list ? NSArray::arrayWithArray(list) : NSArray::array();
 }
+static void MMMessageMgr_addMessage(MMMessageMgr* self, SEL, NSString* chat, WCMessageWrap* message) {
+    if (!chat || !message || !self->m_dicChats) return;
+    auto* list = dynamic_cast<NSMutableArray*>(self->m_dicChats->objectForKey(chat->view()));
+    if (!list) {
+        Strong<NSMutableArray> made = NSMutableArray::array();
+        self->m_dicChats->setObject(made, chat->view());
+        list = made.get();
+    }
+    auto* last = list->count() > 0 ? dynamic_cast<WCMessageWrap*>(list->objectAtIndex(list->count() - 1)) : nullptr;
+    message->m_uiMesLocalID = last ? last->m_uiMesLocalID + 1 : 1;
+    message->m_bShowTime = !last || message->m_uiCreateTime - last->m_uiCreateTime > kHostTimeLineGap;
+    list->addObject(message);
+}
 
 };
 
 OBJC_CLASS_IMPL_WITH(MMMessageMgr, NSObject, MMMessageMgrImpl) {
     HostAddMethod(cls, "init", &MMMessageMgr_init);
     HostAddMethod(cls, "getMessagesForChat:", &MMMessageMgr_messagesForChat);
+    HostAddMethod(cls, "AddMsg:MsgWrap:", &MMMessageMgr_addMessage);
     objc::class_addIvar(cls, "m_dicChats", &MMMessageMgr::m_dicChats);
 }
 

@@ -88,6 +88,12 @@ public:
     Strong<NSArray> messagesForChat(NSStringArg userName) const {
         return objc::send<Strong<NSArray>>(this, SEL_("getMessagesForChat:"), NSString::make(userName.view()));
     }
+    /// "AddMsg:MsgWrap:": appends a message to the chat's list (made when the
+    /// chat has none yet), numbering it after the last one and giving it a
+    /// time line when it comes long after it.
+    void addMessage(NSStringArg userName, WCMessageWrap* message) {
+        objc::send<void>(this, SEL_("AddMsg:MsgWrap:"), NSString::make(userName.view()), message);
+    }
 
 private:
     friend struct MMMessageMgrImpl;

@@ -29,6 +29,7 @@
 //
 // Exit codes: 0 done, 1 the host or a file failed, 2 bad input (a refused
 // theme package among it).
+#include "apps/lustrine-host/HostBannerSkin.h"
 #include "apps/lustrine-host/HostCentre.h"
 #include "apps/lustrine-host/HostLaunchShots.h"
 #include "apps/lustrine-host/HostThemeServer.h"
@@ -118,7 +119,8 @@ void printUsage(std::FILE* to) {
         "      the chats once more with merged and flat bubbles, time labels and\n"
         "      nameplates on (chat-cells, private-chat-cells), the group chat with\n"
         "      bubble effects (chat-effects), the chat in the glass style (chat-glass,\n"
-        "      chat-panel-glass) and the session list with the floating\n"
+        "      chat-panel-glass), the in-app banner with a banner skin (banner-skin)\n"
+        "      and the session list with the floating\n"
         "      glass tab bar (sessions-glass)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
         "                      [--theme PATH] [--no-extension] [--plugin-manager] [--scale N]\n"
@@ -385,6 +387,8 @@ const std::vector<ShotVariant>& shotVariants() {
         {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
         {"sessions-cards", "会话列表：筛选栏、圆角卡片与小组件 (session list, filter bar, round cards, widget row)", "sessions",
          sessionFeatures},
+        {"banner-skin", "应用内通知：横幅皮肤 (in-app banner with the user's banner skin)", "banner",
+         {{"banner.on", "true"}, {"banner.asset", kHostBannerSkinFile}}},
         // Last: the floating bar stays on the host bar once it is made.
         {"sessions-glass", "会话列表：悬浮玻璃标签栏 (session list, floating glass tab bar)", "sessions",
          {{"liquid.enabled", "true"}, {"liquid.tabBarFloat", "true"}}},
@@ -442,6 +446,10 @@ std::optional<HostLaunchResult> launch(const Arguments& args, HostAppearance app
     std::printf("host started in %s%s\n", host.containerRoot.c_str(),
                 host.extensionPath.empty() ? " without the extension"
                                            : (" with the extension " + host.extensionPath).c_str());
+    // The user's banner assets hold the runner's sample skin, which the
+    // banner-skin shot chooses.
+    if (std::string error; !host.extensionPath.empty() && !HostProvideBannerSkin(host.containerRoot, &error))
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
     HostTheme active;
     if (!host.extensionPath.empty() && HostActiveTheme(&active))
         std::printf("active theme: %s (%s)\n", active.name.c_str(), active.themeId.c_str());

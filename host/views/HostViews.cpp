@@ -6,6 +6,8 @@
 #include "host/services/WCSVGImage.h"
 
 #include "platform/quartzcore/CAGradientLayer.h"
+#include "platform/quartzcore/CAShapeLayer.h"
+#include "platform/uikit/UIBezierPath.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIGraphics.h"
 #include "platform/uikit/UIVisualEffectView.h"
@@ -640,11 +642,12 @@ OBJC_CLASS_IMPL(MMInAppNotifyItem, NSObject) {
     objc::class_addIvar(cls, "m_message", &MMInAppNotifyItem::m_message);
 }
 
+// The banner: a container whose round mask cuts its corners, holding the
+// content (the background, the avatar, the name and the text).
 static void Banner_build(MMInAppNotifyBannerView* self) {
+    self->setClipsToBounds(true);
     self->m_maskContainerView = addTo(self, UIView::make());
-    self->m_maskContainerView->setBackgroundColor(HostColor("BG_2"));
-    self->m_maskContainerView->layer()->setCornerRadius(12);
-    self->m_contentView = addTo(self, UIView::make());
+    self->m_contentView = addTo(self->m_maskContainerView.get(), UIView::make());
     self->m_headImageView = addTo(self->m_contentView.get(), host::imageView("DefaultProfileHead_phone"));
     self->m_headImageView->setClipsToBounds(true);
     self->m_headImageView->layer()->setCornerRadius(6);
@@ -655,6 +658,8 @@ static void Banner_layout(MMInAppNotifyBannerView* self) {
     const CGFloat w = width(self), h = height(self);
     self->m_maskContainerView->setFrame(self->bounds());
     self->m_contentView->setFrame(self->bounds());
+    // Set on every pass, as the host sets its colours where it lays out.
+    self->m_contentView->setBackgroundColor(HostColor("BG_2"));
     self->m_headImageView->setFrame(CGRectMake(12, (h - 40) / 2, 40, 40));
     self->m_titleLabel->setFrame(CGRectMake(62, h / 2 - 20, w - 74, 20));
     self->m_messageLabel->setFrame(CGRectMake(62, h / 2 + 2, w - 74, 18));
@@ -664,9 +669,13 @@ static void Banner_sizeToFitWidth(MMInAppNotifyBannerView* self, SEL, CGFloat w)
     const CGRect f = self->frame();
     self->setFrame(CGRectMake(f.origin.x, f.origin.y, w, 72));
 }
+// The round corners are a mask of the banner's current size.
 static void Banner_updateRoundCornerMask(MMInAppNotifyBannerView* self, SEL) {
-    self->m_maskContainerView->layer()->setCornerRadius(12);
-    self->m_maskContainerView->setClipsToBounds(true);
+    const CGRect bounds = self->m_maskContainerView->bounds();
+    Strong<CAShapeLayer> mask = CAShapeLayer::layer();
+    mask->setFrame(bounds);
+    mask->setPath(UIBezierPath::bezierPathWithRoundedRect(bounds, 12)->CGPath());
+    self->m_maskContainerView->layer()->setMask(mask);
 }
 static void Banner_setupLayout(MMInAppNotifyBannerView* self, SEL) { self->setNeedsLayout(); }
 static void Banner_updateWithItem(MMInAppNotifyBannerView* self, SEL, MMInAppNotifyItem* item) {

@@ -79,7 +79,9 @@ TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) 
     EXPECT_DOUBLE_EQ(f.origin.y, window->safeAreaInsets().top + 7);
     EXPECT_DOUBLE_EQ(f.size.width, window->bounds().size.width - 16);
     EXPECT_DOUBLE_EQ(f.size.height, 72);
-    EXPECT_TRUE(first->m_maskContainerView->clipsToBounds());
+    // Its corners are cut by the round mask over the content.
+    EXPECT_NE(first->m_maskContainerView->layer()->mask(), nullptr);
+    EXPECT_EQ(first->m_contentView->superview(), first->m_maskContainerView.get());
     // The chat counts it, and so does the tab.
     EXPECT_EQ(session(kMia)->m_uUnReadCount, unreadBefore + 1);
     auto* chats = objc::as<UIViewController>(m_tabs->viewControllers()->objectAtIndex(0));

@@ -1,7 +1,8 @@
 // The merge of theme and user WeUI colours into the host's colour table: at
 // start-up after the delay, again whenever the host reloads its colour file,
 // only hex colours, the user's over the theme's, and the user's colours for
-// the configuration's own keys copied into it.
+// the configuration's own keys copied into it; and the appearance recorded
+// when the host goes to the background.
 
 #include "support/ThemedHost.h"
 
@@ -10,8 +11,15 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/pages/LSWeUIColors.h"
+#include "lustrine/launch/LSLaunchImage.h"
+#include "platform/foundation/NSUserDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +129,78 @@ TEST_F(WeUIColorsTest, StartUpMergesTheUsersColoursAfterHalfASecond) {
     // And again after the host reloads its colours.
     reloadHostColours();
     EXPECT_EQ(entry("Link"), "#0A0B0C");
+}
+
+/// The user's keys that also set a field of the configuration, with that
+/// field's key-value name.
+constexpr std::pair<const char*, const char*> kUserKeyFields[] = {
+    {"bubble_recv_text_color", "bubbleRecvTextColor"},   {"bubble_recv_text_color_dark", "bubbleRecvTextColorDark"},
+    {"bubble_send_text_color", "bubbleSendTextColor"},   {"bubble_send_text_color_dark", "bubbleSendTextColorDark"},
+    {"chat_name_color", "chatNameColor"},                {"chat_name_color_dark", "chatNameColorDark"},
+    {"hb_greeting_color", "hbGreetingColor"},            {"hb_greeting_color_dark", "hbGreetingColorDark"},
+    {"hb_sender_name_color", "hbSenderNameColor"},       {"hb_sender_name_color_dark", "hbSenderNameColorDark"},
+    {"hongbao_text_color", "hongbaoTextColor"},          {"hongbao_text_color_dark", "hongbaoTextColorDark"},
+    {"menu_text_color", "menuTextColor"},                {"menu_text_color_dark", "menuTextColorDark"},
+    {"plus_menu_text_color", "plusMenuTextColor"},       {"plus_menu_text_color_dark", "plusMenuTextColorDark"},
+    {"tabbar_nor_color", "tabbarNorColor"},              {"tabbar_nor_color_dark", "tabbarNorColorDark"},
+    {"tabbar_sel_color", "tabbarSelColor"},              {"tabbar_sel_color_dark", "tabbarSelColorDark"},
+};
+
+TEST_F(WeUIColorsTest, EachOfTheTwentyUserKeysReachesTheTableAndItsOwnConfigurationField) {
+    // The theme sets two of the names itself, in its WeUI colours and in its
+    // configuration; the user's values win in both.
+    installTheme(kThemeId, {{"res/bg_chat.png", png(CGPixel{10, 20, 30, 255})},
+                            {"theme_config.json", bytesOf(R"({
+                                "chat_name_color": "#111111", "tabbar_sel_color_dark": "#222222",
+                                "weui_colors": {"chat_name_color": "#333333", "Brand": "#112233"}})")}});
+    start();
+    LSSettings::shared()->setUserWeuiEnabled(YES);
+    Strong<NSMutableDictionary> user = NSMutableDictionary::dictionary();
+    std::vector<std::string> values;
+    for (size_t i = 0; i < std::size(kUserKeyFields); ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", unsigned(0x10 + i), unsigned(0x80 - i), unsigned(0xA0 + i));
+        values.emplace_back(hex);
+        user->setObject(NSStr(hex), kUserKeyFields[i].first);
+    }
+    user->setObject(NSStr("#ABCDEF"), "Brand");
+    LSSettings::shared()->setUserWeuiOverrides(user.get(), kThemeId);
+    LSApplyWeUIColors();
+
+    LSThemeConfig* active = config();
+    ASSERT_NE(active, nullptr);
+    for (size_t i = 0; i < std::size(kUserKeyFields); ++i) {
+        const auto& [key, field] = kUserKeyFields[i];
+        SCOPED_TRACE(key);
+        EXPECT_EQ(entry(key), values[i]);
+        Strong<NSString> copied = objc::as<NSString>(active->valueForKey(field));
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->str(), values[i]);
+    }
+    // A name outside the twenty reaches the table only, over the theme's.
+    EXPECT_EQ(entry("Brand"), "#ABCDEF");
+    // The fields the user left alone keep the theme's values.
+    EXPECT_EQ(active->badgeColor()->str(), "");
+}
+
+TEST_F(WeUIColorsTest, GoingToTheBackgroundRecordsTheAppearanceOfTheMoment) {
+    HostLaunchResult host = start();
+    ASSERT_NE(host.application, nullptr);
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    for (const HostAppearance look : {HostAppearance::Dark, HostAppearance::Light}) {
+        const bool dark = look == HostAppearance::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        HostSetAppearance(look);
+        HostRunUntilIdle();
+        // Whatever an appearance change may have written, the record says
+        // the opposite until the host leaves.
+        defaults->setBool(!dark, kLSLaunchStyleKey);
+        host.application->enterBackground();
+        LSPlatformDrainMainQueue();
+        EXPECT_EQ(defaults->boolForKey(kLSLaunchStyleKey), dark);
+        host.application->enterForeground();
+        HostRunUntilIdle();
+    }
 }
 
 } // namespace

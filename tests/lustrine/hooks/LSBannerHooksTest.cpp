@@ -312,6 +312,22 @@ TEST_F(BannerHooksTest, TheControllersPassCentresTheSkinAndTheBannersNextPassAdd
     EXPECT_FRAME(skin()->frame(), CGRectOffset(centred, 10, 8));
 }
 
+TEST_F(BannerHooksTest, ABannerWithoutContentViewKeepsTheHostsContentAndNoSkin) {
+    startWithSkin();
+    ASSERT_NE(skin(), nullptr);
+    // A host whose banner answers no content view: the skin that loads has
+    // nowhere to go, and the kept one goes.
+    static objc::Original<UIView*()> s_original;
+    MSHookMessageEx(MMInAppNotifyBannerView::class_(), SEL_("contentView"), +[](UIView*, SEL) -> UIView* { return nullptr; },
+                    &s_original);
+    relayout();
+    EXPECT_EQ(skin(), nullptr);
+    EXPECT_GT(LSBannerSkinSize().height, 0) << "the picture itself loads";
+    EXPECT_FALSE(banner()->m_titleLabel->isHidden());
+    EXPECT_FALSE(banner()->m_headImageView->isHidden());
+    for (UIView* view : hostContent()) EXPECT_FALSE(view->isHidden());
+}
+
 /// The banner as a person sees it, in each appearance: the skin's colour
 /// behind the avatar, the sender's name and the text, none of the host's
 /// own banner around it.

@@ -3,6 +3,8 @@
 #include "host/controllers/HostPages.h"
 #include "host/services/HostServices.h"
 
+#include "platform/uikit/NSIndexPath.h"
+
 using namespace host;
 
 static void Groups_build(MMUIBaseViewController* vc) {
@@ -14,9 +16,24 @@ static void Groups_build(MMUIBaseViewController* vc) {
         }
     }
     listPage(vc, "群聊", UITableView::class_(), UITableViewStylePlain, {groups});
+    // The rows draw their own lines.
+    vc->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+}
+// One group a row: its picture and name over the row's own separator line.
+static Strong<UITableViewCell> Groups_cellForRow(MMGroupChatListViewController* self, SEL, UITableView* table, NSIndexPath* path) {
+    Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("GroupRow");
+    if (!cell) cell = UITableViewCell::makeOfClass(MMSeparatorTableViewCell::class_(), UITableViewCellStyleDefault, "GroupRow");
+    const size_t s = size_t(path->section()), r = size_t(path->row());
+    if (s < self->m_rows.size() && r < self->m_rows[s].size()) {
+        const HostRow& row = self->m_rows[s][r];
+        cell->textLabel()->setText(row.title);
+        cell->imageView()->setImage(UIImage::imageNamed(row.icon));
+    }
+    return cell;
 }
 OBJC_CLASS_IMPL(MMGroupChatListViewController, MMPageViewController) {
     pageBuilders()[cls] = &Groups_build;
     override_(cls, "viewWillAppear:", &afterSuperBool<MMGroupChatListViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<MMGroupChatListViewController>);
+    override_(cls, "tableView:cellForRowAtIndexPath:", &Groups_cellForRow);
 }

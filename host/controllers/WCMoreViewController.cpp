@@ -86,6 +86,12 @@ static void Me_didSelect(WCMoreViewController* self, SEL, UITableView* table, NS
     if (next) nav->pushViewController(next.get(), true);
 }
 static void Me_scrolled(WCMoreViewController*, SEL, UIScrollView*) {}
+// The sections are spaced by footers under them; the headers have no height.
+static CGFloat Me_heightForHeader(WCMoreViewController*, SEL, UITableView*, NSInteger) { return 0; }
+static Strong<UIView> Me_viewForHeader(WCMoreViewController*, SEL, UITableView*, NSInteger) { return nullptr; }
+static CGFloat Me_heightForFooter(WCMoreViewController* self, SEL, UITableView*, NSInteger section) {
+    return section + 1 < NSInteger(self->m_rows.size()) ? 8 : 0;
+}
 };
 
 OBJC_CLASS_IMPL_WITH(WCMoreViewController, MMUIBaseViewController, WCMoreViewControllerImpl) {
@@ -94,8 +100,9 @@ OBJC_CLASS_IMPL_WITH(WCMoreViewController, MMUIBaseViewController, WCMoreViewCon
     override_(cls, "viewDidLoad", &afterSuper<WCMoreViewController>);
     override_(cls, "viewWillAppear:", &afterSuperBool<WCMoreViewController>);
     override_(cls, "viewDidAppear:", &afterSuperBool<WCMoreViewController>);
-    override_(cls, "tableView:heightForHeaderInSection:", &Base_heightForHeader);
-    override_(cls, "tableView:viewForHeaderInSection:", &Base_viewForHeader);
+    override_(cls, "tableView:heightForHeaderInSection:", &Me_heightForHeader);
+    override_(cls, "tableView:viewForHeaderInSection:", &Me_viewForHeader);
+    override_(cls, "tableView:heightForFooterInSection:", &Me_heightForFooter);
     override_(cls, "viewWillDisappear:", &afterSuperBool<WCMoreViewController>);
     override_(cls, "viewWillLayoutSubviews", &afterSuper<WCMoreViewController>);
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCMoreViewController, &fillTable<WCMoreViewController>>);

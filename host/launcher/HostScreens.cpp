@@ -259,6 +259,12 @@ const ScreenRoute kRoutes[] = {
     {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},
     {"sticker-store", "表情商店 (sticker store, a page in a container)", &pushOnTab<3, MMSegmentContainerController>},
     {"transfer", "转账 (transfer, no swipe back)", &pushOnTab<0, WCPayTransferViewController>},
+    // The pages of the page and cell hooks.
+    {"story", "朋友的状态 (story and contact front page, with its own bar)", &pushOnTab<1, WCStoryContactFrontViewController>},
+    {"groups", "群聊 (group chats, rows with their own lines)", &pushOnTab<1, MMGroupChatListViewController>},
+    {"finder", "视频号 (channels, tab buttons)", &pushOnTab<2, WCFinderHomeTabViewController>},
+    {"finder-follow", "关注 (channels, followed)", &pushOnTab<2, WCFinderFollowTabViewController>},
+    {"chat-background", "聊天背景 (chat background page, rows in the page colour)", &pushOnTab<3, WCGlobalBackgroundPageController>},
 };
 
 const ScreenRoute* findRoute(const std::string& name) {

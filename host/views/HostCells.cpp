@@ -288,20 +288,43 @@ OBJC_CLASS_IMPL_WITH(MMHighlightTableViewCell, UITableViewCell, MMHighlightTable
     override_(cls, "layoutSubviews", &afterSuper<MMHighlightTableViewCell, &Highlight_layout>);
 }
 
-static void Alpha_layout(MMAlphaTableViewCell* self) { tintForPage(self); }
-OBJC_CLASS_IMPL(MMAlphaTableViewCell, UITableViewCell) {
+OBJC_CLASS_IMPL(MMTableViewCellBackView, UIView) {}
+
+struct MMAlphaTableViewCellImpl {
+    static void MMAlphaTableViewCell_setupClass(Class cls);
+
+static void Alpha_build(MMAlphaTableViewCell* self) {
+    UIView* content = self->contentView();
+    self->m_backView = addTo<MMTableViewCellBackView>(content, UIView::make<MMTableViewCellBackView>());
+    self->m_backView->setBackgroundColor(HostColor("BG_2"));
+    self->m_titleLabel = addTo(content, host::label(17, HostColor("FG_0")));
+}
+static void Alpha_layout(MMAlphaTableViewCell* self) {
+    tintForPage(self);
+    const CGRect b = self->contentView()->bounds();
+    if (self->m_backView) self->m_backView->setFrame(b);
+    if (self->m_titleLabel) self->m_titleLabel->setFrame(CGRectMake(16, 0, std::max<CGFloat>(0, b.size.width - 32), b.size.height));
+}
+};
+OBJC_CLASS_IMPL_WITH(MMAlphaTableViewCell, UITableViewCell, MMAlphaTableViewCellImpl) {
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMAlphaTableViewCell, &Alpha_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMAlphaTableViewCell, &Alpha_layout>);
     override_(cls, "setBackgroundColor:", &host::afterSuperColor<MMAlphaTableViewCell>);
 }
 
+struct MMSeparatorTableViewCellImpl {
+    static void MMSeparatorTableViewCell_setupClass(Class cls);
+
 static void Separator_layout(MMSeparatorTableViewCell* self) {
+    tintForPage(self);
     if (!self->m_separatorLine) {
         self->m_separatorLine = addTo(self, UIView::make());
         self->m_separatorLine->setBackgroundColor(HostColor("Separator_0"));
     }
     self->m_separatorLine->setFrame(CGRectMake(16, height(self) - 0.5, std::max<CGFloat>(0, width(self) - 16), 0.5));
 }
-OBJC_CLASS_IMPL(MMSeparatorTableViewCell, UITableViewCell) {
+};
+OBJC_CLASS_IMPL_WITH(MMSeparatorTableViewCell, UITableViewCell, MMSeparatorTableViewCellImpl) {
     override_(cls, "setFrame:", &host::afterSuperFrame<MMSeparatorTableViewCell>);
     override_(cls, "layoutSubviews", &afterSuper<MMSeparatorTableViewCell, &Separator_layout>);
 }

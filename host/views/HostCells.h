@@ -90,8 +90,31 @@ private:
 
     Strong<MMRowLabelView> m_rowLabel;
 };
-HOST_CELL(MMAlphaTableViewCell) };
-HOST_CELL(MMSeparatorTableViewCell) Strong<UIView> m_separatorLine; };
+/// The fill the host lays inside a row's content view, behind its text.
+class MMTableViewCellBackView : public UIView {
+    OBJC_CLASS(MMTableViewCellBackView)
+public:
+    MMTableViewCellBackView() = default;
+};
+/// A list row whose colour follows the page: a title over a back view that
+/// fills the content view.
+HOST_CELL(MMAlphaTableViewCell)
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    MMTableViewCellBackView* backView() const { return m_backView.get(); }
+
+private:
+    friend struct MMAlphaTableViewCellImpl;
+    Strong<MMTableViewCellBackView> m_backView;
+    Strong<UILabel> m_titleLabel;
+};
+/// A list row drawing its own separator line at its bottom.
+HOST_CELL(MMSeparatorTableViewCell)
+    UIView* separatorLine() const { return m_separatorLine.get(); }
+
+private:
+    friend struct MMSeparatorTableViewCellImpl;
+    Strong<UIView> m_separatorLine;
+};
 /// The session name label (nameplates are placed beside it).
 class MMSessionNameLabel : public UILabel {
     OBJC_CLASS(MMSessionNameLabel)

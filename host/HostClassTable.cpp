@@ -301,7 +301,7 @@ const std::vector<HostClassRow>& HostClassTable() {
     {99, "SeparatorCell", "MMSeparatorTableViewCell", "UITableViewCell", false,
      {"setFrame:", "layoutSubviews"},
      {}},
-    {100, "SessionCell", "WCSessionTableViewCell", "UITableViewCell", false,
+    {100, "SessionCell", "MMSessionNameLabel", "UILabel", false,
      {"layoutSubviews"},
      {}},
     {101, "UITableViewCell", "UITableViewCell", "UIView", true,

@@ -119,7 +119,8 @@ void printUsage(std::FILE* to) {
         "      the chats once more with merged and flat bubbles, time labels and\n"
         "      nameplates on (chat-cells, private-chat-cells), the group chat with\n"
         "      bubble effects (chat-effects), the chat in the glass style (chat-glass,\n"
-        "      chat-panel-glass), the in-app banner with a banner skin (banner-skin)\n"
+        "      chat-panel-glass), Discover and Me as round cards (discover-cards,\n"
+        "      me-cards), the in-app banner with a banner skin (banner-skin)\n"
         "      and the session list with the floating\n"
         "      glass tab bar (sessions-glass)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
@@ -387,6 +388,8 @@ const std::vector<ShotVariant>& shotVariants() {
         {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
         {"sessions-cards", "会话列表：筛选栏、圆角卡片与小组件 (session list, filter bar, round cards, widget row)", "sessions",
          sessionFeatures},
+        {"discover-cards", "发现：圆角卡片 (Discover, round cards)", "discover", {{"rc.enabled", "true"}, {"theme.cellAlpha", "70"}}},
+        {"me-cards", "我：圆角卡片 (Me, round cards)", "me", {{"rc.enabled", "true"}, {"theme.cellAlpha", "70"}}},
         {"banner-skin", "应用内通知：横幅皮肤 (in-app banner with the user's banner skin)", "banner",
          {{"banner.on", "true"}, {"banner.asset", kHostBannerSkinFile}}},
         // Last: the floating bar stays on the host bar once it is made.

@@ -12,6 +12,7 @@
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSIconHelpers.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSRoundCard.h"
 #include "lustrine/hooks/loader/LSStartup.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/uikit/UIImageView.h"
@@ -91,7 +92,8 @@ void walkCell(UIView* view, int depth, bool clear, CellParts& parts) {
             parts.iconView = objc::as<UIImageView>(v);
             continue;
         }
-        if (objc::as<UIImageView>(v)) continue;
+        // A round card's fill is the row's colour.
+        if (objc::as<UIImageView>(v) || v->tag() == kLSRoundCardViewTag) continue;
         if (clear && v->tag() != kLSTableBackgroundTag) LSMakeTransparent(v);
         if (depth < kCellWalkDepth) walkCell(v, depth + 1, clear, parts);
     }

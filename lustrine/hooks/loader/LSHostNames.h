@@ -350,3 +350,28 @@ inline constexpr size_t kLSGlassHostNameCount = static_cast<size_t>(LSGlassHostN
 
 /// The text of a glass style host name, unscrambled once and then kept.
 const std::string& LSGlassHostNameText(LSGlassHostName name);
+
+// --- Host pages: the keys, selector and words by which the page and cell
+// hooks reach the host's views, stored scrambled like the names above.
+
+enum class LSPageHookHostName : uint8_t {
+    /// Story front page: the helper holding its second list, that list's
+    /// table key, and the selector answering the table when the key does not.
+    FrontListHolderKey,
+    FrontListTableKey,
+    FrontListTableSelector,
+    /// Story front bar: its background view.
+    FrontBarBackdropKey,
+    /// Alpha cell: the class-name word of content views cleared with the cell.
+    AlphaCellContentWord,
+    /// The reuse identifier of the one row kind never laid out as a card.
+    FlatRowReuse,
+    /// The session list controllers, for the nameplate beside a session name.
+    SessionListWord,
+    /// Session row: the session it shows.
+    SessionCellSessionIvar,
+};
+inline constexpr size_t kLSPageHookHostNameCount = static_cast<size_t>(LSPageHookHostName::SessionCellSessionIvar) + 1;
+
+/// The text of a page hook host name, unscrambled once and then kept.
+const std::string& LSPageHookHostNameText(LSPageHookHostName name);

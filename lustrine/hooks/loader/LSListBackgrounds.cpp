@@ -4,6 +4,7 @@
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "lustrine/hooks/loader/LSNavBarBackground.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
+#include "lustrine/hooks/loader/LSRoundCard.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSValue.h"
@@ -28,7 +29,6 @@
 const char lsTimelineTableKey = 0;
 const char lsMomentsTableKey = 0;
 const char lsRoundCardInsetKey = 0;
-const char lsMeHeaderMarginKey = 0;
 const char lsButtonImagesDoneKey = 0;
 const char lsButtonHostImageKey = 0;
 const char lsButtonHostBackgroundKey = 0;
@@ -92,7 +92,10 @@ void tintListCell(UITableViewCell* cell, UIColor* colour) {
     UIView* content = cell->contentView();
     content->setBackgroundColor(UIColor::clearColor());
     content->setOpaque(false);
-    for (const Strong<UIView>& s : subviewsOf(content)) LSMakeTransparent(s.get());
+    // A round card's fill is the row's colour: it stays.
+    for (const Strong<UIView>& s : subviewsOf(content)) {
+        if (s->tag() != kLSRoundCardViewTag) LSMakeTransparent(s.get());
+    }
 }
 
 /// The table case of the Moments walks: a clear timeline table over a page

@@ -14,8 +14,7 @@
 /// Marks kept as associated objects (retained); the addresses are the keys.
 extern const char lsTimelineTableKey;     ///< table → YES: a themed list page's (or the timeline's) table
 extern const char lsMomentsTableKey;      ///< table → set by the Moments background hook
-extern const char lsRoundCardInsetKey;    ///< card → NSNumber: the horizontal inset the frame hook keeps
-extern const char lsMeHeaderMarginKey;    ///< Me header card → NSNumber: its margin, kept by the frame hook
+extern const char lsRoundCardInsetKey;    ///< card (a session row, the Me header card) → NSNumber: the inset the frame hook keeps
 extern const char lsButtonImagesDoneKey;  ///< button → YES once its images were examined
 extern const char lsButtonHostImageKey;   ///< button → the host's own normal image, kept when it was resized
 extern const char lsButtonHostBackgroundKey; ///< button → the host's own background image, kept likewise

@@ -278,18 +278,22 @@ void LSApplyRoundCardAt(UITableViewCell* cell, UITableView* table, NSUInteger co
         cell->layer()->setMask(nullptr);
     }
     cell->setClipsToBounds(true);
-    content->setClipsToBounds(true);
+    // The card spans the whole row, also under an accessory beside the
+    // content view; the cell's own clip and mask give it its shape.
+    const CGRect cardRect = content->convertRectFromView(bounds, cell);
+    const bool overhangs = !CGRectEqualToRect(cardRect, content->bounds());
+    content->setClipsToBounds(!overhangs);
 
     UIView* card = content->viewWithTag(kLSRoundCardViewTag);
     if (!card) {
-        Strong<UIView> made = UIView::make(bounds);
+        Strong<UIView> made = UIView::make(cardRect);
         made->setTag(kLSRoundCardViewTag);
         made->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
         made->setUserInteractionEnabled(false);
         content->insertSubview(made.get(), 0);
         card = made.get();
     }
-    card->setFrame(bounds);
+    card->setFrame(cardRect);
     card->layer()->setCornerRadius(r);
     card->layer()->setMaskedCorners(corners);
     card->setClipsToBounds(true);

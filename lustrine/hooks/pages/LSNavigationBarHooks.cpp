@@ -943,3 +943,18 @@ void LSHookUIViewController_traitCollectionDidChange(UIViewController* self, SEL
     }
     LSSetTaggedBackgroundImageWalk(root, image.get(), 0);
 }
+
+// --- BarButton
+
+void LSHookBarButton_setImage_forState(UIView* self, SEL cmd, id image, NSUInteger state) {
+    // Under a themed bar the host's tint would recolour the icons: they
+    // keep their own colours.
+    auto* picture = objc::as<UIImage>(static_cast<objc::Object*>(image));
+    if (picture && LSStartupReady() && picture->renderingMode() != UIImageRenderingModeAlwaysOriginal && LSThemingActive() &&
+        LSSettings::shared()->themeNavBarEnabled()) {
+        Strong<UIImage> original = picture->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal);
+        orig_BarButton_setImage_forState(self, cmd, original.get(), state);
+        return;
+    }
+    orig_BarButton_setImage_forState(self, cmd, image, state);
+}

@@ -3,7 +3,12 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/loader/LSBubbleEffectCells.h"
 #include "lustrine/ui/LSBubbleEffects.h"
+#include "lustrine/hooks/loader/LSChatSkin.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
+#include "lustrine/hooks/loader/LSRoundCard.h"
+#include "lustrine/hooks/loader/LSSessionListNames.h"
+#include "lustrine/hooks/pages/LSMessageCellHooks.h"
+#include "lustrine/hooks/pages/LSNameplates.h"
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSStartup.h"
@@ -13,10 +18,13 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "platform/uikit/UITableViewHeaderFooterView.h"
+#include "platform/uikit/UIFont.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextView.h"
 #include "platform/uikit/UITraitCollection.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -66,6 +74,22 @@ void LSHookCALayer_setBackgroundColor(CALayer* self, SEL cmd, CGColorRef color) 
 namespace {
 
 bool ready() { return LSStartupReady(); }
+
+/// hairline → YES: hidden by the hairline pass, shown again when the
+/// setting is switched off.
+const char lsHairlineHiddenKey = 0;
+
+/// The account id of the session a session row shows, or nil.
+Strong<NSString> sessionUserName(UITableViewCell* cell) {
+    const objc::Ivar* sessionIvar =
+        objc::class_getInstanceVariable(objc::object_getClass(cell), LSPageHookHostNameText(LSPageHookHostName::SessionCellSessionIvar).c_str());
+    objc::Object* session = sessionIvar && sessionIvar->isObject ? objc::object_getIvar(cell, sessionIvar) : nullptr;
+    if (!session) return nullptr;
+    const objc::Ivar* nameIvar = objc::class_getInstanceVariable(
+        objc::object_getClass(session), LSSessionListHostNameText(LSSessionListHostName::SessionUserNameIvar).c_str());
+    objc::Object* name = nameIvar && nameIvar->isObject ? objc::object_getIvar(session, nameIvar) : nullptr;
+    return Strong<NSString>(objc::as<NSString>(name));
+}
 bool themedPages() { return LSStartupReady() && LSThemingActive() && LSSettings::shared()->themePageBgEnabled(); }
 
 bool marked(const NSObject* view, const char& key) { return view && objc::objc_getAssociatedObject(view, &key); }
@@ -160,8 +184,7 @@ void LSHookUIView_layoutSubviews(UIView* self, SEL cmd) {
 }
 
 void LSHookUIView_setFrame(UIView* self, SEL cmd, CGRect frame) {
-    NSObject* margin = ready() ? objc::objc_getAssociatedObject(self, &lsMeHeaderMarginKey) : nullptr;
-    if (!margin && ready()) margin = objc::objc_getAssociatedObject(self, &lsRoundCardInsetKey);
+    NSObject* margin = ready() ? objc::objc_getAssociatedObject(self, &lsRoundCardInsetKey) : nullptr;
     auto* m = objc::as<NSNumber>(margin);
     if (!m) {
         orig_UIView_setFrame(self, cmd, frame);
@@ -292,20 +315,271 @@ void LSHookChatSearchBar_layoutSubviews(UIView* self, SEL cmd) {
     LSSearchFieldBackgroundWalk(self, image.get(), 0);
 }
 
-// --- UITableViewCell: the bubble effects of chat message rows
+// --- table rows: round-card frames, hairlines and cell colours
+
+namespace {
+
+/// The row kinds the generic cell hooks leave to their own hooks.
+bool isSeparatorCell(const UIView* cell) {
+    static const std::string name = LSHostClassName(LSHostRole::SeparatorCell);
+    Class cls = objc::objc_getClass(name.c_str());
+    return cls && cell && cell->isKindOfClass(cls);
+}
+
+/// The one row kind never laid out as a card.
+bool isFlatRow(UITableViewCell* cell) {
+    NSString* reuse = cell ? cell->reuseIdentifier() : nullptr;
+    return reuse && reuse->view() == LSPageHookHostNameText(LSPageHookHostName::FlatRowReuse);
+}
+
+UITableView* tableAbove(UIView* view) {
+    for (UIView* v = view ? view->superview() : nullptr; v; v = v->superview()) {
+        if (auto* table = objc::as<UITableView>(v)) return table;
+    }
+    return nullptr;
+}
+
+/// The card frame of a row: inset by the margin from both sides of its
+/// table, and never starting below the bottom of the row above it.
+CGRect cardFrame(UITableViewCell* cell, UITableView* table, CGRect frame) {
+    const CGFloat margin = CGFloat(LSSettings::shared()->roundCardMargin());
+    CGRect f = CGRectMake(margin, frame.origin.y, table->bounds().size.width - 2 * margin, frame.size.height);
+    if (Strong<NSIndexPath> path = table->indexPathForCell(cell); path && path->row() >= 1) {
+        Strong<NSIndexPath> above = NSIndexPath::indexPathForRow(path->row() - 1, path->section());
+        if (UITableViewCell* previous = table->cellForRowAtIndexPath(above.get())) {
+            const CGRect p = previous->frame();
+            f.origin.y = std::min(f.origin.y, p.origin.y + p.size.height);
+        }
+    }
+    return f;
+}
+
+/// Whether a row of `cell` is laid out as a card by the frame hooks.
+bool takesCardFrame(UITableViewCell* cell) {
+    return LSRoundCardEnabledForTable(cell) && LSIsGroupedHostTable(cell) && !isFlatRow(cell);
+}
+
+/// A hairline: a thin wide line of the cell's own, not its content.
+bool isHairline(UITableViewCell* cell, UIView* view) {
+    if (view == cell->contentView()) return false;
+    const CGRect f = view->frame();
+    return f.size.height > 0 && f.size.height <= 1.0 && f.size.width > 30.0;
+}
+
+/// Hairlines follow hideSeparatorEnabled. Switched off again, only the
+/// lines hidden here come back: the host's and UIKit's own hidden lines
+/// (the last row of a grouped section, a table without separators) stay
+/// hidden.
+void applyHairlines(UITableViewCell* cell) {
+    const bool hide = LSSettings::shared()->hideSeparatorEnabled();
+    for (const Strong<UIView>& s : cell->subviews()) {
+        if (!isHairline(cell, s.get())) continue;
+        if (hide) {
+            if (!s->isHidden()) {
+                s->setHidden(true);
+                mark(s.get(), lsHairlineHiddenKey);
+            }
+        } else if (marked(s.get(), lsHairlineHiddenKey)) {
+            s->setHidden(false);
+            objc::objc_setAssociatedObject(s.get(), &lsHairlineHiddenKey, nullptr, objc::AssociationPolicy::Retain);
+        }
+    }
+}
+
+bool pageOrMomentsBackgrounds() {
+    LSSettings* settings = LSSettings::shared();
+    return settings->themePageBgEnabled() || settings->themeMomentsBgEnabled();
+}
+
+/// The colour of a row on a themed page: clear on the themed lists and the
+/// Moments timeline (their rows show the page), else the cell tint.
+Strong<UIColor> themedRowColour(UIView* cell) {
+    if (LSIsInsideMarkedTable(cell) || LSIsInsideMomentsTable(cell)) return Strong<UIColor>(UIColor::clearColor());
+    return LSCellBackgroundColor(CGFloat(LSSettings::shared()->cellAlphaPercent()) / 100.0);
+}
+
+/// A row of a table made clear by a page background, with either page
+/// switch on; on the Moments timeline only while its own switch is on, so
+/// that Moments switched off gives the timeline's rows their host colours.
+bool onThemedTable(UIView* cell) {
+    if (!LSThemingActive() || !pageOrMomentsBackgrounds() || !LSEnclosingTableView(cell)) return false;
+    return !LSIsInsideMomentsTable(cell) || LSSettings::shared()->themeMomentsBgEnabled();
+}
+
+void clearColoursOf(UIView* view) {
+    view->setBackgroundColor(UIColor::clearColor());
+    view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
+}
+
+} // namespace
+
+// --- SeparatorCell
+
+void LSHookSeparatorCell_setFrame(UIView* self, SEL cmd, CGRect frame) {
+    auto* cell = objc::as<UITableViewCell>(self);
+    const bool card = cell && ready() && LSSettings::shared()->pluginEnabled() && takesCardFrame(cell);
+    UITableView* table = card ? tableAbove(cell) : nullptr;
+    orig_SeparatorCell_setFrame(self, cmd, table ? cardFrame(cell, table, frame) : frame);
+    if (!card) return;
+    cell->contentView()->setFrame(cell->bounds());
+    if (UIView* selected = cell->selectedBackgroundView()) selected->setFrame(cell->bounds());
+}
+
+void LSHookSeparatorCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_SeparatorCell_layoutSubviews(self, cmd);
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !ready()) return;
+    LSSettings* settings = LSSettings::shared();
+    if (!LSIsInsideHostController(cell)) applyHairlines(cell);
+    UIView* content = cell->contentView();
+    if (!LSRoundCardEnabledForTable(cell)) {
+        if (!LSThemingActive()) return;
+        if (settings->themeNavBarEnabled()) {
+            bool underBarPage = false;
+            for (UIView* v = cell->superview(); v && !underBarPage; v = v->superview()) underBarPage = marked(v, lsNavBarMarkerKey);
+            if (underBarPage) {
+                for (const Strong<UIView>& s : cell->subviews()) {
+                    if (s.get() != content && s->frame().size.height <= 1.0 && s->frame().size.width > 30.0) s->setHidden(true);
+                }
+            }
+        }
+        if (!pageOrMomentsBackgrounds() || !LSEnclosingTableView(cell)) return;
+        if (settings->themeMomentsBgEnabled()) {
+            if (LSIsInsideMarkedTable(cell)) {
+                clearColoursOf(cell);
+                clearColoursOf(content);
+                LSClearCellContentBackgrounds(cell, 0);
+            } else if (LSIsInsideMomentsTable(cell)) {
+                LSMakeTransparent(cell);
+                LSMakeTransparent(content);
+                LSClearLabelAndImageBackgrounds(cell, 0);
+            }
+        }
+        if (settings->themePageBgEnabled()) {
+            Strong<UIColor> colour = LSCellBackgroundColor(CGFloat(settings->cellAlphaPercent()) / 100.0);
+            cell->setBackgroundColor(colour.get());
+            content->setBackgroundColor(UIColor::clearColor());
+            for (const Strong<UIView>& s : content->subviews()) LSMakeTransparent(s.get());
+            for (const Strong<UIView>& s : cell->subviews()) {
+                if (s.get() != content && !LSClassNameContains(s.get(), "Separator")) clearColoursOf(s.get());
+            }
+        }
+        return;
+    }
+    LSApplyRoundCard(cell);
+    if (!LSThemingActive() || !settings->themePageBgEnabled()) return;
+    content->setBackgroundColor(UIColor::clearColor());
+    for (const Strong<UIView>& s : content->subviews()) {
+        if (s->tag() != kLSRoundCardViewTag) LSMakeTransparent(s.get());
+    }
+    const bool keepLines = !settings->hideSeparatorEnabled();
+    for (const Strong<UIView>& s : cell->subviews()) {
+        if (s.get() == content || (keepLines && isHairline(cell, s.get()))) continue;
+        clearColoursOf(s.get());
+    }
+}
+
+// --- SessionCell: the session name label
+
+void LSHookSessionCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_SessionCell_layoutSubviews(self, cmd);
+    if (!ready()) return;
+    LSSettings* settings = LSSettings::shared();
+    if (!settings->nameplateEnabled() || !settings->nameplateShowInSession()) return;
+    auto* label = objc::as<UILabel>(self);
+    if (!label || label->isHidden()) return;
+    NSString* text = label->text();
+    if (!text || text->length() == 0) return;
+    if (!label->font() || label->font()->pointSize() < 15.0) return;
+    UITableViewCell* cell = nullptr;
+    for (UIView* v = label->superview(); v && !cell; v = v->superview()) cell = objc::as<UITableViewCell>(v);
+    if (!cell) return;
+    const std::string& listWord = LSPageHookHostNameText(LSPageHookHostName::SessionListWord);
+    for (UIResponder* r = cell; r; r = r->nextResponder()) {
+        if (LSClassNameContains(r, listWord)) {
+            LSApplySessionNameplate(label, sessionUserName(cell));
+            return;
+        }
+        if (objc::as<UIViewController>(r)) return;
+    }
+}
+
+// --- UITableViewCell
+
+void LSHookUITableViewCell_didMoveToSuperview(UIView* self, SEL cmd) {
+    orig_UITableViewCell_didMoveToSuperview(self, cmd);
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !ready() || !cell->superview()) return;
+    if (LSRoundCardEnabledForTable(cell) && !isFlatRow(cell)) {
+        if (LSIsGroupedHostTable(cell)) {
+            if (UITableView* table = tableAbove(cell)) {
+                const CGFloat margin = CGFloat(LSSettings::shared()->roundCardMargin());
+                const CGRect f = cell->frame();
+                cell->setFrame(CGRectMake(margin, f.origin.y, table->bounds().size.width - 2 * margin, f.size.height));
+            }
+        }
+        LSApplyRoundCard(cell);
+    }
+    if (!onThemedTable(cell)) return;
+    Strong<UIColor> colour = themedRowColour(cell);
+    cell->setBackgroundColor(colour.get());
+    cell->contentView()->setBackgroundColor(UIColor::clearColor());
+    cell->setOpaque(false);
+    cell->contentView()->setOpaque(false);
+}
+
+void LSHookUITableViewCell_setFrame(UIView* self, SEL cmd, CGRect frame) {
+    auto* cell = objc::as<UITableViewCell>(self);
+    UITableView* table = nullptr;
+    if (cell && ready() && !isSeparatorCell(cell) && takesCardFrame(cell)) table = tableAbove(cell);
+    orig_UITableViewCell_setFrame(self, cmd, table ? cardFrame(cell, table, frame) : frame);
+}
+
+void LSHookUITableViewCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !ready()) {
+        orig_UITableViewCell_setBackgroundColor(self, cmd, color);
+        return;
+    }
+    // A card row shows its card view; the row itself stays clear.
+    if (LSSettings::shared()->pluginEnabled() && LSRoundCardEnabledForTable(cell)) {
+        orig_UITableViewCell_setBackgroundColor(self, cmd, UIColor::clearColor());
+        return;
+    }
+    if (!onThemedTable(cell)) {
+        orig_UITableViewCell_setBackgroundColor(self, cmd, color);
+        return;
+    }
+    Strong<UIColor> colour = themedRowColour(cell);
+    orig_UITableViewCell_setBackgroundColor(self, cmd, colour.get());
+    cell->contentView()->setBackgroundColor(UIColor::clearColor());
+}
 
 void LSHookUITableViewCell_layoutSubviews(UIView* self, SEL cmd) {
     orig_UITableViewCell_layoutSubviews(self, cmd);
-    if (!ready()) return;
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !ready()) return;
+    LSSettings* settings = LSSettings::shared();
+    const bool inChat = LSIsInsideHostController(cell);
+    if (settings->pluginEnabled() && !isSeparatorCell(cell)) {
+        if (!inChat) applyHairlines(cell);
+        if (LSRoundCardEnabledForTable(cell)) {
+            LSApplyRoundCard(cell);
+            return;
+        }
+    }
+    if (!inChat) return;
+    if (settings->pluginEnabled() && settings->bubbleRotationEnabled()) {
+        if (Strong<NSIndexPath> path = LSIndexPathForCell(cell)) LSSetBubbleRotationIndex(path->section());
+    }
     // The rows of the chat page get their bubble effects after every
     // layout: at once, and once more after the row has laid out its message
     // (this runs inside the row's own layout, before the message is placed).
     // Effects switched off are taken off the rows decorated before.
-    const bool on = LSSettings::shared()->pluginEnabled() && LSBubbleEffectsEnabled();
+    const bool on = settings->pluginEnabled() && LSBubbleEffectsEnabled();
     if (!on && !LSBubbleEffectsAppliedInProcess()) return;
-    if (!LSIsInsideHostController(self)) return;
-    LSApplyBubbleEffectsToCell(self);
-    if (on) LSApplyBubbleEffectsToCellLater(self);
+    LSApplyBubbleEffectsToCell(cell);
+    if (on) LSApplyBubbleEffectsToCellLater(cell);
 }
 
 void LSHookUITableViewCell_prepareForReuse(UIView* self, SEL cmd) {
@@ -314,4 +588,71 @@ void LSHookUITableViewCell_prepareForReuse(UIView* self, SEL cmd) {
     // goes, whether the effects are on or not. The host lays its message
     // views on the cell itself, so the walk starts there.
     if (ready() && LSBubbleEffectsAppliedInProcess()) LSRemoveBubbleEffects(self, 0);
+}
+
+// --- UITableViewHeaderFooterView
+
+void LSHookUITableViewHeaderFooterView_layoutSubviews(UIView* self, SEL cmd) {
+    orig_UITableViewHeaderFooterView_layoutSubviews(self, cmd);
+    auto* view = objc::as<UITableViewHeaderFooterView>(self);
+    if (!view || !ready() || !onThemedTable(view)) return;
+    UIView* content = view->contentView();
+    LSMakeTransparent(view);
+    LSMakeTransparent(content);
+    if (UIView* background = view->backgroundView()) background->setHidden(true);
+    for (const Strong<UIView>& s : view->subviews()) {
+        if (s.get() == content || objc::as<UILabel>(s.get())) continue;
+        LSMakeTransparent(s.get());
+        if (objc::as<UIImageView>(s.get()) || LSClassNameContains(s.get(), "SystemBackground")) s->setHidden(true);
+    }
+    for (const Strong<UIView>& s : content->subviews()) LSMakeTransparent(s.get());
+}
+
+void LSHookUITableViewHeaderFooterView_setBackgroundColor(UIView* self, SEL cmd, id color) {
+    const bool clear = ready() && LSThemingActive() && LSSettings::shared()->themePageBgEnabled() && tableAbove(self);
+    orig_UITableViewHeaderFooterView_setBackgroundColor(self, cmd, clear ? UIColor::clearColor() : color);
+}
+
+// --- AlphaCell
+
+namespace {
+bool isPlainView(const UIView* view) { return objc::object_getClass(view) == UIView::class_(); }
+} // namespace
+
+void LSHookAlphaCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_AlphaCell_layoutSubviews(self, cmd);
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !themedPages()) return;
+    Strong<UIColor> colour = LSCellBackgroundColor(CGFloat(LSSettings::shared()->cellAlphaPercent()) / 100.0);
+    cell->setBackgroundColor(colour.get());
+    UIView* content = cell->contentView();
+    content->setBackgroundColor(UIColor::clearColor());
+    cell->setOpaque(false);
+    content->setOpaque(false);
+    const std::string& word = LSPageHookHostNameText(LSPageHookHostName::AlphaCellContentWord);
+    for (const Strong<UIView>& s : content->subviews()) {
+        if (LSClassNameContains(s.get(), word)) s->setBackgroundColor(UIColor::clearColor());
+    }
+    // The table's plain section strips between the rows go clear as well.
+    auto* table = objc::as<UITableView>(cell->superview());
+    if (!table) return;
+    for (const Strong<UIView>& s : table->subviews()) {
+        const CGRect f = s->frame();
+        if (!isPlainView(s.get()) || f.size.width <= 300 || f.size.height < 40 || f.size.height > 52) continue;
+        clearColoursOf(s.get());
+        for (const Strong<UIView>& inner : s->subviews()) {
+            if (isPlainView(inner.get()) && inner->frame().size.width > 300) clearColoursOf(inner.get());
+        }
+    }
+}
+
+void LSHookAlphaCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
+    auto* cell = objc::as<UITableViewCell>(self);
+    if (!cell || !themedPages()) {
+        orig_AlphaCell_setBackgroundColor(self, cmd, color);
+        return;
+    }
+    Strong<UIColor> colour = LSCellBackgroundColor(CGFloat(LSSettings::shared()->cellAlphaPercent()) / 100.0);
+    orig_AlphaCell_setBackgroundColor(self, cmd, colour.get());
+    cell->contentView()->setBackgroundColor(UIColor::clearColor());
 }

@@ -145,13 +145,15 @@ TEST_F(RunnerTest, ShotsWritesEveryAvailableScreenInBothAppearancesAndAnIndex) {
     }
     EXPECT_GE(available, 4u);
     // The chats once more with the message cells' features on, with bubble
-    // effects, the banner with a skin, and the glass style on the chat, its
-    // panel and the session list.
+    // effects, Discover and Me as round cards, the banner with a skin, and
+    // the glass style on the chat, its panel and the session list.
     for (const auto& [variant, plain] : {std::pair<std::string, std::string>{"chat-cells", "chat"},
                                          {"private-chat-cells", "private-chat"},
                                          {"chat-effects", "chat"},
                                          {"chat-glass", "chat"},
                                          {"chat-panel-glass", "chat-panel"},
+                                         {"discover-cards", "discover"},
+                                         {"me-cards", "me"},
                                          {"banner-skin", "banner"},
                                          {"sessions-glass", "sessions"}}) {
         EXPECT_NE(index.find("<code>" + variant + "</code>"), std::string::npos) << variant;

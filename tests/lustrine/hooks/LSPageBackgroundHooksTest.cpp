@@ -357,7 +357,9 @@ TEST_F(PageHooksTest, TheContactsSectionHeadersAreClearedOnlyOnARoundCardOrTheme
         auto* header = objc::as<UITableViewHeaderFooterView>(table->headerViewForSection(1));
         ASSERT_NE(header, nullptr);
         ASSERT_NE(header->backgroundView(), nullptr);
-        ASSERT_GT(header->backgroundView()->backgroundColor()->alphaComponent(), 0);
+        // A round-card header clears itself as it lays out; the others wait
+        // for the page to appear.
+        EXPECT_EQ(header->backgroundView()->backgroundColor()->alphaComponent() == 0, c.marked);
         objc::send<void>(page.get(), SEL_("viewWillAppear:"), BOOL(NO));
         EXPECT_EQ(mark(table, lsRoundCardTableKey) != nullptr, c.marked);
         // The host reloads its table as the page appears.

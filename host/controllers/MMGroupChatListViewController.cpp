@@ -27,7 +27,8 @@ static Strong<UITableViewCell> Groups_cellForRow(MMGroupChatListViewController* 
     if (s < self->m_rows.size() && r < self->m_rows[s].size()) {
         const HostRow& row = self->m_rows[s][r];
         cell->textLabel()->setText(row.title);
-        cell->imageView()->setImage(UIImage::imageNamed(row.icon));
+        const Strong<UITraitCollection> traits = self->traitCollection();
+        cell->imageView()->setImage(tile("icons_outlined_contacts", "Brand", traits.get(), 36));
     }
     return cell;
 }

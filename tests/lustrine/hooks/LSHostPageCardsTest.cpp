@@ -23,6 +23,7 @@
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "lustrine/hooks/loader/LSRoundCard.h"
+#include "lustrine/hooks/pages/LSMessageCellHooks.h"
 #include "lustrine/hooks/pages/LSNameplates.h"
 #include "platform/render/Renderer.h"
 #include "platform/uikit/NSIndexPath.h"
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -598,6 +600,118 @@ TEST_F(HostPageCardsTest, TheSessionNameLabelGetsTheNameplateOfItsSessionsContac
     auto* ref = objc::as<NSString>(mark(label->superview(), LSNameplateRefKey));
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->view(), "mine.png");
+}
+
+// --- the other pages
+
+TEST_F(HostPageCardsTest, TheChatBackgroundPageShowsTheGlobalImageBehindRowsInTheCellTint) {
+    startThemed();
+    settings()->setCellAlphaPercent(40);
+    show("chat-background");
+    auto* page = visible<WCGlobalBackgroundPageController>();
+    ASSERT_NE(page, nullptr);
+    page->view()->setNeedsLayout();
+    page->view()->layoutIfNeeded();
+    auto* background = objc::as<UIImageView>(mark(page->view(), lsBackgroundViewKey));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(CGImageGetPixel(background->image()->CGImage(), 0, 0), kGlobal);
+    UITableView* table = page->m_tableView.get();
+    auto* row = objc::as<MMAlphaTableViewCell>(cellAt(table, 0, 0));
+    ASSERT_NE(row, nullptr);
+    row->setNeedsLayout();
+    row->layoutIfNeeded();
+    EXPECT_NEAR(componentsOf(row->backgroundColor()).a, 0.4, 1e-6);
+    EXPECT_EQ(row->backView()->backgroundColor()->alphaComponent(), 0);
+    EXPECT_EQ(row->contentView()->backgroundColor()->alphaComponent(), 0);
+    // The host colours the row again: the tint, not the host's colour.
+    row->setBackgroundColor(UIColor::whiteColor());
+    EXPECT_NEAR(componentsOf(row->backgroundColor()).a, 0.4, 1e-6);
+    // The table's plain note strip gives way to the picture.
+    UIView* strip = nullptr;
+    for (const Strong<UIView>& s : table->subviews())
+        if (objc::object_getClass(s.get()) == UIView::class_() && s->frame().size.height == 44) strip = s.get();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(isClear(strip));
+}
+
+TEST_F(HostPageCardsTest, CellClearingTabPagesAndTheChatsPageClearTheirRows) {
+    startThemed();
+    for (const char* screen : {"finder", "finder-follow", "groups"}) {
+        SCOPED_TRACE(screen);
+        show(screen);
+        auto* page = objc::as<MMUIBaseViewController>(visiblePage());
+        ASSERT_NE(page, nullptr);
+        objc::send<void>(page, SEL_("viewWillAppear:"), BOOL(NO));
+        objc::send<void>(page, SEL_("viewDidAppear:"), BOOL(NO));
+        UITableView* table = page->m_tableView.get();
+        ASSERT_FALSE(cellsOf(table).empty());
+        for (UITableViewCell* cell : cellsOf(table)) {
+            EXPECT_EQ(cell->backgroundColor()->alphaComponent(), 0);
+            EXPECT_EQ(cell->contentView()->backgroundColor()->alphaComponent(), 0);
+        }
+        if (std::string_view(screen) == "groups") {
+            // The chats page lays its picture into the table and keeps the
+            // table's own views clear.
+            auto* still = objc::as<UIImageView>(table->backgroundView());
+            ASSERT_NE(still, nullptr);
+            EXPECT_EQ(still->tag(), kLSTableBackgroundTag);
+            EXPECT_TRUE(mark(table, lsTableDoneKey));
+        }
+    }
+}
+
+TEST_F(HostPageCardsTest, TheCardTabPageClearsItsTableALittleLaterWhileItLives) {
+    startThemed();
+    // No page background: only the card pass clears the table.
+    settings()->setThemePageBgEnabled(NO);
+    settings()->setRoundCardEnabled(YES);
+    show("wallet");
+    auto* page = visible<MMServiceListViewController>();
+    ASSERT_NE(page, nullptr);
+    UITableView* table = page->m_tableView.get();
+    table->setBackgroundColor(UIColor::whiteColor());
+    objc::send<void>(page, SEL_("viewWillAppear:"), BOOL(NO));
+    HostRunUntilIdle();
+    EXPECT_EQ(table->backgroundColor()->alphaComponent(), 1);
+    LSPlatformAdvanceClock(0.15);
+    HostRunUntilIdle();
+    EXPECT_EQ(table->backgroundColor()->alphaComponent(), 0);
+    // A page gone before the pass comes is not touched.
+    {
+        Strong<MMServiceListViewController> gone = UIViewController::create<MMServiceListViewController>();
+        gone->view()->layoutIfNeeded();
+        objc::send<void>(gone.get(), SEL_("viewWillAppear:"), BOOL(NO));
+    }
+    LSPlatformAdvanceClock(0.15);
+    HostRunUntilIdle();
+}
+
+TEST_F(HostPageCardsTest, ChatRowsNoteTheirSectionForTheBubbleRotation) {
+    startThemed();
+    show("chat");
+    auto* chat = objc::as<MMUIBaseViewController>(visiblePage());
+    ASSERT_NE(chat, nullptr);
+    UITableView* table = chat->m_tableView.get();
+    ASSERT_NE(table, nullptr);
+    UITableViewCell* row = nullptr;
+    NSInteger section = -1;
+    for (UITableViewCell* c : cellsOf(table)) {
+        Strong<NSIndexPath> path = table->indexPathForCell(c);
+        if (path && path->section() > 0) {
+            row = c;
+            section = path->section();
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    for (BOOL rotation : {NO, YES}) {
+        SCOPED_TRACE(rotation ? "rotation on" : "rotation off");
+        settings()->setBubbleRotationEnabled(rotation);
+        LSSetBubbleRotationIndex(-7);
+        row->setNeedsLayout();
+        row->layoutIfNeeded();
+        EXPECT_EQ(LSBubbleRotationIndex(), rotation ? section : -7);
+    }
 }
 
 // --- rendered

@@ -227,7 +227,9 @@ TEST_F(HostPageCardsTest, RowsOnThemedTablesTakeTheCellTintByAppearance) {
                                        objc::AssociationPolicy::Retain);
         row->setBackgroundColor(UIColor::whiteColor());
         EXPECT_NEAR(componentsOf(row->backgroundColor()).a, c.alpha, 1e-6);
-        if (c.themedTable) EXPECT_EQ(row->contentView()->backgroundColor()->alphaComponent(), 0);
+        if (c.themedTable) {
+            EXPECT_EQ(row->contentView()->backgroundColor()->alphaComponent(), 0);
+        }
     }
     // A card row stays clear: its card shows the tint.
     settings()->setRoundCardEnabled(YES);
@@ -750,8 +752,11 @@ TEST_P(HostPageCardsRenderTest, DiscoverAndMeShowThePageBetweenTheCardsAndInThei
         // Inside a card: the card's tint over the page, not the page.
         const CGPixel inside = at(a.origin.x + a.size.width - 60, b.origin.y + b.size.height / 2);
         EXPECT_FALSE(near(inside, page, 10));
-        if (dark) EXPECT_LT(inside.r, 120);
-        else EXPECT_GT(inside.g, 200);
+        if (dark) {
+            EXPECT_LT(inside.r, 120);
+        } else {
+            EXPECT_GT(inside.g, 200);
+        }
     }
 }
 

@@ -149,6 +149,9 @@ TEST_P(TabBarRenderTest, TheFloatingBarsPillLightsTheSelectedSlot) {
 // tab's slot.
 TEST_P(TabBarRenderTest, PagesPushedOverATabHideTheFloatingBarUntilThePop) {
     LSSettings::shared()->setLiquidChatEnabled(YES);
+    // The bar's own pixels are told from the list's beneath it: the list
+    // keeps its row lines, which the extension hides by default.
+    LSSettings::shared()->setHideSeparatorEnabled(NO);
     LSSettings::shared()->setLiquidTabBarFloat(YES);
     start(GetParam());
     show("contacts");

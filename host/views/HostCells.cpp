@@ -120,6 +120,9 @@ CGFloat textHeight(WCTimeLineItem* item, CGFloat width) {
 }
 } // namespace
 
+struct WCTimeLineCellImpl {
+    static void WCTimeLineCell_setupClass(Class cls);
+
 static void TLCell_build(WCTimeLineCell* self) {
     UIView* content = self->contentView();
     self->m_avatarView = addTo(content, UIView::make<UIImageView>());
@@ -150,7 +153,9 @@ static void TLCell_layout(WCTimeLineCell* self) {
     self->m_timeLabel->setFrame(CGRectMake(kTimeLineTextX, h - 24, 160, 16));
     self->m_operateButton->setFrame(CGRectMake(w - 12 - 32, h - 28, 32, 20));
 }
-OBJC_CLASS_IMPL(WCTimeLineCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineCell, UITableViewCell, WCTimeLineCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCTimeLineCell, &TLCell_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineCell, &TLCell_layout>);
     objc::class_addIvar(cls, "m_item", &WCTimeLineCell::m_item);
@@ -166,7 +171,7 @@ void WCTimeLineCell::setItem(WCTimeLineItem* item) {
     WCContact* writer = contacts ? contacts->contactByName(HostText(item->m_nsUsrName)) : nullptr;
     m_nameLabel->setText(writer ? writer->displayName() : item->m_nsUsrName);
     m_avatarView->setImage(HostAvatarImage(HostText(item->m_nsUsrName), 44));
-    m_contentBlock->m_textLabel->setText(item->m_nsContentDesc.get());
+    m_contentBlock->textLabel()->setText(item->m_nsContentDesc.get());
     m_locationLabel->setText(item->m_nsLocation.get());
     m_timeLabel->setText(postTime(item->m_uiCreateTime));
     setNeedsLayout();
@@ -333,6 +338,9 @@ OBJC_CLASS_IMPL(MMSessionNameLabel, UILabel) {
     override_(cls, "layoutSubviews", &afterSuper<MMSessionNameLabel>);
 }
 
+struct WCSessionTableViewCellImpl {
+    static void WCSessionTableViewCell_setupClass(Class cls);
+
 static void Session_build(WCSessionTableViewCell* self) {
     UIView* content = self->contentView();
     self->m_headView = addTo(content, UIView::make<MMSessionHeadView>());
@@ -358,7 +366,9 @@ static void Session_layout(WCSessionTableViewCell* self) {
     const CGFloat lift = b.size.height < 12 ? 3 : 6;
     self->m_badgeView->setFrame(CGRectMake(16 + 48 - b.size.width / 2 - (lift - 3), (h - 48) / 2 - lift, b.size.width, b.size.height));
 }
-OBJC_CLASS_IMPL(WCSessionTableViewCell, UITableViewCell) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCSessionTableViewCell, UITableViewCell, WCSessionTableViewCellImpl) {
     override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<WCSessionTableViewCell, &Session_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCSessionTableViewCell, &Session_layout>);
     objc::class_addIvar(cls, "m_session", &WCSessionTableViewCell::m_session);
@@ -370,7 +380,7 @@ void WCSessionTableViewCell::setSession(MMSessionInfo* session) {
     m_session = session;
     if (!session) return;
     WCContact* contact = session->m_contact.get();
-    m_headView->m_oContact = contact;
+    m_headView->setContact(contact);
     m_headView->updateHeadView();
     m_nameLabel->setText(contact ? contact->displayName() : Strong<NSString>(session->userName()));
     std::string preview = HostText(session->m_nsLastMsgText);
@@ -442,6 +452,9 @@ const HostTabItem* HostTabItems() {
     };
     return s_items;
 }
+
+struct MMTabBarImpl {
+    static void MMTabBar_setupClass(Class cls);
 
 /// The item views follow the bar's items: one per item, its title, icons,
 /// badge and selection. The system's own buttons stay underneath (they take
@@ -558,7 +571,9 @@ static void TabBar_setItems(MMTabBar* self, SEL cmd, NSArray* items, bool animat
     objc::sendSuper<void>(self, MMTabBar::class_(), cmd, items, animated);
     self->setNeedsLayout();
 }
-OBJC_CLASS_IMPL(MMTabBar, UITabBar) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMTabBar, UITabBar, MMTabBarImpl) {
     override_(cls, "pointInside:withEvent:", &TabBar_pointInside);
     override_(cls, "setFrame:", &host::afterSuperFrame<MMTabBar>);
     override_(cls, "didAddSubview:", &TabBar_didAddSubview);
@@ -577,14 +592,14 @@ OBJC_CLASS_IMPL(MMTabBar, UITabBar) {
 
 void MMTabBar::setUpItems() {
     objc::send<void>(this, SEL_("addCustomBackground"));
-    TabBar_syncItems(this);
+    MMTabBarImpl::TabBar_syncItems(this);
     setNeedsLayout();
 }
 
 void MMTabBar::selectItem(NSUInteger index) {
     Strong<NSArray> list = items();
     if (list && index < list->count()) setSelectedItem(objc::as<UITabBarItem>(list->objectAtIndex(index)));
-    TabBar_syncItems(this);
+    MMTabBarImpl::TabBar_syncItems(this);
 }
 
 OBJC_CLASS_IMPL(MMNavigationBar, UINavigationBar) {

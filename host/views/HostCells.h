@@ -48,6 +48,12 @@ HOST_CELL(WCTimeLineCell)
     void setItem(WCTimeLineItem* item);
     /// The height a post's head needs at a width.
     static CGFloat heightForItem(WCTimeLineItem* item, CGFloat width);
+    UIButton* operateButton() const { return m_operateButton.get(); }
+    WCTimeLineContentView* contentBlock() const { return m_contentBlock.get(); }
+
+private:
+    friend struct WCTimeLineCellImpl;
+
     Strong<UIImageView> m_avatarView;
     Strong<UILabel> m_nameLabel, m_timeLabel, m_locationLabel;
     Strong<WCTimeLineContentView> m_contentBlock;
@@ -124,6 +130,15 @@ public:
 /// One row of the Chats list.
 HOST_CELL(WCSessionTableViewCell)
     void setSession(MMSessionInfo* session);
+    MMSessionInfo* session() const { return m_session.get(); }
+    MMSessionHeadView* headView() const { return m_headView.get(); }
+    MMBadgeView* badgeView() const { return m_badgeView.get(); }
+    UIImageView* muteView() const { return m_muteView.get(); }
+    MMSessionNameLabel* nameLabel() const { return m_nameLabel.get(); }
+
+private:
+    friend struct WCSessionTableViewCellImpl;
+
     Strong<MMSessionInfo> m_session;
     Strong<MMSessionHeadView> m_headView;
     Strong<MMSessionNameLabel> m_nameLabel;
@@ -166,6 +181,10 @@ public:
     void setUpItems();
     MMTabBarItemView* itemView(NSUInteger index) const { return index < m_itemViews.size() ? m_itemViews[index].get() : nullptr; }
     void selectItem(NSUInteger index);
+
+private:
+    friend struct MMTabBarImpl;
+
     Strong<UIView> m_backgroundView;
     Strong<UIView> m_topLine;
     std::vector<Strong<MMTabBarItemView>> m_itemViews;

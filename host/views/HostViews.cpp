@@ -233,6 +233,9 @@ OBJC_CLASS_IMPL_WITH(WCTimeLineHeaderView, UIView, WCTimeLineHeaderViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineHeaderView, &TLHeader_layout>);
 }
 
+struct WCTimeLineContentViewImpl {
+    static void WCTimeLineContentView_setupClass(Class cls);
+
 static void TLContent_build(WCTimeLineContentView* self) {
     self->m_textLabel = addTo(self, host::label(15, HostColor("FG_0")));
     self->m_textLabel->setNumberOfLines(0);
@@ -246,7 +249,9 @@ static void TLContent_layout(WCTimeLineContentView* self) {
         x += 95;
     }
 }
-OBJC_CLASS_IMPL(WCTimeLineContentView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCTimeLineContentView, UIView, WCTimeLineContentViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCTimeLineContentView, &TLContent_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCTimeLineContentView, &TLContent_layout>);
 }
@@ -297,6 +302,9 @@ OBJC_CLASS_IMPL_WITH(WCEnterpriseItemView, UIView, WCEnterpriseItemViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<WCEnterpriseItemView, &Enterprise_layout>);
 }
 
+struct MMSessionHeadViewImpl {
+    static void MMSessionHeadView_setupClass(Class cls);
+
 static void Head_build(MMSessionHeadView* self) {
     self->m_headContainer = addTo(self, UIView::make());
     self->m_headImageView = addTo(self->m_headContainer.get(), UIView::make<UIImageView>());
@@ -324,7 +332,9 @@ static void Head_updateHeadView(MMSessionHeadView* self, SEL) {
     if (!image) image = HostAvatarImage(HostText(c->userName()), 48);
     self->m_headImageView->setImage(image.get());
 }
-OBJC_CLASS_IMPL(MMSessionHeadView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMSessionHeadView, UIView, MMSessionHeadViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMSessionHeadView, &Head_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMSessionHeadView, &Head_layout>);
     HostAddMethod(cls, "updateHeadView", &Head_updateHeadView);
@@ -642,6 +652,9 @@ OBJC_CLASS_IMPL(MMInAppNotifyItem, NSObject) {
     objc::class_addIvar(cls, "m_message", &MMInAppNotifyItem::m_message);
 }
 
+struct MMInAppNotifyBannerViewImpl {
+    static void MMInAppNotifyBannerView_setupClass(Class cls);
+
 // The banner: a container whose round mask cuts its corners, holding the
 // content (the background, the avatar, the name and the text).
 static void Banner_build(MMInAppNotifyBannerView* self) {
@@ -691,7 +704,9 @@ static UIImageView* Banner_headImageView(MMInAppNotifyBannerView* self, SEL) { r
 static UILabel* Banner_titleLabel(MMInAppNotifyBannerView* self, SEL) { return self->m_titleLabel.get(); }
 static UILabel* Banner_messageLabel(MMInAppNotifyBannerView* self, SEL) { return self->m_messageLabel.get(); }
 static MMInAppNotifyItem* Banner_notifyItem(MMInAppNotifyBannerView* self, SEL) { return self->m_notifyItem.get(); }
-OBJC_CLASS_IMPL(MMInAppNotifyBannerView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMInAppNotifyBannerView, UIView, MMInAppNotifyBannerViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMInAppNotifyBannerView, &Banner_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMInAppNotifyBannerView, &Banner_layout>);
     HostAddMethod(cls, "sizeToFitWidth:", &Banner_sizeToFitWidth);

@@ -80,6 +80,12 @@ private:
     Strong<UILabel> m_nameLabel;
 };
 HOST_VIEW(WCTimeLineContentView, UIView)
+    /// The post's text.
+    UILabel* textLabel() const { return m_textLabel.get(); }
+
+private:
+    friend struct WCTimeLineContentViewImpl;
+
     Strong<UILabel> m_textLabel;
     std::vector<Strong<UIImageView>> m_pictures;
 };
@@ -110,6 +116,14 @@ private:
 /// `m_headContainer` holding the image view.
 HOST_VIEW(MMSessionHeadView, UIView)
     void updateHeadView() { objc::send<void>(this, SEL_("updateHeadView")); }
+    /// The contact shown ("m_oContact"); updateHeadView draws it.
+    WCContact* contact() const { return m_oContact.get(); }
+    void setContact(WCContact* contact) { m_oContact = contact; }
+    UIImageView* headImageView() const { return m_headImageView.get(); }
+
+private:
+    friend struct MMSessionHeadViewImpl;
+
     Strong<WCContact> m_oContact;
     Strong<UIView> m_headContainer;
     Strong<UIImageView> m_headImageView;
@@ -204,6 +218,16 @@ public:
     Strong<UIImage> m_customIconImage;
 };
 HOST_VIEW(MMInAppNotifyBannerView, UIView)
+    UILabel* messageLabel() const { return m_messageLabel.get(); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    MMInAppNotifyItem* notifyItem() const { return m_notifyItem.get(); }
+    UIImageView* headImageView() const { return m_headImageView.get(); }
+    UIView* maskContainerView() const { return m_maskContainerView.get(); }
+    UIView* contentView() const { return m_contentView.get(); }
+
+private:
+    friend struct MMInAppNotifyBannerViewImpl;
+
     Strong<UIView> m_contentView;
     Strong<UIView> m_maskContainerView;
     Strong<UIImageView> m_headImageView;

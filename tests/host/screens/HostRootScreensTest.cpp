@@ -156,12 +156,12 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     Strong<UITableViewCell> first = cell(list, 1, 0);
     auto* row = objc::as<WCSessionTableViewCell>(first.get());
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->m_session.get(), pinned->objectAtIndex(0));
+    EXPECT_EQ(row->session(), pinned->objectAtIndex(0));
     UITraitCollection* traits = row->traitCollection();
     EXPECT_TRUE(CGColorEqualToColor(row->backgroundColor()->CGColorForTraits(traits), HostColor("BG_1")->CGColorForTraits(traits)));
     EXPECT_NE(objc::as<MMCardCellBackgroundView>(row->backgroundView()), nullptr);
     Strong<UITableViewCell> ordinary = cell(list, 2, 0);
-    EXPECT_EQ(objc::as<WCSessionTableViewCell>(ordinary.get())->m_session.get(), normal->objectAtIndex(0));
+    EXPECT_EQ(objc::as<WCSessionTableViewCell>(ordinary.get())->session(), normal->objectAtIndex(0));
     EXPECT_EQ(ordinary->backgroundView(), nullptr);
 
     // The extension swaps the arrays by key and reloads: the table follows.
@@ -177,7 +177,7 @@ TEST_F(RootScreensTest, SessionListRowsFollowTheSessionArraysByKey) {
     EXPECT_EQ(table->numberOfRowsInSection(2), 1);
     auto* shown = objc::as<WCSessionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2)));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->m_session.get(), one->objectAtIndex(0));
+    EXPECT_EQ(shown->session(), one->objectAtIndex(0));
     mgr->setValueForKey(savedTop.get(), "_topSessions");
     mgr->setValueForKey(savedNormal.get(), "_normalSessions");
 }
@@ -189,7 +189,7 @@ TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
         Strong<UITableViewCell> c = cell(list, section, r);
         auto* row = objc::as<WCSessionTableViewCell>(c.get());
         ASSERT_NE(row, nullptr);
-        MMSessionInfo* s = row->m_session.get();
+        MMSessionInfo* s = row->session();
         SCOPED_TRACE(text(s->userName()));
         // The head view: its contact and the image inside its container.
         Strong<MMSessionHeadView> head = objc::as<MMSessionHeadView>(row->valueForKey("m_headView"));
@@ -200,7 +200,7 @@ TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
         ASSERT_FALSE(container->subviews().empty());
         EXPECT_NE(objc::as<UIImageView>(container->subviews()[0].get())->image(), nullptr);
         // Badge: none when read, a dot for a muted chat, else the number.
-        MMBadgeView* badge = row->m_badgeView.get();
+        MMBadgeView* badge = row->badgeView();
         if (s->m_uUnReadCount == 0) {
             EXPECT_TRUE(badge->isHidden());
         } else if (s->m_bIsMuted) {
@@ -210,8 +210,8 @@ TEST_F(RootScreensTest, SessionRowsShowAvatarsBadgesAndTheMutedState) {
         } else {
             EXPECT_EQ(text(badge->badgeLabel()->text()), std::to_string(s->m_uUnReadCount));
         }
-        EXPECT_EQ(row->m_muteView->isHidden(), !s->m_bIsMuted);
-        EXPECT_EQ(text(row->m_nameLabel->text()), text(s->m_contact->displayName()));
+        EXPECT_EQ(row->muteView()->isHidden(), !s->m_bIsMuted);
+        EXPECT_EQ(text(row->nameLabel()->text()), text(s->m_contact->displayName()));
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(RootScreensTest, TappingASessionOpensItsChat) {
     HostRunUntilIdle();
     auto* chat = objc::as<WCChatContentViewController>(nav(HostTabChats)->topViewController());
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(text(chat->contact()->userName()), text(row->m_session->userName()));
+    EXPECT_EQ(text(chat->contact()->userName()), text(row->session()->userName()));
     // Pages pushed over a tab's first page cover the tab bar; going back shows it.
     EXPECT_TRUE(m_tabs->tabBar()->isHidden());
     nav(HostTabChats)->popViewControllerAnimated(false);
@@ -448,8 +448,8 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
         auto* head = objc::as<WCTimeLineCell>(kept.get());
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(head->valueForKey("m_item"), item);
-        EXPECT_NE(head->m_operateButton, nullptr);
-        EXPECT_EQ(text(head->m_contentBlock->m_textLabel->text()), text(item->m_nsContentDesc));
+        EXPECT_NE(head->operateButton(), nullptr);
+        EXPECT_EQ(text(head->contentBlock()->textLabel()->text()), text(item->m_nsContentDesc));
         const NSUInteger pictures = item->m_arrMediaNames ? item->m_arrMediaNames->count() : 0;
         const NSUInteger likes = item->m_arrLikeUsers ? item->m_arrLikeUsers->count() : 0;
         const NSUInteger comments = item->m_arrComments ? item->m_arrComments->count() : 0;

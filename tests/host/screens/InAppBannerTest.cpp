@@ -67,11 +67,11 @@ TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) 
     ASSERT_TRUE(HostInAppNotifyMgr()->isShowing());
     MMInAppNotifyBannerView* first = banner();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(text(first->m_titleLabel.get()), "Mia");
-    EXPECT_EQ(text(first->m_messageLabel.get()), "Still on for tonight?");
-    ASSERT_NE(first->m_notifyItem, nullptr);
-    EXPECT_NE(first->m_notifyItem->m_customIconImage, nullptr);
-    EXPECT_EQ(first->m_headImageView->image(), first->m_notifyItem->m_customIconImage.get());
+    EXPECT_EQ(text(first->titleLabel()), "Mia");
+    EXPECT_EQ(text(first->messageLabel()), "Still on for tonight?");
+    ASSERT_NE(first->notifyItem(), nullptr);
+    EXPECT_NE(first->notifyItem()->m_customIconImage, nullptr);
+    EXPECT_EQ(first->headImageView()->image(), first->notifyItem()->m_customIconImage.get());
     // Across the window under the status bar, as the host sizes it.
     UIWindow* window = HostKeyWindow();
     const CGRect f = first->convertRectToView(first->bounds(), window);
@@ -80,8 +80,8 @@ TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) 
     EXPECT_DOUBLE_EQ(f.size.width, window->bounds().size.width - 16);
     EXPECT_DOUBLE_EQ(f.size.height, 72);
     // Its corners are cut by the round mask over the content.
-    EXPECT_NE(first->m_maskContainerView->layer()->mask(), nullptr);
-    EXPECT_EQ(first->m_contentView->superview(), first->m_maskContainerView.get());
+    EXPECT_NE(first->maskContainerView()->layer()->mask(), nullptr);
+    EXPECT_EQ(first->contentView()->superview(), first->maskContainerView());
     // The chat counts it, and so does the tab.
     EXPECT_EQ(session(kMia)->m_uUnReadCount, unreadBefore + 1);
     auto* chats = objc::as<UIViewController>(m_tabs->viewControllers()->objectAtIndex(0));
@@ -92,8 +92,8 @@ TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) 
     ASSERT_NE(HostReceiveTextMessage("20417755@chatroom", "wxid_k7g2h4d6", "到家了吗"), nullptr);
     HostRunUntilIdle();
     EXPECT_EQ(banner(), first);
-    EXPECT_EQ(text(first->m_titleLabel.get()), "相亲相爱一家人");
-    EXPECT_EQ(text(first->m_messageLabel.get()), "妈妈: 到家了吗");
+    EXPECT_EQ(text(first->titleLabel()), "相亲相爱一家人");
+    EXPECT_EQ(text(first->messageLabel()), "妈妈: 到家了吗");
     Strong<NSArray> family = HostMessageMgr()->messagesForChat("20417755@chatroom");
     ASSERT_GT(family->count(), 0u);
     auto* last = family->objectAtIndexAs<WCMessageWrap>(family->count() - 1);
@@ -122,7 +122,7 @@ TEST_F(InAppBannerTest, TheChatOnScreenAndMutedChatsShowNoBanner) {
 TEST_F(InAppBannerTest, TheRunnersScreenShowsTheBannerAndATapOpensTheChat) {
     ASSERT_TRUE(HostShowScreen("banner"));
     ASSERT_TRUE(HostInAppNotifyMgr()->isShowing());
-    EXPECT_EQ(text(banner()->m_messageLabel.get()), HostDefaultDataSet().bannerMessage.text);
+    EXPECT_EQ(text(banner()->messageLabel()), HostDefaultDataSet().bannerMessage.text);
 
     UITapGestureRecognizer* tap = nullptr;
     for (const auto& g : banner()->gestureRecognizers())

@@ -94,7 +94,7 @@ protected:
     }
     static std::vector<UIView*> hostContent() {
         std::vector<UIView*> views;
-        for (const Strong<UIView>& v : banner()->m_contentView->subviews()) views.push_back(v.get());
+        for (const Strong<UIView>& v : banner()->contentView()->subviews()) views.push_back(v.get());
         return views;
     }
 };
@@ -187,7 +187,7 @@ TEST_F(BannerHooksTest, TheSkinLiesOverTheBannerWithTheSendersAvatarTitleAndMess
     // What the host shows, drawn by the skin instead.
     EXPECT_EQ(text(skin()->titleView()->text()), "Mia");
     EXPECT_EQ(text(skin()->messageView()->text()), HostDefaultDataSet().bannerMessage.text);
-    EXPECT_EQ(skin()->avatarView()->image(), banner()->m_notifyItem->m_customIconImage.get());
+    EXPECT_EQ(skin()->avatarView()->image(), banner()->notifyItem()->m_customIconImage.get());
     EXPECT_EQ(skin()->titleView()->font()->pointSize(), 13);
     EXPECT_EQ(skin()->titleView()->font()->weight(), UIFontWeightSemibold);
     EXPECT_EQ(skin()->messageView()->font()->pointSize(), 11);
@@ -199,16 +199,16 @@ TEST_F(BannerHooksTest, TheSkinLiesOverTheBannerWithTheSendersAvatarTitleAndMess
 
     // The host's content hidden, its mask and clipping off.
     for (UIView* view : hostContent()) EXPECT_TRUE(view->isHidden());
-    EXPECT_TRUE(banner()->m_headImageView->isHidden());
-    EXPECT_TRUE(banner()->m_titleLabel->isHidden());
-    EXPECT_FALSE(banner()->m_contentView->isHidden());
-    EXPECT_TRUE(hooktest::isClear(banner()->m_contentView.get()));
-    EXPECT_EQ(banner()->m_maskContainerView->layer()->mask(), nullptr);
+    EXPECT_TRUE(banner()->headImageView()->isHidden());
+    EXPECT_TRUE(banner()->titleLabel()->isHidden());
+    EXPECT_FALSE(banner()->contentView()->isHidden());
+    EXPECT_TRUE(hooktest::isClear(banner()->contentView()));
+    EXPECT_EQ(banner()->maskContainerView()->layer()->mask(), nullptr);
     EXPECT_FALSE(banner()->clipsToBounds());
 
     // The host's sizing pass leaves its mask off while the skin is shown.
     objc::send<void>(controller(), SEL_("relayoutUI"));
-    EXPECT_EQ(banner()->m_maskContainerView->layer()->mask(), nullptr);
+    EXPECT_EQ(banner()->maskContainerView()->layer()->mask(), nullptr);
 }
 
 TEST_F(BannerHooksTest, SettingsChangeTheSkinsTextsAvatarFontsAndColours) {
@@ -219,7 +219,7 @@ TEST_F(BannerHooksTest, SettingsChangeTheSkinsTextsAvatarFontsAndColours) {
     settings->setBannerMessageFontSize(20);
     NSUserDefaults::standardUserDefaults()->setObject(NSStr("  "), "com.vantrell.banner.titleColor");
     settings->setBannerMessageColorHex(NSStr(" #00FF00 "));
-    banner()->m_titleLabel->setText(static_cast<NSString*>(nullptr));
+    banner()->titleLabel()->setText(static_cast<NSString*>(nullptr));
     relayout();
     ASSERT_NE(skin(), nullptr);
     EXPECT_EQ(skin()->avatarView()->image(), nullptr);
@@ -239,8 +239,8 @@ TEST_F(BannerHooksTest, SettingsChangeTheSkinsTextsAvatarFontsAndColours) {
     // Without the notification's icon the avatar is the picture in the
     // host's avatar view.
     settings->setBannerHideAvatar(NO);
-    Strong<UIImage> inHead(banner()->m_headImageView->image());
-    banner()->m_notifyItem->m_customIconImage = nullptr;
+    Strong<UIImage> inHead(banner()->headImageView()->image());
+    banner()->notifyItem()->m_customIconImage = nullptr;
     relayout();
     EXPECT_EQ(skin()->avatarView()->image(), inHead.get());
 }
@@ -252,8 +252,8 @@ TEST_F(BannerHooksTest, WithTheSkinSwitchedOffTheReusedBannerShowsTheHostsConten
     Strong<UIView> shown = UIView::make(CGRectMake(300, 10, 20, 20));
     Strong<UIView> keptHidden = UIView::make(CGRectMake(300, 40, 20, 20));
     keptHidden->setHidden(true);
-    banner()->m_contentView->addSubview(shown.get());
-    banner()->m_contentView->addSubview(keptHidden.get());
+    banner()->contentView()->addSubview(shown.get());
+    banner()->contentView()->addSubview(keptHidden.get());
     relayout();
     EXPECT_TRUE(shown->isHidden());
     Weak<UIView> oldSkin(skin());
@@ -264,21 +264,21 @@ TEST_F(BannerHooksTest, WithTheSkinSwitchedOffTheReusedBannerShowsTheHostsConten
     EXPECT_EQ(skin(), nullptr);
     Strong<UIView> old = oldSkin.lock();
     EXPECT_TRUE(!old || !old->superview()) << "the old skin left the banner";
-    for (UIView* view : {banner()->m_contentView.get(), banner()->m_maskContainerView.get(),
-                         static_cast<UIView*>(banner()->m_headImageView.get()), static_cast<UIView*>(banner()->m_titleLabel.get()),
-                         static_cast<UIView*>(banner()->m_messageLabel.get()), shown.get()}) {
+    for (UIView* view : {banner()->contentView(), banner()->maskContainerView(),
+                         static_cast<UIView*>(banner()->headImageView()), static_cast<UIView*>(banner()->titleLabel()),
+                         static_cast<UIView*>(banner()->messageLabel()), shown.get()}) {
         EXPECT_FALSE(view->isHidden());
         EXPECT_EQ(view->alpha(), 1);
     }
     EXPECT_TRUE(keptHidden->isHidden()) << "the skin never hid it";
-    EXPECT_EQ(text(banner()->m_titleLabel->text()), "陈思远");
-    EXPECT_NE(banner()->m_maskContainerView->layer()->mask(), nullptr) << "the host's round mask is back";
+    EXPECT_EQ(text(banner()->titleLabel()->text()), "陈思远");
+    EXPECT_NE(banner()->maskContainerView()->layer()->mask(), nullptr) << "the host's round mask is back";
 }
 
 TEST_F(BannerHooksTest, APictureThatIsGoneTakesTheSkinAwayAndShowsEveryViewItHid) {
     startWithSkin();
     Strong<UIView> shown = UIView::make(CGRectMake(300, 10, 20, 20));
-    banner()->m_contentView->addSubview(shown.get());
+    banner()->contentView()->addSubview(shown.get());
     relayout();
     ASSERT_TRUE(shown->isHidden());
     LSSettings::shared()->setBannerLightBgAsset(NSStr("gone.png"));
@@ -286,9 +286,9 @@ TEST_F(BannerHooksTest, APictureThatIsGoneTakesTheSkinAwayAndShowsEveryViewItHid
     relayout();
     EXPECT_EQ(skin(), nullptr);
     for (UIView* view : hostContent()) EXPECT_FALSE(view->isHidden());
-    EXPECT_FALSE(banner()->m_headImageView->isHidden());
+    EXPECT_FALSE(banner()->headImageView()->isHidden());
     // Without a skin the host's labels take the banner's colours.
-    const RGBA title = componentsOf(banner()->m_titleLabel->textColor());
+    const RGBA title = componentsOf(banner()->titleLabel()->textColor());
     EXPECT_NEAR(title.r, 0x11 / 255.0, 1e-6);
 }
 
@@ -300,10 +300,10 @@ TEST_F(BannerHooksTest, TheControllersPassCentresTheSkinAndTheBannersNextPassAdd
     const CGRect centred = CGRectMake((kBannerWidth - W) / 2, (kBannerHeight - H) / 2, W, H);
     objc::send<void>(controller(), SEL_("lsApplyBannerMask"));
     EXPECT_FRAME(skin()->frame(), centred);
-    banner()->m_maskContainerView->layer()->setMask(CALayer::layer());
+    banner()->maskContainerView()->layer()->setMask(CALayer::layer());
     banner()->setClipsToBounds(true);
     objc::send<void>(controller(), SEL_("lsApplyBannerMask"));
-    EXPECT_EQ(banner()->m_maskContainerView->layer()->mask(), nullptr);
+    EXPECT_EQ(banner()->maskContainerView()->layer()->mask(), nullptr);
     EXPECT_FALSE(banner()->clipsToBounds());
     // Only the controller's view laid out again: the banner follows in the
     // same pass and puts the offsets back.
@@ -323,8 +323,8 @@ TEST_F(BannerHooksTest, ABannerWithoutContentViewKeepsTheHostsContentAndNoSkin) 
     relayout();
     EXPECT_EQ(skin(), nullptr);
     EXPECT_GT(LSBannerSkinSize().height, 0) << "the picture itself loads";
-    EXPECT_FALSE(banner()->m_titleLabel->isHidden());
-    EXPECT_FALSE(banner()->m_headImageView->isHidden());
+    EXPECT_FALSE(banner()->titleLabel()->isHidden());
+    EXPECT_FALSE(banner()->headImageView()->isHidden());
     for (UIView* view : hostContent()) EXPECT_FALSE(view->isHidden());
 }
 

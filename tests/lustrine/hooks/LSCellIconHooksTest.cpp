@@ -151,9 +151,9 @@ TEST_F(CellIconHooksTest, EachHookTriesItsOwnSpellingsOfTheName) {
         EXPECT_EQ(!sameColour(shown(item->iconView()), kHost), c.itemThemed);
 
         Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
-        head->m_oContact = contacts->contactByName("weixin");
+        head->setContact(contacts->contactByName("weixin"));
         head->updateHeadView();
-        EXPECT_EQ(sameColour(shown(head->m_headImageView.get()), colourFor("home_avatar_wxteam")), c.headThemed);
+        EXPECT_EQ(sameColour(shown(head->headImageView()), colourFor("home_avatar_wxteam")), c.headThemed);
     }
     // The cell never asks for the "@3x" spelling; the others end with it.
     answeredSpelling() = "none";
@@ -197,9 +197,9 @@ TEST_F(CellIconHooksTest, EnterpriseLabelsAndSystemAccountsShowTheirIcons) {
             contact->m_nsRealUsrName = NSString::make(real ? account : std::string());
             contact->m_nsHeadImgUsrName = NSString::make(real ? std::string("someone") : account);
             Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
-            head->m_oContact = contact;
+            head->setContact(contact);
             head->updateHeadView();
-            EXPECT_TRUE(sameColour(shown(head->m_headImageView.get()), colourFor(name)));
+            EXPECT_TRUE(sameColour(shown(head->headImageView()), colourFor(name)));
         }
     }
 }
@@ -207,25 +207,25 @@ TEST_F(CellIconHooksTest, EnterpriseLabelsAndSystemAccountsShowTheirIcons) {
 TEST_F(CellIconHooksTest, TheAvatarGoesToTheFirstShownImageViewOfTheContainer) {
     startThemed();
     Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
-    UIView* container = head->m_headImageView->superview();
+    UIView* container = head->headImageView()->superview();
     ASSERT_NE(container, nullptr);
     Strong<UIImageView> hidden = UIView::make<UIImageView>(), faded = UIView::make<UIImageView>();
     hidden->setHidden(true);
     faded->setAlpha(0);
     container->insertSubview(faded.get(), 0);
     container->insertSubview(hidden.get(), 0);
-    head->m_oContact = HostContactMgr()->contactByName("filehelper");
+    head->setContact(HostContactMgr()->contactByName("filehelper"));
     head->updateHeadView();
     EXPECT_EQ(hidden->image(), nullptr);
     EXPECT_EQ(faded->image(), nullptr);
-    EXPECT_TRUE(sameColour(shown(head->m_headImageView.get()), colourFor("filehelper")));
+    EXPECT_TRUE(sameColour(shown(head->headImageView()), colourFor("filehelper")));
 
     // An ordinary contact keeps the host's picture.
     Strong<MMSessionHeadView> friendHead = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
-    friendHead->m_oContact = HostContactMgr()->contactByName("wxid_a7k2m9q4");
+    friendHead->setContact(HostContactMgr()->contactByName("wxid_a7k2m9q4"));
     friendHead->updateHeadView();
-    ASSERT_NE(friendHead->m_headImageView->image(), nullptr);
-    EXPECT_FALSE(objc::objc_getAssociatedObject(friendHead->m_headImageView.get(), &lsThemedIconKey));
+    ASSERT_NE(friendHead->headImageView()->image(), nullptr);
+    EXPECT_FALSE(objc::objc_getAssociatedObject(friendHead->headImageView(), &lsThemedIconKey));
 }
 
 TEST_F(CellIconHooksTest, SettingCellsTakeTheCellColourAndClearWhatIsInsideButThePageBackground) {
@@ -276,9 +276,9 @@ TEST_F(CellIconHooksTest, WithThePageBackgroundOffCellsKeepTheHostsColoursAndIco
     item->layoutIfNeeded();
     EXPECT_TRUE(sameColour(shown(item->iconView()), colourFor("EnterpriseChatBrandHead")));
     Strong<MMSessionHeadView> head = UIView::make<MMSessionHeadView>(CGRectMake(0, 0, 48, 48));
-    head->m_oContact = HostContactMgr()->contactByName("weixin");
+    head->setContact(HostContactMgr()->contactByName("weixin"));
     head->updateHeadView();
-    EXPECT_TRUE(sameColour(shown(head->m_headImageView.get()), colourFor("home_avatar_wxteam")));
+    EXPECT_TRUE(sameColour(shown(head->headImageView()), colourFor("home_avatar_wxteam")));
 }
 
 TEST_F(CellIconHooksTest, AMarkedIconViewShowsTheThemeIconOnlyForItsRowAndOnlyWhileThePageBackgroundIsOn) {

@@ -254,8 +254,8 @@ TEST_P(IconRenderAppearanceTest, TheEnterpriseEntryAndTheSystemAccountsAvatarsSh
                 sessions->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(r, s), UITableViewScrollPositionMiddle, false);
                 sessions->layoutIfNeeded();
                 auto* cell = objc::as<WCSessionTableViewCell>(sessions->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(r, s)));
-                if (cell && cell->m_session && cell->m_session->m_nsUserName &&
-                    cell->m_session->m_nsUserName->str() == account)
+                if (cell && cell->session() && cell->session()->m_nsUserName &&
+                    cell->session()->m_nsUserName->str() == account)
                     return cell;
             }
         }
@@ -267,7 +267,7 @@ TEST_P(IconRenderAppearanceTest, TheEnterpriseEntryAndTheSystemAccountsAvatarsSh
         ASSERT_NE(cell, nullptr);
         CGImageRef shot = render(std::string("icons-sessions-") + account);
         const std::string stem = LSSystemAccountIcons().at(account);
-        EXPECT_EQ(expectSpots(shot, {{account, cell->m_headView->m_headImageView.get(), stem}}, kAboveTabBar), 1);
+        EXPECT_EQ(expectSpots(shot, {{account, cell->headView()->headImageView(), stem}}, kAboveTabBar), 1);
     }
 }
 

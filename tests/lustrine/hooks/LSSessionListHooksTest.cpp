@@ -136,11 +136,11 @@ TEST_F(SessionListHooksTest, RowsOfOurOwnAndTheHostsRowsBehindThem) {
         Strong<UITableViewCell> pinnedCell = cellAt(list, 1, 0);
         auto* pinned = objc::as<WCSessionTableViewCell>(pinnedCell.get());
         ASSERT_NE(pinned, nullptr);
-        EXPECT_EQ(pinned->m_session.get(), manager()->topSessions()->objectAtIndex(0));
+        EXPECT_EQ(pinned->session(), manager()->topSessions()->objectAtIndex(0));
         Strong<UITableViewCell> ordinaryCell = cellAt(list, 2, 3);
         auto* ordinary = objc::as<WCSessionTableViewCell>(ordinaryCell.get());
         ASSERT_NE(ordinary, nullptr);
-        EXPECT_EQ(ordinary->m_session.get(), manager()->normalSessions()->objectAtIndex(3));
+        EXPECT_EQ(ordinary->session(), manager()->normalSessions()->objectAtIndex(3));
         if (c.widget) {
             EXPECT_EQ(text(cellAt(list, 0, 0)->reuseIdentifier()), "LSWidgetCell");
         }
@@ -389,7 +389,7 @@ TEST_F(SessionListHooksTest, SwitchingOffGivesTheHostItsChatsAndFlatCellsBack) {
         EXPECT_EQ(cell->frame().size.width, table(list)->bounds().size.width) << row;
         auto* session = objc::as<WCSessionTableViewCell>(cell);
         ASSERT_NE(session, nullptr);
-        EXPECT_LE(session->m_badgeView->frame().size.width, 40) << "the badge keeps the host's size";
+        EXPECT_LE(session->badgeView()->frame().size.width, 40) << "the badge keeps the host's size";
     }
 }
 

@@ -566,13 +566,13 @@ TEST_F(HostPageCardsTest, TheSessionNameLabelGetsTheNameplateOfItsSessionsContac
     ASSERT_NE(list, nullptr);
     WCSessionTableViewCell* row = nullptr;
     for (UITableViewCell* c : cellsOf(list->m_tableView.get()))
-        if (auto* s = objc::as<WCSessionTableViewCell>(c); s && s->m_session && !row) row = s;
+        if (auto* s = objc::as<WCSessionTableViewCell>(c); s && s->session() && !row) row = s;
     ASSERT_NE(row, nullptr);
-    MMSessionNameLabel* label = row->m_nameLabel.get();
+    MMSessionNameLabel* label = row->nameLabel();
     ASSERT_NE(label, nullptr);
     // The hook sits on the label's own class.
     EXPECT_STREQ(objc::class_getName(LSHostClass(LSHostRole::SessionCell)), "MMSessionNameLabel");
-    const std::string userName = HostText(row->m_session->userName());
+    const std::string userName = HostText(row->session()->userName());
     LSSettings* s = settings();
     s->setNameplateDefaultAsset("plate.png");
     s->setNameplateContactMap(NSDictionary::fromPairs({{userName, NSStr("mine.png")}}));

@@ -58,6 +58,10 @@ static PairFrames pairFrames(const UIButton* self, const CGRect& content) {
     CGSize img = self->imageSize();
     CGRect ri = UIEdgeInsetsInsetRect(content, self->m_imageEdgeInsets);
     CGRect rt = UIEdgeInsetsInsetRect(content, self->m_titleEdgeInsets);
+    // An image larger than its room is shown in the room (the image view's
+    // content mode then says how), never spilling past the button.
+    img.width = std::min(img.width, std::max(0.0, ri.size.width));
+    img.height = std::min(img.height, std::max(0.0, ri.size.height));
     CGFloat room = std::max(0.0, rt.size.width - img.width);
     CGSize title = self->hasTitle() ? self->titleSizeFor(room) : CGSizeZero;
     UIControlContentHorizontalAlignment h = self->effectiveContentHorizontalAlignment();

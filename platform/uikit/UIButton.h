@@ -18,8 +18,10 @@
 // 17 with a configuration).
 //
 // Layout: contentRectForBounds: is the bounds inset by contentEdgeInsets;
-// the image (its size) and the title (its label's size, at most the room
-// left) sit side by side, image first, placed as a pair by the content
+// the image (its size, at most the content rect's: a larger one is shown
+// in that room as the image view's content mode says) and the title (its
+// label's size, at most the room left) sit side by side, image first,
+// placed as a pair by the content
 // alignments; titleEdgeInsets and imageEdgeInsets inset the area each is
 // placed in, which shifts it (UIKit's rule: with centred content a left
 // inset of 10 moves it 5 points right). sizeThatFits: is the pair's size

@@ -2,6 +2,11 @@
 
 #include "platform/uikit/UIApplication.h"
 #include "platform/uikit/UIScreen.h"
+#include "platform/uikit/UIGraphics.h"
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <vector>
 
 struct UIWindowImpl {
     static void UIWindow_setupClass(Class cls);
@@ -101,3 +106,22 @@ void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer_) 
 
 // Out of line: UIWindowScene is only declared in the header.
 void UIWindow::setWindowScene(UIWindowScene* scene) { objc::send<void>(this, SEL_("setWindowScene:"), scene); }
+
+CGImageRef LSRenderScreen(double scale) {
+    if (!(scale > 0)) return nullptr;
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    CGContextRef ctx = LSCreateUIKitBitmapContext(screen.size, false, scale);
+    if (!ctx) return nullptr;
+    std::vector<Strong<UIWindow>> windows = UIApplication::sharedApplication()->allWindows();
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const Strong<UIWindow>& a, const Strong<UIWindow>& b) { return a->windowLevel() < b->windowLevel(); });
+    for (const Strong<UIWindow>& window : windows) {
+        if (window->isHidden()) continue;
+        const CGRect f = window->frame();
+        CGContextSaveGState(ctx);
+        CGContextTranslateCTM(ctx, f.origin.x - screen.origin.x, f.origin.y - screen.origin.y);
+        LSRenderLayerInContext(window->layer(), ctx);
+        CGContextRestoreGState(ctx);
+    }
+    return CGBitmapContextCreateImage(ctx);
+}

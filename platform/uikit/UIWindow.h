@@ -60,3 +60,10 @@ private:
 /// Called by setRootViewController: with the window, the previous and the new controller.
 using LSRootViewControllerInstaller = std::function<void(UIWindow* window, UIResponder* previous, UIResponder* controller)>;
 void LSSetRootViewControllerInstaller(LSRootViewControllerInstaller installer);
+
+/// The screen as the system captures it in a screenshot or a recording:
+/// every shown window of the application, by ascending window level (scene
+/// order within a level), each at its frame, drawn over the ones below it,
+/// into an image of the screen's bounds × `scale`. Null for a non-positive
+/// scale.
+CGImageRef LSRenderScreen(double scale);

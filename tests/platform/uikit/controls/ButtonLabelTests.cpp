@@ -110,6 +110,19 @@ TEST(Button, LayoutPutsTheImageLeftOfTheCentredTitle) {
     EXPECT_EQ(b->subviews().back().get(), b->titleLabel());
 }
 
+TEST(Button, AnImageLargerThanTheButtonIsShownInsideIt) {
+    Strong<UIButton> b = UIButton::buttonWithType(UIButtonTypeCustom);
+    b->setFrame(CGRectMake(0, 0, 26, 26));
+    b->setImage(solidImage({132, 132}, UIColor::redColor()), UIControlStateNormal);
+    b->layoutIfNeeded();
+    EXPECT_EQ(b->imageView()->frame(), CGRectMake(0, 0, 26, 26));
+    // Each side is held to the room on its own; the content mode then fits the picture.
+    b->setImage(solidImage({60, 10}, UIColor::redColor()), UIControlStateNormal);
+    b->setContentEdgeInsets(UIEdgeInsetsMake(3, 3, 3, 3));
+    b->layoutIfNeeded();
+    EXPECT_EQ(b->imageView()->frame(), CGRectMake(3, 8, 20, 10));
+}
+
 TEST(Button, SetImageForStateIsHookable) {
     static int s_hits = 0;
     static objc::Original<void(UIImage*, UIControlState)> orig;

@@ -300,6 +300,33 @@ TEST(ScreenDeviceAppTest, ModelsThatTestsDrive) {
     EXPECT_EQ(app->mainScene()->nextResponder(), app);
 }
 
+TEST(SnapshotTest, TheScreenShowsEveryShownWindowByLevel) {
+    UIApplication::setUp();
+    // Made in the order they do not stack in: the alert level above the normal one.
+    Strong<UIWindow> top = UIWindow::makeFullScreen();
+    top->setWindowLevel(UIWindowLevelAlert);
+    Strong<UIView> corner = UIView::make(CGRectMake(0, 0, 20, 20));
+    corner->setBackgroundColor(UIColor::colorWithRed(0, 0, 1, 0.5));
+    top->addSubview(corner.get());
+    top->setHidden(false);
+    Strong<UIWindow> main = UIWindow::makeFullScreen();
+    main->setBackgroundColor(UIColor::redColor());
+    main->makeKeyAndVisible();
+    Strong<UIWindow> hidden = UIWindow::makeFullScreen();
+    hidden->setWindowLevel(UIWindowLevelStatusBar);
+    hidden->setBackgroundColor(UIColor::greenColor());
+
+    CGImageRef screen = LSRenderScreen(2);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(CGImageGetWidth(screen), size_t(UIScreen::mainScreen()->bounds().size.width * 2));
+    EXPECT_EQ(CGImageGetPixel(screen, 100, 100), (CGPixel{255, 0, 0, 255}));
+    const CGPixel mixed = CGImageGetPixel(screen, 10, 10);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(mixed.g, 0);
+    EXPECT_EQ(LSRenderScreen(0), nullptr);
+}
+
 TEST(SnapshotTest, SnapshotViewShowsTheRenderedLayerTree) {
     Strong<UIView> v = UIView::make(CGRectMake(5, 5, 10, 10));
     v->setBackgroundColor(UIColor::redColor());

@@ -4,7 +4,9 @@
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeConfig.h"
 #include "lustrine/core/LSThemeResourceStore.h"
+#include "lustrine/hooks/chat/LSChatPinBar.h"
 #include "lustrine/hooks/chat/LSChatRowCounts.h"
+#include "lustrine/hooks/loader/LSChatPinNames.h"
 #include "lustrine/hooks/loader/LSChatSkin.h"
 #include "lustrine/hooks/loader/LSHooks.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
@@ -20,6 +22,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBar.h"
 #include "platform/uikit/UITabBarController.h"
@@ -560,4 +563,60 @@ void LSAddedChatPage_lsApplyChatNavBar(UIViewController* self, SEL /*cmd*/) {
     if (!LSThemeImageForAlias("bar_nav_chat") && !LSThemeImageForAlias("bar_nav")) return;
     clearHeaderViews(self);
     clearNavigationBar(self);
+}
+
+void LSAddedChatPage_lsBuildPinBar(UIViewController* self, SEL /*cmd*/) { LSBuildPinBar(self); }
+
+void LSAddedChatPage_lsPinBarButtonTapped(UIViewController* self, SEL /*cmd*/, id button) { LSOpenPinnedChat(self, button); }
+
+// --- unread tips
+
+void LSHookChatPage_showReceiveMsgTips(UIViewController* self, SEL cmd) {
+    orig_ChatPage_showReceiveMsgTips(self, cmd);
+    // The host builds or shows its tip now and colours it in its own pass;
+    // the theme's colours come just after that.
+    Weak<UIViewController> weak(self);
+    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, NSEC_PER_SEC / 20), dispatch_get_main_queue(), [weak] {
+        if (Strong<UIViewController> controller = weak.lock()) sendToController(controller.get(), "lsApplyUnreadTipsColors");
+    });
+}
+
+namespace {
+
+bool isTipsView(const UIView* view) {
+    if (LSClassNameContains(view, "tipsBar")) return true;
+    for (LSChatPinHostName word : {LSChatPinHostName::TipsWordA, LSChatPinHostName::TipsWordB, LSChatPinHostName::TipsWordC}) {
+        if (LSClassNameContains(view, LSChatPinHostNameText(word))) return true;
+    }
+    return false;
+}
+
+void colourTipsText(UIView* view, UIColor* text) {
+    if (!text) return;
+    if (auto* label = objc::as<UILabel>(view)) label->setTextColor(text);
+    else if (auto* button = objc::as<UIButton>(view)) button->setTitleColor(text, UIControlStateNormal);
+}
+
+} // namespace
+
+void LSAddedChatPage_lsApplyUnreadTipsColors(UIViewController* self, SEL /*cmd*/) {
+    if (!self || !LSThemingActive() || !self->isViewLoaded()) return;
+    LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
+    if (!config) return;
+    Strong<UIColor> text = LSColorForAppearance(config->unreadTipTextColor(), config->unreadTipTextColorDark());
+    Strong<UIColor> background = LSColorForAppearance(config->unreadTipBgColor(), config->unreadTipBgColorDark());
+    if (!text && !background) return;
+    const std::vector<Strong<UIView>> children = self->view()->subviews();
+    for (const Strong<UIView>& tips : children) {
+        if (!isTipsView(tips.get())) continue;
+        if (background) tips->setBackgroundColor(background.get());
+        for (const Strong<UIView>& part : tips->subviews()) {
+            colourTipsText(part.get(), text.get());
+            // A label inside a part (the text beside an arrow) as well.
+            if (!text) continue;
+            for (const Strong<UIView>& inner : part->subviews()) {
+                if (auto* label = objc::as<UILabel>(inner.get())) label->setTextColor(text.get());
+            }
+        }
+    }
 }

@@ -32,6 +32,7 @@
 #include "apps/lustrine-host/HostBannerSkin.h"
 #include "apps/lustrine-host/HostCentre.h"
 #include "apps/lustrine-host/HostLaunchShots.h"
+#include "apps/lustrine-host/HostScreenshot.h"
 #include "apps/lustrine-host/HostThemeServer.h"
 #include "apps/lustrine-host/HostShots.h"
 #include "apps/lustrine-host/HostSwitch.h"
@@ -39,9 +40,11 @@
 
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
+#include "host/services/HostServices.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +123,9 @@ void printUsage(std::FILE* to) {
         "      nameplates on (chat-cells, private-chat-cells), the group chat with\n"
         "      bubble effects (chat-effects), the chat in the glass style (chat-glass,\n"
         "      chat-panel-glass), Discover and Me as round cards (discover-cards,\n"
-        "      me-cards), the in-app banner with a banner skin (banner-skin)\n"
+        "      me-cards), the in-app banner with a banner skin (banner-skin),\n"
+        "      the chat with its pin bar (chat-pins), a\n"
+        "      screenshot of the chat as the extension marks it (screenshot-watermark)\n"
         "      and the session list with the floating\n"
         "      glass tab bar (sessions-glass)\n"
         "  lustrine-host screen NAME [--out FILE] [--dark] [--container DIR]\n"
@@ -146,7 +151,8 @@ void printUsage(std::FILE* to) {
         "--set KEY=VALUE (shots and screen, may be given more than once) writes a\n"
         "setting of the extension before the host starts: KEY is the\n"
         "preference key after \"com.vantrell.\" (or a full key), VALUE true or false,\n"
-        "a number or text. For a chat with merged and flat bubbles, time labels and\n"
+        "a number, a list of texts in brackets ([a,b,c]) or text. For a chat with\n"
+        "merged and flat bubbles, time labels and\n"
         "nameplates: --set bubble.merge=true --set bubble.flat=true\n"
         "--set msgtime.enabled=true --set np.enabled=true\n"
         "--theme PATH imports a theme package (a ZIP archive or a theme folder) into\n"
@@ -333,11 +339,26 @@ int applyTheme(int argc, char** argv, const Arguments& args, const HostLaunchRes
 /// The full preference key of a setting given by its short name.
 std::string settingKey(const std::string& name) { return name.starts_with("com.") ? name : "com.vantrell." + name; }
 
-/// Writes one setting's value text (true or false, a number, else text).
+/// The texts of a list value "[a,b,c]" ("[]" is the empty list).
+Strong<NSArray> listSetting(const std::string& text) {
+    NSArray::Storage items;
+    const std::string inner = text.substr(1, text.size() - 2);
+    for (size_t start = 0; !inner.empty() && start <= inner.size();) {
+        const size_t comma = std::min(inner.find(',', start), inner.size());
+        items.emplace_back(NSString::make(inner.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return NSArray::arrayWithVector(std::move(items));
+}
+
+/// Writes one setting's value text (true or false, a number, a list of
+/// texts in brackets, else text).
 void writeSetting(const std::string& key, const std::string& text) {
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
     char* end = nullptr;
-    if (text == "true" || text == "yes" || text == "YES") {
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        defaults->setObject(listSetting(text), key);
+    } else if (text == "true" || text == "yes" || text == "YES") {
         defaults->setBool(true, key);
     } else if (text == "false" || text == "no" || text == "NO") {
         defaults->setBool(false, key);
@@ -372,6 +393,22 @@ struct ShotVariant {
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
+/// The chats at the top of the host's session list, pinned ones first, as a
+/// list value: the chats a user would put on the chat's pin bar.
+std::string topChatsList(size_t count) {
+    std::string list = "[";
+    Strong<NSArray> sessions = HostSessionMgr() ? HostSessionMgr()->allSessions() : nullptr;
+    for (NSUInteger i = 0; sessions && i < sessions->count() && i < count; ++i) {
+        auto* session = objc::as<MMSessionInfo>(sessions->objectAtIndex(i));
+        if (!session || !session->userName()) continue;
+        if (list.size() > 1) list += ",";
+        list += session->userName()->str();
+    }
+    return list + "]";
+}
+
+/// Made on the first call, once the host runs: the pin bar's chats come
+/// from its session list.
 const std::vector<ShotVariant>& shotVariants() {
     static const std::vector<std::pair<std::string, std::string>> cellFeatures = {
         {"bubble.merge", "true"}, {"bubble.flat", "true"}, {"msgtime.enabled", "true"}, {"np.enabled", "true"}};
@@ -386,6 +423,8 @@ const std::vector<ShotVariant>& shotVariants() {
          {{"bubble.fill", "2"}, {"bubble.border", "1"}, {"bubble.body", "1"}}},
         {"chat-glass", "聊天：玻璃风格 (chat, glass bars)", "chat", {{"liquid.enabled", "true"}}},
         {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
+        {"chat-pins", "聊天：置顶栏 (chat, pin bar of five chats as its title)", "chat",
+         {{"pinbar.enabled", "true"}, {"pinbar.wxids", topChatsList(5)}}},
         {"sessions-cards", "会话列表：筛选栏、圆角卡片与小组件 (session list, filter bar, round cards, widget row)", "sessions",
          sessionFeatures},
         {"discover-cards", "发现：圆角卡片 (Discover, round cards)", "discover", {{"rc.enabled", "true"}, {"theme.cellAlpha", "70"}}},
@@ -580,6 +619,34 @@ int runShots(int argc, char** argv, const Arguments& args) {
             std::string file = screen.name + "-" + look + ".png";
             std::string error;
             if (!HostRenderScreen(screen.name, appearance, (fs::path(set.folder) / file).string(), set.scale, &error)) {
+                std::printf("failed\n");
+                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+                return kExitFailure;
+            }
+            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
+            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
+            restartIfAsked(argc, argv, *host);
+        }
+        set.rows.push_back(row);
+    }
+
+    // A screenshot of the chat as the photo library keeps it once the
+    // extension has marked it: its watermark over the screen, in its shell.
+    if (!host->extensionPath.empty()) {
+        HostShotRow row{"screenshot-watermark", "截屏水印与外壳 (a screenshot of the chat, watermarked and framed)", {}, {}, false};
+        for (HostAppearance appearance : appearances) {
+            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
+            std::printf("rendering %s (%s)… ", row.name.c_str(), look);
+            std::fflush(stdout);
+            const std::string file = row.name + "-" + look + ".png";
+            std::string error;
+            bool rendered = false;
+            {
+                ScopedSettings on(HostWatermarkSettings());
+                rendered = HostRenderWatermarkedScreenshot(host->containerRoot, "chat", appearance,
+                                                           (fs::path(set.folder) / file).string(), set.scale, &error);
+            }
+            if (!rendered) {
                 std::printf("failed\n");
                 std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
                 return kExitFailure;

@@ -12,6 +12,7 @@
 #include "platform/photos/Photos.h"
 #include "platform/render/Renderer.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIScreen.h"
 #include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,50 @@ TEST_F(WatermarkRenderTest, ScreenshotOfTheChatIsSavedMarkedAndFramed) {
         EXPECT_NEAR(got.g, want.g, 3) << x << "," << y;
         EXPECT_NEAR(got.b, want.b, 3) << x << "," << y;
     }
+}
+
+TEST_F(WatermarkRenderTest, WhileTheScreenIsCapturedTheRecordingShowsTheWatermarkOverEveryWindow) {
+    start();
+    show("chat");
+    const fs::path assets = LSScreenshotAssetsPath()->str();
+    fs::create_directories(assets / "Watermark");
+    constexpr CGPixel kMark{0, 200, 255, 255};
+    writeImage(assets / "Watermark" / "cyan.png", CGImageCreateFilled(20, 20, kMark));
+    LSSettings* s = LSSettings::shared();
+    s->setWatermarkEnabled(YES);
+    s->setScreenRecordWatermarkEnabled(YES);
+    s->setWatermarkImageAssetName("cyan.png");
+    s->setWatermarkOpacityPercent(40);
+
+    auto capture = [](bool captured) {
+        // The system tells the app, which the extension observes from start-up.
+        UIScreen::mainScreen()->setCaptured(captured);
+        // The host's next layout pass, and what it handed to the main queue.
+        HostKeyWindow()->setNeedsLayout();
+        HostKeyWindow()->layoutIfNeeded();
+        HostRunUntilIdle();
+        return LSRenderScreen(1);
+    };
+    const CGImageRef plain = capture(false);
+    const CGImageRef recorded = capture(true);
+    ASSERT_NE(LSScreenRecordOverlayWindow(), nullptr);
+    ASSERT_EQ(CGImageGetWidth(recorded), CGImageGetWidth(plain));
+    const size_t w = CGImageGetWidth(plain), h = CGImageGetHeight(plain);
+    // The whole screen, bars and status area included, under 40 % of the mark.
+    const std::pair<size_t, size_t> points[] = {{5, 5}, {w / 2, 70}, {w / 2, h / 2}, {30, h - 30}, {w - 5, h - 5}};
+    for (auto [x, y] : points) {
+        const CGPixel under = CGImageGetPixel(plain, x, y), got = CGImageGetPixel(recorded, x, y);
+        auto mix = [](uint8_t top, uint8_t bottom) { return std::lround(0.4 * top + 0.6 * bottom); };
+        EXPECT_NEAR(got.r, mix(kMark.r, under.r), 3) << x << "," << y;
+        EXPECT_NEAR(got.g, mix(kMark.g, under.g), 3) << x << "," << y;
+        EXPECT_NEAR(got.b, mix(kMark.b, under.b), 3) << x << "," << y;
+    }
+    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) writeImage(fs::path(dir) / "recording-overlay.png", recorded);
+
+    // Recording stops: the screen is the app's own again.
+    const CGImageRef after = capture(false);
+    EXPECT_EQ(LSScreenRecordOverlayWindow(), nullptr);
+    for (auto [x, y] : points) EXPECT_EQ(CGImageGetPixel(after, x, y), CGImageGetPixel(plain, x, y)) << x << "," << y;
 }
 
 } // namespace

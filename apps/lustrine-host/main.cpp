@@ -124,7 +124,8 @@ void printUsage(std::FILE* to) {
         "      bubble effects (chat-effects), the chat in the glass style (chat-glass,\n"
         "      chat-panel-glass), Discover and Me as round cards (discover-cards,\n"
         "      me-cards), the in-app banner with a banner skin (banner-skin),\n"
-        "      the chat with its pin bar (chat-pins), a\n"
+        "      the chat with its pin bar (chat-pins) or its avatar header\n"
+        "      (chat-header), a\n"
         "      screenshot of the chat as the extension marks it (screenshot-watermark)\n"
         "      and the session list with the floating\n"
         "      glass tab bar (sessions-glass)\n"
@@ -425,6 +426,7 @@ const std::vector<ShotVariant>& shotVariants() {
         {"chat-panel-glass", "聊天：玻璃面板 (chat, glass input bar and panel)", "chat-panel", {{"liquid.enabled", "true"}}},
         {"chat-pins", "聊天：置顶栏 (chat, pin bar of five chats as its title)", "chat",
          {{"pinbar.enabled", "true"}, {"pinbar.wxids", topChatsList(5)}}},
+        {"chat-header", "聊天：导航头像 (chat, the partner's avatar header as its title)", "private-chat", {{"nav.enabled", "true"}}},
         {"sessions-cards", "会话列表：筛选栏、圆角卡片与小组件 (session list, filter bar, round cards, widget row)", "sessions",
          sessionFeatures},
         {"discover-cards", "发现：圆角卡片 (Discover, round cards)", "discover", {{"rc.enabled", "true"}, {"theme.cellAlpha", "70"}}},

@@ -398,6 +398,8 @@ void LSHookChatPage_viewDidLoad(UIViewController* self, SEL cmd) {
         g_currentChatUserName = nullptr;
         g_currentChatIsGroup = false;
     }
+    // Set after the pin bar, so that it takes the title's place when both are on.
+    LSApplyChatAvatarHeader(self);
 }
 
 void LSHookChatPage_reloadBackgroundView(UIViewController* self, SEL cmd) {

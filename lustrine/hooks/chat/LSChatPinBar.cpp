@@ -1,9 +1,12 @@
 #include "lustrine/hooks/chat/LSChatPinBar.h"
 
+#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/loader/LSChatPinNames.h"
 #include "lustrine/hooks/loader/LSHostNames.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
@@ -221,5 +224,64 @@ void LSOpenPinnedChat(UIViewController* chat, NSObject* button) {
         nav->pushViewController(next.get(), true);
     } catch (const NSException&) {
         // A host that raised keeps the user where they are.
+    }
+}
+
+namespace {
+
+/// The picture the user chose for a contact: its file name in
+/// contacts.plist, read only as one file of the materials folder.
+Strong<UIImage> chosenAvatar(NSString* wxid) {
+    Strong<NSDictionary> choices = NSDictionary::dictionaryWithContentsOfFile(LSContactsPlistPath());
+    auto* name = choices ? objc::as<NSString>(choices->objectForKey(wxid->view())) : nullptr;
+    if (!isNonEmpty(name)) return nullptr;
+    Strong<NSString> path = LSPathInFolder(LSMaterialsPath(), name);
+    if (!path || !NSFileManager::defaultManager()->fileExistsAtPath(path)) return nullptr;
+    return UIImage::imageWithContentsOfFile(path);
+}
+
+/// The number of a group's members as text, nil without a member list.
+Strong<NSString> memberCount(const NSObject* contact) {
+    Strong<NSString> members = stringValue(contact, LSChatPinHostName::MemberListKey);
+    if (!isNonEmpty(members.get())) return nullptr;
+    const std::string_view list = members->view();
+    const size_t parts = size_t(std::count(list.begin(), list.end(), ';')) + 1;
+    return NSStr(std::to_string(parts));
+}
+
+} // namespace
+
+void LSApplyChatAvatarHeader(UIViewController* chat) {
+    LSSettings* settings = LSSettings::shared();
+    if (!chat || !settings->navAvatarEnabled() || !settings->navAvatarShowChat()) return;
+    Class headerClass = objc::objc_getClass("LSNavAvatarHeaderView");
+    if (!headerClass) return;
+    try {
+        Strong<NSObject> contact = sendIfAnswered(chat, LSChatHostNameText(LSChatHostName::GetContact));
+        if (!contact) return;
+        Strong<NSString> user = stringValue(contact.get(), LSChatPinHostName::UserNameKey);
+        Strong<NSString> wxid = user ? user : NSStr("");
+        const bool group = wxid->hasSuffix("@chatroom");
+
+        Strong<NSString> nickname;
+        if (settings->navAvatarNicknameType() == 1) nickname = stringValue(contact.get(), LSChatPinHostName::RemarkKey);
+        if (!isNonEmpty(nickname.get())) nickname = stringValue(contact.get(), LSChatPinHostName::NickNameKey);
+        if (!isNonEmpty(nickname.get())) nickname = wxid;
+        Strong<NSString> count = group ? memberCount(contact.get()) : nullptr;
+        Strong<UIImage> image =
+            settings->navAvatarContactCustomEnabled() && isNonEmpty(wxid.get()) ? chosenAvatar(wxid.get()) : nullptr;
+
+        Strong<UIView> header = UIView::makeOfClass(headerClass, CGRectMake(0, 0, 280, 44));
+        objc::send<void>(header.get(), SEL_("setIsSelf:"), BOOL(NO));
+        objc::send<void>(header.get(), SEL_("setWxid:"), wxid.get());
+        objc::send<void>(header.get(), SEL_("configureWithImage:nickname:isGroup:memberCount:"), image.get(), nickname.get(),
+                         BOOL(group), count.get());
+        if (!image) {
+            Strong<NSString> address = stringValue(contact.get(), LSChatPinHostName::HeadImageKey);
+            if (isNonEmpty(address.get())) objc::send<void>(header.get(), SEL_("updateAvatarFromURL:"), address.get());
+        }
+        chat->navigationItem()->setTitleView(header.get());
+    } catch (const NSException&) {
+        // The pin bar, or the host's title, stays.
     }
 }

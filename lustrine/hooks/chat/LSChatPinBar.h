@@ -1,7 +1,9 @@
 #pragma once
 // The pin bar in the chat's navigation bar: a pill of up to five round
 // buttons for the user's pinned chats, with the current chat's name below
-// it, and the tap that opens one of those chats. The buttons show the
+// it, and the tap that opens one of those chats; and the chat's avatar
+// header, which takes the title's place after it when the user turned it
+// on. The buttons show the
 // contacts' avatars once they arrive: fetched off the main thread, only over
 // http or https, within a time-out and a byte cap, and decoded before they
 // reach the main queue.
@@ -31,6 +33,13 @@ inline constexpr int64_t kLSPinAvatarMaxBytes = 2 << 20;
 void LSBuildPinBar(UIViewController* chat);
 /// Opens the chat whose id `button` carries, from `chat`.
 void LSOpenPinnedChat(UIViewController* chat, NSObject* button);
+
+/// The chat's avatar header as its title view, over the pin bar: the
+/// contact's avatar (the picture the user chose for it, else its head image
+/// from the web), its name and a group's member count. Nothing unless the
+/// header is on for chats and the chat has a contact; a host that raises
+/// leaves the title as it was.
+void LSApplyChatAvatarHeader(UIViewController* chat);
 
 /// The chat id a pin button carries; nil for any other object.
 Strong<NSString> LSPinButtonWxid(const NSObject* button);

@@ -682,9 +682,11 @@ static void Banner_sizeToFitWidth(MMInAppNotifyBannerView* self, SEL, CGFloat w)
     const CGRect f = self->frame();
     self->setFrame(CGRectMake(f.origin.x, f.origin.y, w, 72));
 }
-// The round corners are a mask of the banner's current size.
+// The round corners are a mask of the banner's current size. The container
+// takes that size only at the banner's own layout, which comes after this
+// call: a mask cut from the container's bounds was empty for the first banner.
 static void Banner_updateRoundCornerMask(MMInAppNotifyBannerView* self, SEL) {
-    const CGRect bounds = self->m_maskContainerView->bounds();
+    const CGRect bounds = self->bounds();
     Strong<CAShapeLayer> mask = CAShapeLayer::layer();
     mask->setFrame(bounds);
     mask->setPath(UIBezierPath::bezierPathWithRoundedRect(bounds, 12)->CGPath());

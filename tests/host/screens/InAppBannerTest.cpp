@@ -8,8 +8,10 @@
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "host/services/HostServices.h"
+#include "host/services/WCColorMgr.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/render/Renderer.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -117,6 +120,26 @@ TEST_F(InAppBannerTest, TheChatOnScreenAndMutedChatsShowNoBanner) {
     EXPECT_EQ(session(kBadminton)->m_uUnReadCount, mutedUnread + 1);
 
     EXPECT_EQ(HostReceiveTextMessage("wxid_nobody", "wxid_nobody", "?"), nullptr);
+}
+
+TEST_F(InAppBannerTest, TheFirstBannerOfTheProcessIsDrawnInsideItsFrame) {
+    ASSERT_TRUE(HostShowScreen("banner"));
+    HostRunUntilIdle();
+    UIView::layoutAllWindowsIfNeeded();
+    UIWindow* window = HostKeyWindow();
+    ASSERT_NE(window, nullptr);
+    MMInAppNotifyBannerView* view = banner();
+    ASSERT_NE(view, nullptr);
+    CGImageRef image = LSRenderLayer(window->layer(), 1);
+    ASSERT_NE(image, nullptr);
+    const CGRect f = view->convertRectToView(view->bounds(), window);
+    // Off the avatar and the text, inside the round corners: the banner's
+    // own background, not the chat's bar under it.
+    CGFloat r = 0, g = 0, b = 0, a = 0;
+    ASSERT_TRUE(HostColor("BG_2")->resolvedColorWithTraitCollection(view->traitCollection())->getRed(&r, &g, &b, &a));
+    const CGPixel expected{uint8_t(std::lround(r * 255)), uint8_t(std::lround(g * 255)), uint8_t(std::lround(b * 255)), 255};
+    const CGPixel p = image->pixel(size_t(f.origin.x + f.size.width - 8), size_t(f.origin.y + f.size.height / 2));
+    EXPECT_EQ(p, expected);
 }
 
 TEST_F(InAppBannerTest, TheRunnersScreenShowsTheBannerAndATapOpensTheChat) {

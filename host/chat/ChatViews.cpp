@@ -666,20 +666,34 @@ OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
     objc::class_addIvar(cls, "m_descLabel", &WCRedEnvelopesMessageView::m_descLabel);
 }
 
-static void HBLayout_build(WCRedEnvelopesLayoutView* self) {
-    self->m_topView = addTo(self, UIView::make());
-    self->m_titleLabel = addTo(self->m_topView.get(), host::label(17, HostColor("HongBao_Text"), true));
-    self->m_subtitleLabel = addTo(self->m_topView.get(), host::label(13, HostColor("HongBao_Text")));
-    self->setBackgroundColor(HostColor("HongBao"));
+struct WCRedEnvelopesLayoutViewImpl {
+    static void WCRedEnvelopesLayoutView_setupClass(Class cls);
+    static void build(WCRedEnvelopesLayoutView* self) {
+        self->m_topView = addTo(self, UIView::make());
+        self->m_topView->setBackgroundColor(HostColor("HongBao"));
+        self->m_titleLabel = addTo(self->m_topView.get(), host::label(17, HostColor("HongBao_Text"), true));
+        self->m_subtitleLabel = addTo(self->m_topView.get(), host::label(13, HostColor("HongBao_Text")));
+        self->m_amountLabel = addTo(self->m_topView.get(), host::label(34, HostColor("HongBao_Text"), true));
+        for (UILabel* l : {self->m_titleLabel.get(), self->m_subtitleLabel.get(), self->m_amountLabel.get()}) l->setTextAlignment(NSTextAlignmentCenter);
+        self->setBackgroundColor(HostColor("BG_2"));
+    }
+    static void layout(WCRedEnvelopesLayoutView* self) {
+        const CGFloat w = width(self);
+        self->m_topView->setFrame(CGRectMake(0, 0, w, kRedEnvelopeHeadHeight));
+        self->m_titleLabel->setFrame(CGRectMake(16, 20, w - 32, 24));
+        self->m_subtitleLabel->setFrame(CGRectMake(16, 48, w - 32, 18));
+        self->m_amountLabel->setFrame(CGRectMake(16, 78, w - 32, 44));
+    }
+};
+OBJC_CLASS_IMPL_WITH(WCRedEnvelopesLayoutView, UIView, WCRedEnvelopesLayoutViewImpl) {
+    override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesLayoutView, &WCRedEnvelopesLayoutViewImpl::build>);
+    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesLayoutView, &WCRedEnvelopesLayoutViewImpl::layout>);
 }
-static void HBLayout_layout(WCRedEnvelopesLayoutView* self) {
-    self->m_topView->setFrame(CGRectMake(0, 0, width(self), 80));
-    self->m_titleLabel->setFrame(CGRectMake(16, 16, width(self) - 32, 24));
-    self->m_subtitleLabel->setFrame(CGRectMake(16, 44, width(self) - 32, 18));
-}
-OBJC_CLASS_IMPL(WCRedEnvelopesLayoutView, UIView) {
-    override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesLayoutView, &HBLayout_build>);
-    override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesLayoutView, &HBLayout_layout>);
+void WCRedEnvelopesLayoutView::setSender(NSStringArg title, NSStringArg greeting, NSStringArg amount) {
+    m_titleLabel->setText(title);
+    m_subtitleLabel->setText(greeting);
+    m_amountLabel->setText(amount);
+    setNeedsLayout();
 }
 
 // --- chat time line

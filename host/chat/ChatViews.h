@@ -241,10 +241,22 @@ HOST_VIEW(WCRedEnvelopesMessageView, MMMessageContentView)
     /// The hairline between the card and its footer ("微信红包").
     Strong<UIView> m_lineView;
 };
+/// The head of an opened red packet: who sent it, the greeting and the
+/// amount on the packet's colour, all in its top section.
 HOST_VIEW(WCRedEnvelopesLayoutView, UIView)
+    void setSender(NSStringArg title, NSStringArg greeting, NSStringArg amount);
+    UIView* topView() const { return m_topView.get(); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    UILabel* subtitleLabel() const { return m_subtitleLabel.get(); }
+    UILabel* amountLabel() const { return m_amountLabel.get(); }
+
+private:
+    friend struct WCRedEnvelopesLayoutViewImpl;
     Strong<UIView> m_topView;
-    Strong<UILabel> m_titleLabel, m_subtitleLabel;
+    Strong<UILabel> m_titleLabel, m_subtitleLabel, m_amountLabel;
 };
+/// The height of the layout view's top section.
+inline constexpr CGFloat kRedEnvelopeHeadHeight = 150;
 /// The time line between chat messages.
 HOST_VIEW(ChatTimeCellView, UIView)
     void layoutInternal() { objc::send<void>(this, SEL_("layoutInternal")); }

@@ -3,6 +3,7 @@
 #include "host/chat/ChatControllers.h"
 #include "host/controllers/HostPages.h"
 #include "host/services/HostServices.h"
+#include "host/views/HostMenus.h"
 
 #include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UISwipeActionsConfiguration.h"
@@ -45,7 +46,12 @@ static void Sessions_build(MMUIBaseViewController* vc) {
     self->m_searchContainer = searchHeader(viewWidth(self), self->m_searchBar);
     table->setTableHeaderView(self->m_searchContainer.get());
     setBarButton(self, "icons_outlined_addoutline");
+    // The bar's "+" opens the "+" menu under it.
+    UIBarButtonItem* plus = self->navigationItem()->rightBarButtonItem();
+    if (auto* button = plus ? objc::as<UIButton>(plus->customView()) : nullptr)
+        button->addTarget(self, SEL_("onPlusButtonTapped:"), UIControlEventTouchUpInside);
 }
+static void Sessions_onPlusButtonTapped(WCSessionListViewController* self, SEL, NSObject*) { HostShowPlusMenu(self); }
 static NSInteger Sessions_numberOfSections(WCSessionListViewController*, SEL, UITableView*) { return 3; }
 static NSInteger Sessions_numberOfRows(WCSessionListViewController*, SEL, UITableView*, NSInteger section) {
     if (section == kEntriesSection) return 0;
@@ -111,6 +117,7 @@ OBJC_CLASS_IMPL_WITH(WCSessionListViewController, MMUIBaseViewController, WCSess
     override_(cls, "tableView:heightForRowAtIndexPath:", &Sessions_heightForRow);
     override_(cls, "tableView:cellForRowAtIndexPath:", &Sessions_cellForRow);
     override_(cls, "tableView:didSelectRowAtIndexPath:", &Sessions_didSelect);
+    HostAddMethod(cls, "onPlusButtonTapped:", &Sessions_onPlusButtonTapped);
     HostAddMethod(cls, "tableView:willBeginEditingRowAtIndexPath:", &Sessions_willBeginEditing);
     HostAddMethod(cls, "tableView:didEndEditingRowAtIndexPath:", &Sessions_didEndEditing);
     HostAddMethod(cls, "tableView:commitEditingStyle:forRowAtIndexPath:", &Sessions_commitEditing);

@@ -1,10 +1,12 @@
 #include "host/launcher/HostScreens.h"
 
 #include "host/chat/ChatControllers.h"
+#include "host/chat/WCRedEnvelopesDetailViewController.h"
 #include "host/controllers/HostControllers.h"
 #include "host/controllers/MMInAppNotifyViewController.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/settings/HostSettingPages.h"
+#include "host/views/HostMenus.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIGestureRecognizer.h"
@@ -168,6 +170,89 @@ bool openThemeCentreServer(UITabBarController* tabBar, std::string* error) {
     return true;
 }
 
+/// The top page of the selected tab.
+UIViewController* topPage(UITabBarController* tabBar) {
+    auto* nav = objc::as<UINavigationController>(tabBar->selectedViewController());
+    return nav ? nav->topViewController() : nullptr;
+}
+
+/// Taps the row `title` of the visible settings page and runs the push it
+/// starts to its end.
+bool tapSettingsRow(UITabBarController* tabBar, const char* title, std::string* error) {
+    if (!HostTapSettingsRow(topPage(tabBar), title)) {
+        if (error) *error = std::string("the page has no row \"") + title + "\"";
+        return false;
+    }
+    finishPush();
+    return true;
+}
+
+/// The account's protection page, as a person reaches it: the Me tab's
+/// settings, 账号与安全, then 账号保护.
+bool openAccountSafety(UITabBarController* tabBar, std::string* error) {
+    if (!pushOnTab<3, WCSettingViewController>(tabBar, error)) return false;
+    HostRunUntilIdle();
+    return tapSettingsRow(tabBar, "账号与安全", error) && tapSettingsRow(tabBar, "账号保护", error);
+}
+
+/// The chats page with its "+" menu open, as a tap on the bar's "+" opens it.
+bool openPlusMenu(UITabBarController* tabBar, std::string* error) {
+    tabBar->setSelectedIndex(0);
+    HostRunUntilIdle();
+    UIViewController* page = topPage(tabBar);
+    UIBarButtonItem* plus = page ? page->navigationItem()->rightBarButtonItem() : nullptr;
+    auto* button = plus ? objc::as<UIControl>(plus->customView()) : nullptr;
+    if (!button) {
+        if (error) *error = "the chats page has no \"+\" button";
+        return false;
+    }
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    HostRunUntilIdle();
+    if (!HostVisibleMenu(page)) {
+        if (error) *error = "the \"+\" button opened no menu";
+        return false;
+    }
+    return true;
+}
+
+/// The busy chat with a finger held on its first text message that is on
+/// screen: the long-press menu over the message.
+bool openMessageMenu(UITabBarController* tabBar, std::string* error) {
+    if (!HostShowChatScreen(tabBar, error)) return false;
+    HostRunUntilIdle();
+    auto* chat = objc::as<WCChatContentViewController>(topPage(tabBar));
+    UIView* message = nullptr;
+    if (chat && chat->m_tableView) {
+        Strong<NSArray> cells = chat->m_tableView->visibleCells();
+        const CGFloat top = chat->view()->safeAreaInsets().top + 80;
+        for (NSObject* o : *cells) {
+            auto* cell = objc::as<WCMessageTableViewCell>(o);
+            auto* text = cell ? objc::as<MMTextMessageContentView>(cell->contentBlock()) : nullptr;
+            if (!text || !text->window()) continue;
+            const CGRect r = text->superview()->convertRectToView(text->frame(), text->window());
+            if (r.origin.y < top) continue;
+            message = text;
+            break;
+        }
+    }
+    if (!message || !HostShowMessageMenu(chat, message)) {
+        if (error) *error = "the chat shows no text message to hold";
+        return false;
+    }
+    return true;
+}
+
+/// The busy chat's red packet opened: the packet's page over the chat.
+bool openRedPacketDetail(UITabBarController* tabBar, std::string* error) {
+    if (!HostShowChatScreen(tabBar, error)) return false;
+    HostRunUntilIdle();
+    if (!HostOpenRedPacket(objc::as<WCChatContentViewController>(topPage(tabBar)))) {
+        if (error) *error = "the chat has no red packet to open";
+        return false;
+    }
+    return true;
+}
+
 /// The settings key under which the extension keeps the card's render mode
 /// (1: a web page; anything else: its native script).
 constexpr const char* kWidgetRenderModeKey = "com.vantrell.widget.render";
@@ -254,6 +339,10 @@ const ScreenRoute kRoutes[] = {
     {"red-packet", "红包封面 (a red packet's cover over the chat)", &openRedPacketCover},
     {"chat-panel", "聊天：更多面板 (chat, attachment panel open)", &HostShowChatPanelScreen},
     {"banner", "应用内通知 (in-app banner over the chat, a message from another chat)", &openBanner},
+    {"red-packet-detail", "红包详情 (an opened red packet: its head and tips buttons)", &openRedPacketDetail},
+    {"chat-menu", "聊天：长按菜单 (chat, a message's long-press menu)", &openMessageMenu},
+    {"plus-menu", "会话列表：“+”菜单 (session list, the \"+\" menu open)", &openPlusMenu},
+    {"account-safety", "账号保护 (account protection, rows with a highlight)", &openAccountSafety},
     // One page for each kind of bar the extension tells apart.
     {"mini-tasks", "小程序 (mini programs, keeps the host's bar)", &pushOnTab<2, WCMiniTaskListViewController>},
     {"qrcode", "我的二维码 (QR code card, no bar, themed)", &pushOnTab<3, MMQRCodeCardViewController>},

@@ -15,7 +15,8 @@ Strong<WCTableViewManager> buildSettings(MMUIBaseViewController* vc,
             // account rows at the end act in place, without an arrow.
             const std::string_view t(title);
             SEL action = t == "插件" ? SEL_("openPluginManager") : t == "通用" ? SEL_("openGeneralSettings")
-                         : t == "账号与安全" ? SEL_("openAccountSettings") : SEL_("onSettingRow");
+                         : t == "账号与安全" ? SEL_("openAccountSettings")
+                         : t == "账号保护"   ? SEL_("openAccountSafety") : SEL_("onSettingRow");
             const bool account = t == "切换账号" || t == "退出登录";
             section->addCell((account ? WCTableViewCellManager::centerCell(action, vc, title)
                                       : WCTableViewCellManager::normalCell(action, vc, title, nullptr, 1))

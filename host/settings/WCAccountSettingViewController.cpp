@@ -1,5 +1,6 @@
 #include "host/settings/WCAccountSettingViewController.h"
 
+#include "host/controllers/WCAccountSafetyViewController.h"
 #include "host/settings/HostSettingPages.h"
 #include "host/settings/WCGeneralSettingViewController.h"
 
@@ -10,7 +11,7 @@ struct WCAccountSettingViewControllerImpl {
 
 static void Account_build(MMUIBaseViewController* vc) {
     vc->setTitle("账号与安全");
-    page<WCAccountSettingViewController>(vc)->m_tableViewMgr = buildSettings(vc, {{"微信号", "手机号"}, {"微信密码", "声音锁"}, {"应急联系人", "登录设备"}});
+    page<WCAccountSettingViewController>(vc)->m_tableViewMgr = buildSettings(vc, {{"微信号", "手机号"}, {"微信密码", "声音锁"}, {"应急联系人", "登录设备", "账号保护"}});
 }
 };
 
@@ -20,5 +21,6 @@ OBJC_CLASS_IMPL_WITH(WCAccountSettingViewController, MMTablePageViewController, 
     HostAddMethod(cls, "openPluginManager", &Settings_openPluginManager);
     HostAddMethod(cls, "openGeneralSettings", &Settings_push<WCGeneralSettingViewController>);
     HostAddMethod(cls, "openAccountSettings", &Settings_push<WCAccountSettingViewController>);
+    HostAddMethod(cls, "openAccountSafety", &Settings_push<WCAccountSafetyViewController>);
     objc::class_addIvar(cls, "m_tableViewMgr", &WCAccountSettingViewController::m_tableViewMgr);
 }

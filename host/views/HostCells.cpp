@@ -277,20 +277,18 @@ void WCTimeLineLikeCell::setLikes(std::string_view text) { WCTimeLineLikeCellImp
 
 struct MMHighlightTableViewCellImpl {
     static void MMHighlightTableViewCell_setupClass(Class cls);
-
-static void Highlight_build(MMHighlightTableViewCell* self) {
-    self->m_rowLabel = addTo(self->contentView(), UIView::make<MMRowLabelView>());
-}
-static void Highlight_layout(MMHighlightTableViewCell* self) {
-    self->m_rowLabel->setFrame(CGRectMake(16, 0, width(self->contentView()) - 32, height(self->contentView())));
-}
+    static void build(MMHighlightTableViewCell* self) {
+        self->m_rowLabel = addTo(self->contentView(), UIView::make<MMRowLabelView>());
+    }
+    static void layout(MMHighlightTableViewCell* self) {
+        self->m_rowLabel->setFrame(CGRectMake(16, 0, width(self->contentView()) - 32, height(self->contentView())));
+    }
 };
-
 OBJC_CLASS_IMPL_WITH(MMHighlightTableViewCell, UITableViewCell, MMHighlightTableViewCellImpl) {
-    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMHighlightTableViewCell, &Highlight_build>);
+    override_(cls, "initWithStyle:reuseIdentifier:", &::initWithStyle<MMHighlightTableViewCell, &MMHighlightTableViewCellImpl::build>);
     override_(cls, "setHighlighted:", &host::afterSuperBool<MMHighlightTableViewCell>);
     override_(cls, "setHighlighted:animated:", &host::afterSuperHighlightAnimated<MMHighlightTableViewCell>);
-    override_(cls, "layoutSubviews", &afterSuper<MMHighlightTableViewCell, &Highlight_layout>);
+    override_(cls, "layoutSubviews", &afterSuper<MMHighlightTableViewCell, &MMHighlightTableViewCellImpl::layout>);
 }
 
 OBJC_CLASS_IMPL(MMTableViewCellBackView, UIView) {}

@@ -90,10 +90,12 @@ private:
 
     Strong<UILabel> m_likeLabel;
 };
+/// A row whose title is a row label; pressing it shows the system highlight.
 HOST_CELL(MMHighlightTableViewCell)
+    MMRowLabelView* rowLabel() const { return m_rowLabel.get(); }
+
 private:
     friend struct MMHighlightTableViewCellImpl;
-
     Strong<MMRowLabelView> m_rowLabel;
 };
 /// The fill the host lays inside a row's content view, behind its text.

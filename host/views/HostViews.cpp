@@ -475,49 +475,78 @@ OBJC_CLASS_IMPL(YYAsyncImageView, UIImageView) {
 
 // --- tips, menus
 
-static void TipsButtons_layout(WCTipsButtonContainerView* self) {
-    CGFloat x = 12;
-    for (const auto& b : self->m_buttons) {
-        if (!b->backgroundImageForState(UIControlStateNormal)) b->setBackgroundImage(UIImage::imageNamed("tips_background"), UIControlStateNormal);
-        b->setFrame(CGRectMake(x, 6, 100, std::max<CGFloat>(0, height(self) - 12)));
-        x += 108;
+struct WCTipsButtonContainerViewImpl {
+    static void WCTipsButtonContainerView_setupClass(Class cls);
+    static void layout(WCTipsButtonContainerView* self) {
+        CGFloat x = 12;
+        for (const auto& b : self->m_buttons) {
+            if (!b->backgroundImageForState(UIControlStateNormal)) b->setBackgroundImage(UIImage::imageNamed("tips_background"), UIControlStateNormal);
+            b->setFrame(CGRectMake(x, 6, 100, std::max<CGFloat>(0, height(self) - 12)));
+            x += 108;
+        }
     }
+};
+OBJC_CLASS_IMPL_WITH(WCTipsButtonContainerView, UIView, WCTipsButtonContainerViewImpl) {
+    override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &WCTipsButtonContainerViewImpl::layout>);
 }
-OBJC_CLASS_IMPL(WCTipsButtonContainerView, UIView) {
-    override_(cls, "layoutSubviews", &afterSuper<WCTipsButtonContainerView, &TipsButtons_layout>);
+UIButton* WCTipsButtonContainerView::addTipButton(NSStringArg title) {
+    Strong<UIButton> button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(HostColor("FG_0"), UIControlStateNormal);
+    if (UILabel* l = button->titleLabel()) l->setFont(UIFont::systemFontOfSize(13));
+    addSubview(button.get());
+    m_buttons.push_back(button);
+    setNeedsLayout();
+    return m_buttons.back().get();
 }
 
 struct MMRowLabelViewImpl {
     static void MMRowLabelView_setupClass(Class cls);
-
-static void RowLabel_build(MMRowLabelView* self) { self->m_label = addTo(self, host::label(16, HostColor("FG_0"))); }
-static void RowLabel_layout(MMRowLabelView* self) { self->m_label->setFrame(self->bounds()); }
+    static void build(MMRowLabelView* self) {
+        // The edge is a light copy of the text one point lower, under it.
+        self->m_edgeLabel = addTo(self, host::label(16, HostColor("BG_2")));
+        self->m_textHolder = addTo(self, UIView::make());
+        self->m_textHolder->setUserInteractionEnabled(false);
+        self->m_label = addTo(self->m_textHolder.get(), host::label(16, HostColor("FG_0")));
+    }
+    static void layout(MMRowLabelView* self) {
+        self->m_textHolder->setFrame(self->bounds());
+        self->m_label->setFrame(self->bounds());
+        self->m_edgeLabel->setFrame(CGRectOffset(self->bounds(), 0, 1));
+    }
 };
-
 OBJC_CLASS_IMPL_WITH(MMRowLabelView, UIView, MMRowLabelViewImpl) {
-    override_(cls, "initWithFrame:", &::initWithFrame<MMRowLabelView, &RowLabel_build>);
-    override_(cls, "layoutSubviews", &afterSuper<MMRowLabelView, &RowLabel_layout>);
+    override_(cls, "initWithFrame:", &::initWithFrame<MMRowLabelView, &MMRowLabelViewImpl::build>);
+    override_(cls, "layoutSubviews", &afterSuper<MMRowLabelView, &MMRowLabelViewImpl::layout>);
+}
+void MMRowLabelView::setText(NSStringArg text) {
+    m_label->setText(text);
+    m_edgeLabel->setText(text);
 }
 
-static void MenuItem_build(MMMenuItemView* self) {
-    self->m_iconView = addTo(self, UIView::make<UIImageView>());
-    self->m_textLabel = addTo(self, host::label(12, UIColor::whiteColor()));
-    self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
-}
-static void MenuItem_updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
-    auto* dict = dynamic_cast<NSDictionary*>(item);
-    auto* title = dict ? dynamic_cast<NSString*>(dict->objectForKey("title")) : dynamic_cast<NSString*>(item);
-    self->m_textLabel->setText(title);
-    auto* icon = dict ? dynamic_cast<NSString*>(dict->objectForKey("icon")) : nullptr;
-    if (icon) self->m_iconView->setImage(WCSVGImage::imageNamed(icon->view(), UIColor::whiteColor()));
-    self->m_iconView->setFrame(CGRectMake((width(self) - 24) / 2, 10, 24, 24));
-    self->m_textLabel->setFrame(CGRectMake(0, 38, width(self), 16));
-}
-static UILabel* MenuItem_textLabel(MMMenuItemView* self, SEL) { return self->m_textLabel.get(); }
-OBJC_CLASS_IMPL(MMMenuItemView, UIView) {
-    override_(cls, "initWithFrame:", &::initWithFrame<MMMenuItemView, &MenuItem_build>);
-    HostAddMethod(cls, "updateWithItem:", &MenuItem_updateWithItem);
-    HostAddMethod(cls, "textLabel", &MenuItem_textLabel);
+struct MMMenuItemViewImpl {
+    static void MMMenuItemView_setupClass(Class cls);
+    static void build(MMMenuItemView* self) {
+        self->m_iconView = addTo(self, UIView::make<UIImageView>());
+        self->m_textLabel = addTo(self, host::label(12, UIColor::whiteColor()));
+        self->m_textLabel->setTextAlignment(NSTextAlignmentCenter);
+    }
+    static void updateWithItem(MMMenuItemView* self, SEL, NSObject* item) {
+        auto* dict = dynamic_cast<NSDictionary*>(item);
+        auto* title = dict ? dynamic_cast<NSString*>(dict->objectForKey("title")) : dynamic_cast<NSString*>(item);
+        self->m_textLabel->setText(title);
+        self->m_textLabel->setTextColor(UIColor::whiteColor());
+        auto* icon = dict ? dynamic_cast<NSString*>(dict->objectForKey("icon")) : nullptr;
+        if (icon) self->m_iconView->setImage(WCSVGImage::imageNamed(icon->view(), UIColor::whiteColor()));
+        self->m_iconView->setFrame(CGRectMake((width(self) - 24) / 2, 10, 24, 24));
+        self->m_textLabel->setFrame(CGRectMake(0, 38, width(self), 16));
+    }
+    static UILabel* textLabel(MMMenuItemView* self, SEL) { return self->m_textLabel.get(); }
+};
+OBJC_CLASS_IMPL_WITH(MMMenuItemView, UIView, MMMenuItemViewImpl) {
+    override_(cls, "initWithFrame:", &::initWithFrame<MMMenuItemView, &MMMenuItemViewImpl::build>);
+    HostAddMethod(cls, "updateWithItem:", &MMMenuItemViewImpl::updateWithItem);
+    HostAddMethod(cls, "textLabel", &MMMenuItemViewImpl::textLabel);
 }
 
 // --- badge

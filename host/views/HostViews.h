@@ -171,18 +171,39 @@ public:
     YYAsyncImageView() = default;
 };
 
+/// A row of tip buttons, each on the host's tips background.
 HOST_VIEW(WCTipsButtonContainerView, UIView)
+    /// Adds a button titled `title` at the end of the row.
+    UIButton* addTipButton(NSStringArg title);
+    const std::vector<Strong<UIButton>>& buttons() const { return m_buttons; }
+
+private:
+    friend struct WCTipsButtonContainerViewImpl;
     std::vector<Strong<UIButton>> m_buttons;
 };
-/// The row label kind of highlight cells.
+/// The row label kind of highlight cells: the row's text, and over it the
+/// one-point light edge the host embosses it with (a label of its own, the
+/// direct label of the holder).
 HOST_VIEW(MMRowLabelView, UIView)
+    void setText(NSStringArg text);
+    /// The row's text.
+    UILabel* label() const { return m_label.get(); }
+    /// The emboss edge under the text.
+    UILabel* edgeLabel() const { return m_edgeLabel.get(); }
+
 private:
     friend struct MMRowLabelViewImpl;
-
+    Strong<UIView> m_textHolder;
     Strong<UILabel> m_label;
+    Strong<UILabel> m_edgeLabel;
 };
+/// One item of the long-press menu: an icon over its title.
 HOST_VIEW(MMMenuItemView, UIView)
     UILabel* textLabel() const { return m_textLabel.get(); }
+    UIImageView* iconView() const { return m_iconView.get(); }
+
+private:
+    friend struct MMMenuItemViewImpl;
     Strong<UILabel> m_textLabel;
     Strong<UIImageView> m_iconView;
 };

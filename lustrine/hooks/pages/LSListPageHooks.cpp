@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "platform/uikit/UITraitCollection.h"
 
 // --- ButtonPage
 
@@ -695,4 +696,46 @@ void LSHookGlobalBgPage_viewDidAppear(UIViewController* self, SEL cmd, BOOL anim
 void LSHookGlobalBgPage_viewDidLayoutSubviews(UIViewController* self, SEL cmd) {
     orig_GlobalBgPage_viewDidLayoutSubviews(self, cmd);
     if (themedPages()) LSHideBackgroundEffectViews(self->viewIfLoaded(), 0);
+}
+
+// --- WhiteCellList
+
+namespace {
+
+/// The colour of the list's cells. White, as the page is drawn on a light
+/// theme; in the dark appearance the host's labels are light, so the cells
+/// take the theme's dark cell colour (a dark grey when it has none) and the
+/// text stays readable.
+Strong<UIColor> whiteListCellColour() {
+    if (!LSIsDarkAppearance()) return UIColor::whiteColor();
+    LSThemeConfig* config = LSThemeResourceStore::shared()->activeConfig();
+    NSString* dark = config ? config->cellBgColorDark() : nullptr;
+    if (dark && !dark->view().empty()) {
+        if (Strong<UIColor> colour = LSColorFromHex(dark)) return colour;
+    }
+    return UIColor::colorWithWhite(0.15, 1);
+}
+
+} // namespace
+
+void LSHookWhiteCellList_viewWillLayoutSubviews(UIViewController* self, SEL cmd) {
+    orig_WhiteCellList_viewWillLayoutSubviews(self, cmd);
+    if (!LSStartupReady() || !LSThemingActive()) return;
+    UIView* root = self->viewIfLoaded();
+    if (!root) return;
+    // The page's own appearance decides, whatever trait collection the
+    // layout pass runs under.
+    Strong<UIColor> colour;
+    UITraitCollection::performAsCurrentTraitCollection(self->traitCollection(), [&] { colour = whiteListCellColour(); });
+    for (const Strong<UIView>& s : root->subviews()) {
+        auto* table = objc::as<UITableView>(s.get());
+        if (!table) continue;
+        Strong<NSArray> cells = table->visibleCells();
+        for (NSObject* o : *cells) {
+            auto* cell = objc::as<UITableViewCell>(o);
+            if (!cell) continue;
+            cell->setBackgroundColor(colour.get());
+            if (UIView* content = cell->contentView()) content->setBackgroundColor(colour.get());
+        }
+    }
 }

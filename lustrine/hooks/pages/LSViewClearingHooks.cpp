@@ -28,6 +28,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include "lustrine/hooks/loader/LSSmallViewNames.h"
 
 namespace {
 
@@ -655,4 +656,38 @@ void LSHookAlphaCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
     Strong<UIColor> colour = LSCellBackgroundColor(CGFloat(LSSettings::shared()->cellAlphaPercent()) / 100.0);
     orig_AlphaCell_setBackgroundColor(self, cmd, colour.get());
     cell->contentView()->setBackgroundColor(UIColor::clearColor());
+}
+
+// --- HighlightCell: no highlight while themed, the row labels' own text
+// layer clear over the theme
+
+namespace {
+
+bool themedCells() { return LSStartupReady() && LSThemingActive(); }
+
+} // namespace
+
+void LSHookHighlightCell_setHighlighted(UIView* self, SEL cmd, BOOL highlighted) {
+    if (themedCells()) return;
+    orig_HighlightCell_setHighlighted(self, cmd, highlighted);
+}
+
+void LSHookHighlightCell_setHighlighted_animated(UIView* self, SEL cmd, BOOL highlighted, BOOL animated) {
+    if (themedCells()) return;
+    orig_HighlightCell_setHighlighted_animated(self, cmd, highlighted, animated);
+}
+
+void LSHookHighlightCell_layoutSubviews(UIView* self, SEL cmd) {
+    orig_HighlightCell_layoutSubviews(self, cmd);
+    if (!themedCells()) return;
+    Class rowLabelClass = objc::objc_getClass(LSSmallViewNameText(LSSmallViewName::RowLabelClass).c_str());
+    if (!rowLabelClass) return;
+    for (const Strong<UIView>& part : self->subviews()) {
+        for (const Strong<UIView>& holder : part->subviews()) {
+            if (!objc::object_isKindOfClass(holder.get(), rowLabelClass)) continue;
+            for (const Strong<UIView>& child : holder->subviews()) {
+                if (auto* label = objc::as<UILabel>(child.get())) label->setTextColor(UIColor::clearColor());
+            }
+        }
+    }
 }

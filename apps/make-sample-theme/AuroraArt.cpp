@@ -927,6 +927,28 @@ CGImageRef AuroraDrawTimePill(const AuroraPalette& p, CGFloat scale) {
     });
 }
 
+CGImageRef AuroraDrawTipsBackground(const AuroraPalette& p, CGFloat scale) {
+    const CGSize s = kAuroraTipsBackground;
+    return drawImage(s, scale, false, [&](const CGContextRef& c) {
+        fillColor(c, p.dark ? 0x222848 : 0xFFFFFF, p.dark ? 0.92 : 0.88);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(0, 0, s.width, s.height), 8);
+        CGContextFillPath(c);
+        // A wash of the accent from the left edge, inside the card.
+        CGContextSaveGState(c);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(0, 0, s.width, s.height), 8);
+        CGContextClip(c);
+        linear(c, {0, 0}, {s.width * 0.5, 0}, AuroraColor(p.accentA, p.dark ? 0.28 : 0.2), AuroraColor(p.accentB, 0));
+        CGContextRestoreGState(c);
+        strokeColor(c, p.accentB, p.dark ? 0.7 : 0.55);
+        CGContextSetLineWidth(c, 1);
+        CGContextBeginPath(c);
+        roundedRectPath(c, CGRectMake(0.5, 0.5, s.width - 1, s.height - 1), 7.5);
+        CGContextStrokePath(c);
+    });
+}
+
 CGImageRef AuroraDrawSendFail(const AuroraPalette& p, CGFloat scale) {
     const CGSize s = kAuroraSendFail;
     return drawImage(s, scale, false, [&](const CGContextRef& c) {

@@ -91,6 +91,11 @@ CGImageRef AuroraDrawGlyph(AuroraGlyph glyph, bool selected, uint32_t color, con
 
 /// The nameplate accessory: a crescent moon and a star on a round badge.
 CGImageRef AuroraDrawNameplate(CGFloat scale);
+/// The picture behind a tip button, kAuroraTipsBackground points: a frosted
+/// rounded card with an accent rim, pale at dusk and deep blue at night, so
+/// that the host's title colour reads on it in both.
+inline constexpr CGSize kAuroraTipsBackground{100, 36};
+CGImageRef AuroraDrawTipsBackground(const AuroraPalette& palette, CGFloat scale);
 /// The pill behind the chat's time lines, kAuroraTimePill points; the
 /// extension stretches it around the text.
 inline constexpr CGSize kAuroraTimePill{30, 20};

@@ -91,6 +91,8 @@ std::string SampleThemeConfig() {
     // The red packet's cover: the sender's name in gold, the greeting in cream.
     pair(j, "hb_sender_name_color", hex(0xFFE2A0), hex(0xFFD883));
     pair(j, "hb_greeting_color", hex(0xFFF5E6), hex(0xF4E8FF));
+    // The red packet in the chat and its opened page: cream on the orange.
+    pair(j, "hongbao_text_color", hex(0xFFF5E6), hex(0xF4E8FF));
 
     pair(j, "nav_title_color", hex(l.navTitle), hex(d.navTitle));
     pair(j, "nav_tint_color", hex(l.navTint), hex(d.navTint));
@@ -99,14 +101,16 @@ std::string SampleThemeConfig() {
     pair(j, "tabbar_sel_color", hex(l.accentB), hex(d.accentB));
     j["tabbar_size"] = std::to_string(int(kAuroraTabIcon.width));
     j["tabbar_hide_title"] = false;
-    j["tabbar_top_enabled"] = false;
-    j["tabbar_top"] = 0;
+    // The icons sit two points lower, nearer their titles.
+    j["tabbar_top_enabled"] = true;
+    j["tabbar_top"] = 2;
 
     pair(j, "badge_color", hex(0xF0648C), hex(0xF27AA0));
     pair(j, "badge_text_color", hex(0xFFFFFF), hex(0xFFFFFF));
     pair(j, "badge_dot_color", hex(0xF0648C), hex(0xF27AA0));
 
-    pair(j, "menu_text_color", hex(l.navTitle), hex(d.recvText));
+    // The long-press menu is a dark strip in both appearances.
+    pair(j, "menu_text_color", hex(0xEDE9FF), hex(d.recvText));
     pair(j, "plus_menu_text_color", hex(l.navTitle), hex(d.recvText));
 
     pair(j, "toolbar_bg_color", hex(l.barTint, 0.85), hex(d.barTint, 0.88));

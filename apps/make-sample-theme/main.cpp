@@ -146,6 +146,8 @@ PackageFiles sampleThemeFiles() {
         // The chat's time lines and the mark of a message that failed to send.
         files[stillName("res/msg_time_bg", dark)] = png(AuroraDrawTimePill(p, kScale));
         files[stillName("res/msg_send_fail", dark)] = png(AuroraDrawSendFail(p, kScale));
+        // The tip buttons under an opened red packet.
+        files[stillName("res/tips_bg", dark)] = png(AuroraDrawTipsBackground(p, kScale));
         // The cover of an opened red packet.
         files[stillName("res/hb_cover", dark)] = png(AuroraDrawRedPacketCover(p, kScale));
 

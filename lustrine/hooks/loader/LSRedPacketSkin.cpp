@@ -17,7 +17,7 @@ CGFloat area(const UIView* view) { return view->frame().size.width * view->frame
 /// One transparent point, shown by the card's further pictures.
 UIImage* blankImage() {
     static Strong<UIImage> s_blank = [] {
-        UIGraphicsBeginImageContextWithOptions(CGSizeMake(1, 1), false, 1);
+        UIGraphicsBeginImageContextWithOptions(CGSizeMake(1, 1), false, 0);
         Strong<UIImage> image = UIGraphicsGetImageFromCurrentImageContext();
         UIGraphicsEndImageContext();
         return image;

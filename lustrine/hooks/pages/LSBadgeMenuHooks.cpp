@@ -6,8 +6,10 @@
 
 #include "lustrine/hooks/loader/LSHooks.h"
 
+#include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeConfig.h"
 #include "lustrine/hooks/loader/LSStartup.h"
+#include "lustrine/hooks/loader/LSTabBannerHelpers.h"
 #include "lustrine/hooks/loader/LSThemingGate.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIImage.h"
@@ -168,4 +170,86 @@ void LSHookBadge_innerSetBadgeShape(UIView* self, SEL cmd) {
 void LSHookBadge_innerSetCircleShape(UIView* self, SEL cmd) {
     orig_Badge_innerSetCircleShape(self, cmd);
     if (themed()) skinBadgeShape(self, "badge_dot", NO, false);
+}
+
+// --- MMTabBarItemView
+
+namespace {
+
+/// The theme's icon for the item at its place in the bar, or nil.
+Strong<UIImage> tabIcon(UIView* item, bool selected) {
+    NSString* alias = LSTabItemIndex(item, selected);
+    return alias ? LSThemeImageForAlias(alias) : nullptr;
+}
+
+void showOriginal(UIImageView* view, UIImage* image) {
+    Strong<UIImage> original = image->imageWithRenderingMode(UIImageRenderingModeAlwaysOriginal);
+    view->setImage(original.get());
+}
+
+} // namespace
+
+void LSHookMMTabBarItemView_setSelected(UIView* self, SEL cmd, BOOL selected) {
+    orig_MMTabBarItemView_setSelected(self, cmd, selected);
+    if (!themed() || !LSSettings::shared()->themeTabBarEnabled()) return;
+    Strong<UIImage> icon = tabIcon(self, selected);
+    if (!icon) return;
+    auto* imageView = hostMember<UIImageView>(self, SEL_("imageView"));
+    if (imageView) showOriginal(imageView, icon.get());
+    LSThemeConfig* config = activeConfig();
+    if (!config) return;
+    Strong<UIColor> colour = selected ? LSColorForAppearance(config->tabbarSelColor(), config->tabbarSelColorDark())
+                                      : LSColorForAppearance(config->tabbarNorColor(), config->tabbarNorColorDark());
+    if (!colour) return;
+    // With tab colours the icon is drawn as a template in the colour of its
+    // state, the title in the same colour.
+    UIView* iconView = hostMember(self, SEL_("imageView"));
+    if (iconView && objc::respondsToSelector(iconView, SEL_("setTintColor:"))) {
+        if (auto* picture = objc::as<UIImageView>(iconView); picture && picture->image()) {
+            Strong<UIImage> templated = picture->image()->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);
+            picture->setImage(templated.get());
+        }
+        iconView->setTintColor(colour.get());
+    }
+    if (UILabel* title = hostMember<UILabel>(self, SEL_("textLabel"))) title->setTextColor(colour.get());
+}
+
+void LSHookMMTabBarItemView_layoutSubviews(UIView* self, SEL cmd) {
+    orig_MMTabBarItemView_layoutSubviews(self, cmd);
+    if (!themed()) return;
+    if (LSSettings::shared()->themeTabBarEnabled()) {
+        bool selected = false;
+        if (objc::respondsToSelector(self, SEL_("isSelected"))) {
+            try {
+                selected = objc::send<bool>(self, SEL_("isSelected"));
+            } catch (const NSException&) {
+                selected = false;
+            }
+        }
+        auto* imageView = hostMember<UIImageView>(self, SEL_("imageView"));
+        if (Strong<UIImage> icon = tabIcon(self, selected); icon && imageView) showOriginal(imageView, icon.get());
+    }
+    // The theme's title, size and offset hold whether or not it draws the icons.
+    LSThemeConfig* config = activeConfig();
+    if (!config) return;
+    if (config->tabbarHideTitle()) {
+        if (UILabel* title = hostMember<UILabel>(self, SEL_("textLabel"))) title->setHidden(true);
+    }
+    UIView* icon = hostMember(self, SEL_("imageView"));
+    if (!icon) icon = hostMember(self, SEL_("customIconView"));
+    if (!icon) return;
+    NSString* sizeText = config->tabbarSize();
+    const double side = sizeText && !sizeText->view().empty() ? sizeText->doubleValue() : 0;
+    if (side > 0) {
+        const CGPoint centre = icon->center();
+        const CGRect b = icon->bounds();
+        icon->setBounds(CGRectMake(b.origin.x, b.origin.y, side, side));
+        icon->setCenter(centre);
+    }
+    // The host places the icon again on every pass, so the shift is made
+    // from where the host put it and two passes leave it in one place.
+    if (config->tabbarTopEnabled()) {
+        const CGPoint centre = icon->center();
+        icon->setCenter(CGPointMake(centre.x, centre.y + CGFloat(config->tabbarTopOffset())));
+    }
 }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -378,4 +379,144 @@ TEST_F(SmallViewsTest, TheWhiteCellListTakesTheDarkCellColourInTheDarkAppearance
 TEST_F(SmallViewsTest, TheWhiteCellListFallsBackToADarkGreyWithoutADarkCellColour) {
     startWith("{}", {}, HostAppearance::Dark);
     expectWhiteCells(0x262626);
+}
+
+// --- tab bar items
+
+namespace {
+
+constexpr CGPixel kTabColours[4] = {{200, 40, 40, 255}, {40, 200, 40, 255}, {40, 40, 200, 255}, {200, 200, 40, 255}};
+constexpr CGPixel kTabOnColours[4] = {{120, 10, 10, 255}, {10, 120, 10, 255}, {10, 10, 120, 255}, {120, 120, 10, 255}};
+
+std::vector<themedhost::ThemeFile> tabIcons() {
+    const char* names[4] = {"tab_wechat", "tab_contacts", "tab_discover", "tab_me"};
+    std::vector<themedhost::ThemeFile> files;
+    for (size_t i = 0; i < 4; ++i) {
+        files.push_back({std::string("res/") + names[i] + ".png", png(kTabColours[i], 8, 8)});
+        files.push_back({std::string("res/") + names[i] + "_on.png", png(kTabOnColours[i], 8, 8)});
+    }
+    return files;
+}
+
+MMTabBarItemView* tabItem(size_t index) { return objc::as<MMTabBar>(tabs()->tabBar())->itemView(index); }
+
+CGPixel firstPixel(UIImageView* view) { return CGImageGetPixel(view->image()->CGImage(), 0, 0); }
+
+} // namespace
+
+TEST_F(SmallViewsTest, TabItemsShowTheThemeIconOfTheirPlaceTintedAfterASelectionAndOriginalAfterALayout) {
+    startWith(R"({"tabbar_sel_color": "#FF00AA", "tabbar_nor_color": "#777777"})", tabIcons());
+    show("contacts");
+    show("sessions");
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        MMTabBarItemView* item = tabItem(i);
+        layOut(item);
+        ASSERT_NE(item->m_imageView->image(), nullptr);
+        EXPECT_EQ(firstPixel(item->m_imageView.get()), i == 0 ? kTabOnColours[0] : kTabColours[i]);
+        EXPECT_EQ(item->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
+    }
+    // A selection draws the icon as a template in the state's colour, with
+    // the title in it too.
+    MMTabBarItemView* contacts = tabItem(1);
+    contacts->setSelected(true);
+    EXPECT_EQ(firstPixel(contacts->m_imageView.get()), kTabOnColours[1]);
+    EXPECT_EQ(contacts->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(hexOf(contacts->m_imageView->tintColor()), 0xFF00AA);
+    EXPECT_EQ(hexOf(contacts->m_textLabel->textColor()), 0xFF00AA);
+    contacts->setSelected(false);
+    EXPECT_EQ(hexOf(contacts->m_textLabel->textColor()), 0x777777);
+    // On screen, after the bar's next layout: the chats icon in its own colours.
+    show("sessions");
+    layOut(tabItem(0));
+    const CGImageRef shot = LSRenderLayer(HostKeyWindow()->layer(), 1);
+    UIImageView* icon = tabItem(0)->m_imageView.get();
+    const CGRect r = icon->superview()->convertRectToView(icon->frame(), HostKeyWindow());
+    const CGPixel p = CGImageGetPixel(shot, size_t(r.origin.x + r.size.width / 2), size_t(r.origin.y + r.size.height / 2));
+    EXPECT_NEAR(p.r, kTabOnColours[0].r, 3);
+    EXPECT_NEAR(p.g, kTabOnColours[0].g, 3);
+}
+
+namespace {
+
+struct TabGeometryCase {
+    const char* name;
+    const char* config;
+    CGFloat side;     // expected icon side
+    CGFloat centreY;  // expected centre, the host's at 20
+};
+
+class TabGeometryTest : public SmallViewsTest, public ::testing::WithParamInterface<TabGeometryCase> {};
+
+} // namespace
+
+TEST_P(TabGeometryTest, TheIconTakesTheThemesSizeAndOffsetOnceHoweverOftenItIsLaidOut) {
+    const TabGeometryCase& c = GetParam();
+    startWith(c.config, tabIcons());
+    show("sessions");
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        MMTabBarItemView* item = tabItem(i);
+        // Two passes in a row leave the icon where one pass put it.
+        for (int pass = 0; pass < 2; ++pass) {
+            layOut(item);
+            const CGRect b = item->m_imageView->bounds();
+            EXPECT_EQ(b.size.width, c.side);
+            EXPECT_EQ(b.size.height, c.side);
+            EXPECT_DOUBLE_EQ(item->m_imageView->center().x, item->bounds().size.width / 2);
+            EXPECT_DOUBLE_EQ(item->m_imageView->center().y, c.centreY);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TabGeometryTest,
+    ::testing::Values(TabGeometryCase{"SizeAndShiftDown", R"({"tabbar_size": "22", "tabbar_top_enabled": true, "tabbar_top": 3})", 22, 23},
+                      TabGeometryCase{"ShiftUp", R"({"tabbar_top_enabled": true, "tabbar_top": -4})", 28, 16},
+                      TabGeometryCase{"ShiftOff", R"({"tabbar_top_enabled": false, "tabbar_top": 9})", 28, 20},
+                      TabGeometryCase{"SizeZero", R"({"tabbar_size": "0"})", 28, 20},
+                      TabGeometryCase{"SizeEmpty", R"({"tabbar_size": ""})", 28, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmallViewsTest, AFifthItemGetsNoThemeIconButTheSizeAndHiddenTitle) {
+    startWith(R"({"tabbar_size": "20", "tabbar_hide_title": true})", tabIcons());
+    Strong<UIView> bar = UIView::make(CGRectMake(0, 0, 400, 50));
+    HostKeyWindow()->addSubview(bar.get());
+    // Added out of order: the place on screen counts, not the order of the subviews.
+    std::vector<Strong<MMTabBarItemView>> items;
+    for (const int slot : {4, 1, 3, 0, 2}) {
+        Strong<MMTabBarItemView> item = UIView::make<MMTabBarItemView>(CGRectMake(80 * slot, 0, 80, 50));
+        bar->addSubview(item.get());
+        items.push_back(item);
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int slot = std::array{4, 1, 3, 0, 2}[k];
+        SCOPED_TRACE(slot);
+        MMTabBarItemView* item = items[k].get();
+        layOut(item);
+        if (slot < 4) {
+            ASSERT_NE(item->m_imageView->image(), nullptr);
+            EXPECT_EQ(firstPixel(item->m_imageView.get()), kTabColours[slot]);
+        } else {
+            EXPECT_EQ(item->m_imageView->image(), nullptr);
+        }
+        EXPECT_EQ(item->m_imageView->bounds().size.width, 20);
+        EXPECT_TRUE(item->m_textLabel->isHidden());
+    }
+    bar->removeFromSuperview();
+}
+
+TEST_F(SmallViewsTest, WithTheTabBarThemeOffTheItemHooksLeaveTheIconsButTheSizeHolds) {
+    startWith(R"({"tabbar_size": "24", "tabbar_sel_color": "#FF00AA"})", tabIcons());
+    LSSettings::shared()->setThemeTabBarEnabled(NO);
+    show("contacts");
+    show("sessions");
+    MMTabBarItemView* item = tabItem(1);
+    // A selection keeps the host's look: no template, no theme colour.
+    item->setSelected(true);
+    ASSERT_NE(item->m_imageView->image(), nullptr);
+    EXPECT_NE(item->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+    EXPECT_NE(hexOf(item->m_textLabel->textColor()), 0xFF00AA);
+    layOut(item);
+    EXPECT_EQ(item->m_imageView->bounds().size.width, 24);
 }

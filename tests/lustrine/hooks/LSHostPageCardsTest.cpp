@@ -6,8 +6,8 @@
 // the session nameplate; and Discover and Me rendered as cards over the
 // theme's page colour.
 
-#include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
+#include "support/HostRender.h"
 
 #include "host/controllers/HostControllers.h"
 #include "host/controllers/WCStoryFrontBarViewController.h"
@@ -25,20 +25,13 @@
 #include "lustrine/hooks/loader/LSRoundCard.h"
 #include "lustrine/hooks/pages/LSMessageCellHooks.h"
 #include "lustrine/hooks/pages/LSNameplates.h"
-#include "platform/render/Renderer.h"
 #include "platform/uikit/NSIndexPath.h"
-#include "platform/uikit/UINavigationController.h"
-#include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UITableViewCell.h"
 #include "platform/uikit/UITableViewHeaderFooterView.h"
-#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string_view>
 
@@ -47,23 +40,13 @@ namespace {
 using hooktest::componentsOf;
 using hooktest::isClear;
 using hooktest::mark;
+using hostrender::near;
 using themedhost::png;
 
 constexpr CGPixel kPage{40, 160, 90, 255};
 constexpr CGPixel kPageDark{90, 30, 120, 255};
 constexpr CGPixel kMoments{200, 120, 40, 255};
 constexpr CGPixel kGlobal{60, 60, 200, 255};
-
-UIViewController* visiblePage() {
-    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-    return nav ? nav->topViewController() : nullptr;
-}
-
-template <class C>
-C* visible() {
-    return objc::as<C>(visiblePage());
-}
 
 std::vector<UITableViewCell*> cellsOf(UITableView* table) {
     std::vector<UITableViewCell*> cells;
@@ -77,34 +60,13 @@ UITableViewCell* cellAt(UITableView* table, NSInteger row, NSInteger section) {
     return table->cellForRowAtIndexPath(path.get());
 }
 
-bool near(const CGPixel& a, const CGPixel& b, int tolerance = 3) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
-    return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance;
-}
-
-/// The screen after the host laid the page out once more and the delayed
-/// passes ran.
-CGImageRef renderAfterNextLayout(const std::string& name) {
-    if (UIViewController* page = visiblePage(); page && page->viewIfLoaded()) {
-        page->view()->setNeedsLayout();
-        page->view()->layoutIfNeeded();
-    }
-    HostRunUntilIdle();
-    (void)LSRenderLayer(HostKeyWindow()->layer(), 1);
-    LSPlatformAdvanceClock(1.0);
-    HostRunUntilIdle();
-    CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-        std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-        std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return image;
-}
-
-class HostPageCardsTest : public ThemedHostTest {
+class HostPageCardsTest : public HostRenderTest {
 protected:
     static LSSettings* settings() { return LSSettings::shared(); }
+    template <class C>
+    static C* visible() {
+        return objc::as<C>(visiblePage());
+    }
     void startThemed(HostAppearance appearance = HostAppearance::Light) {
         installTheme("pages", {{"res/bg_discover.png", png(kPage)},
                                {"res/bg_discover_dark.png", png(kPageDark)},

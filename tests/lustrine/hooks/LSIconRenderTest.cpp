@@ -6,6 +6,7 @@
 // list's system accounts.
 
 #include "IconTestSupport.h"
+#include "support/HostRender.h"
 
 #include "host/controllers/HostControllers.h"
 #include "host/views/HostCells.h"
@@ -20,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,11 +115,7 @@ protected:
         LSPlatformAdvanceClock(1.0);
         HostRunUntilIdle();
         CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-        if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-            std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-            std::ofstream(std::filesystem::path(dir) / (name + (m_dark ? "-dark" : "-light") + ".png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        hostrender::keepRender(image, name + (m_dark ? "-dark" : "-light"));
         return image;
     }
 

@@ -6,8 +6,8 @@
 // height and exact class. Rendered, Moments shows the picture behind its
 // cells and strip after the host has laid it out again, light and dark.
 
-#include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
+#include "support/HostRender.h"
 
 #include "host/controllers/HostControllers.h"
 #include "host/views/HostCells.h"
@@ -16,20 +16,13 @@
 #include "lustrine/core/LSThemeResourceStore.h"
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
-#include "platform/render/Renderer.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
-#include "platform/uikit/UINavigationController.h"
-#include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "platform/uikit/UIVisualEffectView.h"
-#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -37,38 +30,18 @@ namespace {
 using hooktest::componentsOf;
 using hooktest::isClear;
 using hooktest::mark;
+using hostrender::near;
 using themedhost::png;
 using themedhost::ThemeFile;
-
-constexpr CGPixel kMoments{60, 60, 200, 255};
-constexpr CGPixel kMomentsDark{20, 20, 80, 255};
-constexpr CGPixel kGlobal{200, 60, 60, 255};
-constexpr CGPixel kGlobalDark{90, 20, 20, 255};
-
-const std::vector<ThemeFile> kMomentsTheme = {{"res/bg_moments.png", png(kMoments)},
-                                              {"res/bg_moments_dark.png", png(kMomentsDark)},
-                                              {"res/bg_global.png", png(kGlobal)},
-                                              {"res/bg_global_dark.png", png(kGlobalDark)}};
-
-UIViewController* visiblePage() {
-    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-    return nav ? nav->topViewController() : nullptr;
-}
 
 CGPixel shown(UIView* view) {
     auto* still = objc::as<UIImageView>(view);
     return still && still->image() ? CGImageGetPixel(still->image()->CGImage(), 0, 0) : CGPixel{};
 }
 
-bool near(const CGPixel& a, const CGPixel& b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
-    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
-}
-
 UITableView* tableOf(UIViewController* page) { return LSFindFirstTableWalk(page->view(), 0); }
 
-class MomentsHooksTest : public ThemedHostTest {
+class MomentsHooksTest : public MomentsThemeTest {
 protected:
     void startWith(const std::vector<ThemeFile>& files, HostAppearance appearance = HostAppearance::Light) {
         installTheme("moments", files);
@@ -84,6 +57,15 @@ protected:
         return page;
     }
     static void apply(UIViewController* page) { objc::send<void>(page, SEL_("lsApplyMomentsBackground")); }
+    /// The page laid out again with the timeline's cover, which paints its
+    /// strip anew.
+    static CGImageRef renderAfterNextLayout(const std::string& name) {
+        hostrender::NextLayout also;
+        also.alsoMark = [](UIViewController* page) {
+            if (UITableView* table = tableOf(page); table && table->tableHeaderView()) table->tableHeaderView()->setNeedsLayout();
+        };
+        return MomentsThemeTest::renderAfterNextLayout(name, also);
+    }
 };
 
 TEST_F(MomentsHooksTest, TheBackgroundViewIsMadeOnceAndThenOnlyTakesTheOtherPicture) {
@@ -328,26 +310,6 @@ TEST_F(MomentsHooksTest, TheWhiteCardPageClearsTallOpaqueNearWhitePlainViewsOnly
 }
 
 // --- rendered
-
-/// The screen as the runner draws it, after the host laid the page out
-/// again: the page and the timeline's cover, which paints its strip anew.
-CGImageRef renderAfterNextLayout(const std::string& name) {
-    UIViewController* page = visiblePage();
-    page->view()->setNeedsLayout();
-    if (UITableView* table = tableOf(page); table && table->tableHeaderView()) table->tableHeaderView()->setNeedsLayout();
-    page->view()->layoutIfNeeded();
-    HostRunUntilIdle();
-    (void)LSRenderLayer(HostKeyWindow()->layer(), 1);
-    LSPlatformAdvanceClock(1.0);
-    HostRunUntilIdle();
-    CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-        std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-        std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return image;
-}
 
 /// The pixel of the window at a point inside `view`.
 CGPixel pixelIn(CGImageRef image, UIView* view, CGPoint point) {

@@ -4,23 +4,17 @@
 // must show the theme's bar image (the chat its own chat bar image), with
 // no host grey and no message drawn over it.
 
-#include "support/ThemedHost.h"
+#include "support/HostRender.h"
 
 #include "lustrine/core/LSSettings.h"
-#include "platform/render/Renderer.h"
-#include "platform/uikit/UINavigationController.h"
-#include "platform/uikit/UITabBarController.h"
-#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
+using hostrender::share;
 using themedhost::png;
 
 constexpr CGPixel kBar{230, 200, 30, 255};
@@ -35,57 +29,15 @@ constexpr size_t kBarBottom = 91;
 /// The status bar alone: pages whose bar is hidden show the image there.
 constexpr size_t kStatusBarBottom = 47;
 
-bool near(const CGPixel& a, const CGPixel& b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
-    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
-}
-
-/// The share of the pixels of rows [top, bottom) that show `colour`.
-double share(const CGImageRef& image, CGPixel colour, size_t top, size_t bottom) {
-    size_t hits = 0, all = 0;
-    for (size_t y = top; y < bottom; y += 2) {
-        for (size_t x = 0; x < CGImageGetWidth(image); x += 2) {
-            ++all;
-            if (near(CGImageGetPixel(image, x, y), colour)) ++hits;
-        }
-    }
-    return all ? double(hits) / double(all) : 0;
-}
-
-UIViewController* visibleTop() {
-    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-    return nav ? nav->topViewController() : nullptr;
-}
-
-/// The screen after the host lays the page out again and the clock has run
-/// past the delayed passes.
-CGImageRef renderAfterNextLayout(const std::string& name) {
-    UIViewController* page = visibleTop();
-    if (page && page->viewIfLoaded()) {
-        page->view()->setNeedsLayout();
-        page->view()->layoutIfNeeded();
-        if (UINavigationController* nav = page->navigationController()) {
-            nav->navigationBar()->setNeedsLayout();
-            nav->navigationBar()->layoutIfNeeded();
-        }
-    }
-    HostRunUntilIdle();
-    (void)LSRenderLayer(HostKeyWindow()->layer(), 1);
-    LSPlatformAdvanceClock(1.0);
-    HostRunUntilIdle();
-    CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-        std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-        std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return image;
-}
-
-class NavigationBarRenderTest : public ThemedHostTest, public ::testing::WithParamInterface<HostAppearance> {
+class NavigationBarRenderTest : public HostRenderTest, public ::testing::WithParamInterface<HostAppearance> {
 protected:
     bool dark() const { return GetParam() == HostAppearance::Dark; }
+    /// The page's navigation bar is laid out again too, after the page.
+    static CGImageRef renderAfterNextLayout(const std::string& name) {
+        hostrender::NextLayout also;
+        also.navigationBar = true;
+        return HostRenderTest::renderAfterNextLayout(name, also);
+    }
     void startThemed() {
         installTheme("barrender", {{"res/bar_nav.png", png(kBar)},
                                    {"res/bar_nav_dark.png", png(kBarDark)},

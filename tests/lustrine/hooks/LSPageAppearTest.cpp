@@ -5,8 +5,8 @@
 // nothing; a change between light and dark lays the other variant in both
 // image views.
 
-#include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
+#include "support/HostRender.h"
 
 #include "host/controllers/HostControllers.h"
 #include "lustrine/core/LSSettings.h"
@@ -16,9 +16,6 @@
 #include "lustrine/hooks/loader/LSPageBackground.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
-#include "platform/uikit/UINavigationController.h"
-#include "platform/uikit/UITabBarController.h"
-#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +28,6 @@ using hooktest::isClear;
 using hooktest::mark;
 using themedhost::png;
 using themedhost::ThemeFile;
-
-constexpr CGPixel kMoments{60, 60, 200, 255};
-constexpr CGPixel kMomentsDark{20, 20, 80, 255};
-constexpr CGPixel kGlobal{200, 60, 60, 255};
-constexpr CGPixel kGlobalDark{90, 20, 20, 255};
-
-const std::vector<ThemeFile> kMomentsTheme = {{"res/bg_moments.png", png(kMoments)},
-                                              {"res/bg_moments_dark.png", png(kMomentsDark)},
-                                              {"res/bg_global.png", png(kGlobal)},
-                                              {"res/bg_global_dark.png", png(kGlobalDark)}};
-
-UINavigationController* visibleNavigation() {
-    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-    return tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-}
 
 std::optional<CGPixel> shown(UIView* view) {
     auto* still = objc::as<UIImageView>(view);
@@ -102,7 +84,7 @@ struct ChildPage {
     }
 };
 
-class PageAppearTest : public ThemedHostTest {
+class PageAppearTest : public MomentsThemeTest {
 protected:
     void startWith(const std::vector<ThemeFile>& files) {
         installTheme("appear", files);

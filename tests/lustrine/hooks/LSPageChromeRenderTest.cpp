@@ -4,31 +4,26 @@
 // on the base pages, the bar image the bar's region), with no host colour
 // painted over it and the pages' small icons still drawn.
 
-#include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
+#include "support/HostRender.h"
 
 #include "host/controllers/HostControllers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/loader/LSListBackgrounds.h"
 #include "lustrine/hooks/loader/LSNavBarBackground.h"
 #include "lustrine/hooks/loader/LSPageBackground.h"
-#include "platform/render/Renderer.h"
 #include "platform/uikit/UIImageView.h"
-#include "platform/uikit/UINavigationController.h"
-#include "platform/uikit/UITabBarController.h"
-#include "platform/uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 
 namespace {
 
 using hooktest::mark;
+using hostrender::near;
+using hostrender::share;
 using themedhost::png;
 
 constexpr CGPixel kGlobal{200, 60, 60, 255};
@@ -43,54 +38,7 @@ constexpr CGPixel kSearch{40, 180, 190, 255};
 /// The bar region of a screen: status bar and navigation bar.
 constexpr CGFloat kBarBottom = 91;
 
-UIViewController* visiblePage() {
-    auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-    auto* nav = tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-    return nav ? nav->topViewController() : nullptr;
-}
-
-bool near(const CGPixel& a, const CGPixel& b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
-    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
-}
-
-/// The share of the pixels of rows [top, bottom) that show `colour`.
-double share(const CGImageRef& image, CGPixel colour, size_t top, size_t bottom) {
-    size_t hits = 0, all = 0;
-    for (size_t y = top; y < bottom; y += 2) {
-        for (size_t x = 0; x < CGImageGetWidth(image); x += 2) {
-            ++all;
-            if (near(CGImageGetPixel(image, x, y), colour)) ++hits;
-        }
-    }
-    return all ? double(hits) / double(all) : 0;
-}
-
-/// The screen as the runner draws it, after the host lays the page out
-/// again: what the host paints on its next pass must not cover the theme.
-CGImageRef renderAfterNextLayout(const std::string& name) {
-    UIViewController* page = visiblePage();
-    if (page && page->viewIfLoaded()) {
-        page->view()->setNeedsLayout();
-        page->view()->layoutIfNeeded();
-    }
-    HostRunUntilIdle();
-    // A crossfade starts when it is first drawn: drawn once, then the clock
-    // runs past its end, and past the page's delayed re-clear.
-    (void)LSRenderLayer(HostKeyWindow()->layer(), 1);
-    LSPlatformAdvanceClock(1.0);
-    HostRunUntilIdle();
-    CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    // For a person to look at when a check fails.
-    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-        std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-        std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    return image;
-}
-
-class PageChromeRenderTest : public ThemedHostTest {
+class PageChromeRenderTest : public HostRenderTest {
 protected:
     void startThemed(HostAppearance appearance = HostAppearance::Light) {
         installTheme("chrome", {{"res/bg_global.png", png(kGlobal)},

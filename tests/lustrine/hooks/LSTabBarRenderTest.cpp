@@ -4,7 +4,7 @@
 // tab and popped again; and the floating glass bar with its pill over the
 // selected slot.
 
-#include "support/ThemedHost.h"
+#include "support/HostRender.h"
 
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/hooks/chat/LSFloatingTabBarView.h"
@@ -16,22 +16,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
+using hostrender::keepRender;
+using hostrender::near;
 using themedhost::png;
 
 constexpr CGPixel kTabBar{40, 180, 120, 255};
 constexpr CGPixel kTabBarDark{20, 80, 60, 255};
-
-bool near(const CGPixel& a, const CGPixel& b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
-    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
-}
 
 UITabBarController* tabs() { return objc::as<UITabBarController>(HostKeyWindow()->rootViewController()); }
 
@@ -61,11 +55,7 @@ CGImageRef renderAfterNextLayout(const std::string& name) {
     LSPlatformAdvanceClock(1.0);
     HostRunUntilIdle();
     CGImageRef image = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    if (const char* dir = std::getenv("LUSTRINE_TEST_RENDERS")) {
-        std::vector<uint8_t> bytes = CGImageCreatePNGData(image);
-        std::ofstream(std::filesystem::path(dir) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    keepRender(image, name);
     return image;
 }
 

@@ -5,6 +5,7 @@
 // and the settings written before start-up as a user left them.
 
 #include "support/FreshContainer.h"
+#include "support/VisiblePage.h"
 
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -53,14 +54,8 @@ protected:
         HostRunUntilIdle();
     }
 
-    static UINavigationController* visibleNavigation() {
-        auto* tabs = objc::as<UITabBarController>(HostKeyWindow()->rootViewController());
-        return tabs ? objc::as<UINavigationController>(tabs->selectedViewController()) : nullptr;
-    }
-    static UIViewController* visiblePage() {
-        UINavigationController* nav = visibleNavigation();
-        return nav ? nav->topViewController() : nullptr;
-    }
+    static UINavigationController* visibleNavigation() { return hostpage::visibleNavigation(); }
+    static UIViewController* visiblePage() { return hostpage::visiblePage(); }
 
     /// Moves the virtual clock on, running what falls due, then lets the host settle.
     static void advance(double seconds) {

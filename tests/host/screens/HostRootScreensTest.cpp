@@ -2,6 +2,8 @@
 // hooks look at them: classes, instance variables, data-source answers and
 // the navigation the runner drives.
 
+#include "support/LaunchedHost.h"
+
 #include "host/controllers/HostControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -16,34 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class RootScreensTest : public ::testing::Test {
+class RootScreensTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        LSPlatformUseVirtualClock();
-        std::string templ = (fs::temp_directory_path() / "host-screens-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        HostLaunchOptions o;
-        o.containerRoot = m_root;
-        HostLaunchResult host = HostLaunchInProcess(o);
-        ASSERT_TRUE(host.ok) << host.error;
-        m_tabs = objc::as<UITabBarController>(host.rootViewController);
-        ASSERT_NE(m_tabs, nullptr);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
     UINavigationController* nav(NSUInteger tab) const {
-        return objc::as<UINavigationController>(m_tabs->viewControllers()->objectAtIndex(tab));
+        return objc::as<UINavigationController>(tabs()->viewControllers()->objectAtIndex(tab));
     }
     template <class C>
     C* top(NSUInteger tab) const {
@@ -68,9 +50,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::string m_root;
-    UITabBarController* m_tabs = nullptr;
 };
 
 std::string text(Arg<NSString> s) { return s ? s->str() : std::string(); }
@@ -78,10 +57,10 @@ std::string text(Arg<NSString> s) { return s ? s->str() : std::string(); }
 } // namespace
 
 TEST_F(RootScreensTest, RootIsATabBarControllerOverTheHostBarWithFourTabs) {
-    UITabBar* bar = m_tabs->tabBar();
+    UITabBar* bar = tabs()->tabBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(bar)), "MMTabBar");
-    ASSERT_EQ(m_tabs->viewControllers()->count(), 4u);
+    ASSERT_EQ(tabs()->viewControllers()->count(), 4u);
     EXPECT_NE(top<WCSessionListViewController>(HostTabChats), nullptr);
     EXPECT_NE(top<MMContactsViewController>(HostTabContacts), nullptr);
     EXPECT_NE(top<MMDiscoverViewController>(HostTabDiscover), nullptr);
@@ -101,7 +80,7 @@ TEST_F(RootScreensTest, RootIsATabBarControllerOverTheHostBarWithFourTabs) {
     EXPECT_NE(objc::send<UIImageView*>(items[0], SEL_("imageView"))->image(), nullptr);
 
     // Selecting a tab moves the selection to its item view.
-    m_tabs->setSelectedIndex(HostTabMe);
+    tabs()->setSelectedIndex(HostTabMe);
     HostRunUntilIdle();
     EXPECT_FALSE(items[0]->isSelected());
     EXPECT_TRUE(items[3]->isSelected());
@@ -116,7 +95,7 @@ TEST_F(RootScreensTest, TabBadgesShowTheUnreadTotalAndTheDiscoverDot) {
     EXPECT_EQ(nav(HostTabMe)->tabBarItem()->badgeValue(), nullptr);
 
     // The item views carry the badges as the host draws them: a number, a dot.
-    auto* bar = objc::as<MMTabBar>(m_tabs->tabBar());
+    auto* bar = objc::as<MMTabBar>(tabs()->tabBar());
     MMBadgeView* number = bar->itemView(HostTabChats)->m_badgeView.get();
     MMBadgeView* dot = bar->itemView(HostTabDiscover)->m_badgeView.get();
     EXPECT_FALSE(number->isHidden());
@@ -131,7 +110,7 @@ TEST_F(RootScreensTest, TabBadgesShowTheUnreadTotalAndTheDiscoverDot) {
     for (NSObject* o : HostSessionMgr()->allSessions()) {
         if (auto* s = dynamic_cast<MMSessionInfo*>(o)) s->m_uUnReadCount = 0;
     }
-    HostUpdateTabBadges(m_tabs);
+    HostUpdateTabBadges(tabs());
     HostRunUntilIdle();
     EXPECT_EQ(nav(HostTabChats)->tabBarItem()->badgeValue(), nullptr);
     EXPECT_TRUE(number->isHidden());
@@ -245,7 +224,7 @@ TEST_F(RootScreensTest, SessionRowsAreDeletedInPlaceAndMarkedFromTheLeft) {
 TEST_F(RootScreensTest, ListsCarryTheHostSearchBarInsideASystemSearchBar) {
     for (NSObject* page : {static_cast<NSObject*>(top<WCSessionListViewController>(HostTabChats)),
                            static_cast<NSObject*>(top<MMContactsViewController>(HostTabContacts))}) {
-        m_tabs->setSelectedViewController(page == top<WCSessionListViewController>(HostTabChats) ? nav(HostTabChats) : nav(HostTabContacts));
+        tabs()->setSelectedViewController(page == top<WCSessionListViewController>(HostTabChats) ? nav(HostTabChats) : nav(HostTabContacts));
         HostRunUntilIdle();
         UIView* header = tableOf(page)->tableHeaderView();
         ASSERT_NE(header, nullptr);
@@ -274,15 +253,15 @@ TEST_F(RootScreensTest, TappingASessionOpensItsChat) {
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(text(chat->contact()->userName()), text(row->session()->userName()));
     // Pages pushed over a tab's first page cover the tab bar; going back shows it.
-    EXPECT_TRUE(m_tabs->tabBar()->isHidden());
+    EXPECT_TRUE(tabs()->tabBar()->isHidden());
     nav(HostTabChats)->popViewControllerAnimated(false);
     HostRunUntilIdle();
-    EXPECT_FALSE(m_tabs->tabBar()->isHidden());
+    EXPECT_FALSE(tabs()->tabBar()->isHidden());
 }
 
 TEST_F(RootScreensTest, ContactsGroupFriendsByInitialAfterTheFixedEntries) {
     auto* contacts = top<MMContactsViewController>(HostTabContacts);
-    m_tabs->setSelectedIndex(HostTabContacts);
+    tabs()->setSelectedIndex(HostTabContacts);
     HostRunUntilIdle();
     Strong<UITableView> table = tableOf(contacts);
     const NSInteger sections = table->numberOfSections();
@@ -369,7 +348,7 @@ TEST_F(RootScreensTest, SettingsIsBuiltFromItsTableManagerWithRoomAtTheTop) {
     ASSERT_TRUE(HostShowScreen("settings", &error)) << error;
     auto* settings = objc::as<WCSettingViewController>(nav(HostTabMe)->topViewController());
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(m_tabs->selectedIndex(), HostTabMe);
+    EXPECT_EQ(tabs()->selectedIndex(), HostTabMe);
     auto mgr = objc::as<WCTableViewManager>(settings->valueForKey("m_tableViewMgr"));
     ASSERT_NE(mgr, nullptr);
     Strong<UITableView> table = tableOf(settings);
@@ -425,7 +404,7 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
     ASSERT_TRUE(HostShowScreen("moments", &error)) << error;
     auto* moments = objc::as<WCTimeLineViewController>(nav(HostTabDiscover)->topViewController());
     ASSERT_NE(moments, nullptr);
-    EXPECT_EQ(m_tabs->selectedIndex(), HostTabDiscover);
+    EXPECT_EQ(tabs()->selectedIndex(), HostTabDiscover);
     EXPECT_TRUE(nav(HostTabDiscover)->isNavigationBarHidden());
     auto header = objc::as<WCTimeLineHeaderView>(moments->valueForKey("m_headerView"));
     ASSERT_NE(header, nullptr);
@@ -466,11 +445,11 @@ TEST_F(RootScreensTest, MomentsShowsTheCoverAndOneSectionPerPost) {
         }
         for (NSUInteger i = 0; i < comments; ++i) EXPECT_NE(objc::as<WCTimeLineCommentCell>(cell(moments, s, r++)), nullptr);
     }
-    EXPECT_TRUE(m_tabs->tabBar()->isHidden());
+    EXPECT_TRUE(tabs()->tabBar()->isHidden());
     // Back at rest, the tab's first page shows its bar and the tab bar again.
     ASSERT_TRUE(HostShowScreen("discover"));
     EXPECT_FALSE(nav(HostTabDiscover)->isNavigationBarHidden());
-    EXPECT_FALSE(m_tabs->tabBar()->isHidden());
+    EXPECT_FALSE(tabs()->tabBar()->isHidden());
 }
 
 TEST_F(RootScreensTest, DiscoverOpensMomentsFromItsFirstRow) {

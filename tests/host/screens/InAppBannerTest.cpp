@@ -2,6 +2,8 @@
 // sender in one banner view that the next message reuses; the chat on
 // screen shows none; a tap opens the chat.
 
+#include "support/LaunchedHost.h"
+
 #include "host/chat/ChatControllers.h"
 #include "host/controllers/MMInAppNotifyViewController.h"
 #include "host/data/HostData.h"
@@ -20,9 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,24 +29,8 @@ constexpr const char* kMia = "wxid_b3n8q1w6";
 constexpr const char* kNoah = "wxid_h6a1b9o5";
 constexpr const char* kBadminton = "18839201@chatroom";   // muted
 
-class InAppBannerTest : public ::testing::Test {
+class InAppBannerTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        LSPlatformUseVirtualClock();
-        std::string templ = (fs::temp_directory_path() / "host-banner-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        m_root = templ;
-        HostLaunchOptions o;
-        o.containerRoot = m_root;
-        HostLaunchResult host = HostLaunchInProcess(o);
-        ASSERT_TRUE(host.ok) << host.error;
-        m_tabs = objc::as<UITabBarController>(host.rootViewController);
-        ASSERT_NE(m_tabs, nullptr);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
     static MMInAppNotifyBannerView* banner() {
         MMInAppNotifyViewController* c = HostInAppNotifyMgr()->controller();
         return c ? c->msgPushNotifyView() : nullptr;
@@ -55,9 +38,6 @@ protected:
     static std::string text(UILabel* label) { return label && label->text() ? label->text()->str() : std::string(); }
     static std::string text(NSString* s) { return s ? s->str() : std::string(); }
     static MMSessionInfo* session(const char* name) { return HostSessionMgr()->sessionByUserName(name); }
-
-    std::string m_root;
-    UITabBarController* m_tabs = nullptr;
 };
 
 TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) {
@@ -87,7 +67,7 @@ TEST_F(InAppBannerTest, AMessageForAnotherChatShowsTheBannerAndTheNextReusesIt) 
     EXPECT_EQ(first->contentView()->superview(), first->maskContainerView());
     // The chat counts it, and so does the tab.
     EXPECT_EQ(session(kMia)->m_uUnReadCount, unreadBefore + 1);
-    auto* chats = objc::as<UIViewController>(m_tabs->viewControllers()->objectAtIndex(0));
+    auto* chats = objc::as<UIViewController>(tabs()->viewControllers()->objectAtIndex(0));
     EXPECT_EQ(text(chats->tabBarItem()->badgeValue()), std::to_string(totalBefore + 1));
     EXPECT_EQ(HostMessageMgr()->messagesForChat(kMia)->count(), 1u);
 
@@ -154,7 +134,7 @@ TEST_F(InAppBannerTest, TheRunnersScreenShowsTheBannerAndATapOpensTheChat) {
     ASSERT_TRUE(tap->simulateTap(CGPointMake(20, 20)));
     HostRunUntilIdle();
     EXPECT_FALSE(HostInAppNotifyMgr()->isShowing());
-    auto* nav = objc::as<UINavigationController>(m_tabs->selectedViewController());
+    auto* nav = objc::as<UINavigationController>(tabs()->selectedViewController());
     auto* chat = nav ? objc::as<WCChatContentViewController>(nav->topViewController()) : nullptr;
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->contact()->userName()->str(), HostDefaultDataSet().bannerChat);

@@ -14,12 +14,9 @@
 // extension's switch on every themed answer; what that read costs alone is
 // measured too and stated beside the ratio.
 
+#include "bench/support/HostSceneBench.h"
 #include "host/launcher/HostLauncher.h"
-#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
-#include "lustrine/core/LSThemeRegistry.h"
-#include "lustrine/hooks/loader/LSStartup.h"
-#include "platform/coregraphics/ImageIO.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/uikit/UIImage.h"
@@ -27,13 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,11 +33,8 @@ namespace {
 constexpr const char* kName = "tabbar_mainNormal";
 constexpr int kWarmUp = 100;
 
-struct Session {
-    fs::path container;
-    bool up = false;
-    bool themed = false;
-    std::string error;
+/// The process's host, with the name it asks for.
+struct Session : hostscene::HostScene {
     Strong<NSString> name;
 };
 
@@ -54,43 +43,20 @@ Session& session() {
     return s_session;
 }
 
-void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 /// The host launched in a fresh container holding an active theme whose
 /// Chats tab icon is a 3x picture of 28 points.
 bool bringUpHost(Session& s) {
-    if (s.up) return s.error.empty();
-    s.up = true;
-    LSPlatformUseVirtualClock();
-    std::string pattern = (fs::temp_directory_path() / "ls-bench-named-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return (s.error = "no temporary container"), false;
-    s.container = pattern;
-    LSPlatformSetContainerRoot(pattern);
-    const fs::path theme = fs::path(LSInstalledThemesPath()->str()) / "bench-icons";
-    const std::string manifest = R"({"themeId": "bench-icons", "name": "bench-icons"})";
-    write(theme / "theme.json", {manifest.begin(), manifest.end()});
-    write(theme / "res" / "tab_wechat@3x.png", CGImageCreatePNGData(CGImageCreateFilled(84, 84, CGPixel{200, 40, 60, 255})));
-    LSThemeRegistry::shared()->reload();
-    if (!LSThemeRegistry::shared()->activateThemeWithId("bench-icons")) return (s.error = "the theme did not activate"), false;
-    HostLaunchOptions o;
-    o.containerRoot = pattern;
-    o.pluginManagerPresent = true;
-    HostLaunchResult host = HostLaunchInProcess(o);
-    if (!host.ok) return (s.error = "the host did not launch: " + host.error), false;
-    HostRunUntilIdle();
+    if (s.hostUp) return s.error.empty();
+    const hostscene::ThemeFolder theme{"bench-icons", {{"res/tab_wechat@3x.png", hostscene::png(CGPixel{200, 40, 60, 255}, 84, 84)}}};
+    if (!s.launchHostWithTheme("ls-bench-named", theme)) return false;
     s.name = NSString::make(kName);
     return true;
 }
 
 bool startExtension(Session& s) {
     if (!bringUpHost(s)) return false;
-    if (s.themed) return s.error.empty();
-    s.themed = true;
-    LSStartup();
-    if (!LSStartupReady()) return (s.error = "the extension did not load the theme"), false;
+    if (s.extensionStarted) return s.error.empty();
+    if (!s.startExtension()) return false;
     HostRunUntilIdle();
     return true;
 }
@@ -175,7 +141,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ec;
-    if (!session().container.empty()) fs::remove_all(session().container, ec);
+    session().removeContainer();
     return 0;
 }

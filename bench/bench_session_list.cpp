@@ -14,15 +14,12 @@
 // and cell, each cell laid out), and the main queue runs what the pass left
 // for it. The virtual clock keeps anything else from running in between.
 
+#include "bench/support/HostSceneBench.h"
 #include "host/controllers/HostControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "host/services/HostServices.h"
-#include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
-#include "lustrine/core/LSThemeRegistry.h"
-#include "lustrine/hooks/loader/LSStartup.h"
-#include "platform/coregraphics/ImageIO.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/uikit/UINavigationController.h"
@@ -32,33 +29,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr NSUInteger kSessions = 40;
 
-struct Session {
-    fs::path container;
-    bool up = false;
-    bool themed = false;
-    std::string error;
-};
+using Session = hostscene::HostScene;
 
 Session& session() {
     static Session s_session;
     return s_session;
-}
-
-void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 WCSessionListViewController* list() {
@@ -84,41 +66,28 @@ void fillSessions() {
     }
 }
 
+/// The host launched over a theme with a page background, the filter bar
+/// and round cards on, and its list filled.
 bool bringUpHost(Session& s) {
-    if (s.up) return s.error.empty();
-    s.up = true;
-    LSPlatformUseVirtualClock();
-    std::string pattern = (fs::temp_directory_path() / "ls-bench-sessions-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return (s.error = "no temporary container"), false;
-    s.container = pattern;
-    LSPlatformSetContainerRoot(pattern);
-    const fs::path theme = fs::path(LSInstalledThemesPath()->str()) / "bench-sessions";
-    const std::string manifest = R"({"themeId": "bench-sessions", "name": "bench-sessions"})";
-    write(theme / "theme.json", {manifest.begin(), manifest.end()});
-    write(theme / "res" / "bg_home.png", CGImageCreatePNGData(CGImageCreateFilled(8, 8, CGPixel{20, 40, 200, 255})));
-    LSThemeRegistry::shared()->reload();
-    if (!LSThemeRegistry::shared()->activateThemeWithId("bench-sessions")) return (s.error = "the theme did not activate"), false;
-    LSSettings* settings = LSSettings::shared();
-    settings->setSessionFilterEnabled(YES);
-    settings->setRoundCardHomeEnabled(YES);
-    HostLaunchOptions o;
-    o.containerRoot = pattern;
-    o.pluginManagerPresent = true;
-    HostLaunchResult host = HostLaunchInProcess(o);
-    if (!host.ok) return (s.error = "the host did not launch: " + host.error), false;
+    if (s.hostUp) return s.error.empty();
+    const hostscene::ThemeFolder theme{"bench-sessions", {{"res/bg_home.png", hostscene::png(CGPixel{20, 40, 200, 255}, 8, 8)}}};
+    const bool up = s.launchHostWithTheme("ls-bench-sessions", theme, [] {
+        LSSettings* settings = LSSettings::shared();
+        settings->setSessionFilterEnabled(YES);
+        settings->setRoundCardHomeEnabled(YES);
+    });
+    if (!up) return false;
     fillSessions();
     std::string error;
-    if (!HostShowScreen("sessions", &error)) return (s.error = error), false;
+    if (!HostShowScreen("sessions", &error)) return s.fail(error);
     HostRunUntilIdle();
-    return list() != nullptr || ((s.error = "no session list"), false);
+    return list() != nullptr || s.fail("no session list");
 }
 
 bool startExtension(Session& s) {
     if (!bringUpHost(s)) return false;
-    if (s.themed) return s.error.empty();
-    s.themed = true;
-    LSStartup();
-    if (!LSStartupReady()) return (s.error = "the extension did not start"), false;
+    if (s.extensionStarted) return s.error.empty();
+    if (!s.startExtension()) return false;
     // Shown again: the appear hooks filter the list and mark its table.
     WCSessionListViewController* page = list();
     page->beginAppearanceTransition(false, false);
@@ -192,7 +161,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ec;
-    if (!session().container.empty()) fs::remove_all(session().container, ec);
+    session().removeContainer();
     return 0;
 }

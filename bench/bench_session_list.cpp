@@ -99,7 +99,7 @@ bool startExtension(Session& s) {
 }
 
 void pass(WCSessionListViewController* page) {
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     table->reloadData();
     page->view()->setNeedsLayout();
     page->view()->layoutIfNeeded();
@@ -113,7 +113,7 @@ void run(benchmark::State& state, bool themed) {
         return;
     }
     WCSessionListViewController* page = list();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     // The extension's rows: the filter bar in section 0.
     const NSInteger extra = table->numberOfRowsInSection(0);
     if (themed != (extra == 1)) {

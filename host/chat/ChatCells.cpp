@@ -141,10 +141,10 @@ static void Message_prepareForReuse(WCMessageTableViewCell* self) {
 static void Message_traits(WCMessageTableViewCell* self, UITraitCollection*) {
     // Bubbles are drawn per appearance: take the other one's image.
     MMMessageContentView* content = self->m_contentBlock.get();
-    if (!content || !content->m_bubbleView || !self->m_message || objc::as<WCRedEnvelopesMessageView>(content)) return;
+    if (!content || !content->bubbleView() || !self->m_message || objc::as<WCRedEnvelopesMessageView>(content)) return;
     MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(self->m_message->m_bIsSender);
     const bool dark = self->traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
-    content->m_bubbleView->setImage(provider->bubbleImage(dark));
+    content->bubbleView()->setImage(provider->bubbleImage(dark));
 }
 };
 
@@ -271,15 +271,15 @@ void WCMessageTableViewCell::setMessage(WCMessageWrap* message) {
     m_tintView->setHidden(!message->m_bLocated);
     if (message->m_bLocated) m_tintView->setBackgroundColor(HostColor("Brand")->colorWithAlphaComponent(0.12));
     Strong<MMMessageContentView> content = makeContent(message);
-    content->m_message = message;
+    content->setMessage(message);
     const bool bubbled = message->m_uiMessageType == WCMessageTypeText || message->m_uiMessageType == WCMessageTypeVoice ||
                          message->m_uiMessageType == WCMessageTypeContactCard;
     if (bubbled) {
-        content->m_bubbleView = UIView::make<YYAsyncImageView>();
-        content->insertSubview(content->m_bubbleView.get(), 0);
+        content->setBubbleView(UIView::make<YYAsyncImageView>());
+        content->insertSubview(content->bubbleView(), 0);
         MMBubbleImageProvider* provider = MMBubbleImageProvider::providerForSender(message->m_bIsSender);
         const bool dark = traitCollection()->userInterfaceStyle() == UIUserInterfaceStyleDark;
-        content->m_bubbleView->setImage(provider->bubbleImage(dark));
+        content->bubbleView()->setImage(provider->bubbleImage(dark));
     }
     if (auto* hb = objc::as<WCRedEnvelopesMessageView>(content.get())) {
         hb->updateTitleLabel();

@@ -96,16 +96,16 @@ static void Chat_build(WCChatContentViewController* self) {
     root->addSubview(self->m_headerBar.get());
     self->m_headerBar->setBackgroundColor(UIColor::clearColor());
     self->installTable(MMChatMessageTableView::class_(), UITableViewStylePlain);
-    self->m_tableView->setBackgroundColor(UIColor::clearColor());
-    self->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
-    self->m_tableView->setClipsToBounds(true);
-    root->bringSubviewToFront(self->m_tableView.get());
+    self->tableView()->setBackgroundColor(UIColor::clearColor());
+    self->tableView()->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    self->tableView()->setClipsToBounds(true);
+    root->bringSubviewToFront(self->tableView());
     self->m_inputToolView = UIView::make<MMChatInputToolView>(CGRectMake(0, b.size.height - kChatToolBarHeight - 34, b.size.width, kChatToolBarHeight + 34));
     root->addSubview(self->m_inputToolView.get());
     if (self->m_contact) {
         const std::string title = chatTitle(self->m_contact.get());
         self->setTitle(title);
-        self->m_headerBar->m_titleLabel->setText(title);
+        self->m_headerBar->titleLabel()->setText(title);
         // Time lines are rows of their own between the messages.
         Strong<NSArray> messages = HostMessageMgr()->messagesForChat(user);
         self->m_arrMessageNodeData = HostChatNodes(messages.get());
@@ -131,8 +131,8 @@ static void Chat_layout(WCChatContentViewController* self) {
         // The bar's backdrop shows only where the page runs under a
         // translucent navigation bar; the title is the navigation bar's.
         self->m_headerBar->setFrame(CGRectMake(0, 0, b.size.width, std::max<CGFloat>(64, safe.top)));
-        self->m_headerBar->m_backgroundImageView->setHidden(safe.top < 1);
-        self->m_headerBar->m_titleLabel->setHidden(true);
+        self->m_headerBar->backgroundImageView()->setHidden(safe.top < 1);
+        self->m_headerBar->titleLabel()->setHidden(true);
         // Under a translucent bar the header is the bar's backdrop: the
         // messages scroll beneath it.
         if (safe.top >= 1) root->bringSubviewToFront(self->m_headerBar.get());
@@ -140,8 +140,8 @@ static void Chat_layout(WCChatContentViewController* self) {
     const CGFloat tipsH = self->m_topTips ? kChatTopTipsHeight : 0;
     if (self->m_topTips) self->m_topTips->setFrame(CGRectMake(0, safe.top, b.size.width, tipsH));
     if (self->m_inputToolView) self->m_inputToolView->setFrame(CGRectMake(0, b.size.height - barH, b.size.width, barH));
-    if (self->m_tableView) {
-        UITableView* table = self->m_tableView.get();
+    if (self->tableView()) {
+        UITableView* table = self->tableView();
         const CGFloat oldBottom = table->frame().size.height;
         // With a pinned tip the messages start below it, so that the tip
         // never covers the first visible message; without one they run
@@ -172,7 +172,7 @@ static NSInteger Chat_numberOfRows(WCChatContentViewController* self, SEL, UITab
 static CGFloat Chat_heightForRow(WCChatContentViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     return HostChatNodeHeight(nodeAt(self, path->section()), table->bounds().size.width);
 }
-static UITableView* Chat_tableView(WCChatContentViewController* self, SEL) { return self->m_tableView.get(); }
+static UITableView* Chat_tableView(WCChatContentViewController* self, SEL) { return self->tableView(); }
 static Strong<UITableViewCell> Chat_cellForRow(WCChatContentViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     if (auto* time = dynamic_cast<MMChatTimeNode*>(nodeAt(self, path->section()))) {
         Strong<UITableViewCell> row = table->dequeueReusableCellWithIdentifier("ChatTimeCell");
@@ -197,8 +197,8 @@ static void Chat_didSelect(WCChatContentViewController* self, SEL, UITableView* 
     Strong<WCRedEnvelopesCoverView> cover = UIView::make<WCRedEnvelopesCoverView>(over->bounds());
     cover->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
     WCContact* writer = m->m_oSenderContact.get();
-    cover->m_senderLabel->setText((writer ? HostText(writer->displayName()) : std::string("我")) + "发出的红包");
-    if (!HostIsEmpty(m->m_nsContent)) cover->m_greetingLabel->setText(m->m_nsContent.get());
+    cover->senderLabel()->setText((writer ? HostText(writer->displayName()) : std::string("我")) + "发出的红包");
+    if (!HostIsEmpty(m->m_nsContent)) cover->greetingLabel()->setText(m->m_nsContent.get());
     cover->addGestureRecognizer(UITapGestureRecognizer::initWithTarget(self, SEL_("onRedEnvelopeCoverTapped:")));
     over->addSubview(cover.get());
     self->m_redEnvelopeCover = cover;
@@ -235,8 +235,8 @@ static void Chat_showReceiveMsgTips(WCChatContentViewController* self, SEL) {
     self->view()->setNeedsLayout();
 }
 static void Chat_traits(WCChatContentViewController* self, UITraitCollection* previous) {
-    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle() && self->m_tableView)
-        self->m_tableView->reloadData();
+    if (previous && previous->userInterfaceStyle() != self->traitCollection()->userInterfaceStyle() && self->tableView())
+        self->tableView()->reloadData();
 }
 static void Chat_appeared(WCChatContentViewController* self, bool) {
     if (!self->m_contact) return;
@@ -275,7 +275,7 @@ OBJC_CLASS_IMPL_WITH(WCChatContentViewController, MMUIBaseViewController, WCChat
     objc::class_addIvar(cls, "m_arrMessageNodeData", &WCChatContentViewController::m_arrMessageNodeData);
     objc::class_addIvar(cls, "m_backgroundView", &WCChatContentViewController::m_backgroundView);
     objc::class_addIvar(cls, "_inputToolView", &WCChatContentViewController::m_inputToolView);
-    objc::class_addIvar(cls, "m_messageTableView", &WCChatContentViewController::m_tableView);
+    WCChatContentViewController::addTableViewIvar(cls, "m_messageTableView");
     objc::class_addIvar(cls, "m_headerBar", &WCChatContentViewController::m_headerBar);
     objc::class_addIvar(cls, "m_topTipsView", &WCChatContentViewController::m_topTips);
     objc::class_addIvar(cls, "m_tipsBarView", &WCChatContentViewController::m_tipsBarView);
@@ -347,12 +347,12 @@ bool HostShowChatScreen(UITabBarController* tabBar, std::string* error) {
 }
 
 bool HostTapRedPacket(WCChatContentViewController* chat) {
-    if (!chat || !chat->m_tableView || !chat->messageNodes()) return false;
+    if (!chat || !chat->tableView() || !chat->messageNodes()) return false;
     for (NSUInteger s = 0; s < chat->messageNodes()->count(); ++s) {
         auto* m = dynamic_cast<WCMessageWrap*>(chat->messageNodes()->objectAtIndex(s));
         if (!m || m->m_uiAppMsgKind != WCAppMessageRedEnvelope) continue;
         Strong<NSIndexPath> path = NSIndexPath::indexPathForRow(0, NSInteger(s));
-        objc::send<void>(chat, SEL_("tableView:didSelectRowAtIndexPath:"), chat->m_tableView.get(), path.get());
+        objc::send<void>(chat, SEL_("tableView:didSelectRowAtIndexPath:"), chat->tableView(), path.get());
         return chat->redEnvelopeCover() != nullptr;
     }
     return false;

@@ -105,6 +105,9 @@ OBJC_CLASS_IMPL_WITH(VoicePlayingView, UIView, VoicePlayingViewImpl) {
 
 // --- chat header pieces
 
+struct MMPinnedMsgTipsViewImpl {
+    static void MMPinnedMsgTipsView_setupClass(Class cls);
+
 static void Tips_build(MMPinnedMsgTipsView* self) {
     self->m_card = addTo(self, UIView::make());
     self->m_card->setBackgroundColor(HostColor("BG_2"));
@@ -115,18 +118,23 @@ static void Tips_layout(MMPinnedMsgTipsView* self) {
     self->m_card->setFrame(CGRectMake(0, 0, width(self), height(self)));
     self->m_textLabel->setFrame(CGRectMake(12, 0, width(self) - 24, height(self)));
 }
-OBJC_CLASS_IMPL(MMPinnedMsgTipsView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMPinnedMsgTipsView, UIView, MMPinnedMsgTipsViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMPinnedMsgTipsView, &Tips_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMPinnedMsgTipsView, &Tips_layout>);
     objc::class_addIvar(cls, "m_card", &MMPinnedMsgTipsView::m_card);
     objc::class_addIvar(cls, "m_textLabel", &MMPinnedMsgTipsView::m_textLabel);
 }
 
+struct MMChatTopTipsContainerViewImpl {
+    static void MMChatTopTipsContainerView_setupClass(Class cls);
+
 static void TopTips_build(MMChatTopTipsContainerView* self) {
     self->m_backgroundImageView = addTo(self, host::imageView(""));
     self->m_contentView = addTo(self, UIView::make());
     self->m_tipsView = addTo(self->m_contentView.get(), UIView::make<MMPinnedMsgTipsView>());
-    self->m_tipsView->m_textLabel->setText("置顶：周三下午三点评审，7 楼长安厅");
+    self->m_tipsView->textLabel()->setText("置顶：周三下午三点评审，7 楼长安厅");
     self->setBackgroundColor(HostColor("BG_0"));
 }
 static void TopTips_layout(MMChatTopTipsContainerView* self) {
@@ -134,11 +142,16 @@ static void TopTips_layout(MMChatTopTipsContainerView* self) {
     self->m_contentView->setFrame(CGRectMake(0, 0, width(self), height(self)));
     self->m_tipsView->setFrame(CGRectMake(12, 6, width(self) - 24, std::max<CGFloat>(0, height(self) - 12)));
 }
-OBJC_CLASS_IMPL(MMChatTopTipsContainerView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMChatTopTipsContainerView, UIView, MMChatTopTipsContainerViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMChatTopTipsContainerView, &TopTips_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMChatTopTipsContainerView, &TopTips_layout>);
     objc::class_addIvar(cls, "m_tipsView", &MMChatTopTipsContainerView::m_tipsView);
 }
+
+struct MMMsgContentNavBarViewImpl {
+    static void MMMsgContentNavBarView_setupClass(Class cls);
 
 static void NavBar_build(MMMsgContentNavBarView* self) {
     // The backdrop is the bar's colour, as the host's bars are drawn.
@@ -151,7 +164,9 @@ static void NavBar_layout(MMMsgContentNavBarView* self) {
     self->m_backgroundImageView->setFrame(self->bounds());
     self->m_titleLabel->setFrame(CGRectMake(60, std::max<CGFloat>(0, height(self) - 44), width(self) - 120, 44));
 }
-OBJC_CLASS_IMPL(MMMsgContentNavBarView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMMsgContentNavBarView, UIView, MMMsgContentNavBarViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMMsgContentNavBarView, &NavBar_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMMsgContentNavBarView, &NavBar_layout>);
     objc::class_addIvar(cls, "m_titleLabel", &MMMsgContentNavBarView::m_titleLabel);
@@ -509,7 +524,7 @@ OBJC_CLASS_IMPL_WITH(MMMessageContentView, UIView, MMMessageContentViewImpl) {
 struct MMTextMessageContentViewImpl {
     static void MMTextMessageContentView_setupClass(Class cls);
 
-static bool TextContent_isSender(MMTextMessageContentView* self, SEL) { return self->m_message && self->m_message->m_bIsSender; }
+static bool TextContent_isSender(MMTextMessageContentView* self, SEL) { return self->message() && self->message()->m_bIsSender; }
 static Strong<UIColor> TextContent_contentTextColor(MMTextMessageContentView* self, SEL) {
     return HostColor(TextContent_isSender(self, nullptr) ? "Chat_Text_Send" : "Chat_Text_Recv");
 }
@@ -536,7 +551,7 @@ struct MMVoiceMessageContentViewImpl {
 static void VoiceContent_layout(MMVoiceMessageContentView* self) {
     if (!self->m_voiceView) return;
     // Waves at the tail side of the bubble, the length beside them.
-    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    const bool sender = self->message() && self->message()->m_bIsSender;
     const CGFloat side = 20, w = width(self), h = height(self);
     self->m_voiceView->setIsSender(sender);
     self->m_voiceView->setFrame(CGRectMake(sender ? w - 18 - side : 18, (h - side) / 2, side, side));
@@ -572,7 +587,7 @@ struct MMContactCardMessageContentViewImpl {
 
 static void Card_layout(MMContactCardMessageContentView* self) {
     if (!self->m_avatarView) return;
-    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    const bool sender = self->message() && self->message()->m_bIsSender;
     const CGFloat w = width(self), h = height(self), left = sender ? 12 : 18, right = sender ? 18 : 12, footer = 24;
     self->m_avatarView->setFrame(CGRectMake(left, 12, 40, 40));
     self->m_nameLabel->setFrame(CGRectMake(left + 50, 12, std::max<CGFloat>(0, w - left - right - 50), 40));
@@ -591,6 +606,9 @@ OBJC_CLASS_IMPL_WITH(MMContactCardMessageContentView, MMMessageContentView, MMCo
     override_(cls, "traitCollectionDidChange:", &host::afterSuperTraits<MMContactCardMessageContentView, &Card_traits>);
     objc::class_addIvar(cls, "m_avatarView", &MMContactCardMessageContentView::m_avatarView);
 }
+
+struct WCRedEnvelopesCoverViewImpl {
+    static void WCRedEnvelopesCoverView_setupClass(Class cls);
 
 static void Cover_build(WCRedEnvelopesCoverView* self) {
     self->m_cardView = addTo(self, host::imageView("defaultRedEnvelopeCover"));
@@ -612,7 +630,9 @@ static void Cover_place(WCRedEnvelopesCoverView* self) {
     self->m_senderLabel->setFrame(CGRectMake((w - nameW) / 2, h * 0.1, nameW, 24));
     self->m_greetingLabel->setFrame(CGRectMake(20, h * 0.1 + 36, w - 40, 30));
 }
-OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCRedEnvelopesCoverView, UIView, WCRedEnvelopesCoverViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesCoverView, &Cover_build>);
     override_(cls, "didMoveToWindow", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
     override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesCoverView, &Cover_place>);
@@ -620,13 +640,16 @@ OBJC_CLASS_IMPL(WCRedEnvelopesCoverView, UIView) {
 
 namespace {
 bool isTransfer(const WCRedEnvelopesMessageView* self) {
-    return self->m_message && self->m_message->m_uiAppMsgKind == WCAppMessageTransfer;
+    return self->message() && self->message()->m_uiAppMsgKind == WCAppMessageTransfer;
 }
 } // namespace
 
+struct WCRedEnvelopesMessageViewImpl {
+    static void WCRedEnvelopesMessageView_setupClass(Class cls);
+
 static void HBMessage_build(WCRedEnvelopesMessageView* self) {
-    self->m_bubbleView = addTo<UIImageView>(self, UIView::make<YYAsyncImageView>());
-    self->m_bubbleView->setImage(UIImage::imageNamed("ChatRoom_Bubble_HB_Receiver"));
+    self->setBubbleView(addTo<UIImageView>(self, UIView::make<YYAsyncImageView>()));
+    self->bubbleView()->setImage(UIImage::imageNamed("ChatRoom_Bubble_HB_Receiver"));
     self->m_iconView = addTo(self, UIView::make<UIImageView>());
     self->m_iconView->setContentMode(UIViewContentModeScaleAspectFit);
     self->m_titleLabel = addTo(self, host::label(16, HostColor("HongBao_Text")));
@@ -636,17 +659,17 @@ static void HBMessage_build(WCRedEnvelopesMessageView* self) {
     self->m_descLabel->setAlpha(0.85);
 }
 static void HBMessage_updateTitle(WCRedEnvelopesMessageView* self, SEL) {
-    self->m_titleLabel->setText(self->m_message ? self->m_message->m_nsContent : HostStr("恭喜发财，大吉大利"));
+    self->m_titleLabel->setText(self->message() ? self->message()->m_nsContent : HostStr("恭喜发财，大吉大利"));
 }
 static void HBMessage_updateDesc(WCRedEnvelopesMessageView* self, SEL) {
     self->m_descLabel->setText(isTransfer(self) ? "微信转账" : "微信红包");
 }
 static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
     // An orange card: icon and greeting above a hairline, the kind below it.
-    const bool sender = self->m_message && self->m_message->m_bIsSender;
+    const bool sender = self->message() && self->message()->m_bIsSender;
     const CGFloat w = width(self), h = height(self);
-    self->m_bubbleView->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver"));
-    self->m_bubbleView->setFrame(self->bounds());
+    self->bubbleView()->setImage(UIImage::imageNamed(sender ? "ChatRoom_Bubble_HB_Sender" : "ChatRoom_Bubble_HB_Receiver"));
+    self->bubbleView()->setFrame(self->bounds());
     if (!self->m_iconView->image()) {
         const char* icon = isTransfer(self) ? "c2c_transfer_icon" : "c2c_hongbao_icon_cn";
         self->m_iconView->setImage(WCSVGImage::imageNamed(icon, CGSizeMake(34, 40), HostColor("HongBao_Text")));
@@ -657,7 +680,9 @@ static void HBMessage_layout(WCRedEnvelopesMessageView* self) {
     self->m_lineView->setFrame(CGRectMake(left, h - footer, std::max<CGFloat>(0, w - left - (sender ? 18 : 12)), 0.5));
     self->m_descLabel->setFrame(CGRectMake(left, h - footer, 120, footer));
 }
-OBJC_CLASS_IMPL(WCRedEnvelopesMessageView, MMMessageContentView) {
+};
+
+OBJC_CLASS_IMPL_WITH(WCRedEnvelopesMessageView, MMMessageContentView, WCRedEnvelopesMessageViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<WCRedEnvelopesMessageView, &HBMessage_build>);
     override_(cls, "layoutSubviews", &afterSuper<WCRedEnvelopesMessageView, &HBMessage_layout>);
     HostAddMethod(cls, "updateTitleLabel", &HBMessage_updateTitle);

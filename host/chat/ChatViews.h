@@ -37,17 +37,36 @@ private:
 
 /// The card of one pinned-message tip (class name carries "Tips").
 HOST_VIEW(MMPinnedMsgTipsView, UIView)
+    UIView* card() const { return m_card.get(); }
+    UILabel* textLabel() const { return m_textLabel.get(); }
+
+private:
+    friend struct MMPinnedMsgTipsViewImpl;
+
     Strong<UIView> m_card;
     Strong<UILabel> m_textLabel;
 };
 /// Strip below the chat bar: a plain UIView holding the pinned tips.
 HOST_VIEW(MMChatTopTipsContainerView, UIView)
+    UIView* contentView() const { return m_contentView.get(); }
+    MMPinnedMsgTipsView* tipsView() const { return m_tipsView.get(); }
+    UIImageView* backgroundImageView() const { return m_backgroundImageView.get(); }
+
+private:
+    friend struct MMChatTopTipsContainerViewImpl;
+
     Strong<UIView> m_contentView;
     Strong<MMPinnedMsgTipsView> m_tipsView;
     Strong<UIImageView> m_backgroundImageView;
 };
 /// The chat's own header bar (title and subtitle over a backdrop in the bar's colour).
 HOST_VIEW(MMMsgContentNavBarView, UIView)
+    UIImageView* backgroundImageView() const { return m_backgroundImageView.get(); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+
+private:
+    friend struct MMMsgContentNavBarViewImpl;
+
     Strong<UIImageView> m_backgroundImageView;
     Strong<UILabel> m_titleLabel;
 };
@@ -178,6 +197,17 @@ HOST_VIEW(MMRichTextView, UILabel) };
 /// Base of message contents in chat cells. The bubble of a bubbled message
 /// is a YYAsyncImageView under the content's other views.
 HOST_VIEW(MMMessageContentView, UIView)
+    /// The message shown ("m_message").
+    WCMessageWrap* message() const { return m_message.get(); }
+    void setMessage(WCMessageWrap* message) { m_message = message; }
+    /// The bubble ("m_bubbleView"), when the content has one; whoever sets it
+    /// places it among the subviews.
+    UIImageView* bubbleView() const { return m_bubbleView.get(); }
+    void setBubbleView(Strong<UIImageView> bubble) { m_bubbleView = std::move(bubble); }
+
+private:
+    friend struct MMMessageContentViewImpl;
+
     Strong<WCMessageWrap> m_message;
     Strong<UIImageView> m_bubbleView;
 };
@@ -228,6 +258,14 @@ private:
     Strong<UILabel> m_kindLabel;
 };
 HOST_VIEW(WCRedEnvelopesCoverView, UIView)
+    UIImageView* cardView() const { return m_cardView.get(); }
+    UIImageView* coverImageView() const { return m_coverImageView.get(); }
+    UILabel* senderLabel() const { return m_senderLabel.get(); }
+    UILabel* greetingLabel() const { return m_greetingLabel.get(); }
+
+private:
+    friend struct WCRedEnvelopesCoverViewImpl;
+
     Strong<UIImageView> m_cardView;
     Strong<UIImageView> m_coverImageView;
     Strong<UILabel> m_senderLabel, m_greetingLabel;
@@ -235,6 +273,14 @@ HOST_VIEW(WCRedEnvelopesCoverView, UIView)
 HOST_VIEW(WCRedEnvelopesMessageView, MMMessageContentView)
     void updateTitleLabel() { objc::send<void>(this, SEL_("updateTitleLabel")); }
     void updateDescLabel() { objc::send<void>(this, SEL_("updateDescLabel")); }
+    UILabel* titleLabel() const { return m_titleLabel.get(); }
+    UILabel* descLabel() const { return m_descLabel.get(); }
+    UIImageView* iconView() const { return m_iconView.get(); }
+    UIView* lineView() const { return m_lineView.get(); }
+
+private:
+    friend struct WCRedEnvelopesMessageViewImpl;
+
     Strong<UILabel> m_titleLabel;
     Strong<UILabel> m_descLabel;
     Strong<UIImageView> m_iconView;

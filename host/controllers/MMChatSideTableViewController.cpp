@@ -13,7 +13,7 @@ static void ChatSide_build(MMUIBaseViewController* vc) {
     auto* self = page<MMChatSideTableViewController>(vc);
     self->m_searchBar = UIView::make<MMChatRecordSearchBar>(CGRectMake(0, 0, viewWidth(vc), 56));
     self->m_searchBar->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    self->m_tableView->setTableHeaderView(self->m_searchBar.get());
+    self->tableView()->setTableHeaderView(self->m_searchBar.get());
 }
 // Each row lays its white on a clearable container behind its content.
 static Strong<UITableViewCell> ChatSide_cellForRow(MMChatSideTableViewController* self, SEL cmd, UITableView* table, NSIndexPath* path) {

@@ -63,18 +63,19 @@ static void contactRows(MMContactsViewController* vc) {
     HostRow enterprise(kHostEnterpriseEntryTitle);
     enterprise.iconSide = 40;
     top.push_back(std::move(enterprise));
-    vc->m_rows = {top};
+    std::vector<std::vector<HostRow>> sections = {top};
     vc->m_indexTitles = {""};
     // "#" goes last, as the host sorts it.
     for (auto& [letter, rows] : byLetter) {
         if (letter == "#") continue;
-        vc->m_rows.push_back(std::move(rows));
+        sections.push_back(std::move(rows));
         vc->m_indexTitles.push_back(letter);
     }
     if (byLetter.count("#")) {
-        vc->m_rows.push_back(std::move(byLetter["#"]));
+        sections.push_back(std::move(byLetter["#"]));
         vc->m_indexTitles.push_back("#");
     }
+    vc->setRows(std::move(sections));
 }
 
 static void Contacts_rows(MMUIBaseViewController* vc) { contactRows(page<MMContactsViewController>(vc)); }
@@ -150,13 +151,13 @@ static void Contacts_didSelect(MMContactsViewController* self, SEL, UITableView*
     table->deselectRowAtIndexPath(path, true);
     UINavigationController* nav = self->navigationController();
     const size_t s = size_t(path->section()), r = size_t(path->row());
-    if (!nav || s >= self->m_rows.size() || r >= self->m_rows[s].size()) return;
+    if (!nav || s >= self->rows().size() || r >= self->rows()[s].size()) return;
     Strong<UIViewController> next;
     if (s == 0 && r == 2) next = UIViewController::create<MMGroupChatListViewController>();
     else if (s == 0 && r == 4) next = UIViewController::create<WCBrandSessionListViewController>();
     else if (s > 0) {
         Strong<WCContactProfileViewController> profile = UIViewController::create<WCContactProfileViewController>();
-        if (MMContactMgr* mgr = HostContactMgr()) profile->setContact(mgr->contactByName(self->m_rows[s][r].userName));
+        if (MMContactMgr* mgr = HostContactMgr()) profile->setContact(mgr->contactByName(self->rows()[s][r].userName));
         next = profile;
     }
     if (next) nav->pushViewController(next.get(), true);

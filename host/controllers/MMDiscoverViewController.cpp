@@ -21,17 +21,17 @@ static void Discover_rows(MMUIBaseViewController* vc) {
         return r;
     };
     using L = HostIconLoader;
-    vc->m_rows = {{row("朋友圈", "icons_outlined_moments", "Indigo", L::SVGSized, true)},
-                  {row("视频号", "icons_outlined_channels", "Orange", L::SVGSizedRotated),
-                   row("直播", "icons_outlined_channels", "Red", L::ThemeSVG)},
-                  {row("扫一扫", "icons_outlined_scan", "Blue", L::SVGColor),
-                   row("摇一摇", "icons_outlined_voice", "Blue", L::SVGColorAlpha)},
-                  {row("看一看", "icons_outlined_star", "Yellow", L::SVGColorAlphaRotate),
-                   row("搜一搜", "icons_outlined_search", "Red", L::SVG)},
-                  {row("附近", "icons_outlined_location", "Blue", L::ThemeWarn)},
-                  {row("购物", "icons_outlined_wallet", "Orange", L::ThemeSuffix),
-                   row("游戏", "icons_outlined_sticker", "Brand", L::Theme)},
-                  {row("小程序", "icons_outlined_more", "Purple", L::Configuration)}};
+    vc->setRows({{row("朋友圈", "icons_outlined_moments", "Indigo", L::SVGSized, true)},
+                 {row("视频号", "icons_outlined_channels", "Orange", L::SVGSizedRotated),
+                  row("直播", "icons_outlined_channels", "Red", L::ThemeSVG)},
+                 {row("扫一扫", "icons_outlined_scan", "Blue", L::SVGColor),
+                  row("摇一摇", "icons_outlined_voice", "Blue", L::SVGColorAlpha)},
+                 {row("看一看", "icons_outlined_star", "Yellow", L::SVGColorAlphaRotate),
+                  row("搜一搜", "icons_outlined_search", "Red", L::SVG)},
+                 {row("附近", "icons_outlined_location", "Blue", L::ThemeWarn)},
+                 {row("购物", "icons_outlined_wallet", "Orange", L::ThemeSuffix),
+                  row("游戏", "icons_outlined_sticker", "Brand", L::Theme)},
+                 {row("小程序", "icons_outlined_more", "Purple", L::Configuration)}});
 }
 static void Discover_build(MMUIBaseViewController* vc) {
     Discover_rows(vc);

@@ -17,15 +17,15 @@ static void Groups_build(MMUIBaseViewController* vc) {
     }
     listPage(vc, "群聊", UITableView::class_(), UITableViewStylePlain, {groups});
     // The rows draw their own lines.
-    vc->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    vc->tableView()->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
 }
 // One group a row: its picture and name over the row's own separator line.
 static Strong<UITableViewCell> Groups_cellForRow(MMGroupChatListViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("GroupRow");
     if (!cell) cell = UITableViewCell::makeOfClass(MMSeparatorTableViewCell::class_(), UITableViewCellStyleDefault, "GroupRow");
     const size_t s = size_t(path->section()), r = size_t(path->row());
-    if (s < self->m_rows.size() && r < self->m_rows[s].size()) {
-        const HostRow& row = self->m_rows[s][r];
+    if (s < self->rows().size() && r < self->rows()[s].size()) {
+        const HostRow& row = self->rows()[s][r];
         cell->textLabel()->setText(row.title);
         const Strong<UITraitCollection> traits = self->traitCollection();
         cell->imageView()->setImage(tile("icons_outlined_contacts", "Brand", traits.get(), 36));

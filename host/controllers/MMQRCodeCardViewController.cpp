@@ -12,7 +12,7 @@ struct MMQRCodeCardViewControllerImpl {
 static void QRCard_build(MMUIBaseViewController* vc) {
     auto* self = page<MMQRCodeCardViewController>(vc);
     self->setTitle("我的二维码");
-    self->m_navigationBarHidden = true;
+    self->setNavigationBarHidden(true);
     self->m_cardView = UIView::make(CGRectMake(32, 200, viewWidth(self) - 64, 420));
     self->m_cardView->setBackgroundColor(HostColor("BG_2"));
     self->m_cardView->layer()->setCornerRadius(8);

@@ -44,7 +44,7 @@ static void Services_build(MMUIBaseViewController* vc) {
                     {"品牌发现", "WCPayService_Brands"}})});
     self->m_sectionTitles = {"钱包", "金融理财", "生活服务", "交通出行", "购物消费"};
     self->m_entryView = UIView::make<WCPayWalletEntryView>(CGRectMake(0, 0, viewWidth(self), 150));
-    self->m_tableView->setTableHeaderView(self->m_entryView.get());
+    self->tableView()->setTableHeaderView(self->m_entryView.get());
 }
 static Strong<UITableViewCell> functionCell(UITableView* table, const HostRow& row) {
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("WalletFunction");
@@ -76,9 +76,9 @@ static Strong<UITableViewCell> serviceCell(UITableView* table, const HostRow& ro
 }
 static Strong<UITableViewCell> Services_cellForRow(MMServiceListViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     const size_t s = size_t(path->section()), r = size_t(path->row());
-    if (s >= self->m_rows.size() || r >= self->m_rows[s].size())
+    if (s >= self->rows().size() || r >= self->rows()[s].size())
         return UITableViewCell::makeOfClass(UITableViewCell::class_(), UITableViewCellStyleDefault, "Empty");
-    const HostRow& row = self->m_rows[s][r];
+    const HostRow& row = self->rows()[s][r];
     return s == 0 ? functionCell(table, row) : serviceCell(table, row);
 }
 static CGFloat Services_heightForHeader(MMServiceListViewController*, SEL, UITableView*, NSInteger) { return 40; }

@@ -41,6 +41,12 @@ public:
     bool navigationBarHidden() const { return m_navigationBarHidden; }
     void setNavigationBarHidden(bool hidden) { m_navigationBarHidden = hidden; }
 
+protected:
+    /// Registers the page's table as an instance variable of `cls` under
+    /// `name` too, for the pages whose host reads it by a name of their own.
+    static void addTableViewIvar(Class cls, const char* name) { objc::class_addIvar(cls, name, &MMUIBaseViewController::m_tableView); }
+
+private:
     Strong<UITableView> m_tableView;
     std::vector<std::vector<HostRow>> m_rows;   // sections of rows
     Strong<NSString> m_pageTitle;

@@ -36,12 +36,12 @@ static void WhiteCard_willDisplay(MMWhiteCardPageViewController*, SEL, UITableVi
 // The cards follow the sections as they are now: laid anew behind them,
 // over the table's background view.
 static void WhiteCard_layout(MMWhiteCardPageViewController* self) {
-    UITableView* table = self->m_tableView.get();
+    UITableView* table = self->tableView();
     for (const Strong<UIView>& card : self->m_cardViews) card->removeFromSuperview();
     self->m_cardViews.clear();
     if (!table) return;
     const CGFloat width = table->bounds().size.width;
-    for (NSInteger section = 0; section < NSInteger(self->m_rows.size()); ++section) {
+    for (NSInteger section = 0; section < NSInteger(self->rows().size()); ++section) {
         const CGRect rows = table->rectForSection(section);
         const CGFloat header = section == 0 ? 0 : 8;
         Strong<UIView> card = UIView::make(CGRectMake(kCardInset, rows.origin.y + header, width - 2 * kCardInset, rows.size.height - header));

@@ -13,15 +13,15 @@ static void Safety_build(MMUIBaseViewController* vc) {
              {{{"登录设备"}, {"应急联系人"}}, {{"安全中心"}, {"更多安全设置"}}});
 }
 static void Safety_willLayout(WCAccountSafetyViewController* self) {
-    if (self->m_tableView) self->m_tableView->setBackgroundColor(HostColor("BG_0"));
+    if (self->tableView()) self->tableView()->setBackgroundColor(HostColor("BG_0"));
 }
 static Strong<UITableViewCell> Safety_cellForRow(WCAccountSafetyViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     Strong<UITableViewCell> cell = table->dequeueReusableCellWithIdentifier("SafetyRow");
     if (!cell) cell = UITableViewCell::makeOfClass(MMHighlightTableViewCell::class_(), UITableViewCellStyleDefault, "SafetyRow");
     const size_t s = size_t(path->section()), r = size_t(path->row());
     auto* row = objc::as<MMHighlightTableViewCell>(cell.get());
-    if (row && s < self->m_rows.size() && r < self->m_rows[s].size()) {
-        row->rowLabel()->setText(self->m_rows[s][r].title);
+    if (row && s < self->rows().size() && r < self->rows()[s].size()) {
+        row->rowLabel()->setText(self->rows()[s][r].title);
         row->setBackgroundColor(HostColor("BG_2"));
         row->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
         row->setNeedsLayout();

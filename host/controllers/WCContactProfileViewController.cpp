@@ -24,8 +24,8 @@ static void Profile_build(MMUIBaseViewController* vc) {
 static void Profile_layout(WCContactProfileViewController* self) {
     fillTable<WCContactProfileViewController>(self);
     UINavigationController* nav = self->navigationController();
-    if (UINavigationBar* bar = nav ? nav->navigationBar() : nullptr; bar && self->m_tableView) {
-        bar->setAlpha(std::clamp<CGFloat>(self->m_tableView->contentOffset().y / 100.0, 0, 1));
+    if (UINavigationBar* bar = nav ? nav->navigationBar() : nullptr; bar && self->tableView()) {
+        bar->setAlpha(std::clamp<CGFloat>(self->tableView()->contentOffset().y / 100.0, 0, 1));
     }
 }
 static void Profile_leaving(WCContactProfileViewController* self, bool) {

@@ -27,7 +27,7 @@ static void FinderHome_build(MMUIBaseViewController* vc) {
         strip->addSubview(button.get());
         self->m_tabButtons.push_back(button);
     }
-    self->m_tableView->setTableHeaderView(strip.get());
+    self->tableView()->setTableHeaderView(strip.get());
 }
 };
 

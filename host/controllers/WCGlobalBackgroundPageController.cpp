@@ -16,7 +16,7 @@ static void GlobalBg_build(MMUIBaseViewController* vc) {
     text->setText("所选背景会用于所有聊天");
     text->setFrame(CGRectMake(16, 12, 300, 20));
     note->addSubview(text.get());
-    vc->m_tableView->addSubview(note.get());
+    vc->tableView()->addSubview(note.get());
 }
 // The rows follow the page's colour.
 static Strong<UITableViewCell> GlobalBg_cellForRow(WCGlobalBackgroundPageController* self, SEL, UITableView* table, NSIndexPath* path) {
@@ -24,7 +24,7 @@ static Strong<UITableViewCell> GlobalBg_cellForRow(WCGlobalBackgroundPageControl
     if (!cell) cell = UITableViewCell::makeOfClass(MMAlphaTableViewCell::class_(), UITableViewCellStyleDefault, "BackgroundRow");
     const size_t s = size_t(path->section()), r = size_t(path->row());
     auto* row = objc::as<MMAlphaTableViewCell>(cell.get());
-    if (row && s < self->m_rows.size() && r < self->m_rows[s].size()) row->titleLabel()->setText(self->m_rows[s][r].title);
+    if (row && s < self->rows().size() && r < self->rows()[s].size()) row->titleLabel()->setText(self->rows()[s][r].title);
     return cell;
 }
 OBJC_CLASS_IMPL(WCGlobalBackgroundPageController, MMPageViewController) {

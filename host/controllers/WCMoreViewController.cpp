@@ -27,10 +27,10 @@ static void Me_rows(MMUIBaseViewController* vc) {
         r.image = loadIcon(HostIconLoader::ThemeSVG, icon, color, traits);
         return r;
     };
-    vc->m_rows = {{row("服务", "icons_outlined_wallet", "Brand")},
-              {row("收藏", "icons_outlined_star", "Orange"), row("朋友圈", "icons_outlined_album", "Blue"),
-               row("卡包", "icons_outlined_wallet", "Indigo"), row("表情", "icons_outlined_sticker", "Yellow")},
-              {row("设置", "icons_outlined_setting", "Blue")}};
+    vc->setRows({{row("服务", "icons_outlined_wallet", "Brand")},
+                 {row("收藏", "icons_outlined_star", "Orange"), row("朋友圈", "icons_outlined_album", "Blue"),
+                  row("卡包", "icons_outlined_wallet", "Indigo"), row("表情", "icons_outlined_sticker", "Yellow")},
+                 {row("设置", "icons_outlined_setting", "Blue")}});
     if (auto* self = page<WCMoreViewController>(vc); self->m_qrView) {
         self->m_qrView->setImage(loadIcon(HostIconLoader::SVGColorAlpha, "icons_outlined_scan", "FG_1", traits));
     }
@@ -40,10 +40,10 @@ static void Me_build(MMUIBaseViewController* vc) {
     Me_rows(vc);
     vc->setTitle("我");
     vc->installTable(MMGroupedTableView::class_(), UITableViewStyleGrouped);
-    self->m_navigationBarHidden = true;
+    self->setNavigationBarHidden(true);
     // The header card: a white button the width of the page at the very top,
     // running up under the status bar (the page has no navigation bar).
-    self->m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
+    self->tableView()->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
     self->m_headerCard = UIButton::buttonWithType(UIButtonTypeCustom);
     self->m_headerCard->setFrame(CGRectMake(0, 0, viewWidth(self), 190));
     self->m_headerCard->setBackgroundColor(HostColor("BG_2"));
@@ -70,7 +70,7 @@ static void Me_build(MMUIBaseViewController* vc) {
     if (MMThemeManager* theme = MMThemeManager::shared()) arrow->setImage(theme->imageNamed("RightArrowGray16x16"));
     arrow->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     self->m_headerCard->addSubview(arrow.get());
-    self->m_tableView->setTableHeaderView(self->m_headerCard.get());
+    self->tableView()->setTableHeaderView(self->m_headerCard.get());
 }
 static void Me_didSelect(WCMoreViewController* self, SEL, UITableView* table, NSIndexPath* path) {
     table->deselectRowAtIndexPath(path, true);
@@ -90,7 +90,7 @@ static void Me_scrolled(WCMoreViewController*, SEL, UIScrollView*) {}
 static CGFloat Me_heightForHeader(WCMoreViewController*, SEL, UITableView*, NSInteger) { return 0; }
 static Strong<UIView> Me_viewForHeader(WCMoreViewController*, SEL, UITableView*, NSInteger) { return nullptr; }
 static CGFloat Me_heightForFooter(WCMoreViewController* self, SEL, UITableView*, NSInteger section) {
-    return section + 1 < NSInteger(self->m_rows.size()) ? 8 : 0;
+    return section + 1 < NSInteger(self->rows().size()) ? 8 : 0;
 }
 };
 

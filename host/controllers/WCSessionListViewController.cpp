@@ -104,7 +104,7 @@ static Strong<UISwipeActionsConfiguration> Sessions_leadingSwipe(WCSessionListVi
 static CGFloat Sessions_heightForHeader(WCSessionListViewController*, SEL, UITableView*, NSInteger) { return 0; }
 static Strong<UIView> Sessions_viewForHeader(WCSessionListViewController*, SEL, UITableView*, NSInteger) { return nullptr; }
 static void Sessions_layout(WCSessionListViewController* self) {
-    if (self->m_tableView) self->m_tableView->setFrame(self->view()->bounds());
+    if (self->tableView()) self->tableView()->setFrame(self->view()->bounds());
 }
 };
 

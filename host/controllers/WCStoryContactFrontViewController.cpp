@@ -23,14 +23,14 @@ static constexpr CGFloat kSecondListHeight = 220;
 
 static void Story_build(MMUIBaseViewController* vc) {
     auto* self = page<WCStoryContactFrontViewController>(vc);
-    self->m_navigationBarHidden = true;
+    self->setNavigationBarHidden(true);
     // The table background lies behind everything the page draws.
     self->m_tableBackgroundView = UIView::make(self->view()->bounds());
     self->m_tableBackgroundView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     self->m_tableBackgroundView->setBackgroundColor(HostColor("BG_0"));
     self->view()->addSubview(self->m_tableBackgroundView.get());
     listPage(vc, "", UITableView::class_(), UITableViewStylePlain, {{{"朋友的状态"}, {"最近"}}});
-    self->m_tableView->setBackgroundColor(HostColor("BG_0"));
+    self->tableView()->setBackgroundColor(HostColor("BG_0"));
     // installTable put the front table first; the background goes back under it.
     self->view()->sendSubviewToBack(self->m_tableBackgroundView.get());
     objc::send<void>(self, SEL_("wrapFrontView"));
@@ -64,7 +64,7 @@ static void Story_build(MMUIBaseViewController* vc) {
 static void Story_layout(WCStoryContactFrontViewController* self) {
     const CGRect b = self->view()->bounds();
     const CGFloat listTop = b.size.height - kSecondListHeight;
-    if (self->m_tableView) self->m_tableView->setFrame(CGRectMake(0, kBarHeight, b.size.width, std::max<CGFloat>(0, listTop - kBarHeight)));
+    if (self->tableView()) self->tableView()->setFrame(CGRectMake(0, kBarHeight, b.size.width, std::max<CGFloat>(0, listTop - kBarHeight)));
     if (UITableView* second = self->m_contactsListHelper ? self->m_contactsListHelper->table() : nullptr)
         second->setFrame(CGRectMake(0, listTop, b.size.width, kSecondListHeight));
     if (self->m_previewMaskView) self->m_previewMaskView->setFrame(CGRectMake(0, 0, b.size.width, 100));
@@ -74,7 +74,7 @@ static void Story_wrapFrontView(WCStoryContactFrontViewController* self, SEL) {
     if (!self->m_frontView) {
         self->m_frontView = UIView::make(CGRectMake(0, 0, viewWidth(self), 200));
         self->m_frontView->setBackgroundColor(HostColor("BG_2"));
-        if (self->m_tableView) self->m_tableView->setTableHeaderView(self->m_frontView.get());
+        if (self->tableView()) self->tableView()->setTableHeaderView(self->m_frontView.get());
     }
     objc::send<void>(self, SEL_("setupNoStoryView"));
     objc::send<void>(self, SEL_("setupTextStateView"));
@@ -105,12 +105,12 @@ OBJC_CLASS_IMPL_WITH(WCStoryContactFrontViewController, MMUIBaseViewController, 
     override_(cls, "viewDidAppear:", &afterSuperBool<WCStoryContactFrontViewController>);
     override_(cls, "traitCollectionDidChange:", &afterSuperTraits<WCStoryContactFrontViewController>);
     objc::class_addIvar(cls, "m_frontView", &WCStoryContactFrontViewController::m_frontView);
-    objc::class_addIvar(cls, "m_frontTableView", &WCStoryContactFrontViewController::m_tableView);
+    WCStoryContactFrontViewController::addTableViewIvar(cls, "m_frontTableView");
     // The names the host reads its views by (its own spelling).
     objc::class_addIvar(cls, "_preiviewMaskView", &WCStoryContactFrontViewController::m_previewMaskView);
     objc::class_addIvar(cls, "_frontTableViewBackGroundView", &WCStoryContactFrontViewController::m_tableBackgroundView);
     objc::class_addIvar(cls, "_contactFrontView", &WCStoryContactFrontViewController::m_frontView);
-    objc::class_addIvar(cls, "_frontTableView", &WCStoryContactFrontViewController::m_tableView);
+    WCStoryContactFrontViewController::addTableViewIvar(cls, "_frontTableView");
     objc::class_addIvar(cls, "m_contactsListHelper", &WCStoryContactFrontViewController::m_contactsListHelper);
 }
 

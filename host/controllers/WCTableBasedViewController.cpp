@@ -10,5 +10,5 @@ static void TableBased_build(MMUIBaseViewController* vc) {
 OBJC_CLASS_IMPL(WCTableBasedViewController, MMPageViewController) {
     pageBuilders()[cls] = &TableBased_build;
     override_(cls, "viewDidLayoutSubviews", &afterSuper<WCTableBasedViewController>);
-    objc::class_addIvar(cls, "_tableView", &WCTableBasedViewController::m_tableView);
+    addTableViewIvar(cls, "_tableView");
 }

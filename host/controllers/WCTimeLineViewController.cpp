@@ -53,7 +53,7 @@ static void Moments_build(MMUIBaseViewController* vc) {
     table->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentNever);
     self->m_headerView = UIView::make<WCTimeLineHeaderView>(CGRectMake(0, 0, viewWidth(self), 340));
     table->setTableHeaderView(self->m_headerView.get());
-    self->m_navigationBarHidden = true;
+    self->setNavigationBarHidden(true);
     // The top bar: a blur that shows once the cover has scrolled away.
     self->m_effectView = UIView::make<WCTimeLineEffectContainerView>(CGRectMake(0, 0, viewWidth(self), 91));
     self->m_effectView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
@@ -153,7 +153,7 @@ static void Moments_scrolled(WCTimeLineViewController* self, SEL, UIScrollView* 
 static void Moments_traits(WCTimeLineViewController* self, UITraitCollection* previous) {
     if (!previous || previous->userInterfaceStyle() == self->traitCollection()->userInterfaceStyle()) return;
     if (self->m_headerView) objc::send<void>(self->m_headerView.get(), SEL_("reloadCover"));
-    if (self->m_tableView) self->m_tableView->reloadData();
+    if (self->tableView()) self->tableView()->reloadData();
 }
 static void Moments_layout(WCTimeLineViewController* self) {
     fillTable(self);

@@ -222,8 +222,8 @@ bool openMessageMenu(UITabBarController* tabBar, std::string* error) {
     HostRunUntilIdle();
     auto* chat = objc::as<WCChatContentViewController>(topPage(tabBar));
     UIView* message = nullptr;
-    if (chat && chat->m_tableView) {
-        Strong<NSArray> cells = chat->m_tableView->visibleCells();
+    if (chat && chat->tableView()) {
+        Strong<NSArray> cells = chat->tableView()->visibleCells();
         const CGFloat top = chat->view()->safeAreaInsets().top + 80;
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);

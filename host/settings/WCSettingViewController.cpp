@@ -16,7 +16,7 @@ static void Settings_build(MMUIBaseViewController* vc) {
                                                 {"关于微信", "帮助与反馈"}, {"插件"}, {"切换账号"}, {"退出登录"}});
 }
 static void Settings_reloadTableData(WCSettingViewController* self, SEL) {
-    if (self->m_tableView) self->m_tableView->reloadData();
+    if (self->tableView()) self->tableView()->reloadData();
 }
 
 static void Settings_appeared(WCSettingViewController* self, bool) { objc::send<void>(self, SEL_("reloadTableData")); }

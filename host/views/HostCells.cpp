@@ -468,10 +468,7 @@ static void TabBar_syncItems(MMTabBar* self) {
         Strong<MMTabBarItemView> view = UIView::make<MMTabBarItemView>();
         view->setUserInteractionEnabled(false);
         const size_t i = self->m_itemViews.size();
-        if (i < 4) {
-            view->m_normalImageName = HostStr(HostTabItems()[i].normalImage);
-            view->m_selectedImageName = HostStr(HostTabItems()[i].selectedImage);
-        }
+        if (i < 4) view->setImageNames(HostStr(HostTabItems()[i].normalImage), HostStr(HostTabItems()[i].selectedImage));
         self->addSubview(view.get());
         self->m_itemViews.push_back(view);
     }
@@ -480,14 +477,14 @@ static void TabBar_syncItems(MMTabBar* self) {
         auto* item = objc::as<UITabBarItem>(items->objectAtIndex(i));
         MMTabBarItemView* view = self->m_itemViews[i].get();
         if (!item) continue;
-        if (HostText(view->m_textLabel->text()) != HostText(item->title())) view->m_textLabel->setText(item->title());
+        if (HostText(view->textLabel()->text()) != HostText(item->title())) view->textLabel()->setText(item->title());
         NSString* badge = item->badgeValue();
-        const std::string shown = HostText(view->m_badgeView->badgeLabel()->text());
-        const bool wasHidden = view->m_badgeView->isHidden();
+        const std::string shown = HostText(view->badgeView()->badgeLabel()->text());
+        const bool wasHidden = view->badgeView()->isHidden();
         if (!badge) {
-            if (!wasHidden) view->m_badgeView->setBadgeValue(nullptr);
+            if (!wasHidden) view->badgeView()->setBadgeValue(nullptr);
         } else if (wasHidden || shown != HostText(badge)) {
-            view->m_badgeView->setBadgeValue(badge->view());
+            view->badgeView()->setBadgeValue(badge->view());
             view->setNeedsLayout();
         }
         const bool isSelected = item == selected;

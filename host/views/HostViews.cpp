@@ -112,6 +112,9 @@ OBJC_CLASS_IMPL_WITH(MMNavBarBackdropView, UIView, MMNavBarBackdropViewImpl) {
     override_(cls, "layoutSubviews", &afterSuper<MMNavBarBackdropView, &Backdrop_layout>);
 }
 
+struct MMCardCellBackgroundViewImpl {
+    static void MMCardCellBackgroundView_setupClass(Class cls);
+
 static void Card_build(MMCardCellBackgroundView* self) {
     Strong<CAGradientLayer> g = CAGradientLayer::layer();
     g->setColors(std::vector<CGColorRef>{HostColor("BG_2")->CGColor(), HostColor("BG_1")->CGColor()});
@@ -125,7 +128,9 @@ static void Card_layout(MMCardCellBackgroundView* self) {
         g->setColors(std::vector<CGColorRef>{HostColor("BG_2")->CGColorForTraits(traits), HostColor("BG_1")->CGColorForTraits(traits)});
     }
 }
-OBJC_CLASS_IMPL(MMCardCellBackgroundView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMCardCellBackgroundView, UIView, MMCardCellBackgroundViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMCardCellBackgroundView, &Card_build>);
     override_(cls, "layoutSubviews", &afterSuper<MMCardCellBackgroundView, &Card_layout>);
 }
@@ -551,6 +556,9 @@ OBJC_CLASS_IMPL_WITH(MMMenuItemView, UIView, MMMenuItemViewImpl) {
 
 // --- badge
 
+struct MMBadgeViewImpl {
+    static void MMBadgeView_setupClass(Class cls);
+
 static void Badge_build(MMBadgeView* self) {
     self->m_imageView = addTo(self, UIView::make<UIImageView>());
     self->m_badgeLabel = addTo(self, host::label(12, UIColor::whiteColor()));
@@ -590,7 +598,9 @@ static void Badge_layout(MMBadgeView* self) {
     self->m_imageView->setFrame(self->bounds());
     self->m_badgeLabel->setFrame(self->bounds());
 }
-OBJC_CLASS_IMPL(MMBadgeView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMBadgeView, UIView, MMBadgeViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMBadgeView, &Badge_build>);
     HostAddMethod(cls, "setRedDotImageWithDiameter:shouldStretch:", &Badge_setRedDot);
     override_(cls, "layoutSubviews", &afterSuper<MMBadgeView, &Badge_layout>);
@@ -618,6 +628,9 @@ void MMBadgeView::setBadgeValue(NSStringArg value) {
 }
 
 // --- tab bar items
+
+struct MMTabBarItemViewImpl {
+    static void MMTabBarItemView_setupClass(Class cls);
 
 static void TabItem_build(MMTabBarItemView* self) {
     self->m_imageView = addTo(self, UIView::make<UIImageView>());
@@ -660,7 +673,9 @@ static void TabItem_traits(MMTabBarItemView* self, UITraitCollection* previous) 
 static UIImageView* TabItem_imageView(MMTabBarItemView* self, SEL) { return self->m_imageView.get(); }
 static UIView* TabItem_customIconView(MMTabBarItemView* self, SEL) { return self->m_customIconView.get(); }
 static UILabel* TabItem_textLabel(MMTabBarItemView* self, SEL) { return self->m_textLabel.get(); }
-OBJC_CLASS_IMPL(MMTabBarItemView, UIView) {
+};
+
+OBJC_CLASS_IMPL_WITH(MMTabBarItemView, UIView, MMTabBarItemViewImpl) {
     override_(cls, "initWithFrame:", &::initWithFrame<MMTabBarItemView, &TabItem_build>);
     HostAddMethod(cls, "setSelected:", &TabItem_setSelected);
     HostAddMethod(cls, "isSelected", &TabItem_isSelected);

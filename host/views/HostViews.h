@@ -45,6 +45,12 @@ private:
     Strong<UIView> m_lineView;
 };
 HOST_VIEW(MMCardCellBackgroundView, UIView)
+    /// The gradient that fills the card.
+    CALayer* gradientLayer() const { return m_gradientLayer.get(); }
+
+private:
+    friend struct MMCardCellBackgroundViewImpl;
+
     Strong<CALayer> m_gradientLayer;
 };
 HOST_VIEW(WCPayWalletEntryView, UIView)
@@ -212,6 +218,16 @@ private:
 HOST_VIEW(MMBadgeView, UIView)
     void setBadgeValue(NSStringArg value);
     UILabel* badgeLabel() const { return m_badgeLabel.get(); }
+    /// The dot's picture.
+    UIImageView* imageView() const { return m_imageView.get(); }
+    /// The fill of the dot ("bgColor").
+    UIColor* bgColor() const { return m_bgColor.get(); }
+    /// The diameter last given to "setRedDotImageWithDiameter:shouldStretch:" (0 before).
+    CGFloat diameter() const { return m_diameter; }
+
+private:
+    friend struct MMBadgeViewImpl;
+
     Strong<UILabel> m_badgeLabel;
     Strong<UIImageView> m_imageView;
     Strong<UIColor> m_bgColor;
@@ -222,6 +238,19 @@ HOST_VIEW(MMBadgeView, UIView)
 HOST_VIEW(MMTabBarItemView, UIView)
     bool isSelected() const { return objc::send<bool>(this, SEL_("isSelected")); }
     void setSelected(bool s) { objc::send<void>(this, SEL_("setSelected:"), s); }
+    /// The icon ("imageView"), the title ("textLabel") and the badge ("m_badgeView").
+    UIImageView* imageView() const { return m_imageView.get(); }
+    UILabel* textLabel() const { return m_textLabel.get(); }
+    MMBadgeView* badgeView() const { return m_badgeView.get(); }
+    /// The image names of the normal and the selected icon.
+    void setImageNames(Strong<NSString> normal, Strong<NSString> selected) {
+        m_normalImageName = std::move(normal);
+        m_selectedImageName = std::move(selected);
+    }
+
+private:
+    friend struct MMTabBarItemViewImpl;
+
     Strong<UIImageView> m_imageView;
     Strong<UIView> m_customIconView;
     Strong<UILabel> m_textLabel;

@@ -189,7 +189,7 @@ TEST_F(ChatScreen, OffersTheKeysAndViewsTheHooksRead) {
     // The pinned card: ChatTopTips › plain UIView › "…Tips…" view › card ≥ 200 wide.
     auto* strip = objc::as<MMChatTopTipsContainerView>(m_chat->topTips());
     ASSERT_NE(strip, nullptr);
-    UIView* plain = strip->m_contentView.get();
+    UIView* plain = strip->contentView();
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(plain)), "UIView");
     ASSERT_FALSE(plain->subviews().empty());
     UIView* tipsView = plain->subviews()[0].get();
@@ -410,8 +410,8 @@ TEST_F(ChatScreen, RendersAsAChatInLightAndDark) {
         EXPECT_GT(sent->convertRectToView(sent->contentBlock()->frame(), m_window).origin.x, mid - 60);
         EXPECT_LT(received->convertRectToView(received->contentBlock()->frame(), m_window).origin.x, 80);
         // Sample the bubble beside the text: the rich text starts 12-18 pt in.
-        UIView* sentBubble = sent->contentBlock()->m_bubbleView.get();
-        UIView* receivedBubble = received->contentBlock()->m_bubbleView.get();
+        UIView* sentBubble = sent->contentBlock()->bubbleView();
+        UIView* receivedBubble = received->contentBlock()->bubbleView();
         const CGFloat sentEdge = -(sentBubble->bounds().size.width / 2) + 6;
         const CGFloat receivedEdge = -(receivedBubble->bounds().size.width / 2) + 12;
         EXPECT_EQ(pixelAt(image, sentBubble, m_window, sentEdge), c.sent);
@@ -439,9 +439,9 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     ASSERT_NE(cover, nullptr);
     EXPECT_STREQ(objc::class_getName(objc::object_getClass(cover.get())), HostClassNameForRole("HongbaoCover"));
     EXPECT_EQ(cover->superview(), m_window);
-    EXPECT_EQ(cover->m_greetingLabel->text()->str(), message(packet)->m_nsContent->str());
+    EXPECT_EQ(cover->greetingLabel()->text()->str(), message(packet)->m_nsContent->str());
     // The card is laid out centred once the cover is on screen.
-    EXPECT_GT(cover->m_cardView->frame().size.width, 200);
+    EXPECT_GT(cover->cardView()->frame().size.width, 200);
     objc::send<void>(m_chat, SEL_("onRedEnvelopeCoverTapped:"), static_cast<NSObject*>(cover.get()));
     EXPECT_EQ(m_chat->redEnvelopeCover(), nullptr);
     EXPECT_EQ(cover->superview(), nullptr);

@@ -96,15 +96,15 @@ TEST_F(RootScreensTest, TabBadgesShowTheUnreadTotalAndTheDiscoverDot) {
 
     // The item views carry the badges as the host draws them: a number, a dot.
     auto* bar = objc::as<MMTabBar>(tabs()->tabBar());
-    MMBadgeView* number = bar->itemView(HostTabChats)->m_badgeView.get();
-    MMBadgeView* dot = bar->itemView(HostTabDiscover)->m_badgeView.get();
+    MMBadgeView* number = bar->itemView(HostTabChats)->badgeView();
+    MMBadgeView* dot = bar->itemView(HostTabDiscover)->badgeView();
     EXPECT_FALSE(number->isHidden());
     EXPECT_EQ(text(objc::as<UILabel>(number->valueForKey("badgeLabel"))->text()), std::to_string(unread));
     EXPECT_FALSE(dot->isHidden());
     EXPECT_EQ(text(dot->badgeLabel()->text()), "");
     EXPECT_GT(dot->frame().size.width, 0);
     EXPECT_LE(dot->frame().size.width, 12);
-    EXPECT_TRUE(bar->itemView(HostTabMe)->m_badgeView->isHidden());
+    EXPECT_TRUE(bar->itemView(HostTabMe)->badgeView()->isHidden());
 
     // Reading every session clears the number.
     for (NSObject* o : HostSessionMgr()->allSessions()) {

@@ -96,7 +96,7 @@ protected:
         page->view()->setNeedsLayout();
         page->view()->layoutIfNeeded();
         HostRunUntilIdle();
-        Strong<NSArray> cells = page->m_tableView->visibleCells();
+        Strong<NSArray> cells = page->tableView()->visibleCells();
         ASSERT_GT(cells->count(), 0u);
         auto* cell = objc::as<MMHighlightTableViewCell>(cells->objectAtIndex(0));
         ASSERT_NE(cell, nullptr);
@@ -137,12 +137,12 @@ TEST_F(SmallViewsTest, DotBadgesUpToFifteenPointsTakeTheThemeFillOnce) {
         Strong<RecordingBadgeView> b = badge(CGRectMake(0, 0, c.side, c.side));
         b->redraws.clear();
         layOut(b.get());
-        EXPECT_EQ(hexOf(b->m_bgColor.get()) == 0x14C85A, c.themed);
+        EXPECT_EQ(hexOf(b->bgColor()) == 0x14C85A, c.themed);
         if (c.themed) {
             ASSERT_EQ(b->redraws.size(), 1u);
             EXPECT_EQ(b->redraws[0], std::make_pair(c.side, false));
             // The dot is drawn in the theme's fill.
-            const CGPixel mid = CGImageGetPixel(b->m_imageView->image()->CGImage(), 1, size_t(c.side * 1.5));
+            const CGPixel mid = CGImageGetPixel(b->imageView()->image()->CGImage(), 1, size_t(c.side * 1.5));
             EXPECT_NEAR(mid.g, kDot.g, 3);
             // A dot already in the theme's fill is not drawn again.
             layOut(b.get());
@@ -158,7 +158,7 @@ TEST_F(SmallViewsTest, TheDotFallsBackToTheBadgeColourAndNumberBadgesRedrawStret
     startWith(R"({"badge_color": "#1E3CDC", "badge_text_color": "#FFEE00"})");
     Strong<RecordingBadgeView> dot = badge(CGRectMake(0, 0, 10, 10));
     layOut(dot.get());
-    EXPECT_EQ(hexOf(dot->m_bgColor.get()), 0x1E3CDC);
+    EXPECT_EQ(hexOf(dot->bgColor()), 0x1E3CDC);
 
     Strong<RecordingBadgeView> number = badge(CGRectMake(0, 0, 18, 18));
     number->redraws.clear();
@@ -167,7 +167,7 @@ TEST_F(SmallViewsTest, TheDotFallsBackToTheBadgeColourAndNumberBadgesRedrawStret
     // the badge's width, stretched.
     ASSERT_EQ(number->redraws.size(), 2u);
     EXPECT_EQ(number->redraws[1], std::make_pair(number->frame().size.width, true));
-    EXPECT_EQ(hexOf(number->m_bgColor.get()), 0x1E3CDC);
+    EXPECT_EQ(hexOf(number->bgColor()), 0x1E3CDC);
     EXPECT_EQ(hexOf(number->badgeLabel()->textColor()), 0xFFEE00);
     // A number badge is no dot: its layout leaves it alone.
     number->redraws.clear();
@@ -181,16 +181,16 @@ TEST_F(SmallViewsTest, TheThemesBadgePicturesReplaceTheHostsDrawing) {
     // A diameter of exactly 15 without stretch is the theme's dot, and the
     // host draws nothing; a stretched one is the host's.
     redDot(dot.get(), 15, false);
-    ASSERT_NE(dot->m_imageView->image(), nullptr);
-    EXPECT_EQ(CGImageGetPixel(dot->m_imageView->image()->CGImage(), 0, 0), kDot);
-    EXPECT_EQ(dot->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
-    EXPECT_EQ(dot->m_diameter, 0);
+    ASSERT_NE(dot->imageView()->image(), nullptr);
+    EXPECT_EQ(CGImageGetPixel(dot->imageView()->image()->CGImage(), 0, 0), kDot);
+    EXPECT_EQ(dot->imageView()->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
+    EXPECT_EQ(dot->diameter(), 0);
     redDot(dot.get(), 15, true);
-    EXPECT_EQ(dot->m_diameter, 15);
+    EXPECT_EQ(dot->diameter(), 15);
 
     Strong<RecordingBadgeView> number = badge(CGRectMake(0, 0, 18, 18));
     number->setBadgeValue("3");
-    EXPECT_EQ(CGImageGetPixel(number->m_imageView->image()->CGImage(), 0, 0), kNumber);
+    EXPECT_EQ(CGImageGetPixel(number->imageView()->image()->CGImage(), 0, 0), kNumber);
     EXPECT_EQ(number->contentMode(), UIViewContentModeScaleAspectFit);
     EXPECT_EQ(hexOf(number->badgeLabel()->textColor()), 0xFFEE00);
 }
@@ -208,13 +208,13 @@ TEST_F(SmallViewsTest, TheTabBarsBadgesShowTheThemeColoursOnScreen) {
     auto* hostBar = objc::as<MMTabBar>(bar);
     ASSERT_NE(hostBar, nullptr);
     // The dot, laid out before the extension started, at its next pass.
-    layOut(hostBar->itemView(2)->m_badgeView.get());
+    layOut(hostBar->itemView(2)->badgeView());
     HostRunUntilIdle();
     const CGImageRef shot = LSRenderLayer(HostKeyWindow()->layer(), 1);
     // The chats item's number and the Discover item's dot.
     for (const auto& [index, expected] : {std::pair{0u, CGPixel{30, 60, 220, 255}}, std::pair{2u, kDot}}) {
         SCOPED_TRACE(index);
-        MMBadgeView* b = hostBar->itemView(index)->m_badgeView.get();
+        MMBadgeView* b = hostBar->itemView(index)->badgeView();
         ASSERT_FALSE(b->isHidden());
         const CGRect r = b->superview()->convertRectToView(b->frame(), HostKeyWindow());
         const CGPixel p = CGImageGetPixel(shot, size_t(r.origin.x + 3), size_t(r.origin.y + r.size.height / 2));
@@ -291,14 +291,14 @@ TEST_F(SmallViewsTest, RedPacketLabelsTakeTheRedPacketTextColour) {
     // The chat's red-packet message, after the host set its texts.
     auto* chat = objc::as<WCChatContentViewController>(topPage());
     WCRedEnvelopesMessageView* message = nullptr;
-    Strong<NSArray> cells = chat->m_tableView->visibleCells();
+    Strong<NSArray> cells = chat->tableView()->visibleCells();
     for (NSObject* o : *cells) {
         auto* cell = objc::as<WCMessageTableViewCell>(o);
         if (auto* m = cell ? objc::as<WCRedEnvelopesMessageView>(cell->contentBlock()) : nullptr) message = m;
     }
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(hexOf(message->m_titleLabel->textColor()), 0xFFE9A0);
-    EXPECT_EQ(hexOf(message->m_descLabel->textColor()), 0xFFE9A0);
+    EXPECT_EQ(hexOf(message->titleLabel()->textColor()), 0xFFE9A0);
+    EXPECT_EQ(hexOf(message->descLabel()->textColor()), 0xFFE9A0);
 
     // The opened packet's head, every label of its sections, on screen.
     show("red-packet-detail");
@@ -324,7 +324,7 @@ TEST_F(SmallViewsTest, TheCoverIsSkinnedAtOnceAndAgainAtHalfASecondAndASecond) {
     auto* chat = objc::as<WCChatContentViewController>(topPage());
     WCRedEnvelopesCoverView* cover = chat->redEnvelopeCover();
     ASSERT_NE(cover, nullptr);
-    UILabel* sender = cover->m_senderLabel.get();
+    UILabel* sender = cover->senderLabel();
     EXPECT_EQ(hexOf(sender->textColor()), 0x11AA22);
     // Each later pass colours the label again; between passes the host's
     // colour stays. After the third pass nothing comes back.
@@ -347,7 +347,7 @@ TEST_F(SmallViewsTest, HighlightCellsShowNoHighlightWhileThemedAndClearTheirRowL
     show("account-safety");
     auto* page = objc::as<WCAccountSafetyViewController>(topPage());
     ASSERT_NE(page, nullptr);
-    Strong<NSArray> cells = page->m_tableView->visibleCells();
+    Strong<NSArray> cells = page->tableView()->visibleCells();
     ASSERT_GT(cells->count(), 0u);
     auto* cell = objc::as<MMHighlightTableViewCell>(cells->objectAtIndex(0));
     ASSERT_NE(cell, nullptr);
@@ -412,25 +412,25 @@ TEST_F(SmallViewsTest, TabItemsShowTheThemeIconOfTheirPlaceTintedAfterASelection
         SCOPED_TRACE(i);
         MMTabBarItemView* item = tabItem(i);
         layOut(item);
-        ASSERT_NE(item->m_imageView->image(), nullptr);
-        EXPECT_EQ(firstPixel(item->m_imageView.get()), i == 0 ? kTabOnColours[0] : kTabColours[i]);
-        EXPECT_EQ(item->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
+        ASSERT_NE(item->imageView()->image(), nullptr);
+        EXPECT_EQ(firstPixel(item->imageView()), i == 0 ? kTabOnColours[0] : kTabColours[i]);
+        EXPECT_EQ(item->imageView()->image()->renderingMode(), UIImageRenderingModeAlwaysOriginal);
     }
     // A selection draws the icon as a template in the state's colour, with
     // the title in it too.
     MMTabBarItemView* contacts = tabItem(1);
     contacts->setSelected(true);
-    EXPECT_EQ(firstPixel(contacts->m_imageView.get()), kTabOnColours[1]);
-    EXPECT_EQ(contacts->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
-    EXPECT_EQ(hexOf(contacts->m_imageView->tintColor()), 0xFF00AA);
-    EXPECT_EQ(hexOf(contacts->m_textLabel->textColor()), 0xFF00AA);
+    EXPECT_EQ(firstPixel(contacts->imageView()), kTabOnColours[1]);
+    EXPECT_EQ(contacts->imageView()->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(hexOf(contacts->imageView()->tintColor()), 0xFF00AA);
+    EXPECT_EQ(hexOf(contacts->textLabel()->textColor()), 0xFF00AA);
     contacts->setSelected(false);
-    EXPECT_EQ(hexOf(contacts->m_textLabel->textColor()), 0x777777);
+    EXPECT_EQ(hexOf(contacts->textLabel()->textColor()), 0x777777);
     // On screen, after the bar's next layout: the chats icon in its own colours.
     show("sessions");
     layOut(tabItem(0));
     const CGImageRef shot = LSRenderLayer(HostKeyWindow()->layer(), 1);
-    UIImageView* icon = tabItem(0)->m_imageView.get();
+    UIImageView* icon = tabItem(0)->imageView();
     const CGRect r = icon->superview()->convertRectToView(icon->frame(), HostKeyWindow());
     const CGPixel p = CGImageGetPixel(shot, size_t(r.origin.x + r.size.width / 2), size_t(r.origin.y + r.size.height / 2));
     EXPECT_NEAR(p.r, kTabOnColours[0].r, 3);
@@ -460,11 +460,11 @@ TEST_P(TabGeometryTest, TheIconTakesTheThemesSizeAndOffsetOnceHoweverOftenItIsLa
         // Two passes in a row leave the icon where one pass put it.
         for (int pass = 0; pass < 2; ++pass) {
             layOut(item);
-            const CGRect b = item->m_imageView->bounds();
+            const CGRect b = item->imageView()->bounds();
             EXPECT_EQ(b.size.width, c.side);
             EXPECT_EQ(b.size.height, c.side);
-            EXPECT_DOUBLE_EQ(item->m_imageView->center().x, item->bounds().size.width / 2);
-            EXPECT_DOUBLE_EQ(item->m_imageView->center().y, c.centreY);
+            EXPECT_DOUBLE_EQ(item->imageView()->center().x, item->bounds().size.width / 2);
+            EXPECT_DOUBLE_EQ(item->imageView()->center().y, c.centreY);
         }
     }
 }
@@ -495,13 +495,13 @@ TEST_F(SmallViewsTest, AFifthItemGetsNoThemeIconButTheSizeAndHiddenTitle) {
         MMTabBarItemView* item = items[k].get();
         layOut(item);
         if (slot < 4) {
-            ASSERT_NE(item->m_imageView->image(), nullptr);
-            EXPECT_EQ(firstPixel(item->m_imageView.get()), kTabColours[slot]);
+            ASSERT_NE(item->imageView()->image(), nullptr);
+            EXPECT_EQ(firstPixel(item->imageView()), kTabColours[slot]);
         } else {
-            EXPECT_EQ(item->m_imageView->image(), nullptr);
+            EXPECT_EQ(item->imageView()->image(), nullptr);
         }
-        EXPECT_EQ(item->m_imageView->bounds().size.width, 20);
-        EXPECT_TRUE(item->m_textLabel->isHidden());
+        EXPECT_EQ(item->imageView()->bounds().size.width, 20);
+        EXPECT_TRUE(item->textLabel()->isHidden());
     }
     bar->removeFromSuperview();
 }
@@ -514,9 +514,9 @@ TEST_F(SmallViewsTest, WithTheTabBarThemeOffTheItemHooksLeaveTheIconsButTheSizeH
     MMTabBarItemView* item = tabItem(1);
     // A selection keeps the host's look: no template, no theme colour.
     item->setSelected(true);
-    ASSERT_NE(item->m_imageView->image(), nullptr);
-    EXPECT_NE(item->m_imageView->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
-    EXPECT_NE(hexOf(item->m_textLabel->textColor()), 0xFF00AA);
+    ASSERT_NE(item->imageView()->image(), nullptr);
+    EXPECT_NE(item->imageView()->image()->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+    EXPECT_NE(hexOf(item->textLabel()->textColor()), 0xFF00AA);
     layOut(item);
-    EXPECT_EQ(item->m_imageView->bounds().size.width, 24);
+    EXPECT_EQ(item->imageView()->bounds().size.width, 24);
 }

@@ -60,7 +60,7 @@ protected:
         Strong<NSArray> cells = chat()->tableView()->visibleCells();
         for (NSObject* o : *cells) {
             auto* cell = objc::as<WCMessageTableViewCell>(o);
-            if (!cell || !objc::as<MMTextMessageContentView>(cell->contentBlock()) || !cell->contentBlock()->m_bubbleView) continue;
+            if (!cell || !objc::as<MMTextMessageContentView>(cell->contentBlock()) || !cell->contentBlock()->bubbleView()) continue;
             out.push_back({cell->contentBlock(), cell->message()->m_bIsSender});
         }
         return out;
@@ -116,7 +116,7 @@ TEST_F(BubbleEffectCellsTest, EffectsAreBuiltOnceAndFollowTheTimeLabelsGrowth) {
         if (h.sent && objc::as<MMTextMessageContentView>(h.view)) holder = h.view;
     }
     ASSERT_NE(holder, nullptr);
-    UIView* bubble = objc::as<MMMessageContentView>(holder)->m_bubbleView.get();
+    UIView* bubble = objc::as<MMMessageContentView>(holder)->bubbleView();
     ASSERT_TRUE(LSHasGlowLayer(holder));
     ASSERT_EQ(effectLayers(holder), 1u);
     CALayer* sheen = holder->layer()->sublayers().back().get();
@@ -272,7 +272,7 @@ TEST_F(BubbleEffectCellsTest, TheRedPacketScreensCoverShowsTheThemesPictureAndCo
     WCRedEnvelopesCoverView* cover = chat()->redEnvelopeCover();
     ASSERT_NE(cover, nullptr);
     ASSERT_NE(cover->window(), nullptr);
-    UIImageView* picture = cover->m_coverImageView.get();
+    UIImageView* picture = cover->coverImageView();
     ASSERT_NE(picture->image(), nullptr);
     EXPECT_EQ(CGImageGetPixel(picture->image()->CGImage(), 0, 0), kCover);
     EXPECT_EQ(picture->contentMode(), UIViewContentModeScaleAspectFill);
@@ -280,18 +280,18 @@ TEST_F(BubbleEffectCellsTest, TheRedPacketScreensCoverShowsTheThemesPictureAndCo
         const UIColor::RGBA v = l->textColor()->resolvedRGBA();
         return (int(v.r * 255 + 0.5) << 16) | (int(v.g * 255 + 0.5) << 8) | int(v.b * 255 + 0.5);
     };
-    EXPECT_EQ(hexOf(cover->m_senderLabel.get()), 0x11AA22);
-    EXPECT_EQ(hexOf(cover->m_greetingLabel.get()), 0x3344CC);
+    EXPECT_EQ(hexOf(cover->senderLabel()), 0x11AA22);
+    EXPECT_EQ(hexOf(cover->greetingLabel()), 0x3344CC);
     // The host colours its labels again as the cover opens; the passes half
     // a second and a second later colour them once more.
-    cover->m_senderLabel->setTextColor(UIColor::blackColor());
+    cover->senderLabel()->setTextColor(UIColor::blackColor());
     LSPlatformAdvanceClock(0.6);
     HostRunUntilIdle();
-    EXPECT_EQ(hexOf(cover->m_senderLabel.get()), 0x11AA22);
+    EXPECT_EQ(hexOf(cover->senderLabel()), 0x11AA22);
     // On the screen: the card is the theme's picture below its labels.
     UIWindow* window = HostKeyWindow();
     const CGImageRef shot = LSRenderLayer(window->layer(), 1);
-    const CGRect card = cover->m_cardView->superview()->convertRectToView(cover->m_cardView->frame(), window);
+    const CGRect card = cover->cardView()->superview()->convertRectToView(cover->cardView()->frame(), window);
     const CGPixel mid = CGImageGetPixel(shot, size_t(card.origin.x + card.size.width / 2), size_t(card.origin.y + card.size.height * 0.7));
     EXPECT_NEAR(mid.r, kCover.r, 3);
     EXPECT_NEAR(mid.g, kCover.g, 3);

@@ -462,7 +462,7 @@ TEST_F(ChatPageHooks, HeaderBarsAndPinnedTipsShowTheThemesImages) {
             EXPECT_TRUE(v->isHidden());
         }
     }
-    UIView* card = strip->m_tipsView->m_card.get();
+    UIView* card = strip->tipsView()->card();
     auto* pin = objc::as<UIImageView>(objc::objc_getAssociatedObject(card, &lsPinTipsImageKey));
     ASSERT_NE(pin, nullptr);
     EXPECT_EQ(card->subviews().front().get(), pin);

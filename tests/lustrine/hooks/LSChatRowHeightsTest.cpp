@@ -159,12 +159,12 @@ TEST_F(ChatRowHeightsTest, TimesBelowTheBubbleStayClearOfTheNextRow) {
         // The host's next layout pass, then what it handed to the main queue.
         UIWindow* window = HostKeyWindow();
         chat->view()->setNeedsLayout();
-        chat->m_tableView->setNeedsLayout();
+        chat->tableView()->setNeedsLayout();
         window->layoutIfNeeded();
         HostRunUntilIdle();
         const CGImageRef shot = LSRenderLayer(window->layer(), 1);
         ASSERT_NE(shot, nullptr);
-        UITableView* table = chat->m_tableView.get();
+        UITableView* table = chat->tableView();
         const CGRect visible = table->convertRectToView(table->bounds(), window);
         std::vector<UITableViewCell*> rows;
         Strong<NSArray> cells = table->visibleCells();

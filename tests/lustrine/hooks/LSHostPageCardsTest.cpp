@@ -89,7 +89,7 @@ TEST_F(HostPageCardsTest, CardRowsAreInsetAndNeverStartBelowTheRowAbove) {
     Strong<WCGlobalBackgroundPageController> page = UIViewController::create<WCGlobalBackgroundPageController>();
     page->view()->setFrame(CGRectMake(0, 0, 390, 844));
     page->view()->layoutIfNeeded();
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     table->layoutIfNeeded();
     ASSERT_EQ(table->bounds().size.width, 390);
     for (UITableViewCell* cell : cellsOf(table)) {
@@ -125,7 +125,7 @@ TEST_F(HostPageCardsTest, HairlinesFollowTheSettingBothWaysAndTheHostsOwnHiddenL
     show("groups");
     auto* page = visible<MMGroupChatListViewController>();
     ASSERT_NE(page, nullptr);
-    auto* row = objc::as<MMSeparatorTableViewCell>(cellAt(page->m_tableView.get(), 0, 0));
+    auto* row = objc::as<MMSeparatorTableViewCell>(cellAt(page->tableView(), 0, 0));
     ASSERT_NE(row, nullptr);
     UIView* line = row->separatorLine();
     ASSERT_NE(line, nullptr);
@@ -251,7 +251,7 @@ TEST_F(HostPageCardsTest, DiscoverSectionsBecomeCardsWithTheSpacingBetweenThem) 
     show("discover");
     auto* page = visible<MMDiscoverViewController>();
     ASSERT_NE(page, nullptr);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     const NSInteger sections = table->numberOfSections();
     ASSERT_GE(sections, 4);
     auto height = [&](const char* sel, NSInteger section) {
@@ -309,7 +309,7 @@ TEST_F(HostPageCardsTest, MePageSectionsFromTheSecondTakeTheSpacingWhereTheHostG
     show("me");
     auto* page = visible<WCMoreViewController>();
     ASSERT_NE(page, nullptr);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     EXPECT_TRUE(mark(table, lsRoundCardTableKey));
     auto height = [&](NSInteger section) {
         return objc::send<CGFloat>(page, SEL_("tableView:heightForHeaderInSection:"), static_cast<id>(table), section);
@@ -380,8 +380,8 @@ TEST_F(HostPageCardsTest, TheMeHeaderCardIsInsetAndRoundedAndKeepsItsInset) {
     EXPECT_EQ(header->frame().size.width, width - 24);
     EXPECT_EQ(header->layer()->cornerRadius(), 14);
     // The table lays its header out again at full width: the inset holds.
-    page->m_tableView->setNeedsLayout();
-    page->m_tableView->layoutIfNeeded();
+    page->tableView()->setNeedsLayout();
+    page->tableView()->layoutIfNeeded();
     EXPECT_EQ(header->frame().origin.x, 12);
     auto* margin = objc::as<NSNumber>(mark(header, lsRoundCardInsetKey));
     ASSERT_NE(margin, nullptr);
@@ -417,7 +417,7 @@ TEST_F(HostPageCardsTest, TheStoryFrontPageShowsTheMomentsImageInOneViewReused) 
     EXPECT_TRUE(mark(page->tableBackgroundView(), lsKeepClearKey));
     EXPECT_TRUE(mark(page->previewMaskView(), lsKeepClearKey));
     EXPECT_EQ(page->contactFrontView()->backgroundColor()->alphaComponent(), 0);
-    UITableView* front = page->m_tableView.get();
+    UITableView* front = page->tableView();
     EXPECT_TRUE(mark(front, lsTableDoneKey));
     EXPECT_EQ(front->backgroundView(), nullptr);
     UITableView* second = page->contactsListHelper()->table();
@@ -527,7 +527,7 @@ TEST_F(HostPageCardsTest, TheSessionNameLabelGetsTheNameplateOfItsSessionsContac
     auto* list = visible<WCSessionListViewController>();
     ASSERT_NE(list, nullptr);
     WCSessionTableViewCell* row = nullptr;
-    for (UITableViewCell* c : cellsOf(list->m_tableView.get()))
+    for (UITableViewCell* c : cellsOf(list->tableView()))
         if (auto* s = objc::as<WCSessionTableViewCell>(c); s && s->session() && !row) row = s;
     ASSERT_NE(row, nullptr);
     MMSessionNameLabel* label = row->nameLabel();
@@ -579,7 +579,7 @@ TEST_F(HostPageCardsTest, TheChatBackgroundPageShowsTheGlobalImageBehindRowsInTh
     auto* background = objc::as<UIImageView>(mark(page->view(), lsBackgroundViewKey));
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(CGImageGetPixel(background->image()->CGImage(), 0, 0), kGlobal);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     auto* row = objc::as<MMAlphaTableViewCell>(cellAt(table, 0, 0));
     ASSERT_NE(row, nullptr);
     row->setNeedsLayout();
@@ -607,7 +607,7 @@ TEST_F(HostPageCardsTest, CellClearingTabPagesAndTheChatsPageClearTheirRows) {
         ASSERT_NE(page, nullptr);
         objc::send<void>(page, SEL_("viewWillAppear:"), BOOL(NO));
         objc::send<void>(page, SEL_("viewDidAppear:"), BOOL(NO));
-        UITableView* table = page->m_tableView.get();
+        UITableView* table = page->tableView();
         ASSERT_FALSE(cellsOf(table).empty());
         for (UITableViewCell* cell : cellsOf(table)) {
             EXPECT_EQ(cell->backgroundColor()->alphaComponent(), 0);
@@ -632,7 +632,7 @@ TEST_F(HostPageCardsTest, TheCardTabPageClearsItsTableALittleLaterWhileItLives) 
     show("wallet");
     auto* page = visible<MMServiceListViewController>();
     ASSERT_NE(page, nullptr);
-    UITableView* table = page->m_tableView.get();
+    UITableView* table = page->tableView();
     table->setBackgroundColor(UIColor::whiteColor());
     objc::send<void>(page, SEL_("viewWillAppear:"), BOOL(NO));
     HostRunUntilIdle();
@@ -655,7 +655,7 @@ TEST_F(HostPageCardsTest, ChatRowsNoteTheirSectionForTheBubbleRotation) {
     show("chat");
     auto* chat = objc::as<MMUIBaseViewController>(visiblePage());
     ASSERT_NE(chat, nullptr);
-    UITableView* table = chat->m_tableView.get();
+    UITableView* table = chat->tableView();
     ASSERT_NE(table, nullptr);
     UITableViewCell* row = nullptr;
     NSInteger section = -1;
@@ -694,7 +694,7 @@ TEST_P(HostPageCardsRenderTest, DiscoverAndMeShowThePageBetweenTheCardsAndInThei
         show(screen);
         auto* controller = objc::as<MMUIBaseViewController>(visiblePage());
         ASSERT_NE(controller, nullptr);
-        UITableView* table = controller->m_tableView.get();
+        UITableView* table = controller->tableView();
         CGImageRef shot = renderAfterNextLayout(std::string(screen) + (dark ? "-dark" : "-light"));
         UIView* window = HostKeyWindow();
         // The first two sections' first rows, in window points.

@@ -143,7 +143,7 @@ protected:
             MMTabBarItemView* item = bar ? bar->itemView(i) : nullptr;
             if (!item) continue;
             const bool selected = i == tabs()->selectedIndex();
-            spots.push_back({"tab " + std::to_string(i), item->m_imageView.get(),
+            spots.push_back({"tab " + std::to_string(i), item->imageView(),
                              std::string(kTabAliases[i]) + (selected ? "_on" : "")});
         }
         return spots;

@@ -436,7 +436,7 @@ TEST_F(ThemedHostTest, UnderTheGlassBarTheChatTablesBackdropStaysAtTheTopOfTheVi
     show("chat");
     LSPlatformAdvanceClock(1);
     HostRunUntilIdle();
-    UITableView* table = chat()->m_tableView.get();
+    UITableView* table = chat()->tableView();
     UIView* backdrop = nullptr;
     for (const Strong<UIView>& v : table->subviews()) {
         if (std::string_view(objc::class_getName(objc::object_getClass(v.get()))) == "MMChatTableBackdropView") backdrop = v.get();

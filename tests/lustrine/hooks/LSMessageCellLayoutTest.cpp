@@ -280,7 +280,7 @@ TEST_F(MessageCellLayoutTest, AReusedCellLosesItsLabelsGrowthPlatesAndFrame) {
         return !c->message()->m_bIsSender && c->message()->m_uiMessageType == WCMessageTypeText && !c->nameLabel()->isHidden();
     });
     ASSERT_NE(cell, nullptr);
-    UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->m_bubbleView.get();
+    UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->bubbleView();
     ASSERT_NE(cell->viewWithTag(kLSMessageTimeLabelTag), nullptr);
     ASSERT_NE(cell->viewWithTag(kLSNameplateLabelTag), nullptr);
     ASSERT_NE(objc::objc_getAssociatedObject(cell->headImageView(), &lsAvatarFrameKey), nullptr);

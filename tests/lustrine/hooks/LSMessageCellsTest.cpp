@@ -234,7 +234,7 @@ TEST_F(MessageCellsTest, ATimeLabelSitsInsideTheWidenedBubbleBesideTheText) {
     ASSERT_NE(cell, nullptr);
     auto* content = objc::as<MMTextMessageContentView>(cell->contentBlock());
     ASSERT_NE(content, nullptr);
-    UIView* bubble = content->m_bubbleView.get();
+    UIView* bubble = content->bubbleView();
     UIView* label = bubble->viewWithTag(kLSMessageTimeLabelTag);
     ASSERT_NE(label, nullptr);
     const double growth = objc::as<NSNumber>(objc::objc_getAssociatedObject(bubble, &LSKeyTimeWidthGrowth))->doubleValue();

@@ -134,7 +134,7 @@ TEST_F(MessageTimeTest, TheTimeLabelStandsWhereItsPositionSays) {
         UILabel* label = timeLabelOf(cell.get());
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text()->str(), "06:13");
-        UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->m_bubbleView.get();
+        UIView* bubble = objc::as<MMTextMessageContentView>(cell->contentBlock())->bubbleView();
         const CGRect b = bubble->bounds(), rect = inCell(bubble, cell.get()), name = cell->nameLabel()->frame();
         const CGRect f = label->frame();
         EXPECT_NEAR(f.size.width, lw, 0.01);
@@ -215,7 +215,7 @@ TEST_F(MessageTimeTest, TheBubbleWidensThroughItsOwnFrameAndSomeMessagesGetNoLab
     Strong<WCMessageWrap> message = textMessage(true, "好");
     Strong<WCMessageTableViewCell> cell = rowFor(message.get());
     auto* content = objc::as<MMTextMessageContentView>(cell->contentBlock());
-    UIView* bubble = content->m_bubbleView.get();
+    UIView* bubble = content->bubbleView();
     const double growth = objc::as<NSNumber>(objc::objc_getAssociatedObject(bubble, &LSKeyTimeWidthGrowth))->doubleValue();
     // Label, gap and 2 points, less the text's pad on the other side: the
     // tail's extra 6 points are not room for the label.
@@ -479,7 +479,7 @@ TEST_F(MessageTimeTest, TheRenderedChatShowsBubblesBehindTheTextTimesBesideItAnd
         (sent ? sawSent : sawReceived) = true;
         UILabel* time = timeLabelOf(cell);
         ASSERT_NE(time, nullptr);
-        const CGRect t = rectInWindow(time), bubble = rectInWindow(content->m_bubbleView.get());
+        const CGRect t = rectInWindow(time), bubble = rectInWindow(content->bubbleView());
         EXPECT_FALSE(CGRectIntersectsRect(t, text));
         EXPECT_TRUE(CGRectContainsRect(bubble, t));
         EXPECT_LT(share(t, sent ? kSend : kRecv), 0.98); // the time's digits are drawn

@@ -223,7 +223,7 @@ TEST_F(RoundCardTest, TheHostsCardBackgroundsFollowTheCards) {
     table->addSubview(carded.get());
     carded->setNeedsLayout();
     carded->layoutIfNeeded();
-    auto* gradient = objc::as<CAGradientLayer>(carded->m_gradientLayer.get());
+    auto* gradient = objc::as<CAGradientLayer>(carded->gradientLayer());
     ASSERT_NE(gradient, nullptr);
     ASSERT_EQ(gradient->colors().size(), 2u);
     EXPECT_EQ(CGColorGetAlpha(gradient->colors()[0]), 0);

@@ -60,7 +60,7 @@ protected:
         HostRunUntilIdle();
         return list;
     }
-    static UITableView* table(WCSessionListViewController* list) { return list->m_tableView.get(); }
+    static UITableView* table(WCSessionListViewController* list) { return list->tableView(); }
     static NSInteger rows(WCSessionListViewController* list, NSInteger section) {
         return table(list)->numberOfRowsInSection(section);
     }

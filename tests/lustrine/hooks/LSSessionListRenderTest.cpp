@@ -61,7 +61,7 @@ protected:
         page->endAppearanceTransition();
         page->beginAppearanceTransition(true, false);
         page->endAppearanceTransition();
-        page->m_tableView->reloadData();
+        page->tableView()->reloadData();
         HostRunUntilIdle();
     }
 
@@ -97,7 +97,7 @@ protected:
 TEST_P(SessionListRenderTest, CardsSitOnThePageWithCutCornersAndTheSelectedTabIsMarked) {
     CGImageRef image = render();
     ASSERT_TRUE(image);
-    UITableView* table = list()->m_tableView.get();
+    UITableView* table = list()->tableView();
     ASSERT_NE(table, nullptr);
 
     // The first ordinary chat: the first row of its card.

@@ -355,6 +355,12 @@ void LSHookChatHeaderBar_layoutSubviews(UIView* self, SEL cmd) {
     LSApplyChatNavBarBackground(self);
 }
 
+// --- ChatHeaderBar2
+
+// The second header line (a group's notice) keeps the host's look: the theme
+// has no picture for it, and the chat's background shows around it as is.
+void LSHookChatHeaderBar2_layoutSubviews(UIView* self, SEL cmd) { orig_ChatHeaderBar2_layoutSubviews(self, cmd); }
+
 // --- ChatPage
 
 Strong<NSObject>

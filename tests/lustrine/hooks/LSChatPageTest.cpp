@@ -478,6 +478,28 @@ TEST_F(ChatPageHooks, HeaderBarsAndPinnedTipsShowTheThemesImages) {
     EXPECT_EQ(pins, 1u);
 }
 
+// The second header line (a group's notice) is left as the host draws it,
+// even under a theme with a chat bar picture: the host's layout runs and
+// nothing is added or cleared.
+TEST_F(ChatPageHooks, TheSecondHeaderBarKeepsTheHostsLook) {
+    installTheme("header2", {file("res/bar_nav_chat.png", png(kBarBlue)), file("res/bg_chat.png", png(kChatRed))});
+    start();
+    show("chat");
+    Strong<UIView> bar = UIView::make<MMChatSubHeaderBarView>(CGRectMake(0, 0, 393, 32));
+    chat()->view()->addSubview(bar.get());
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    const std::vector<Strong<UIView>> parts = bar->subviews();
+    ASSERT_EQ(parts.size(), 2u);
+    auto* text = objc::as<UILabel>(parts[0].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->frame(), CGRectMake(16, 0, 393 - 32, 32));
+    EXPECT_EQ(parts[1]->frame(), CGRectMake(0, 31.5, 393, 0.5));
+    EXPECT_NE(componentsOf(parts[1]->backgroundColor()).a, 0);
+    EXPECT_EQ(bar->backgroundColor(), nullptr);
+    bar->removeFromSuperview();
+}
+
 TEST_F(ChatPageHooks, TheNavigationBarClearsItsBackdropButKeepsItsContent) {
     installTheme("navbar", {file("res/bar_nav.png", png(kBarBlue))});
     start();

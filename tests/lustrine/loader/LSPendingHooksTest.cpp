@@ -201,7 +201,7 @@ TEST(PendingHooks, AReplacedMethodHandsEveryArgumentToTheOriginalAndItsAnswerBac
         }
     }
     EXPECT_EQ(next, kReplacedProbes.size());
-    EXPECT_EQ(probed, 1);
+    EXPECT_EQ(probed, 0);
 }
 
 TEST(PendingHooks, AnAddedMethodDoesNothingAndAnswersNo) {
@@ -243,5 +243,5 @@ TEST(PendingHooks, TheCommandListsEveryPendingMethodInInstallOrder) {
         EXPECT_NE(lines[i].find(" " + expected[i] + " "), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(" pending "), std::string::npos) << lines[i];
     }
-    EXPECT_EQ(lines.back(), "1 of 275 replaced methods and 0 of 30 added methods are still to be built\n");
+    EXPECT_EQ(lines.back(), "0 of 275 replaced methods and 0 of 30 added methods are still to be built\n");
 }

@@ -22,6 +22,7 @@ struct CALayerImpl {
         auto it = std::find_if(subs.begin(), subs.end(), [&](const Strong<CALayer>& s) { return s.get() == layer; });
         layer->m_superlayer = nullptr;
         if (it != subs.end()) subs.erase(it);
+        clockChanged();
     }
 
     static void insert(CALayer* self, CALayer* layer, size_t index) {
@@ -36,6 +37,7 @@ struct CALayerImpl {
         self->m_sublayers.insert(self->m_sublayers.begin() + static_cast<long>(index), keep);
         layer->m_superlayer = self;
         self->setNeedsLayout();
+        clockChanged();
     }
 
     static void layoutTree(CALayer* layer) {
@@ -47,6 +49,18 @@ struct CALayerImpl {
         std::vector<Strong<CALayer>> subs = layer->m_sublayers;
         for (const auto& s : subs) layoutTree(s.get());
     }
+
+    /// Whether the layer's time stands still: its speed or an ancestor's is 0.
+    static bool clockStopped(const CALayer* l) {
+        for (; l; l = l->m_superlayer)
+            if (l->m_speed == 0) return true;
+        return false;
+    }
+    /// The layer's time or the way it reaches media time may have changed:
+    /// animations that wait for a stopped clock get their ends scheduled if
+    /// it runs now. Checked at the next turn, once the caller has set all of
+    /// a pause or resume (speed, offset and begin time come one by one).
+    static void clockChanged();
 
     static CFTimeInterval toParentTime(const CALayer* l, CFTimeInterval local) {
         if (l->m_speed == 0) return l->m_beginTime;
@@ -116,6 +130,30 @@ void scheduleLayout(CALayer* layer) {
 }
 
 std::atomic<uint64_t> s_animationSerial{0};
+
+// Layers holding animations whose end waits for their stopped clock to run
+// again (a paused layer, or one under a paused layer). Guarded like the
+// layout list.
+std::mutex s_clockWaitMutex;
+std::vector<Weak<CALayer>>& clockWaiters() {
+    static std::vector<Weak<CALayer>> s_waiters;
+    return s_waiters;
+}
+std::atomic<bool> s_hasClockWaiters{false};
+bool s_clockCheckScheduled = false;
+
+void waitForClock(CALayer* layer) {
+    std::lock_guard<std::mutex> lock(s_clockWaitMutex);
+    auto& waiters = clockWaiters();
+    for (const auto& w : waiters) {
+        Strong<CALayer> held = w.lock();
+        if (held.get() == layer) return;
+    }
+    waiters.emplace_back(layer);
+    s_hasClockWaiters = true;
+}
+
+void scheduleEndsOfRunningClocks();
 
 void sendDidStart(CAAnimation* anim) {
     NSObject* d = anim->delegate();
@@ -369,11 +407,20 @@ struct CALayerMethods {
 
     /// Schedules the check at the animation's end (a finite active span only).
     static void scheduleEnd(CALayer* self, uint64_t serial) {
-        for (const auto& e : self->m_animations) {
+        for (auto& e : self->m_animations) {
             if (e.serial != serial) continue;
             const CAAnimation* a = e.animation.get();
             CFTimeInterval span = a->activeDuration();
             if (!std::isfinite(span) || a->speed() == 0) return;
+            // While the layer's time stands still the end never comes, and
+            // no media time maps to it: a check now and again would only
+            // keep the main loop busy for as long as the layer is paused.
+            if (CALayerImpl::clockStopped(self)) {
+                e.waitsForClock = true;
+                waitForClock(self);
+                return;
+            }
+            e.waitsForClock = false;
             CFTimeInterval endLocal = a->beginTime() + span / std::fabs(a->speed());
             CFTimeInterval endMedia = CALayerImpl::toMediaTime(self, endLocal);
             Weak<CALayer> weak(self);
@@ -592,6 +639,57 @@ void CALayer::replaceSublayer(CALayer* old, CALayer* replacement) {
 }
 
 // ---- Timing -----------------------------------------------------------------------
+
+void CALayer::setSpeed(float s) {
+    m_speed = s;
+    CALayerImpl::clockChanged();
+}
+
+void CALayer::setTimeOffset(CFTimeInterval t) {
+    m_timeOffset = t;
+    CALayerImpl::clockChanged();
+}
+
+void CALayer::setBeginTime(CFTimeInterval t) {
+    m_beginTime = t;
+    CALayerImpl::clockChanged();
+}
+
+void CALayerImpl::clockChanged() {
+    if (!s_hasClockWaiters.load()) return;
+    {
+        std::lock_guard<std::mutex> lock(s_clockWaitMutex);
+        if (s_clockCheckScheduled) return;
+        s_clockCheckScheduled = true;
+    }
+    dispatch_async(dispatch_get_main_queue(), [] { scheduleEndsOfRunningClocks(); });
+}
+
+namespace {
+
+void scheduleEndsOfRunningClocks() {
+    std::vector<Weak<CALayer>> waiters;
+    {
+        std::lock_guard<std::mutex> lock(s_clockWaitMutex);
+        s_clockCheckScheduled = false;
+        waiters.swap(clockWaiters());
+        s_hasClockWaiters = false;
+    }
+    for (const auto& w : waiters) {
+        Strong<CALayer> layer = w.lock();
+        if (!layer) continue;
+        if (CALayerImpl::clockStopped(layer.get())) {
+            waitForClock(layer.get());
+            continue;
+        }
+        std::vector<uint64_t> serials;
+        for (const auto& e : layer->animationEntries())
+            if (e.waitsForClock) serials.push_back(e.serial);
+        for (uint64_t serial : serials) CALayerMethods::scheduleEnd(layer.get(), serial);
+    }
+}
+
+} // namespace
 
 CFTimeInterval CALayer::convertTimeFromLayer(CFTimeInterval t, const CALayer* layer) const {
     CFTimeInterval media = layer ? CALayerImpl::toMediaTime(layer, t) : t;
@@ -836,9 +934,9 @@ bool CALayer::setAnimatableValue(const std::string& path, NSObject* v) {
     if (path == "contentsGravity") return readString(v, &s) && (m_contentsGravity = s, true);
     if (path == "cornerCurve") return readString(v, &s) && (m_cornerCurve = s, true);
     if (path == "name") return readString(v, &s) && (m_name = s, true);
-    if (path == "speed") return CAValueGetDouble(v, &d) && (m_speed = static_cast<float>(d), true);
-    if (path == "timeOffset") return CAValueGetDouble(v, &d) && (m_timeOffset = d, true);
-    if (path == "beginTime") return CAValueGetDouble(v, &d) && (m_beginTime = d, true);
+    if (path == "speed") return CAValueGetDouble(v, &d) && (setSpeed(static_cast<float>(d)), true);
+    if (path == "timeOffset") return CAValueGetDouble(v, &d) && (setTimeOffset(d), true);
+    if (path == "beginTime") return CAValueGetDouble(v, &d) && (setBeginTime(d), true);
     if (path == "allowsGroupOpacity") return readBool(v, &b) && (m_allowsGroupOpacity = b, true);
     if (path == "filters") {
         if (v && !objc::as<NSArray>(v)) return false;

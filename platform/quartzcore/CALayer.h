@@ -246,12 +246,14 @@ public:
 
     /// Local time = (superlayer time − beginTime) × speed + timeOffset; the
     /// root's superlayer time is CACurrentMediaTime().
+    /// A speed of 0 stops the layer's time and its sublayers': their
+    /// animations hold where they are and end only once it runs again.
     float speed() const { return m_speed; }
-    void setSpeed(float s) { m_speed = s; }
+    void setSpeed(float s);
     CFTimeInterval timeOffset() const { return m_timeOffset; }
-    void setTimeOffset(CFTimeInterval t) { m_timeOffset = t; }
+    void setTimeOffset(CFTimeInterval t);
     CFTimeInterval beginTime() const { return m_beginTime; }
-    void setBeginTime(CFTimeInterval t) { m_beginTime = t; }
+    void setBeginTime(CFTimeInterval t);
     /// Converts between layers' local times; a null layer means media time.
     CFTimeInterval convertTimeFromLayer(CFTimeInterval t, const CALayer* layer) const;
     CFTimeInterval convertTimeToLayer(CFTimeInterval t, const CALayer* layer) const;
@@ -346,6 +348,9 @@ public:
         uint64_t serial = 0;
         uint64_t transactionToken = 0;
         bool started = false;
+        /// Its end is not scheduled: the layer's time stood still when it
+        /// was due to be, and it is scheduled once the time runs again.
+        bool waitsForClock = false;
     };
     const std::vector<AnimationEntry>& animationEntries() const { return m_animations; }
     void finishAnimation(uint64_t serial, bool finished);

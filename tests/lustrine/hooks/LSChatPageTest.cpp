@@ -1,11 +1,12 @@
 // The chat page hooks through the host: the theme's chat background (still
 // or GIF) behind the messages, the user's own wallpaper winning over it, the
 // input bar's image and colour, the header bars, the pinned tips, the
-// navigation bar, appearance changes, leaving the chat and the transition
-// guard.
+// navigation bar, appearance changes, leaving the chat, a page over the
+// animated chat and the transition guard.
 
 #include "support/ThemedHost.h"
 #include "support/HookTestSupport.h"
+#include "support/TurnBound.h"
 
 #include "host/chat/ChatControllers.h"
 #include "host/data/HostData.h"
@@ -381,6 +382,36 @@ TEST_F(ChatPageHooks, AnAppearanceChangeSwapsTheAnimatedBackgroundForItsOtherVar
         EXPECT_EQ(gifViews(), 1);
         EXPECT_TRUE(objc::as<LSGIFView>(now)->isAnimating());
     }
+}
+
+// A page pushed over the chat while its animated background still fades in
+// takes the chat off the window, and the background pauses: the fade holds
+// where it was without keeping the clock from moving on, and ends once the
+// chat is back.
+TEST_F(ChatPageHooks, APageOverTheFadingAnimatedBackgroundLetsTimeRunAndTheFadeEndsOnReturn) {
+    installTheme("covered", {file("res/bg_chat.gif", gif())});
+    start();
+    show("chat");
+    settle();
+    Strong<LSGIFView> background(objc::as<LSGIFView>(themeBackground()));
+    ASSERT_NE(background, nullptr);
+    ASSERT_TRUE(background->layer()->animationForKey(kLSGIFFadeAnimationKey));
+
+    Strong<UIViewController> page = UIViewController::create<UIViewController>();
+    nav()->pushViewController(page.get(), false);
+    HostRunUntilIdle();
+    EXPECT_EQ(background->window(), nullptr);
+    EXPECT_FALSE(background->isAnimating());
+    const auto unstick = [background] { background->layer()->removeAllAnimations(); };
+    ASSERT_TRUE(turnbound::advanceClock(2, unstick)) << "the covered chat's background kept the main loop turning";
+    EXPECT_TRUE(background->layer()->animationForKey(kLSGIFFadeAnimationKey));
+
+    nav()->popViewControllerAnimated(false);
+    HostRunUntilIdle();
+    EXPECT_TRUE(background->isAnimating());
+    ASSERT_TRUE(turnbound::advanceClock(0.31, unstick));
+    EXPECT_FALSE(background->layer()->animationForKey(kLSGIFFadeAnimationKey));
+    EXPECT_TRUE(background->layer()->animationForKey(kLSGIFAnimationKey));
 }
 
 TEST_F(ChatPageHooks, LeavingTheChatTakesTheGlassBarsViewsAlong) {

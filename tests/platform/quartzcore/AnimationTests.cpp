@@ -1,6 +1,9 @@
 // Animations held by layers: records, removal on the virtual clock, the
 // delegate calls, sampling of basic, keyframe, spring and group animations,
-// presentation values, and CATransaction completion.
+// presentation values, CATransaction completion, and animations on a layer
+// whose time stands still.
+
+#include "support/TurnBound.h"
 
 #include "platform/quartzcore/QuartzCore.h"
 
@@ -43,6 +46,12 @@ protected:
         a->setToValue(to);
         a->setDuration(duration);
         return a;
+    }
+    /// Advances the clock; false when the paused end of an animation of
+    /// `layer` kept the main loop turning, its animations then taken off.
+    static bool advanceWithinTurns(CALayer* layer, double seconds) {
+        Strong<CALayer> keep(layer);
+        return turnbound::advanceClock(seconds, [keep] { keep->removeAllAnimations(); });
     }
     double presented(const char* keyPath) {
         double d = NAN;
@@ -310,4 +319,63 @@ TEST_F(AnimationTest, TransactionCompletionWaitsForItsAnimations) {
     EXPECT_EQ(log, (std::vector<std::string>{"empty@" + std::to_string(0.0), "inner"}));
     layer->removeAnimationForKey("b");
     EXPECT_EQ(log.back(), "outer");
+}
+
+// A paused layer (speed 0, its time kept in the offset, as a view that left
+// the window pauses its animation) holds a finite animation where it is: it
+// neither ends nor keeps the clock busy, and it ends on time once the layer
+// runs again.
+TEST_F(AnimationTest, PausedLayerHoldsItsAnimationUntilResumed) {
+    auto a = basic("opacity", CANumber(0), CANumber(1), 0.3);
+    a->setDelegate(recorder);
+    layer->addAnimation(a, "fade");
+    LSPlatformAdvanceClock(0.1);
+    const CFTimeInterval pausedAt = layer->localTime();
+    layer->setSpeed(0);
+    layer->setTimeOffset(pausedAt);
+
+    ASSERT_TRUE(advanceWithinTurns(layer.get(), 1)) << "the paused animation's end kept the main loop turning";
+    EXPECT_TRUE(layer->animationForKey("fade"));
+    EXPECT_NEAR(presented("opacity"), 1.0 / 3, 1e-6);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start@0"}));
+    EXPECT_EQ(LSPlatformNextOneShotFireTime(), INFINITY);
+
+    // Resumed from where it stopped, at 1.1 s: 0.2 s of the animation are left.
+    layer->setSpeed(1);
+    layer->setTimeOffset(0);
+    layer->setBeginTime(0);
+    layer->setBeginTime(layer->convertTimeFromLayer(CACurrentMediaTime(), nullptr) - pausedAt);
+    LSPlatformAdvanceClock(0.199);
+    EXPECT_TRUE(layer->animationForKey("fade"));
+    LSPlatformAdvanceClock(0.002);
+    EXPECT_FALSE(layer->animationForKey("fade"));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start@0", "stop@1300"}));
+}
+
+// Under a stopped parent the same: the animation ends once its layer is in
+// a running tree again, moved there or with the parent resumed.
+TEST_F(AnimationTest, AnimationUnderAStoppedParentEndsOnceItsTimeRuns) {
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "moved to a running parent" : "parent resumed");
+        recorder->events.clear();
+        auto stopped = CALayer::layer();
+        stopped->setSpeed(0);
+        stopped->addSublayer(layer);
+        auto a = basic("opacity", CANumber(0), CANumber(1), 0.5);
+        a->setDelegate(recorder);
+        layer->addAnimation(a, "fade");
+        ASSERT_TRUE(advanceWithinTurns(layer.get(), 2));
+        EXPECT_TRUE(layer->animationForKey("fade"));
+        if (move) {
+            auto running = CALayer::layer();
+            running->addSublayer(layer);
+        } else {
+            stopped->setSpeed(1);
+        }
+        ASSERT_TRUE(advanceWithinTurns(layer.get(), 3));
+        EXPECT_FALSE(layer->animationForKey("fade"));
+        ASSERT_EQ(recorder->events.size(), 2u);
+        EXPECT_EQ(recorder->events[1].rfind("stop@", 0), 0u) << recorder->events[1];
+        layer->removeFromSuperlayer();
+    }
 }

@@ -334,8 +334,12 @@ UIColor* UIColor::namedColor(const std::string& selectorName) {
     return it == t.end() ? nullptr : it->second.get();
 }
 
-#define LS_NAMED_COLOR(fn) \
-    UIColor* UIColor::fn() { return named(#fn); }
+// The table never changes once made, so each method looks its colour up once.
+#define LS_NAMED_COLOR(fn)                              \
+    UIColor* UIColor::fn() {                            \
+        static UIColor* const s_colour = named(#fn);    \
+        return s_colour;                                \
+    }
 LS_NAMED_COLOR(clearColor)
 LS_NAMED_COLOR(blackColor)
 LS_NAMED_COLOR(whiteColor)

@@ -256,7 +256,7 @@ void LSHookSettingCell_setBackgroundColor(UIView* self, SEL cmd, id colour) {
     }
     const Strong<UIColor> fill = cellColor();
     orig_SettingCell_setBackgroundColor(self, cmd, fill.get());
-    if (auto* cell = objc::as<UITableViewCell>(self)) cell->contentView()->setBackgroundColor(UIColor::clearColor());
+    if (auto* cell = objc::as<UITableViewCell>(self)) LSSetClearColour(cell->contentView());
 }
 
 void LSHookSettingCell_layoutSubviews(UIView* self, SEL cmd) {

@@ -56,6 +56,7 @@ bool isScrollIndicator(const UIView* view) { return LSClassNameOf(view) == "_UIS
 bool containsWord(const NSObject* object, LSPageChromeWord word) { return LSClassNameContains(object, LSPageChromeWordText(word)); }
 
 void clearColours(UIView* view) {
+    if (LSShowsClearColour(view)) return;
     view->setBackgroundColor(UIColor::clearColor());
     view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
 }
@@ -189,7 +190,7 @@ void LSClearSectionHeaders(UITableView* table) {
             if (objc::as<UILabel>(s.get())) continue;
             if (auto* imageView = objc::as<UIImageView>(s.get())) {
                 if (s->frame().size.height > 20) {
-                    imageView->setBackgroundColor(UIColor::clearColor());
+                    LSSetClearColour(imageView);
                     imageView->setImage(nullptr);
                 }
                 continue;
@@ -214,7 +215,7 @@ void LSClearSectionHeaders(UITableView* table) {
             if (objc::as<UILabel>(child.get())) continue;
             if (auto* imageView = objc::as<UIImageView>(child.get())) {
                 if (imageView->image() && imageView->image()->size().height > 20) {
-                    imageView->setBackgroundColor(UIColor::clearColor());
+                    LSSetClearColour(imageView);
                     imageView->setImage(nullptr);
                 }
                 continue;

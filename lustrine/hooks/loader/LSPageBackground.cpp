@@ -12,6 +12,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "platform/uikit/UITableViewHeaderFooterView.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIVisualEffectView.h"
 
@@ -233,8 +234,38 @@ BOOL LSClassNameContains(const NSObject* object, std::string_view fragment) {
     return LSClassNameOf(object).find(fragment) != std::string_view::npos;
 }
 
+namespace {
+
+/// The same method answers `sel` for instances of `cls` as for those of `base`.
+bool answersAsBase(Class cls, Class base, SEL sel) {
+    return cls == base || objc::lookupImp(cls, sel) == objc::lookupImp(base, sel);
+}
+
+} // namespace
+
+BOOL LSShowsClearColour(UIView* view) {
+    if (!view) return NO;
+    CALayer* layer = view->layer();
+    if (!layer || layer->LSBackgroundPattern() || layer->isOpaque()) return NO;
+    UIColor* clear = UIColor::clearColor();
+    if (view->backgroundColor() != clear || !CGColorEqualToColor(layer->backgroundColor(), clear->CGColor())) return NO;
+    static const SEL setColour = SEL_("setBackgroundColor:");
+    static const SEL setOpaque = SEL_("setOpaque:");
+    Class cls = objc::object_getClass(view);
+    // Header and footer views take their colour through the hook on their
+    // class, which gives a clear colour through unchanged.
+    const bool colourAsBase = answersAsBase(cls, UIView::class_(), setColour) ||
+                              answersAsBase(cls, UITableViewHeaderFooterView::class_(), setColour);
+    return colourAsBase && answersAsBase(cls, UIView::class_(), setOpaque) &&
+           answersAsBase(objc::object_getClass(layer), CALayer::class_(), setColour);
+}
+
+void LSSetClearColour(UIView* view) {
+    if (view && !LSShowsClearColour(view)) view->setBackgroundColor(UIColor::clearColor());
+}
+
 void LSMakeTransparent(UIView* view) {
-    if (!view) return;
+    if (!view || LSShowsClearColour(view)) return;
     view->setBackgroundColor(UIColor::clearColor());
     view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
     view->setOpaque(false);

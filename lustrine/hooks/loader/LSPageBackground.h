@@ -54,8 +54,19 @@ std::string_view LSClassNameOf(const NSObject* object);
 /// YES when the object's class name contains `fragment`.
 BOOL LSClassNameContains(const NSObject* object, std::string_view fragment);
 /// Transparent: clear colour on the view and its layer, not opaque; no
-/// keep-clear mark. Nil is ignored.
+/// keep-clear mark. Nil is ignored. A view that is so already is left alone.
 void LSMakeTransparent(UIView* view);
+/// Whether the view is as LSMakeTransparent leaves it and would stay so if
+/// it were made transparent again: the clear colour on the view and on its
+/// layer, no pattern, not opaque, and the view's class and its layer's take
+/// the colour and the opacity through UIView's and CALayer's setters (a
+/// subclass's own setter may turn a clear colour into another). The clearing
+/// passes run on every layout; this lets them skip the views an earlier pass
+/// left clear. NO for nil.
+BOOL LSShowsClearColour(UIView* view);
+/// setBackgroundColor: with the clear colour, unless the view shows it and
+/// would keep it (LSShowsClearColour). Nil is ignored.
+void LSSetClearColour(UIView* view);
 /// The still background view of a page or chat: `bounds`, aspect fill,
 /// clipped, flexible size, no interaction, showing `image`.
 Strong<UIImageView> LSMakeStillBackgroundView(UIImage* image, const CGRect& bounds);

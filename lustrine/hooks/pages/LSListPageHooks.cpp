@@ -183,9 +183,9 @@ void LSHookRoundCardHeaderFooter_layoutSubviews(UIView* self, SEL cmd) {
     for (UIView* v = self->superview(); v && !cards; v = v->superview()) cards = objc::as<UITableView>(v) && LSRoundCardEnabledForTable(v);
     if (!cards) return;
     // Between two cards the page shows: the gap keeps only its text.
-    self->setBackgroundColor(UIColor::clearColor());
+    LSSetClearColour(self);
     if (auto* hf = objc::as<UITableViewHeaderFooterView>(self); hf && hf->backgroundView()) {
-        hf->backgroundView()->setBackgroundColor(UIColor::clearColor());
+        LSSetClearColour(hf->backgroundView());
         hf->backgroundView()->setHidden(true);
     }
     for (const Strong<UIView>& sv : self->subviews()) {
@@ -195,12 +195,12 @@ void LSHookRoundCardHeaderFooter_layoutSubviews(UIView* self, SEL cmd) {
         if (name == "_UITableViewHeaderFooterContentView" || name == "_UISystemBackgroundView") {
             s->setHidden(true);
         } else if (auto* image = objc::as<UIImageView>(s); image && s->frame().size.height > 20) {
-            image->setBackgroundColor(UIColor::clearColor());
+            LSSetClearColour(image);
             image->setImage(nullptr);
         } else if (s->frame().size.height < 1) {
             s->setHidden(true);
         } else {
-            s->setBackgroundColor(UIColor::clearColor());
+            LSSetClearColour(s);
         }
     }
 }

@@ -408,6 +408,7 @@ bool onThemedTable(UIView* cell) {
 }
 
 void clearColoursOf(UIView* view) {
+    if (LSShowsClearColour(view)) return;
     view->setBackgroundColor(UIColor::clearColor());
     view->layer()->setBackgroundColor(UIColor::clearColor()->CGColor());
 }
@@ -553,7 +554,7 @@ void LSHookUITableViewCell_setBackgroundColor(UIView* self, SEL cmd, id color) {
     }
     Strong<UIColor> colour = themedRowColour(cell);
     orig_UITableViewCell_setBackgroundColor(self, cmd, colour.get());
-    cell->contentView()->setBackgroundColor(UIColor::clearColor());
+    LSSetClearColour(cell->contentView());
 }
 
 void LSHookUITableViewCell_layoutSubviews(UIView* self, SEL cmd) {
@@ -609,6 +610,7 @@ void LSHookUITableViewHeaderFooterView_layoutSubviews(UIView* self, SEL cmd) {
     for (const Strong<UIView>& s : content->subviews()) LSMakeTransparent(s.get());
 }
 
+// Gives a clear colour through unchanged, which LSShowsClearColour counts on.
 void LSHookUITableViewHeaderFooterView_setBackgroundColor(UIView* self, SEL cmd, id color) {
     const bool clear = ready() && LSThemingActive() && LSSettings::shared()->themePageBgEnabled() && tableAbove(self);
     orig_UITableViewHeaderFooterView_setBackgroundColor(self, cmd, clear ? UIColor::clearColor() : color);

@@ -19,6 +19,7 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UITableViewCell.h"
+#include "platform/uikit/UITableViewHeaderFooterView.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UIVisualEffectView.h"
 
@@ -71,6 +72,25 @@ public:
     PBPlainPage() = default;
 };
 OBJC_CLASS_IMPL_NAMED(PBPlainPage, "PBPlainPage", UIViewController) {}
+
+/// A view whose class takes a colour setter of its own during a test, one
+/// that can turn every colour into blue, as a host subclass may.
+class PBColourSetterView : public UIView {
+    OBJC_CLASS(PBColourSetterView)
+public:
+    PBColourSetterView() = default;
+};
+OBJC_CLASS_IMPL_NAMED(PBColourSetterView, "PBColourSetterView", UIView) {}
+
+namespace {
+
+bool s_setterTurnsBlue = false;
+
+void colourSetterTurningBlue(PBColourSetterView* self, SEL cmd, UIColor* colour) {
+    objc::sendSuper<void>(self, PBColourSetterView::class_(), cmd, s_setterTurnsBlue ? UIColor::blueColor() : colour);
+}
+
+} // namespace
 
 namespace {
 
@@ -720,6 +740,60 @@ TEST_F(PageBackgroundTest, TheVariantsWaitForTheGateAndAnImage) {
 }
 
 // --- clearing passes
+
+TEST_F(PageBackgroundTest, MakingAViewTransparentAgainUndoesWhatChangedSinceAndHonoursItsClassesSetter) {
+    startWith({{"res/bg_global.png", png(kGlobal)}});
+    // The clearing passes run on every layout and leave alone what an earlier
+    // pass left clear; whatever changed since is cleared again.
+    struct Change {
+        const char* name;
+        void (*apply)(UIView*);
+    };
+    const Change changes[] = {
+        {"a colour on the view", [](UIView* v) { v->setBackgroundColor(UIColor::redColor()); }},
+        {"a colour on its layer alone", [](UIView* v) { v->layer()->setBackgroundColor(UIColor::redColor()->CGColor()); }},
+        {"made opaque", [](UIView* v) { v->setOpaque(true); }},
+        {"a pattern on its layer", [](UIView* v) { v->layer()->LSSetBackgroundPattern(CGImageCreateFilled(2, 2, kAlias), 1, 1); }},
+    };
+    const Strong<UIView> views[] = {UIView::make(CGRectMake(0, 0, 40, 40)), UITableViewHeaderFooterView::make("header")};
+    for (const Strong<UIView>& view : views) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(LSClassNameOf(view.get())) + ", " + change.name);
+            LSMakeTransparent(view.get());
+            ASSERT_TRUE(LSShowsClearColour(view.get()));
+            change.apply(view.get());
+            EXPECT_FALSE(LSShowsClearColour(view.get()));
+            LSMakeTransparent(view.get());
+            EXPECT_EQ(view->backgroundColor(), UIColor::clearColor());
+            EXPECT_TRUE(isClear(view.get()));
+            EXPECT_FALSE(view->layer()->isOpaque());
+            EXPECT_FALSE(view->layer()->LSBackgroundPattern());
+        }
+    }
+    EXPECT_FALSE(LSShowsClearColour(nullptr));
+
+    // A view kept clear turns not opaque whenever it is given a colour, the
+    // clear one included; made opaque since, it is given the colour again.
+    Strong<UIView> kept = UIView::make(CGRectMake(0, 0, 40, 40));
+    LSMakeTransparent(kept.get());
+    objc::objc_setAssociatedObject(kept.get(), &lsKeepClearKey, NSNumber::numberWithBool(true), objc::AssociationPolicy::Retain);
+    kept->setOpaque(true);
+    LSSetClearColour(kept.get());
+    EXPECT_FALSE(kept->layer()->isOpaque());
+
+    // A class whose own setter answers a clear colour with another is sent
+    // the colour again, even over a view that shows clear; here the setter
+    // comes after the view was cleared, as a hook installed over shown views.
+    Strong<PBColourSetterView> view = UIView::make<PBColourSetterView>(CGRectMake(0, 0, 40, 40));
+    LSMakeTransparent(view.get());
+    objc::class_addMethod(PBColourSetterView::class_(), SEL_("setBackgroundColor:"), &colourSetterTurningBlue);
+    s_setterTurnsBlue = true;
+    EXPECT_FALSE(LSShowsClearColour(view.get()));
+    LSMakeTransparent(view.get());
+    s_setterTurnsBlue = false;
+    EXPECT_EQ(view->backgroundColor(), UIColor::blueColor());
+    EXPECT_EQ(CGColorGetAlpha(view->layer()->backgroundColor()), 0);
+}
 
 TEST_F(PageBackgroundTest, ClearingTableSubviewsSparesTablesImagesAndOtherPagesToItsDepth) {
     startWith({{"res/bg_global.png", png(kGlobal)}});

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -137,8 +138,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            // With repetitions the aggregates share the run's name: only the
+            // median is a time (the _cv row is a fraction).
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             if (r.error_occurred) continue;
-            m_ns[r.run_name.str()] = r.GetAdjustedRealTime();
+            const double ns = r.GetAdjustedRealTime();
+            auto [it, added] = m_ns.emplace(r.run_name.str(), ns);
+            if (!added) it->second = std::min(it->second, ns);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -276,15 +276,19 @@ void UINavigationBar::refresh() {
     std::vector<Strong<UIView>> left, right;
     m_backButton = nullptr;
     bool showBack = back && top && !top->hidesBackButton() && (top->LSLeftItemList().empty() || top->leftItemsSupplementBackButton());
+    Strong<UIImage> chevron;
+    auto makeBackButton = [&](NSString* title) {
+        Weak<UINavigationBar> weak(this);
+        return makeButton(title, chevron, tint, buttonAttributes, false, [weak] {
+            if (auto bar = weak.lock()) bar->LSTapBackButton();
+        });
+    };
     if (showBack) {
         NSString* backTitle = back->backBarButtonItem() ? back->backBarButtonItem()->title()
                               : back->backButtonTitle() ? back->backButtonTitle()
                                                         : back->title();
-        Strong<UIImage> chevron = m_backIndicatorImage ? m_backIndicatorImage : UIImage::systemImageNamed("chevron.left");
-        Weak<UINavigationBar> weak(this);
-        m_backButton = makeButton(backTitle, chevron, tint, buttonAttributes, false, [weak] {
-            if (auto bar = weak.lock()) bar->LSTapBackButton();
-        });
+        chevron = m_backIndicatorImage ? m_backIndicatorImage : UIImage::systemImageNamed("chevron.left");
+        m_backButton = makeBackButton(backTitle);
         left.push_back(m_backButton);
     }
     if (top) {
@@ -301,6 +305,27 @@ void UINavigationBar::refresh() {
     CGFloat side = std::max(CGRectGetMaxX(m_leftStack->frame()), b.size.width - m_rightStack->frame().origin.x) + kSpacing;
     CGFloat titleWidth = std::max(0.0, b.size.width - 2 * side);
     UIView* titleView = top ? top->titleView() : nullptr;
+    UIFont* titleFont = attributeFont(titleAttributes);
+    Strong<UIFont> font = titleFont ? Strong<UIFont>(titleFont) : UIFont::systemFontOfSize(17, UIFontWeightSemibold);
+    // A back title taken from the page below gives way to the generic one,
+    // then to the chevron alone, when it leaves the title too little room,
+    // as UIKit's does; a back item of the page's own keeps its title.
+    NSString* title = top ? top->title() : nullptr;
+    if (showBack && !back->backBarButtonItem() && !titleView && title && title->length() > 0) {
+        m_titleLabel->setText(title);
+        m_titleLabel->setFont(font);
+        const CGFloat needed = m_titleLabel->sizeThatFits(CGSize{b.size.width, kLSBarContentHeight}).width;
+        Strong<NSString> generic = NSStr(kLSGenericBackTitle);
+        for (NSString* shorter : {generic.get(), static_cast<NSString*>(nullptr)}) {
+            if (titleWidth >= needed) break;
+            m_backButton = makeBackButton(shorter);
+            left.front() = m_backButton;
+            lw = fillStack(m_leftStack, left, false);
+            m_leftStack->setFrame(CGRectMake(8, 0, lw, kLSBarContentHeight));
+            side = std::max(CGRectGetMaxX(m_leftStack->frame()), b.size.width - m_rightStack->frame().origin.x) + kSpacing;
+            titleWidth = std::max(0.0, b.size.width - 2 * side);
+        }
+    }
     if (m_shownTitleView && m_shownTitleView.get() != titleView && m_shownTitleView->superview() == m_contentView)
         m_shownTitleView->removeFromSuperview();
     m_shownTitleView = titleView;
@@ -312,9 +337,8 @@ void UINavigationBar::refresh() {
         m_titleLabel->setHidden(true);
     } else {
         m_titleLabel->setHidden(false);
-        m_titleLabel->setText(top ? top->title() : nullptr);
-        UIFont* font = attributeFont(titleAttributes);
-        m_titleLabel->setFont(font ? Strong<UIFont>(font) : UIFont::systemFontOfSize(17, UIFontWeightSemibold));
+        m_titleLabel->setText(title);
+        m_titleLabel->setFont(font);
         UIColor* color = attributeColor(titleAttributes);
         m_titleLabel->setTextColor(color ? color : UIColor::labelColor());
         m_titleLabel->setFrame(CGRectMake(side, 0, titleWidth, kLSBarContentHeight));

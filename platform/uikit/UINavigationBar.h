@@ -37,6 +37,9 @@
 
 /// Height of the content of navigation bars (and of tab bar buttons).
 inline constexpr CGFloat kLSBarContentHeight = 44;
+/// The back button's title when the page below's own would leave the bar's
+/// title too little room (the system's "Back" in the app's language).
+inline constexpr const char* kLSGenericBackTitle = "返回";
 
 enum UIBarStyle : NSInteger { UIBarStyleDefault = 0, UIBarStyleBlack = 1 };
 enum UIBarMetrics : NSInteger {

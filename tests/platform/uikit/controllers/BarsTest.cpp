@@ -140,6 +140,51 @@ TEST_F(ControllerTest, NavigationBarBuildsUIKitsSubviewsAndButtons) {
     EXPECT_EQ(bar->backButton(), nullptr);
 }
 
+// The back button's title gives way when it leaves the title too little
+// room: the page below's title, then the generic one, then the chevron alone.
+// A back item of the page below's own keeps its title.
+TEST_F(ControllerTest, ALongBackTitleGivesWayToTheGenericOneThenToTheChevron) {
+    struct Case {
+        const char* below;
+        const char* title;
+        bool ownBackItem;
+        const char* shown;  // nullptr: the chevron alone
+    };
+    const Case cases[] = {
+        {"Chats", "Detail", false, "Chats"},
+        {"A group with a rather long name (12)", "Detail", false, kLSGenericBackTitle},
+        {"Chats", "A title that takes nearly all of the bar", false, nullptr},
+        {"A group with a rather long name (12)", "Detail", true, "A group with a rather long name (12)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.below) + " / " + c.title);
+        auto a = recorder("A"), b = recorder("B");
+        a->setTitle(c.below);
+        b->setTitle(c.title);
+        Strong<UIBarButtonItem> own = UIBarButtonItem::initWithTitle(c.below, UIBarButtonItemStylePlain, nullptr, nullptr);
+        if (c.ownBackItem) a->navigationItem()->setBackBarButtonItem(own);
+        auto nav = UINavigationController::initWithRootViewController(a);
+        window->setRootViewController(nav);
+        nav->pushViewController(b, false);
+        window->layoutIfNeeded();
+        UINavigationBar* bar = nav->navigationBar();
+        ASSERT_NE(bar->backButton(), nullptr);
+        const UILabel* label = nullptr;
+        for (const auto& v : bar->backButton()->subviews())
+            if (auto* l = objc::as<UILabel>(v.get())) label = l;
+        if (c.shown) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text()->str(), c.shown);
+        } else {
+            EXPECT_EQ(label, nullptr);
+        }
+        if (!c.ownBackItem) {
+            EXPECT_EQ(bar->titleLabel()->text()->str(), c.title);
+            EXPECT_GE(bar->titleLabel()->frame().size.width, bar->titleLabel()->sizeThatFits(CGSize{393, 44}).width);
+        }
+    }
+}
+
 TEST_F(ControllerTest, OpaqueBarPutsContentBelowIt) {
     auto a = recorder("A");
     auto nav = UINavigationController::initWithRootViewController(a);

@@ -49,12 +49,9 @@ bool HostOpenRedPacket(WCChatContentViewController* chat) {
         if (!m || m->m_uiAppMsgKind != WCAppMessageRedEnvelope) continue;
         objc::send<void>(chat, SEL_("onRedEnvelopeCoverTapped:"), static_cast<NSObject*>(nullptr));
         Strong<WCRedEnvelopesDetailViewController> page = WCRedEnvelopesDetailViewController::makeForMessage(m);
-        // The packet's page takes the chat's place on the stack, as the
-        // host's does once the packet is opened.
-        Strong<UINavigationController> nav(chat->navigationController());
-        Strong<WCChatContentViewController> keep(chat);
-        nav->popViewControllerAnimated(false);
-        nav->pushViewController(page.get(), false);
+        // The packet's page goes over the chat, as the host's does once the
+        // packet is opened; back leads to the chat again.
+        chat->navigationController()->pushViewController(page.get(), false);
         return true;
     }
     return false;

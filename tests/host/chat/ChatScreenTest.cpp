@@ -1,12 +1,14 @@
 // The chat screen as the chat hooks find it: one node per table section (a
 // message, or a time line of its own before a message),
 // the instance variables and keys they read, the cell and bar subview
-// classes, the bubble stretch insets, the input bar and its panel, and a
-// rendering that reads as a chat in both appearances.
+// classes, the bubble stretch insets, the input bar and its panel, a
+// rendering that reads as a chat in both appearances, and the red packet's
+// cover and page.
 
 #include "host/Host.h"
 #include "host/HostClassTable.h"
 #include "host/chat/ChatControllers.h"
+#include "host/chat/WCRedEnvelopesDetailViewController.h"
 #include "host/data/HostData.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/services/MMBubbleImageProvider.h"
@@ -15,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UIBarButtonItem.h"
+#include "platform/uikit/UINavigationBar.h"
+#include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UINavigationItem.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -449,4 +453,19 @@ TEST_F(ChatScreen, TappingARedPacketShowsItsCoverUntilTapped) {
     const NSInteger text = findSection(isText);
     objc::send<void>(m_chat, SEL_("tableView:didSelectRowAtIndexPath:"), table(), NSIndexPath::indexPathForRow(0, text));
     EXPECT_EQ(m_chat->redEnvelopeCover(), nullptr);
+}
+
+TEST_F(ChatScreen, AnOpenedRedPacketsPageGoesOverTheChatUnderItsOwnTitle) {
+    ASSERT_TRUE(HostOpenRedPacket(m_chat));
+    settle();
+    Strong<NSArray> stack = m_nav->viewControllers();
+    ASSERT_GE(stack->count(), 2u);
+    ASSERT_NE(objc::as<WCRedEnvelopesDetailViewController>(m_nav->topViewController()), nullptr);
+    EXPECT_EQ(stack->objectAtIndex(stack->count() - 2), m_chat);
+    EXPECT_EQ(m_chat->redEnvelopeCover(), nullptr);
+    // The group's long name leaves the page's title its room.
+    UILabel* title = m_nav->navigationBar()->titleLabel();
+    EXPECT_FALSE(title->isHidden());
+    EXPECT_EQ(title->text()->str(), "红包详情");
+    EXPECT_GE(title->frame().size.width, title->sizeThatFits(CGSize{393, 44}).width);
 }

@@ -247,8 +247,9 @@ BOOL LSShowsClearColour(UIView* view) {
     if (!view) return NO;
     CALayer* layer = view->layer();
     if (!layer || layer->LSBackgroundPattern() || layer->isOpaque()) return NO;
-    UIColor* clear = UIColor::clearColor();
-    if (view->backgroundColor() != clear || !CGColorEqualToColor(layer->backgroundColor(), clear->CGColor())) return NO;
+    // The clear colour is one fixed colour, whatever the appearance.
+    static const CGColorRef s_clear = UIColor::clearColor()->CGColor();
+    if (view->backgroundColor() != UIColor::clearColor() || !CGColorEqualToColor(layer->backgroundColor(), s_clear)) return NO;
     static const SEL setColour = SEL_("setBackgroundColor:");
     static const SEL setOpaque = SEL_("setOpaque:");
     Class cls = objc::object_getClass(view);

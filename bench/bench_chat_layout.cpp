@@ -31,6 +31,7 @@
 
 #include "bench/support/HostSceneBench.h"
 #include "bench/support/TwinProcessBench.h"
+#include "bench/support/RatioReporter.h"
 #include "host/chat/ChatControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -52,7 +53,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -281,41 +281,26 @@ void registerBenchmarks() {
         ->Repetitions(1);
 }
 
-/// Keeps each repetition's time per pass so that the ratio can be stated at
-/// the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The turns against the twin, then the ratio of each side's runs in this
+// process, the repetitions' median and fastest.
+void summary(const ratiobench::RatioReporter& times) {
+    if (g_inTurns.turns > 0) {
+        std::printf("chat layout on/off = %.2fx (target <= 2x): median of %zu turns against the twin without "
+                    "the extension; off %.1f us, on %.1f us per pass\n",
+                    g_inTurns.medianRatio, g_inTurns.turns, g_inTurns.offSeconds * 1e6,
+                    g_inTurns.onSeconds * 1e6);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (g_inTurns.turns > 0) {
-            std::printf("chat layout on/off = %.2fx (target <= 2x): median of %zu turns against the twin without "
-                        "the extension; off %.1f us, on %.1f us per pass\n",
-                        g_inTurns.medianRatio, g_inTurns.turns, g_inTurns.offSeconds * 1e6,
-                        g_inTurns.onSeconds * 1e6);
-        }
-        const std::vector<double>& off = m_times["BM_ChatLayoutOff"];
-        const std::vector<double>& on = m_times["BM_ChatLayoutOn"];
-        if (off.empty() || on.empty()) {
-            if (g_inTurns.turns == 0)
-                std::printf("chat layout on/off: not measured (run 'off' and 'on', 'off' first, or 'in turns')\n");
-            return;
-        }
-        std::printf("chat layout on/off, in one process, off first = %.2fx; median of %zu and %zu runs, fastest "
-                    "runs %.2fx; off %.1f us, on %.1f us per pass\n",
-                    median(on) / median(off), on.size(), off.size(), fastest(on) / fastest(off), median(off),
-                    median(on));
+    const std::vector<double> off = times.runs("BM_ChatLayoutOff"), on = times.runs("BM_ChatLayoutOn");
+    if (off.empty() || on.empty()) {
+        if (g_inTurns.turns == 0)
+            std::printf("chat layout on/off: not measured (run 'off' and 'on', 'off' first, or 'in turns')\n");
+        return;
     }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
+    std::printf("chat layout on/off, in one process, off first = %.2fx; median of %zu and %zu runs, fastest "
+                "runs %.2fx; off %.1f us, on %.1f us per pass\n",
+                median(on) / median(off), on.size(), off.size(), fastest(on) / fastest(off), median(off) / 1e3,
+                median(on) / 1e3);
+}
 
 } // namespace
 
@@ -331,7 +316,7 @@ int main(int argc, char** argv) {
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     twin().stop();

@@ -21,6 +21,7 @@
 
 #include "bench/support/HostSceneBench.h"
 #include "bench/support/TwinProcessBench.h"
+#include "bench/support/RatioReporter.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
@@ -234,27 +235,23 @@ void measureInTurns(benchmark::State& state, bool cold, Result* result) {
 void BM_ChatOpenInTurns(benchmark::State& state) { measureInTurns(state, false, &g_warm); }
 void BM_ChatOpenColdInTurns(benchmark::State& state) { measureInTurns(state, true, &g_cold); }
 
-class ExtraTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        print("opening the chat", g_warm);
-        print("opening the chat cold (image cache emptied too)", g_cold);
+void printExtraTime(const char* what, const Result& r) {
+    if (r.turns == 0) {
+        std::printf("%s: not measured\n", what);
+        return;
     }
+    std::printf("%s: the main thread spends %.1f ms more with the extension (target <= %.0f ms), median of %zu "
+                "turns against the twin without it; main thread off %.1f ms, on %.1f ms; wall off %.1f ms, "
+                "on %.1f ms per opening\n",
+                what, r.extraMain * 1e3, kTargetExtraMs, r.turns, r.offMain * 1e3, r.onMain * 1e3,
+                r.offWall * 1e3, r.onWall * 1e3);
+}
 
-private:
-    static void print(const char* what, const Result& r) {
-        if (r.turns == 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: the main thread spends %.1f ms more with the extension (target <= %.0f ms), median of %zu "
-                    "turns against the twin without it; main thread off %.1f ms, on %.1f ms; wall off %.1f ms, "
-                    "on %.1f ms per opening\n",
-                    what, r.extraMain * 1e3, kTargetExtraMs, r.turns, r.offMain * 1e3, r.onMain * 1e3,
-                    r.offWall * 1e3, r.onWall * 1e3);
-    }
-};
+// The turns keep their own figures; the reporter's times are not needed.
+void summary(const ratiobench::RatioReporter&) {
+    printExtraTime("opening the chat", g_warm);
+    printExtraTime("opening the chat cold (image cache emptied too)", g_cold);
+}
 
 } // namespace
 
@@ -268,7 +265,7 @@ int main(int argc, char** argv) {
             ->Repetitions(1);
     }
     benchmark::Initialize(&argc, argv);
-    ExtraTimeReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     twin().stop();

@@ -17,6 +17,7 @@
 // after it (a growing count means a hook adds views at every layout).
 
 #include "bench/support/HostSceneBench.h"
+#include "bench/support/RatioReporter.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
 #include "lustrine/core/LSHelpers.h"
@@ -34,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -136,33 +136,18 @@ void BM_ContactsLayoutOn(benchmark::State& state) {
     measure(state, s.screen);
 }
 
-/// Keeps each repetition's time per pass so that the ratio can be stated at
-/// the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            m_times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The ratio of each side's runs, the repetitions' median and fastest.
+void summary(const ratiobench::RatioReporter& times) {
+    const std::vector<double> off = times.runs("BM_ContactsLayoutOff"), on = times.runs("BM_ContactsLayoutOn");
+    if (off.empty() || on.empty()) {
+        std::printf("contacts layout on/off: not measured (run 'off' and 'on', 'off' first)\n");
+        return;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::vector<double>& off = m_times["BM_ContactsLayoutOff"];
-        const std::vector<double>& on = m_times["BM_ContactsLayoutOn"];
-        if (off.empty() || on.empty()) {
-            std::printf("contacts layout on/off: not measured (run 'off' and 'on', 'off' first)\n");
-            return;
-        }
-        std::printf("contacts layout on/off = %.2fx (target <= 2x), in one process, off first; median of %zu and %zu "
-                    "runs, fastest runs %.2fx; off %.1f us, on %.1f us per pass\n",
-                    median(on) / median(off), on.size(), off.size(), fastest(on) / fastest(off), median(off), median(on));
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
+    std::printf("contacts layout on/off = %.2fx (target <= 2x), in one process, off first; median of %zu and %zu "
+                "runs, fastest runs %.2fx; off %.1f us, on %.1f us per pass\n",
+                median(on) / median(off), on.size(), off.size(), fastest(on) / fastest(off), median(off) / 1e3,
+                median(on) / 1e3);
+}
 
 } // namespace
 
@@ -180,7 +165,7 @@ int main(int argc, char** argv) {
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     session().removeContainer();

@@ -15,6 +15,7 @@
 // measured too and stated beside the ratio.
 
 #include "bench/support/HostSceneBench.h"
+#include "bench/support/RatioReporter.h"
 #include "host/launcher/HostLauncher.h"
 #include "lustrine/core/LSSettings.h"
 #include "platform/foundation/Clock.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -107,38 +107,22 @@ BENCHMARK(BM_ImageNamedHost);
 BENCHMARK(BM_ImageNamedTheme);
 BENCHMARK(BM_PluginEnabledRead);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            if (r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime();
-            auto [it, added] = m_ns.emplace(r.run_name.str(), ns);
-            if (!added) it->second = std::min(it->second, ns);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double host = m_ns["BM_ImageNamedHost"], theme = m_ns["BM_ImageNamedTheme"];
-        if (host > 0 && theme > 0)
-            std::printf("imageNamed: theme (cached) / host catalogue: %.2fx (target <= 2x)\n", theme / host);
-        const double gate = m_ns["BM_PluginEnabledRead"];
-        if (host > 0 && theme > 0 && gate > 0)
-            std::printf("  of which the gate's pluginEnabled read: %.0f ns; the rest / host catalogue: %.2fx\n", gate,
-                        (theme - gate) / host);
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
+// With repetitions the fastest run or the median counts.
+void summary(const ratiobench::RatioReporter& times) {
+    const double host = times.fastest("BM_ImageNamedHost"), theme = times.fastest("BM_ImageNamedTheme");
+    if (host > 0 && theme > 0)
+        std::printf("imageNamed: theme (cached) / host catalogue: %.2fx (target <= 2x)\n", theme / host);
+    const double gate = times.fastest("BM_PluginEnabledRead");
+    if (host > 0 && theme > 0 && gate > 0)
+        std::printf("  of which the gate's pluginEnabled read: %.0f ns; the rest / host catalogue: %.2fx\n", gate,
+                    (theme - gate) / host);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     session().removeContainer();

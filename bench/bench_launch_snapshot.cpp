@@ -5,6 +5,7 @@
 // step is held against (target: at most 1.1x). The whole snapshot (drawing,
 // encoding, LZFSE, container) is reported beside it for reference.
 
+#include "bench/support/RatioReporter.h"
 #include "lustrine/launch/LSAstcEncoder.h"
 #include "lustrine/launch/LSLaunchSnapshot.h"
 #include "platform/coregraphics/CGContext.h"
@@ -189,40 +190,27 @@ void BM_EncodeStepAgainstTool(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeStepAgainstTool)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4);
 
-// Collects the per-iteration times so the ratios can be stated at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            m_ns[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The paired runs' ratios, then the ratios of the separate runs' times.
+void summary(const ratiobench::RatioReporter& times) {
+    for (const auto& [threads, result] : g_paired) {
+        std::printf("encode step / astcenc coding, %d thread%s, in turns: median %.2fx, fastest runs %.2fx%s\n",
+                    threads, threads == 1 ? "" : "s", result.medianRatio, result.fastestRatio,
+                    threads == LSAstcThreadCount() ? " (target <= 1.1x)" : "");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [threads, result] : g_paired) {
-            std::printf("encode step / astcenc coding, %d thread%s, in turns: median %.2fx, fastest runs %.2fx%s\n",
-                        threads, threads == 1 ? "" : "s", result.medianRatio, result.fastestRatio,
-                        threads == LSAstcThreadCount() ? " (target <= 1.1x)" : "");
-        }
-        double step = m_ns["BM_AstcEncodeStep"], whole = m_ns["BM_EncodeSnapshot"], tool = m_ns["BM_AstcencToolCoding"];
-        if (step > 0 && tool > 0) {
-            std::printf("encode step / astcenc coding, separate runs: %.2fx\n", step / tool);
-            std::printf("whole snapshot / astcenc coding: %.2fx (drawing, LZFSE and container included)\n",
-                        whole / tool);
-        }
+    const double step = times.lastOfStem("BM_AstcEncodeStep"), whole = times.lastOfStem("BM_EncodeSnapshot");
+    const double tool = times.lastOfStem("BM_AstcencToolCoding");
+    if (step > 0 && tool > 0) {
+        std::printf("encode step / astcenc coding, separate runs: %.2fx\n", step / tool);
+        std::printf("whole snapshot / astcenc coding: %.2fx (drawing, LZFSE and container included)\n",
+                    whole / tool);
     }
-
-private:
-    std::map<std::string, double> m_ns;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Message send through the runtime against a plain C++ virtual call, and a
 // hooked send that calls its original against an unhooked one. Targets: a
 // send costs at most 5x a virtual call; a hooked send at most 2x a plain send.
+#include "bench/support/RatioReporter.h"
 #include "platform/objc/Runtime.h"
 
 #include <benchmark/benchmark.h>
@@ -106,35 +107,20 @@ static void BM_HookedSendCallingOriginal(benchmark::State& state) {
 BENCHMARK(BM_HookedSendCallingOriginal);
 
 namespace {
-// Collects the per-iteration times so the ratios can be stated at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) m_ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// The median over repetitions when there are several, else the one run.
+void summary(const ratiobench::RatioReporter& times) {
+    const double virt = times.medianOrPlain("BM_VirtualCall"), send = times.medianOrPlain("BM_MessageSend");
+    const double hooked = times.medianOrPlain("BM_HookedSendCallingOriginal");
+    if (virt > 0 && send > 0) {
+        std::printf("send / virtual call: %.2fx (target <= 5x)\n", send / virt);
+        std::printf("hooked send / send: %.2fx (target <= 2x)\n", hooked / send);
     }
-    /// The median over repetitions when there are several, else the one run.
-    double ns(const std::string& name) {
-        auto median = m_ns.find(name + "_median");
-        return median != m_ns.end() ? median->second : m_ns[name];
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double virt = ns("BM_VirtualCall"), send = ns("BM_MessageSend"), hooked = ns("BM_HookedSendCallingOriginal");
-        if (virt > 0 && send > 0) {
-            std::printf("send / virtual call: %.2fx (target <= 5x)\n", send / virt);
-            std::printf("hooked send / send: %.2fx (target <= 2x)\n", hooked / send);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
+}
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

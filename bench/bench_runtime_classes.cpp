@@ -14,6 +14,7 @@
 // of which the extension hooks), in chains of three, each with a method of
 // its own and its method table already built by a look-up.
 
+#include "bench/support/RatioReporter.h"
 #include "host/HostClassTable.h"
 #include "lustrine/hooks/loader/LSInstallTable.h"
 #include "platform/objc/Runtime.h"
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -144,49 +144,23 @@ BENCHMARK(BM_StartupHookInstall)->Arg(kFewClasses)->UseManualTime()->Iterations(
 BENCHMARK(BM_MethodChange)->Arg(kManyClasses);
 BENCHMARK(BM_StartupHookInstall)->Arg(kManyClasses)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
-// Collects the per-iteration times so the ratio can be stated at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            m_ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unitToNs(r.time_unit);
-            auto classes = r.counters.find("classes");
-            if (classes != r.counters.end()) m_classes[r.benchmark_name()] = static_cast<int>(classes->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    /// The median over repetitions when there are several, else the one run.
-    double ns(const std::string& name) {
-        auto median = m_ns.find(name + "_median");
-        return median != m_ns.end() ? median->second : m_ns[name];
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::string few = "/" + std::to_string(kFewClasses), many = "/" + std::to_string(kManyClasses);
-        const std::string changeFew = "BM_MethodChange" + few, changeMany = "BM_MethodChange" + many;
-        const std::string installFew = "BM_StartupHookInstall" + few + "/iterations:20/manual_time";
-        const std::string installMany = "BM_StartupHookInstall" + many + "/iterations:20/manual_time";
-        if (ns(changeFew) > 0 && ns(changeMany) > 0)
-            std::printf("method change: %.2f us with %d classes, %.2f us with %d: %.2fx (target <= 1.5x)\n",
-                        ns(changeFew) / 1e3, m_classes[changeFew], ns(changeMany) / 1e3, m_classes[changeMany],
-                        ns(changeMany) / ns(changeFew));
-        if (ns(installFew) > 0 && ns(installMany) > 0)
-            std::printf("start-up hook installation: %.2f ms with %d classes, %.2f ms with %d\n", ns(installFew) / 1e6,
-                        m_classes[installFew], ns(installMany) / 1e6, m_classes[installMany]);
-    }
-
-private:
-    static double unitToNs(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
-        }
-    }
-    std::map<std::string, double> m_ns;
-    std::map<std::string, int> m_classes;
-};
+// The median over repetitions when there are several, else the one run.
+void summary(const ratiobench::RatioReporter& times) {
+    const std::string few = "/" + std::to_string(kFewClasses), many = "/" + std::to_string(kManyClasses);
+    const std::string changeFew = "BM_MethodChange" + few, changeMany = "BM_MethodChange" + many;
+    const std::string installFew = "BM_StartupHookInstall" + few + "/iterations:20/manual_time";
+    const std::string installMany = "BM_StartupHookInstall" + many + "/iterations:20/manual_time";
+    auto classes = [&](const std::string& name) { return static_cast<int>(times.counter(name, "classes")); };
+    const double changeFewNs = times.medianOrPlain(changeFew), changeManyNs = times.medianOrPlain(changeMany);
+    const double installFewNs = times.medianOrPlain(installFew), installManyNs = times.medianOrPlain(installMany);
+    if (changeFewNs > 0 && changeManyNs > 0)
+        std::printf("method change: %.2f us with %d classes, %.2f us with %d: %.2fx (target <= 1.5x)\n",
+                    changeFewNs / 1e3, classes(changeFew), changeManyNs / 1e3, classes(changeMany),
+                    changeManyNs / changeFewNs);
+    if (installFewNs > 0 && installManyNs > 0)
+        std::printf("start-up hook installation: %.2f ms with %d classes, %.2f ms with %d\n", installFewNs / 1e6,
+                    classes(installFew), installManyNs / 1e6, classes(installMany));
+}
 
 } // namespace
 
@@ -198,7 +172,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]).starts_with(kChildFlag))
         return installChild(std::atoi(argv[1] + kChildFlag.size()));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -15,6 +15,7 @@
 // for it. The virtual clock keeps anything else from running in between.
 
 #include "bench/support/HostSceneBench.h"
+#include "bench/support/RatioReporter.h"
 #include "host/controllers/HostControllers.h"
 #include "host/launcher/HostLauncher.h"
 #include "host/launcher/HostScreens.h"
@@ -28,9 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -134,37 +133,19 @@ void BM_SessionListLayoutOn(benchmark::State& state) { run(state, true); }
 BENCHMARK(BM_SessionListLayoutOff)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SessionListLayoutOn)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // With repetitions the aggregates share the run's name: only the
-            // median is a time (the _cv row is a fraction).
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            if (r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime();
-            auto [it, added] = m_ns.emplace(r.run_name.str(), ns);
-            if (!added) it->second = std::min(it->second, ns);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double off = m_ns["BM_SessionListLayoutOff"], on = m_ns["BM_SessionListLayoutOn"];
-        if (off > 0 && on > 0)
-            std::printf("session list layout pass, 40 chats, filter bar and round cards on / extension off: %.2fx (target <= 2x)\n",
-                        on / off);
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
+// With repetitions the fastest run or the median counts.
+void summary(const ratiobench::RatioReporter& times) {
+    const double off = times.fastest("BM_SessionListLayoutOff"), on = times.fastest("BM_SessionListLayoutOn");
+    if (off > 0 && on > 0)
+        std::printf("session list layout pass, 40 chats, filter bar and round cards on / extension off: %.2fx (target <= 2x)\n",
+                    on / off);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     session().removeContainer();

@@ -9,6 +9,7 @@
 //     std::unordered_map<std::string, Strong<UIImage>> lookup of the same
 //     alias. Target: at most 3x.
 
+#include "bench/support/RatioReporter.h"
 #include "lustrine/core/LSHelpers.h"
 #include "lustrine/core/LSSettings.h"
 #include "lustrine/core/LSThemeRegistry.h"
@@ -20,12 +21,10 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -155,37 +154,23 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapLookup);
 
-// Collects the per-iteration times so the ratios can be stated at the end;
-// with repetitions the fastest one counts, the least disturbed by others.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // Single runs, or the median when only aggregates are reported.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            const double ns = r.GetAdjustedRealTime();
-            auto [it, added] = m_ns.emplace(r.run_name.str(), ns);
-            if (!added) it->second = std::min(it->second, ns);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double load = m_ns["BM_LoadSampleIntoStore"], floor = m_ns["BM_LibzipInflateSample"];
-        const double hit = m_ns["BM_ImageForAliasHit"], map = m_ns["BM_UnorderedMapLookup"];
-        if (load > 0 && floor > 0) std::printf("sample load / libzip inflate: %.2fx (target <= 1.3x)\n", load / floor);
-        if (hit > 0 && map > 0) std::printf("imageForAlias hit / unordered_map lookup: %.2fx (target <= 3x)\n", hit / map);
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
+// With repetitions the fastest run or the median counts, the least disturbed
+// by others; a failed run counts too.
+void summary(const ratiobench::RatioReporter& times) {
+    using Failed = ratiobench::RatioReporter::Failed;
+    const double load = times.fastest("BM_LoadSampleIntoStore", Failed::count);
+    const double floor = times.fastest("BM_LibzipInflateSample", Failed::count);
+    const double hit = times.fastest("BM_ImageForAliasHit", Failed::count);
+    const double map = times.fastest("BM_UnorderedMapLookup", Failed::count);
+    if (load > 0 && floor > 0) std::printf("sample load / libzip inflate: %.2fx (target <= 1.3x)\n", load / floor);
+    if (hit > 0 && map > 0) std::printf("imageForAlias hit / unordered_map lookup: %.2fx (target <= 3x)\n", hit / map);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ratiobench::RatioReporter reporter(summary);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -556,6 +557,27 @@ std::optional<int> captureLaunchImage(HostAppearance appearance, const HostLaunc
     startAgain(argc, argv, host.containerRoot);
 }
 
+/// One shot of a row in one appearance: says so, has `render` draw it into
+/// its file in the set's folder, keeps the file in the row and restarts the
+/// host if it asked to exit. A failed render is said, and answers false.
+bool renderShot(int argc, char** argv, const HostLaunchResult& host, const HostShotSet& set, HostShotRow& row,
+                HostAppearance appearance, const std::function<bool(const std::string& path, std::string* error)>& render) {
+    const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
+    std::printf("rendering %s (%s)… ", row.name.c_str(), look);
+    std::fflush(stdout);
+    const std::string file = row.name + "-" + look + ".png";
+    std::string error;
+    if (!render((fs::path(set.folder) / file).string(), &error)) {
+        std::printf("failed\n");
+        std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
+    (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
+    restartIfAsked(argc, argv, host);
+    return true;
+}
+
 int runShots(int argc, char** argv, const Arguments& args) {
     if (auto code = checkTheme(args)) return *code;
     std::vector<HostAppearance> appearances;
@@ -615,19 +637,10 @@ int runShots(int argc, char** argv, const Arguments& args) {
             continue;
         }
         for (HostAppearance appearance : appearances) {
-            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
-            std::printf("rendering %s (%s)… ", screen.name.c_str(), look);
-            std::fflush(stdout);
-            std::string file = screen.name + "-" + look + ".png";
-            std::string error;
-            if (!HostRenderScreen(screen.name, appearance, (fs::path(set.folder) / file).string(), set.scale, &error)) {
-                std::printf("failed\n");
-                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
-                return kExitFailure;
-            }
-            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
-            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
-            restartIfAsked(argc, argv, *host);
+            auto render = [&](const std::string& path, std::string* error) {
+                return HostRenderScreen(screen.name, appearance, path, set.scale, error);
+            };
+            if (!renderShot(argc, argv, *host, set, row, appearance, render)) return kExitFailure;
         }
         set.rows.push_back(row);
     }
@@ -637,25 +650,11 @@ int runShots(int argc, char** argv, const Arguments& args) {
     if (!host->extensionPath.empty()) {
         HostShotRow row{"screenshot-watermark", "截屏水印与外壳 (a screenshot of the chat, watermarked and framed)", {}, {}, false};
         for (HostAppearance appearance : appearances) {
-            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
-            std::printf("rendering %s (%s)… ", row.name.c_str(), look);
-            std::fflush(stdout);
-            const std::string file = row.name + "-" + look + ".png";
-            std::string error;
-            bool rendered = false;
-            {
+            auto render = [&](const std::string& path, std::string* error) {
                 ScopedSettings on(HostWatermarkSettings());
-                rendered = HostRenderWatermarkedScreenshot(host->containerRoot, "chat", appearance,
-                                                           (fs::path(set.folder) / file).string(), set.scale, &error);
-            }
-            if (!rendered) {
-                std::printf("failed\n");
-                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
-                return kExitFailure;
-            }
-            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
-            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
-            restartIfAsked(argc, argv, *host);
+                return HostRenderWatermarkedScreenshot(host->containerRoot, "chat", appearance, path, set.scale, error);
+            };
+            if (!renderShot(argc, argv, *host, set, row, appearance, render)) return kExitFailure;
         }
         set.rows.push_back(row);
     }
@@ -666,27 +665,19 @@ int runShots(int argc, char** argv, const Arguments& args) {
         if (host->extensionPath.empty()) break;
         HostShotRow row{variant.name, variant.title, {}, {}, false};
         for (HostAppearance appearance : appearances) {
-            const char* look = appearance == HostAppearance::Dark ? "dark" : "light";
-            std::printf("rendering %s (%s)… ", variant.name, look);
-            std::fflush(stdout);
-            const std::string file = std::string(variant.name) + "-" + look + ".png";
-            std::string error;
-            bool rendered = false;
-            {
-                ScopedSettings on(variant.settings);
-                rendered = HostRenderScreen(variant.screen, appearance, (fs::path(set.folder) / file).string(), set.scale, &error);
-            }
-            // The settings are back: another tab is shown in between, so that
-            // the next shot's screen appears afresh and reads them again.
-            if (rendered && HostShowScreen("contacts", nullptr)) HostRunUntilSettled();
-            if (!rendered) {
-                std::printf("failed\n");
-                std::fprintf(stderr, "lustrine-host: %s\n", error.c_str());
-                return kExitFailure;
-            }
-            std::printf("wrote %s\n", (fs::path(set.folder) / file).c_str());
-            (appearance == HostAppearance::Dark ? row.darkFile : row.lightFile) = file;
-            restartIfAsked(argc, argv, *host);
+            auto render = [&](const std::string& path, std::string* error) {
+                bool rendered = false;
+                {
+                    ScopedSettings on(variant.settings);
+                    rendered = HostRenderScreen(variant.screen, appearance, path, set.scale, error);
+                }
+                // The settings are back: another tab is shown in between, so
+                // that the next shot's screen appears afresh and reads them
+                // again.
+                if (rendered && HostShowScreen("contacts", nullptr)) HostRunUntilSettled();
+                return rendered;
+            };
+            if (!renderShot(argc, argv, *host, set, row, appearance, render)) return kExitFailure;
         }
         set.rows.push_back(row);
     }

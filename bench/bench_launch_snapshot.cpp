@@ -197,8 +197,11 @@ void summary(const ratiobench::RatioReporter& times) {
                     threads, threads == 1 ? "" : "s", result.medianRatio, result.fastestRatio,
                     threads == LSAstcThreadCount() ? " (target <= 1.1x)" : "");
     }
-    const double step = times.lastOfStem("BM_AstcEncodeStep"), whole = times.lastOfStem("BM_EncodeSnapshot");
-    const double tool = times.lastOfStem("BM_AstcencToolCoding");
+    // With repetitions the aggregate rows share the run's name, and the last
+    // of them is a coefficient of variation, not a time: the runs themselves
+    // are compared, the fastest of each.
+    const double step = times.fastestRun("BM_AstcEncodeStep"), whole = times.fastestRun("BM_EncodeSnapshot");
+    const double tool = times.fastestRun("BM_AstcencToolCoding");
     if (step > 0 && tool > 0) {
         std::printf("encode step / astcenc coding, separate runs: %.2fx\n", step / tool);
         std::printf("whole snapshot / astcenc coding: %.2fx (drawing, LZFSE and container included)\n",

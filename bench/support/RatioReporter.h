@@ -66,11 +66,11 @@ public:
         return best;
     }
 
-    /// The last row, aggregates too, whose name up to its first '/' is
-    /// `stem`; 0 when there is none.
-    double lastOfStem(const std::string& stem) const {
-        const Row* row = last([&](const Row& r) { return r.name.substr(0, r.name.find('/')) == stem; });
-        return row ? row->ns : 0;
+    /// The fastest run of the benchmark function `function`, without
+    /// aggregates and failed runs; 0 when there is none.
+    double fastestRun(const std::string& function) const {
+        const std::vector<double> times = runs(function);
+        return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
     }
 
     /// Every run of the benchmark function `function`, in order, without

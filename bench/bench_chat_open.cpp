@@ -264,10 +264,7 @@ int main(int argc, char** argv) {
             ->Iterations(15)
             ->Repetitions(1);
     }
-    benchmark::Initialize(&argc, argv);
-    ratiobench::RatioReporter reporter(summary);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    ratiobench::runBenchmarks(argc, argv, summary);
     twin().stop();
     session().removeContainer();
     return 0;

@@ -212,9 +212,6 @@ void summary(const ratiobench::RatioReporter& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ratiobench::RatioReporter reporter(summary);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    ratiobench::runBenchmarks(argc, argv, summary);
     return 0;
 }

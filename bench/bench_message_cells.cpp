@@ -327,15 +327,7 @@ int main(int argc, char** argv) {
     // Five runs of each by default, so that the ratio can be taken of
     // medians and of the fastest runs; flags given on the command line come
     // later and win.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", minTime = "--benchmark_min_time=1";
-    args.insert(args.begin() + 1, {repetitions.data(), minTime.data()});
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    ratiobench::RatioReporter reporter(summary);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    ratiobench::runBenchmarks(argc, argv, summary, {"--benchmark_repetitions=5", "--benchmark_min_time=1"});
     stopTwin();
     session().removeContainer();
     return 0;

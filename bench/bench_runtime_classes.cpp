@@ -171,9 +171,6 @@ int main(int argc, char** argv) {
     constexpr std::string_view kChildFlag = "--install-with-classes=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(kChildFlag))
         return installChild(std::atoi(argv[1] + kChildFlag.size()));
-    benchmark::Initialize(&argc, argv);
-    ratiobench::RatioReporter reporter(summary);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    ratiobench::runBenchmarks(argc, argv, summary);
     return 0;
 }

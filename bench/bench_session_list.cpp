@@ -144,10 +144,7 @@ void summary(const ratiobench::RatioReporter& times) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ratiobench::RatioReporter reporter(summary);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    ratiobench::runBenchmarks(argc, argv, summary);
     session().removeContainer();
     return 0;
 }

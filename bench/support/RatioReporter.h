@@ -119,4 +119,20 @@ private:
     std::vector<Row> m_rows;
 };
 
+/// Runs the benchmarks that the command line selects, reported through a
+/// RatioReporter that ends with `summary`. `defaults` are flags put before
+/// the command line's own, so that a flag given there wins.
+inline void runBenchmarks(int argc, char** argv, std::function<void(const RatioReporter&)> summary,
+                          std::vector<std::string> defaults = {}) {
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, defaults.size(), nullptr);
+    for (size_t i = 0; i < defaults.size(); ++i) args[1 + i] = defaults[i].data();
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter(std::move(summary));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
 } // namespace ratiobench
